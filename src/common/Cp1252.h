@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Windows-1252 is the byte encoding of the directory files, home.htm and readme.txt; the program
+// works in UTF-8. The five bytes that Windows-1252 leaves undefined (0x81 0x8D 0x8F 0x90 0x9D)
+// map to the C1 control characters of the same value, so every byte string converts to UTF-8
+// and back without loss.
+namespace quorvel::cp1252 {
+
+// Appends the UTF-8 form of the Windows-1252 bytes to out.
+void AppendUtf8(std::string_view bytes, std::string& out);
+[[nodiscard]] std::string ToUtf8(std::string_view bytes);
+
+// The Windows-1252 byte for a Unicode code point, if it has one.
+[[nodiscard]] std::optional<unsigned char> ByteFor(char32_t codePoint);
+
+// Decodes the next code point of UTF-8 text at pos and advances pos; invalid sequences give
+// U+FFFD and consume one byte.
+char32_t NextCodePoint(std::string_view utf8, std::size_t& pos);
+
+// The Windows-1252 bytes of UTF-8 text, or the offset in the UTF-8 text of the first character
+// that Windows-1252 cannot hold.
+struct Encoded {
+    std::string bytes;
+    std::optional<std::size_t> badOffset;  // set when the text cannot be encoded
+};
+[[nodiscard]] Encoded FromUtf8(std::string_view utf8);
+
+// Like FromUtf8, but a character that Windows-1252 cannot hold is written as an HTML numeric
+// character reference ("&#8364;" style), so that text for an HTML file never loses characters.
+[[nodiscard]] std::string FromUtf8WithReferences(std::string_view utf8);
+
+}  // namespace quorvel::cp1252

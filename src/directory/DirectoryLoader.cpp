@@ -1,0 +1,132 @@
+#include "directory/DirectoryLoader.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "common/Cp1252.h"
+#include "common/ErrorCodes.h"
+#include "directory/Scramble.h"
+
+namespace quorvel {
+
+bool IsSiteAddress(std::string_view line) {
+    static constexpr std::array<std::string_view, 7> kPrefixes = {
+        "file:///", "https", "mailto", "telnet", "gopher", "ftp", "http"};
+    for (std::string_view prefix : kPrefixes) {
+        if (line.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+std::string_view LineReader::Next() {
+    const std::size_t start = pos_;
+    std::size_t end = data_.find('\n', start);
+    if (end == std::string_view::npos) {
+        end = data_.size();
+        pos_ = end;
+    } else {
+        pos_ = end + 1;
+    }
+    std::string_view line = data_.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+Result<std::string> ReadWholeFile(const std::string& path) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        if (errno == ENOENT || errno == ENOTDIR) return Error{errors::kFileNotFound, "File not found: " + path};
+        return Error{errors::kFileAccess, "Path/File access error: " + path};
+    }
+    std::string data;
+    char buffer[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) data.append(buffer, n);
+    if (std::ferror(file.get())) return Error{errors::kFileAccess, "Path/File access error: " + path};
+    return data;
+}
+
+DirectoryLoader::DirectoryLoader(std::string folder) : folder_(std::move(folder)) {}
+
+Status DirectoryLoader::Open() {
+    auto one = ReadWholeFile(folder_ + std::string(kLinks1));
+    if (!one) return one.error();
+    auto two = ReadWholeFile(folder_ + std::string(kLinks2));
+    if (!two) return two.error();
+    OpenFrom(std::move(one).value(), std::move(two).value());
+    return Ok();
+}
+
+void DirectoryLoader::OpenFrom(std::string links1, std::string links2) {
+    links1_ = std::move(links1);
+    links2_ = std::move(links2);
+    reader1_ = LineReader(links1_);
+    reader2_ = LineReader(links2_);
+    // Most lines are short: a rough size keeps the arena from growing step by step.
+    tree_.Reserve(links1_.size() / 24 + 1, links1_.size() + links2_.size());
+}
+
+DirectoryLoader::Progress DirectoryLoader::Fail(Error error) {
+    error_ = std::move(error);
+    return Progress::Failed;
+}
+
+DirectoryLoader::Progress DirectoryLoader::Load(std::size_t maxEntries) {
+    for (std::size_t i = 0; i < maxEntries; ++i) {
+        if (reader1_.AtEnd()) return Progress::Done;
+        const std::size_t entry = tree_.Count() + 1;
+        const std::string_view line1 = reader1_.Next();
+        if (reader2_.AtEnd()) {
+            return Fail(Error{errors::kInputPastEnd,
+                              "Input past end of file: " + std::string(kLinks2) + " has no line " + std::to_string(entry)});
+        }
+        const std::string_view line2 = reader2_.Next();
+        if (!DecryptInto(line1, plain1_) || !DecryptInto(line2, plain2_)) {
+            return Fail(Error{errors::kInvalidArgument,
+                              "Invalid procedure call or argument (line " + std::to_string(entry) + ")"});
+        }
+        utf8Address_.clear();
+        cp1252::AppendUtf8(plain1_, utf8Address_);
+        if (IsSiteAddress(plain1_)) {
+            if (tree_.Roots().empty()) {
+                return Fail(Error{errors::kElementNotFound,
+                                  "Element not found (line " + std::to_string(entry) + " is a site before the first category)"});
+            }
+            utf8Title_.clear();
+            cp1252::AppendUtf8(plain2_, utf8Title_);
+            tree_.AddSite(utf8Title_, utf8Address_);
+        } else {
+            if (!keys_.insert(utf8Address_).second) {
+                return Fail(Error{errors::kKeyNotUnique, "Key is not unique in collection (category \"" + utf8Address_ +
+                                                             "\" on line " + std::to_string(entry) + ")"});
+            }
+            tree_.AddCategory(utf8Address_);
+        }
+    }
+    return reader1_.AtEnd() ? Progress::Done : Progress::More;
+}
+
+std::string_view DirectoryLoader::CurrentCategory() const {
+    if (tree_.Roots().empty()) return {};
+    return tree_.Text(tree_.Roots().back());
+}
+
+double DirectoryLoader::Fraction() const {
+    return links1_.empty() ? 1.0 : static_cast<double>(reader1_.Consumed()) / static_cast<double>(links1_.size());
+}
+
+Result<DirectoryTree> LoadDirectory(const std::string& folder) {
+    DirectoryLoader loader(folder);
+    if (auto opened = loader.Open(); !opened) return opened.error();
+    for (;;) {
+        switch (loader.Load(65536)) {
+            case DirectoryLoader::Progress::More: break;
+            case DirectoryLoader::Progress::Done: return loader.TakeTree();
+            case DirectoryLoader::Progress::Failed: return loader.error();
+        }
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "common/Result.h"
+#include "directory/DirectoryTree.h"
+
+// Builds the directory tree from Links1.dat and Links2.dat in the application folder. Loading
+// goes in steps so that a window can show which category is loading between two steps without
+// the load waiting for repaints.
+namespace quorvel {
+
+inline constexpr std::string_view kLinks1 = "Links1.dat";
+inline constexpr std::string_view kLinks2 = "Links2.dat";
+
+// True when an unscrambled Links1.dat line is a site address: it starts with one of
+// "file:///", "https", "mailto", "telnet", "gopher", "ftp", "http", case significant.
+[[nodiscard]] bool IsSiteAddress(std::string_view line);
+
+// Splits file contents into lines ending in CR LF or LF (a last line without an ending counts).
+class LineReader {
+public:
+    explicit LineReader(std::string_view data) : data_(data) {}
+    [[nodiscard]] bool AtEnd() const { return pos_ >= data_.size(); }
+    // The next line without its ending; call only when !AtEnd().
+    std::string_view Next();
+    [[nodiscard]] std::size_t Consumed() const { return pos_; }
+
+private:
+    std::string_view data_;
+    std::size_t pos_ = 0;
+};
+
+// Reads a whole file; 53 when it does not exist, 75 when it cannot be read.
+[[nodiscard]] Result<std::string> ReadWholeFile(const std::string& path);
+
+class DirectoryLoader {
+public:
+    enum class Progress { More, Done, Failed };
+
+    // folder is the application folder, ending with '/'.
+    explicit DirectoryLoader(std::string folder);
+
+    // Reads both files. Must succeed before Load.
+    Status Open();
+    // Takes the contents directly (tests, tools).
+    void OpenFrom(std::string links1, std::string links2);
+
+    // Loads up to maxEntries further entries.
+    Progress Load(std::size_t maxEntries);
+    [[nodiscard]] const Error& error() const { return error_; }
+
+    // Name of the category loaded last (UTF-8), and a count that changes whenever it does.
+    [[nodiscard]] std::string_view CurrentCategory() const;
+    [[nodiscard]] std::size_t CategoriesLoaded() const { return tree_.Roots().size(); }
+    [[nodiscard]] std::size_t EntriesLoaded() const { return tree_.Count(); }
+    // Fraction of Links1.dat consumed, 0 to 1.
+    [[nodiscard]] double Fraction() const;
+
+    // The tree; valid once Load returned Done.
+    [[nodiscard]] DirectoryTree TakeTree() { return std::move(tree_); }
+
+private:
+    Progress Fail(Error error);
+
+    std::string folder_;
+    std::string links1_;
+    std::string links2_;
+    LineReader reader1_{std::string_view{}};
+    LineReader reader2_{std::string_view{}};
+    std::string plain1_;
+    std::string plain2_;
+    std::string utf8Title_;
+    std::string utf8Address_;
+    std::unordered_set<std::string> keys_;
+    DirectoryTree tree_;
+    Error error_;
+};
+
+// The whole load in one call.
+[[nodiscard]] Result<DirectoryTree> LoadDirectory(const std::string& folder);
+
+}  // namespace quorvel

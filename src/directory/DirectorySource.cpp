@@ -1,0 +1,254 @@
+#include "directory/DirectorySource.h"
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "common/Cp1252.h"
+#include "common/ErrorCodes.h"
+#include "directory/DirectoryLoader.h"
+#include "directory/Scramble.h"
+
+namespace quorvel {
+namespace {
+
+Error LineError(std::size_t line, const std::string& what) {
+    return Error{errors::kInvalidArgument, "line " + std::to_string(line) + ": " + what};
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Turns an escaped UTF-8 field into Windows-1252 bytes.
+Result<std::string> DecodeField(std::string_view field, std::size_t line) {
+    std::string bytes;
+    std::size_t pos = 0;
+    while (pos < field.size()) {
+        if (field[pos] == '\\' && pos + 1 < field.size()) {
+            const char next = field[pos + 1];
+            if (next == '\\' || next == '|' || next == ']') {
+                bytes.push_back(next);
+                pos += 2;
+                continue;
+            }
+            if (next == 'x' && pos + 3 < field.size() && HexValue(field[pos + 2]) >= 0 && HexValue(field[pos + 3]) >= 0) {
+                bytes.push_back(static_cast<char>(HexValue(field[pos + 2]) * 16 + HexValue(field[pos + 3])));
+                pos += 4;
+                continue;
+            }
+            return LineError(line, "unknown escape \"\\" + std::string(1, next) + "\"");
+        }
+        const std::size_t at = pos;
+        const char32_t cp = cp1252::NextCodePoint(field, pos);
+        const auto byte = cp1252::ByteFor(cp);
+        if (!byte || cp == 0xFFFD) {
+            return LineError(line, "the character \"" + std::string(field.substr(at, pos - at)) +
+                                       "\" cannot be stored (the directory files hold Windows-1252 text)");
+        }
+        bytes.push_back(static_cast<char>(*byte));
+    }
+    return bytes;
+}
+
+// Escapes Windows-1252 bytes as a UTF-8 field; `special` lists the characters needing "\".
+std::string EncodeField(std::string_view bytes, std::string_view special) {
+    std::string out;
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (ch == '\\' || special.find(ch) != std::string_view::npos) {
+            out.push_back('\\');
+            out.push_back(ch);
+        } else if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else {
+            cp1252::AppendUtf8(std::string_view(&ch, 1), out);
+        }
+    }
+    return out;
+}
+
+// Finds the first " | " not preceded by an escaping backslash.
+std::size_t FindSeparator(std::string_view text, std::size_t from = 0) {
+    for (std::size_t i = from; i + 3 <= text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (text.compare(i, 3, " | ") == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
+Result<std::string> ScrambleLine(std::string_view plain, std::size_t line) {
+    auto scrambled = Encrypt(plain);
+    if (!scrambled) return LineError(line, "a character code leaves the range 0-255 when scrambled");
+    if (scrambled.value().find_first_of("\r\n") != std::string::npos) {
+        return LineError(line, "the scrambled text would contain a line break");
+    }
+    return scrambled;
+}
+
+struct Entry {
+    std::string line1;
+    std::string line2;
+    std::size_t sourceLine;
+};
+
+}  // namespace
+
+Result<PackedDirectory> PackSource(std::string_view source) {
+    std::vector<Entry> entries;
+    std::vector<std::pair<std::string, std::size_t>> extras;
+    std::string ending = "\r\n";
+    bool finalNewline = true;
+
+    LineReader reader(source);
+    std::size_t lineNo = 0;
+    while (!reader.AtEnd()) {
+        ++lineNo;
+        std::string_view line = reader.Next();
+        if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        if (line.empty() || line.front() == '#') continue;
+
+        if (line.front() == '%') {
+            if (line == "%endings LF") {
+                ending = "\n";
+            } else if (line == "%endings CRLF") {
+                ending = "\r\n";
+            } else if (line == "%final-newline no") {
+                finalNewline = false;
+            } else if (line == "%final-newline yes") {
+                finalNewline = true;
+            } else if (line.starts_with("%links2-extra | ")) {
+                auto text = DecodeField(line.substr(16), lineNo);
+                if (!text) return text.error();
+                extras.emplace_back(std::move(text).value(), lineNo);
+            } else {
+                return LineError(lineNo, "unknown directive \"" + std::string(line) + "\"");
+            }
+            continue;
+        }
+
+        if (line.front() == '[') {
+            std::size_t close = std::string_view::npos;
+            for (std::size_t i = 1; i < line.size(); ++i) {
+                if (line[i] == '\\') {
+                    ++i;
+                } else if (line[i] == ']') {
+                    close = i;
+                    break;
+                }
+            }
+            if (close == std::string_view::npos) return LineError(lineNo, "a category needs a closing \"]\"");
+            auto name = DecodeField(line.substr(1, close - 1), lineNo);
+            if (!name) return name.error();
+            if (IsSiteAddress(name.value())) {
+                return LineError(lineNo, "a category name cannot start with a site address prefix");
+            }
+            std::string companion;
+            std::string_view rest = line.substr(close + 1);
+            if (rest.starts_with(" | ")) {
+                auto text = DecodeField(rest.substr(3), lineNo);
+                if (!text) return text.error();
+                companion = std::move(text).value();
+            } else if (rest.find_first_not_of(" \t") != std::string_view::npos) {
+                return LineError(lineNo, "unexpected text after the category name");
+            }
+            entries.push_back(Entry{std::move(name).value(), std::move(companion), lineNo});
+            continue;
+        }
+
+        const std::size_t separator = FindSeparator(line);
+        if (separator == std::string_view::npos) {
+            return LineError(lineNo, "expected \"[Category]\" or \"address | title\"");
+        }
+        auto address = DecodeField(line.substr(0, separator), lineNo);
+        if (!address) return address.error();
+        if (!IsSiteAddress(address.value())) {
+            return LineError(lineNo, "a site address must start with http, https, ftp, mailto, telnet, gopher or file:///");
+        }
+        auto title = DecodeField(line.substr(separator + 3), lineNo);
+        if (!title) return title.error();
+        entries.push_back(Entry{std::move(address).value(), std::move(title).value(), lineNo});
+    }
+
+    PackedDirectory packed;
+    auto append = [&](std::string& file, std::string_view plain, std::size_t at, bool last) -> Status {
+        auto scrambled = ScrambleLine(plain, at);
+        if (!scrambled) return scrambled.error();
+        file += scrambled.value();
+        if (!last || finalNewline) file += ending;
+        return Ok();
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool last1 = i + 1 == entries.size();
+        const bool last2 = last1 && extras.empty();
+        if (auto s = append(packed.links1, entries[i].line1, entries[i].sourceLine, last1); !s) return s.error();
+        if (auto s = append(packed.links2, entries[i].line2, entries[i].sourceLine, last2); !s) return s.error();
+    }
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        if (auto s = append(packed.links2, extras[i].first, extras[i].second, i + 1 == extras.size()); !s) return s.error();
+    }
+    return packed;
+}
+
+Result<std::string> UnpackToSource(std::string_view links1, std::string_view links2) {
+    // Work out the line-ending style from the files, and refuse what the source cannot say.
+    auto style = [](std::string_view data, bool& crlf, bool& lf, bool& finalNewline) {
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            if (data[i] == '\n') (i > 0 && data[i - 1] == '\r' ? crlf : lf) = true;
+        }
+        finalNewline = data.empty() || data.back() == '\n';
+    };
+    bool crlf = false, lf = false, final1 = true, final2 = true;
+    style(links1, crlf, lf, final1);
+    style(links2, crlf, lf, final2);
+    if (crlf && lf) return Error{errors::kInvalidArgument, "the files mix CR LF and LF line endings"};
+    if (final1 != final2 && !links1.empty() && !links2.empty()) {
+        return Error{errors::kInvalidArgument, "one file ends with a line ending and the other does not"};
+    }
+    const bool finalNewline = links1.empty() ? final2 : final1;
+
+    std::string out = "# Quorvel directory source\n";
+    if (lf) out += "%endings LF\n";
+    if (!finalNewline) out += "%final-newline no\n";
+
+    LineReader reader1(links1);
+    LineReader reader2(links2);
+    std::size_t entry = 0;
+    std::string plain1;
+    std::string plain2;
+    while (!reader1.AtEnd()) {
+        ++entry;
+        const std::string_view scrambled1 = reader1.Next();
+        if (reader2.AtEnd()) {
+            return Error{errors::kInputPastEnd, "Input past end of file: Links2.dat has no line " + std::to_string(entry)};
+        }
+        const std::string_view scrambled2 = reader2.Next();
+        if (!DecryptInto(scrambled1, plain1) || !DecryptInto(scrambled2, plain2)) {
+            return Error{errors::kInvalidArgument, "line " + std::to_string(entry) + ": Invalid procedure call or argument"};
+        }
+        if (IsSiteAddress(plain1)) {
+            out += "  " + EncodeField(plain1, "|") + " | " + EncodeField(plain2, "") + "\n";
+        } else {
+            out += "[" + EncodeField(plain1, "]");
+            out += plain2.empty() ? "]\n" : "] | " + EncodeField(plain2, "") + "\n";
+        }
+    }
+    while (!reader2.AtEnd()) {
+        if (!DecryptInto(reader2.Next(), plain2)) {
+            return Error{errors::kInvalidArgument, "an extra Links2.dat line cannot be unscrambled"};
+        }
+        out += "%links2-extra | " + EncodeField(plain2, "") + "\n";
+    }
+    return out;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/Result.h"
+
+// The curators' plain-text form of a directory (UTF-8), and its conversion to and from the two
+// scrambled files. The format, in short (the README has the full description):
+//
+//   # a comment                      blank lines and comments are skipped
+//   [News & Weather]                 a category
+//   https://www.bbc.co.uk/news | BBC News
+//   https://www.wikipedia.org/ | *P:Wikipedia      *P: and *S: marks are part of the title
+//   %endings LF                      optional: lines end in LF instead of CR LF
+//   %final-newline no                optional: the last line has no line ending
+//   %links2-extra | text             a Links2.dat line beyond the entries (kept as is)
+//
+// A category may carry the otherwise unused Links2.dat line as "[Name] | text". Inside names,
+// addresses and titles, "\\" is a backslash, "\|" a bar, "\]" a bracket and "\xHH" the
+// Windows-1252 byte HH. Leading blanks of a line are ignored, so sites may be indented.
+namespace quorvel {
+
+struct PackedDirectory {
+    std::string links1;
+    std::string links2;
+};
+
+// Fails with "line N: ..." for a line that is not a category, site, comment or directive, for a
+// character that Windows-1252 cannot hold, and for a line that cannot be scrambled.
+[[nodiscard]] Result<PackedDirectory> PackSource(std::string_view source);
+
+// The source form of two scrambled files; PackSource of it gives back the same bytes. Fails when
+// a line cannot be unscrambled or the files mix line endings.
+[[nodiscard]] Result<std::string> UnpackToSource(std::string_view links1, std::string_view links2);
+
+}  // namespace quorvel

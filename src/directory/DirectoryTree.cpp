@@ -1,0 +1,59 @@
+#include "directory/DirectoryTree.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace quorvel {
+
+std::string_view DirectoryTree::Text(std::size_t index) const {
+    const Node& n = node(index);
+    return std::string_view(arena_).substr(n.textOffset, n.textLength);
+}
+
+std::string_view DirectoryTree::Tag(std::size_t index) const {
+    const Node& n = node(index);
+    return std::string_view(arena_).substr(n.tagOffset, n.tagLength);
+}
+
+std::uint32_t DirectoryTree::Store(std::string_view text) {
+    const auto offset = static_cast<std::uint32_t>(arena_.size());
+    arena_.append(text);
+    return offset;
+}
+
+void DirectoryTree::AddCategory(std::string_view name) {
+    const std::uint32_t offset = Store(name);
+    const auto length = static_cast<std::uint32_t>(name.size());
+    nodes_.push_back(Node{offset, length, offset, length, 0, 0, static_cast<std::uint32_t>(roots_.size())});
+    roots_.push_back(static_cast<std::uint32_t>(nodes_.size()));
+}
+
+void DirectoryTree::AddSite(std::string_view title, std::string_view address) {
+    assert(!roots_.empty());
+    const std::uint32_t parent = roots_.back();
+    Node& category = nodes_[parent - 1];
+    const std::uint32_t position = category.childCount++;
+    const std::uint32_t textOffset = Store(title);
+    const std::uint32_t tagOffset = Store(address);
+    nodes_.push_back(Node{textOffset, static_cast<std::uint32_t>(title.size()), tagOffset,
+                          static_cast<std::uint32_t>(address.size()), parent, 0, position});
+}
+
+void DirectoryTree::RemoveLast() {
+    if (nodes_.empty()) return;
+    const Node last = nodes_.back();
+    nodes_.pop_back();
+    if (last.parent == 0) {
+        roots_.pop_back();
+    } else {
+        --nodes_[last.parent - 1].childCount;
+    }
+    arena_.resize(std::min<std::size_t>(arena_.size(), last.textOffset));
+}
+
+void DirectoryTree::Reserve(std::size_t nodes, std::size_t textBytes) {
+    nodes_.reserve(nodes);
+    arena_.reserve(textBytes);
+}
+
+}  // namespace quorvel

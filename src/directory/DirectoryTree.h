@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The loaded directory: a two-level tree of categories (roots) and their sites, numbered from 1
+// in load order, so that node n is directory entry n (line n of both files). All texts are UTF-8
+// and live in one arena, which keeps a million-entry directory compact and quick to build.
+namespace quorvel {
+
+class DirectoryTree {
+public:
+    static constexpr std::size_t kNoParent = 0;
+
+    [[nodiscard]] std::size_t Count() const { return nodes_.size(); }
+    [[nodiscard]] bool Empty() const { return nodes_.empty(); }
+
+    // Node accessors take 1-based indexes, 1 to Count().
+    [[nodiscard]] std::string_view Text(std::size_t index) const;
+    // A category's tag is its name; a site's tag is its address.
+    [[nodiscard]] std::string_view Tag(std::size_t index) const;
+    [[nodiscard]] bool IsCategory(std::size_t index) const { return node(index).parent == 0; }
+    // Index of the parent category, or kNoParent for a category.
+    [[nodiscard]] std::size_t Parent(std::size_t index) const { return node(index).parent; }
+    [[nodiscard]] std::size_t Children(std::size_t index) const { return node(index).childCount; }
+    // Position among its siblings, from 0 (roots among roots, sites within their category).
+    [[nodiscard]] std::size_t Position(std::size_t index) const { return node(index).position; }
+
+    // Indexes of the category nodes, in order.
+    [[nodiscard]] const std::vector<std::uint32_t>& Roots() const { return roots_; }
+
+    // Building. The caller guarantees a site has a category before it (see DirectoryLoader).
+    void AddCategory(std::string_view name);
+    void AddSite(std::string_view title, std::string_view address);
+
+    // Removes the node with the highest index (shut-down empties the tree from the end).
+    void RemoveLast();
+    void Reserve(std::size_t nodes, std::size_t textBytes);
+
+private:
+    struct Node {
+        std::uint32_t textOffset;
+        std::uint32_t textLength;
+        std::uint32_t tagOffset;
+        std::uint32_t tagLength;
+        std::uint32_t parent;  // 1-based, 0 for a category
+        std::uint32_t childCount;
+        std::uint32_t position;
+    };
+    [[nodiscard]] const Node& node(std::size_t index) const { return nodes_[index - 1]; }
+    std::uint32_t Store(std::string_view text);
+
+    std::vector<Node> nodes_;
+    std::vector<std::uint32_t> roots_;
+    std::string arena_;
+};
+
+}  // namespace quorvel

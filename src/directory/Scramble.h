@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/Result.h"
+
+// The position-dependent shift that every line of Links1.dat and Links2.dat, and the stored
+// installation folder, are kept in. Texts are Windows-1252 bytes: the shift works on codes 0-255.
+//
+// Example with modulus 13: Encrypt("abc") == "bbd" ('a'+1, 'b' unchanged, 'c'+3).
+namespace quorvel {
+
+// Odd positions (1-based) move by position mod kScrambleModulus; even positions stay.
+[[nodiscard]] Result<std::string> Encrypt(std::string_view plain);
+[[nodiscard]] Result<std::string> Decrypt(std::string_view scrambled);
+
+// Decrypt into out (replacing its content) without allocating when out has room; returns false
+// when a code would fall below 0. The loader's hot path.
+[[nodiscard]] bool DecryptInto(std::string_view scrambled, std::string& out);
+
+// The error both routines fail with.
+[[nodiscard]] Error InvalidCharacterCode();
+
+}  // namespace quorvel

@@ -1,0 +1,156 @@
+// quorvel-directory: the curators' tool. It shares the program's own scrambling and loading
+// code, so what it checks is exactly what the program will load.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/Result.h"
+#include "directory/DirectoryLoader.h"
+#include "directory/DirectorySource.h"
+#include "directory/Scramble.h"
+#include "directory/ToolCommands.h"
+
+namespace {
+
+using namespace quorvel;
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  quorvel-directory pack SOURCE DIR      write DIR/Links1.dat and DIR/Links2.dat from a source file\n"
+    "  quorvel-directory unpack DIR           print the source form of a directory\n"
+    "  quorvel-directory check DIR            load a directory as Quorvel does\n"
+    "  quorvel-directory dump DIR             print every tree node: index, kind, text, tag\n"
+    "  quorvel-directory scramble             scramble each line of standard input\n"
+    "  quorvel-directory unscramble           unscramble each line of standard input\n"
+    "  quorvel-directory search DIR TEXT [--preferred] [--sponsored]\n";
+
+std::string WithSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "quorvel-directory: " << message << "\n";
+    return 1;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& data, std::string& why) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.flush();
+        if (!out) {
+            why = "cannot write " + temp;
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        why = "cannot replace " + path + ": " + std::strerror(errno);
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+int Pack(const std::string& sourcePath, const std::string& dir) {
+    auto source = ReadWholeFile(sourcePath);
+    if (!source) return Fail(source.error().description);
+    auto packed = PackSource(source.value());
+    if (!packed) return Fail(sourcePath + ": " + packed.error().description);
+    std::string why;
+    if (!WriteFileAtomically(WithSlash(dir) + std::string(kLinks1), packed.value().links1, why) ||
+        !WriteFileAtomically(WithSlash(dir) + std::string(kLinks2), packed.value().links2, why)) {
+        return Fail(why);
+    }
+    return 0;
+}
+
+int Unpack(const std::string& dir) {
+    auto one = ReadWholeFile(WithSlash(dir) + std::string(kLinks1));
+    if (!one) return Fail(one.error().text());
+    auto two = ReadWholeFile(WithSlash(dir) + std::string(kLinks2));
+    if (!two) return Fail(two.error().text());
+    auto source = UnpackToSource(one.value(), two.value());
+    if (!source) return Fail(source.error().text());
+    std::cout << source.value();
+    return 0;
+}
+
+int Check(const std::string& dir) {
+    auto tree = LoadDirectory(WithSlash(dir));
+    if (!tree) {
+        std::cerr << "QVL: TreeLoad Error: " << tree.error().text() << "\n";
+        return 1;
+    }
+    const std::size_t categories = tree.value().Roots().size();
+    std::cout << tree.value().Count() << " entries: " << categories << " categories, "
+              << tree.value().Count() - categories << " sites\n";
+    return 0;
+}
+
+int Dump(const std::string& dir) {
+    auto tree = LoadDirectory(WithSlash(dir));
+    if (!tree) {
+        std::cerr << "QVL: TreeLoad Error: " << tree.error().text() << "\n";
+        return 1;
+    }
+    const DirectoryTree& t = tree.value();
+    std::string out;
+    for (std::size_t i = 1; i <= t.Count(); ++i) {
+        out += std::to_string(i);
+        out += t.IsCategory(i) ? "\tcategory\t" : "\tsite\t";
+        out += t.Text(i);
+        out += '\t';
+        out += t.Tag(i);
+        out += '\n';
+    }
+    std::cout << out;
+    return 0;
+}
+
+int ScrambleStream(bool scramble) {
+    std::ostringstream buffer;
+    buffer << std::cin.rdbuf();
+    const std::string input = buffer.str();
+    LineReader reader(input);
+    std::string out;
+    std::size_t lineNo = 0;
+    while (!reader.AtEnd()) {
+        ++lineNo;
+        auto result = scramble ? Encrypt(reader.Next()) : Decrypt(reader.Next());
+        if (!result) {
+            std::cout << out << std::flush;
+            return Fail("line " + std::to_string(lineNo) + ": " + result.error().text());
+        }
+        out += result.value();
+        out += "\r\n";
+    }
+    std::cout << out;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const std::string& command = args[0];
+    if (command == "pack" && args.size() == 3) return Pack(args[1], args[2]);
+    if (command == "unpack" && args.size() == 2) return Unpack(args[1]);
+    if (command == "check" && args.size() == 2) return Check(args[1]);
+    if (command == "dump" && args.size() == 2) return Dump(args[1]);
+    if (command == "scramble" && args.size() == 1) return ScrambleStream(true);
+    if (command == "unscramble" && args.size() == 1) return ScrambleStream(false);
+    if (const int handled = quorvel::RunExtraToolCommand(args); handled >= 0) return handled;
+    std::cerr << kUsage;
+    return 2;
+}

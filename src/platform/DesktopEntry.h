@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "common/Result.h"
+
+// Desktop entries stand for the program's shell shortcuts.
+namespace quorvel {
+
+// The user's desktop folder (XDG), falling back to $HOME/Desktop; ends with '/'.
+[[nodiscard]] std::string DesktopFolder();
+
+// A folder argument without '/' names a special folder ("Desktop"); a path is kept. The result
+// ends with '/'.
+[[nodiscard]] std::string ResolveShortcutFolder(const std::string& folder);
+
+// Quotes one argument for the Exec key of a desktop entry, following the desktop entry rules
+// (reserved characters force quotes; '"', '`', '$' and '\' are escaped inside them; '%' doubles)
+// and then escapes backslashes once more for the key file's string syntax.
+[[nodiscard]] std::string QuoteExecArgument(const std::string& argument);
+
+// Creates or replaces folder/name.desktop, which starts target. Errors are returned, and callers
+// that must ignore them, do.
+Status MakeShortcut(const std::string& target, const std::string& folder, const std::string& name,
+                    const std::string& icon = {});
+
+}  // namespace quorvel

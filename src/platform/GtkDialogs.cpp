@@ -1,0 +1,76 @@
+#include "platform/GtkDialogs.h"
+
+#include <vector>
+
+namespace quorvel {
+
+Gtk::Window* ActiveWindow() {
+    Gtk::Window* visible = nullptr;
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+        if (w->get_type_hint() == Gdk::WINDOW_TYPE_HINT_TOOLTIP || !w->get_visible()) continue;
+        if (w->is_active()) return w;
+        if (!visible) visible = w;
+    }
+    return visible;
+}
+
+
+MsgResult GtkDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                             int defaultButton) {
+    Gtk::MessageType type = Gtk::MESSAGE_OTHER;
+    switch (icon) {
+        case MsgIcon::Critical: type = Gtk::MESSAGE_ERROR; break;
+        case MsgIcon::Question: type = Gtk::MESSAGE_QUESTION; break;
+        case MsgIcon::Exclamation: type = Gtk::MESSAGE_WARNING; break;
+        case MsgIcon::Information: type = Gtk::MESSAGE_INFO; break;
+        case MsgIcon::None: break;
+    }
+    Gtk::MessageDialog dialog(text, false, type, Gtk::BUTTONS_NONE, true);
+    if (Gtk::Window* parent = ActiveWindow()) dialog.set_transient_for(*parent);
+    dialog.set_title(title);
+    std::vector<std::pair<const char*, MsgResult>> list;
+    switch (buttons) {
+        case MsgButtons::OK: list = {{"_OK", MsgResult::OK}}; break;
+        case MsgButtons::OKCancel: list = {{"_OK", MsgResult::OK}, {"_Cancel", MsgResult::Cancel}}; break;
+        case MsgButtons::YesNo: list = {{"_Yes", MsgResult::Yes}, {"_No", MsgResult::No}}; break;
+        case MsgButtons::YesNoCancel:
+            list = {{"_Yes", MsgResult::Yes}, {"_No", MsgResult::No}, {"_Cancel", MsgResult::Cancel}};
+            break;
+        case MsgButtons::RetryCancel: list = {{"_Retry", MsgResult::Retry}, {"_Cancel", MsgResult::Cancel}}; break;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) dialog.add_button(list[i].first, static_cast<int>(i));
+    if (defaultButton >= 1 && defaultButton <= static_cast<int>(list.size())) dialog.set_default_response(defaultButton - 1);
+    const int response = dialog.run();
+    if (response >= 0 && response < static_cast<int>(list.size())) return list[response].second;
+    // Closed by the window manager or Escape: the answer that backs out.
+    for (const auto& [label, result] : list) {
+        if (result == MsgResult::Cancel || result == MsgResult::No) return result;
+    }
+    return list.front().second;
+}
+
+std::optional<std::string> GtkDialogs::InputBox(const std::string& prompt, const std::string& title,
+                                                const std::string& defaultText) {
+    Gtk::Dialog dialog(title, true);
+    if (Gtk::Window* parent = ActiveWindow()) dialog.set_transient_for(*parent);
+    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    dialog.add_button("_OK", Gtk::RESPONSE_OK);
+    dialog.set_default_response(Gtk::RESPONSE_OK);
+    Gtk::Label label(prompt);
+    label.set_line_wrap(true);
+    label.set_xalign(0);
+    Gtk::Entry entry;
+    entry.set_text(defaultText);
+    entry.set_activates_default(true);
+    entry.set_width_chars(40);
+    Gtk::Box* area = dialog.get_content_area();
+    area->set_spacing(8);
+    area->set_border_width(10);
+    area->pack_start(label, Gtk::PACK_SHRINK);
+    area->pack_start(entry, Gtk::PACK_SHRINK);
+    dialog.show_all();
+    if (dialog.run() != Gtk::RESPONSE_OK) return std::nullopt;
+    return std::string(entry.get_text());
+}
+
+}  // namespace quorvel

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "common/ErrorCodes.h"
+#include "directory/DirectoryFixture.h"
+#include "directory/DirectoryLoader.h"
+
+namespace quorvel {
+namespace {
+
+using test::TempDir;
+using test::WriteDirectory;
+
+TEST(DirectoryLoader, IndexesNodesInFileOrder) {
+    TempDir dir;
+    WriteDirectory(dir, {{"News", "x"}, {"http://a.example/", "A"}, {"https://b.example/", "*P:B"},
+                         {"Sport", ""}, {"ftp://c.example/", "C"}, {"mailto:d@example.org", "*S:D"},
+                         {"Music", ""}, {"gopher://e", "E"}, {"telnet://f", "F"}},
+                   /*extraLinks2=*/2);
+    auto loaded = LoadDirectory(dir.path());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text();
+    const DirectoryTree& tree = loaded.value();
+    ASSERT_EQ(tree.Count(), 9u);
+    ASSERT_EQ(tree.Roots(), (std::vector<std::uint32_t>{1, 4, 7}));
+    EXPECT_EQ(tree.Text(1), "News");
+    EXPECT_EQ(tree.Tag(1), "News");
+    EXPECT_EQ(tree.Children(1), 2u);
+    EXPECT_EQ(tree.Text(3), "*P:B");
+    EXPECT_EQ(tree.Tag(5), "ftp://c.example/");
+    EXPECT_EQ(tree.Parent(5), 4u);
+    EXPECT_EQ(tree.Position(6), 1u);
+    EXPECT_EQ(tree.Position(7), 2u);
+    EXPECT_TRUE(tree.IsCategory(7));
+    EXPECT_EQ(tree.Tag(9), "telnet://f");  // the last node is the last line
+}
+
+TEST(DirectoryLoader, DecidesSitesByTheSevenCaseSensitivePrefixes) {
+    const std::pair<const char*, bool> cases[] = {
+        {"file:///home/x.htm", true}, {"https://x", true}, {"mailto:x", true}, {"telnet:x", true},
+        {"gopher:x", true},           {"ftpsite", true},   {"httpx", true},    {"Http://x", false},
+        {"HTTP://x", false},          {"file://x", false}, {"", false},        {" http://x", false},
+        {"mail", false},
+    };
+    for (const auto& [line, site] : cases) EXPECT_EQ(IsSiteAddress(line), site) << line;
+}
+
+TEST(DirectoryLoader, KeepsEmptyCategoriesAndConvertsWindows1252) {
+    TempDir dir;
+    WriteDirectory(dir, {{"Empty", ""}, {"Caf\xE9s \x80", ""}, {"http://x", "Na\xEFve \x93quoted\x94"}});
+    auto loaded = LoadDirectory(dir.path());
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.value().Children(1), 0u);
+    EXPECT_EQ(loaded.value().Text(2), "Caf\xC3\xA9s \xE2\x82\xAC");
+    EXPECT_EQ(loaded.value().Text(3), "Na\xC3\xAFve \xE2\x80\x9Cquoted\xE2\x80\x9D");
+}
+
+TEST(DirectoryLoader, ReportsEveryBrokenDirectoryWithItsNumber) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        int missingLinks2;
+        int expected;
+    };
+    const Case cases[] = {
+        {"site first", {{"http://a", "A"}, {"News", ""}}, 0, errors::kElementNotFound},
+        {"duplicate category", {{"News", ""}, {"http://a", "A"}, {"News", ""}}, 0, errors::kKeyNotUnique},
+        {"Links2 shorter", {{"News", ""}, {"http://a", "A"}, {"http://b", "B"}}, 1, errors::kInputPastEnd},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteDirectory(dir, c.entries, 0, c.missingLinks2);
+        auto loaded = LoadDirectory(dir.path());
+        ASSERT_FALSE(loaded.ok()) << c.name;
+        EXPECT_EQ(loaded.error().number, c.expected) << c.name << ": " << loaded.error().text();
+    }
+}
+
+TEST(DirectoryLoader, ReportsMissingFilesAndInvalidCodes) {
+    {
+        TempDir dir;
+        auto loaded = LoadDirectory(dir.path());
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error().number, errors::kFileNotFound);
+    }
+    {
+        TempDir dir;
+        dir.Write("Links1.dat", Encrypt("News").value() + "\r\n");
+        auto loaded = LoadDirectory(dir.path());
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error().number, errors::kFileNotFound);
+    }
+    {
+        TempDir dir;
+        // A NUL at position 1 unscrambles to code -1.
+        dir.Write("Links1.dat", Encrypt("News").value() + "\r\n" + std::string(1, '\0') + "bc\r\n");
+        dir.Write("Links2.dat", "x\r\ny\r\n");
+        auto loaded = LoadDirectory(dir.path());
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error().number, errors::kInvalidArgument);
+    }
+}
+
+TEST(DirectoryLoader, LoadsInStepsAndNamesTheCurrentCategory) {
+    TempDir dir;
+    WriteDirectory(dir, {{"One", ""}, {"http://a", "A"}, {"Two", ""}, {"http://b", "B"}});
+    DirectoryLoader loader(dir.path());
+    ASSERT_TRUE(loader.Open().ok());
+    EXPECT_EQ(loader.Load(1), DirectoryLoader::Progress::More);
+    EXPECT_EQ(loader.CurrentCategory(), "One");
+    EXPECT_EQ(loader.Load(2), DirectoryLoader::Progress::More);
+    EXPECT_EQ(loader.CurrentCategory(), "Two");
+    EXPECT_EQ(loader.Load(5), DirectoryLoader::Progress::Done);
+    EXPECT_DOUBLE_EQ(loader.Fraction(), 1.0);
+    DirectoryTree tree = loader.TakeTree();
+    EXPECT_EQ(tree.Count(), 4u);
+    // Shut-down empties the tree from the end.
+    tree.RemoveLast();
+    tree.RemoveLast();
+    EXPECT_EQ(tree.Roots().size(), 1u);
+    EXPECT_EQ(tree.Children(1), 1u);
+}
+
+TEST(DirectoryLoader, AcceptsLfEndingsAndALastLineWithoutEnding) {
+    TempDir dir;
+    dir.Write("Links1.dat", Encrypt("News").value() + "\n" + Encrypt("http://a").value());
+    dir.Write("Links2.dat", Encrypt("").value() + "\n" + Encrypt("A").value());
+    auto loaded = LoadDirectory(dir.path());
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.value().Count(), 2u);
+    EXPECT_EQ(loaded.value().Text(2), "A");
+}
+
+}  // namespace
+}  // namespace quorvel
