@@ -136,6 +136,12 @@ TEST(HomePageDocumentGui, QueuedReadsAnswerInTurnAndDestroyingTheReaderDropsThem
     // The dropped read never answers, and nothing touches the destroyed reader.
     RunUntil([] { return false; }, std::chrono::milliseconds(700));
     EXPECT_EQ(answers.size(), 2u);
+
+    // A read that misses its deadline answers with an error; the reader then starts over.
+    HomePageReader hasty(std::chrono::milliseconds(1));
+    Result<GrabResult> late = ReadPage(hasty, path);
+    ASSERT_FALSE(late.ok());
+    EXPECT_NE(late.error().description.find("too long"), std::string::npos);
 }
 
 TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {
