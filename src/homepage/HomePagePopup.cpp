@@ -50,8 +50,7 @@ void HomePagePopup::Open(Gtk::Widget& anchor) {
         // A page that cannot be read leaves the model as it was, so that an add cannot wipe the
         // columns that the file still holds.
         if (read) {
-            read.value().ApplyTo(model_);
-            host_.SetCategoryCaptions(model_.Headings);
+            ApplyReading(read.value(), model_, host_);
             if (onGrabbed) onGrabbed(read.value());
         }
         Popup();

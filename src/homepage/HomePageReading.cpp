@@ -70,6 +70,11 @@ std::vector<std::string> GrabResult::ListItems(int category) const {
     return items;
 }
 
+void ApplyReading(const GrabResult& reading, HomePageModel& model, HomePageHost& host) {
+    reading.ApplyTo(model);
+    host.SetCategoryCaptions(model.Headings);
+}
+
 Result<GrabResult> GrabFromSnapshotJson(std::string_view text) {
     Result<json::Value> parsed = json::Parse(text);
     if (!parsed) return parsed.error();

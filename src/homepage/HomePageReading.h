@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "homepage/HomePageHost.h"
 #include "homepage/HomePageModel.h"
 
 // Reading home.htm back (GrabInfo's data path). The hidden browser runs kSnapshotScript on the
@@ -49,5 +50,9 @@ struct GrabResult {
 // fewer than 25. Missing or ill-typed properties are skipped one by one. Only text that is no
 // JSON object at all is an error.
 [[nodiscard]] Result<GrabResult> GrabFromSnapshotJson(std::string_view json);
+
+// The part of GrabInfo outside the editor: the model becomes the page's, and the host's four
+// category items are renamed after the headings (those the page lacks keep their caption).
+void ApplyReading(const GrabResult& reading, HomePageModel& model, HomePageHost& host);
 
 }  // namespace quorvel
