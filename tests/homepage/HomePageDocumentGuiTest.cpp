@@ -98,6 +98,40 @@ TEST(HomePageDocumentGui, WrittenPageReadsBackIntoTheSameModel) {
     EXPECT_EQ(read.value().ListItems(0), (std::vector<std::string>{"DuckDuckGo", "Example \"quoted\" <b>", "Local"}));
 }
 
+TEST(HomePageDocumentGui, HandMadePagesReadByTheSameRules) {
+    // Five columns, a gap in column 2, a bold text instead of a link, 27 links in column 0,
+    // a named colour and no link colours, and a comment that the reader must not interpret.
+    std::string page =
+        "<html><!Revised: anything ><head><title>Hand made</title></head><body bgcolor=Red>\n"
+        "<table><tr><th>One</th><th>Two</th><th>Three</th><th>Four</th><th>Five</th></tr>\n"
+        "<tr><td><a href='a0.htm'>a0</a></td><td><b>bold</b></td><td><a href='https://c.example/1'>c1</a></td>"
+        "<td></td><td><a href='e.htm'>e</a></td></tr>\n"
+        "<tr><td><a href='a1.htm'>a1</a></td><td></td><td></td><td><a href=''></a></td></tr>\n"
+        "<tr><td><a href='a2.htm'>a2</a></td><td></td><td><a href='https://c.example/2'>c2</a></td></tr>\n";
+    for (int r = 3; r < 27; ++r) page += "<tr><td><a href='a" + std::to_string(r) + ".htm'>a" + std::to_string(r) + "</a></td></tr>\n";
+    page += "</table></body></html>\n";
+    test::TempDir dir;
+    const std::string path = dir.Write("home.htm", page);
+    HomePageReader reader;
+    Result<GrabResult> read = ReadPage(reader, path);
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    const GrabResult& g = read.value();
+
+    HomePageModel m;
+    m.LinkColor = "#123456";
+    g.ApplyTo(m);
+    EXPECT_EQ(m.PageTitle, "Hand made");
+    EXPECT_EQ(m.Headings, (std::array<std::string, 4>{"One", "Two", "Three", "Four"}));
+    EXPECT_EQ(m.SiteCounts, (std::array<int, 4>{25, 1, 2, 0}));
+    EXPECT_EQ(m.Sites[0][24].Name, "a24");
+    EXPECT_EQ(m.Sites[0][0].Address, "file://" + dir.path() + "a0.htm");
+    EXPECT_EQ(m.Sites[1][0], (HomeSite{"", "bold"}));
+    EXPECT_EQ(m.Sites[2][1], (HomeSite{"https://c.example/2", "c2"}));
+    EXPECT_EQ(m.BackgroundColor, "#ff0000");
+    EXPECT_EQ(m.LinkColor, "#123456");
+    EXPECT_EQ(m.VisitedLinkColor, "");
+}
+
 TEST(HomePageDocumentGui, EveryReadLoadsTheFileAfreshAndAMissingFileIsAnError) {
     test::TempDir dir;
     HomePageReader reader;
