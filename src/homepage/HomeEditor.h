@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "homepage/HomePageModel.h"
+#include "platform/Dialogs.h"
+
+// The home page editor's rules without widgets: the state of its boxes and lists, the category
+// choice, the checks when a box is left, deleting and adding sites. The window (frmTemp) mirrors
+// this state and forwards its events here; tests drive it directly with ScriptedDialogs.
+namespace quorvel {
+
+// Writes home.htm from the model and brings the main window up to date (menu captions, a
+// reload of the pane when it shows the page). Failures are the writer's to swallow.
+class HomePageWriter {
+public:
+    virtual ~HomePageWriter() = default;
+    virtual void WriteHomePage() = 0;
+};
+
+// Sample address shown in the address question.
+inline constexpr const char* kSampleSiteUrl = "http://www.example.com/";
+// Longest site name kept whole; longer names are cut to 37 characters and "...".
+inline constexpr int kMaxSiteNameLength = 40;
+
+class HomeEditor {
+public:
+    HomeEditor(HomePageModel& model, Dialogs& dialogs, HomePageWriter& writer);
+
+    // --- State the window shows ---
+    [[nodiscard]] int CurrentCategory() const { return currentCategory_; }
+    // The add-page popup chooses the column before it adds.
+    void SetCurrentCategory(int category);
+    [[nodiscard]] const std::vector<std::string>& List(int category) const { return lstURL_.at(category); }
+    // Selected item of a list, -1 when none.
+    [[nodiscard]] int ListIndex(int category) const { return listIndex_.at(category); }
+    // List, Add Site and Delete Site of a category are enabled together.
+    [[nodiscard]] bool CategoryEnabled(int category) const { return enabled_.at(category); }
+    // The selected category option, -1 when none.
+    [[nodiscard]] int SelectedOption() const { return optList_; }
+    [[nodiscard]] const std::string& TitleBox() const { return txtTitle_; }
+    [[nodiscard]] const std::string& HeadingBox(int category) const { return txtHead_.at(category); }
+    [[nodiscard]] const std::string& NameBox() const { return txtName_; }
+    [[nodiscard]] const std::string& AddressBox() const { return txtURL_; }
+    [[nodiscard]] const HomePageModel& Model() const { return model_; }
+
+    // --- Opening and reading ---
+    // Before the editor is shown: deselect the current list, make category 0 the only one enabled.
+    void PrepareOpening();
+    void SetReloadPending() { reloadPending_ = true; }
+    // Activation: true once when the page must be read again (and clears the flag).
+    [[nodiscard]] bool TakeReloadPending();
+    // After the model has been read from the page: title box, heading boxes and lists follow it.
+    void ShowModel();
+    // After Done has hidden the editor.
+    void ResetAfterClose();
+
+    // --- Events ---
+    void ChooseCategory(int category);
+    // The user made item index (-1: none) of list category the selected one.
+    void ClickSite(int category, int index);
+
+    // Leaving a box with its text. False: refused with a message; the box keeps the focus and
+    // the action that took the focus away does not happen.
+    void LeaveTitle(const std::string& text);
+    [[nodiscard]] bool LeaveHeading(int category, const std::string& text);
+    [[nodiscard]] bool LeaveName(const std::string& text);
+    [[nodiscard]] bool LeaveAddress(const std::string& text);
+
+    void DeleteSite(int category);
+    // With an empty name asks for name and address; otherwise adds exactly what it is given.
+    // Appends to the current category and writes the page. True when something was added.
+    bool AddSite(const std::string& name, const std::string& address);
+    // Done, after the box that had the focus passed its check: writes the page.
+    void Done();
+
+private:
+    [[nodiscard]] bool AskName(std::string& name);
+    [[nodiscard]] std::string AskAddress();
+
+    HomePageModel& model_;
+    Dialogs& dialogs_;
+    HomePageWriter& writer_;
+
+    int currentCategory_ = 0;
+    bool reloadPending_ = false;
+    std::array<std::vector<std::string>, kHomeCategories> lstURL_;
+    std::array<int, kHomeCategories> listIndex_{-1, -1, -1, -1};
+    std::array<bool, kHomeCategories> enabled_{true, false, false, false};
+    int optList_ = -1;
+    std::string txtTitle_;
+    std::array<std::string, kHomeCategories> txtHead_;
+    std::string txtName_;
+    std::string txtURL_;
+};
+
+// Number of characters (not bytes) of a UTF-8 text, and its first count characters.
+[[nodiscard]] std::size_t Utf8Length(const std::string& text);
+[[nodiscard]] std::string Utf8Left(const std::string& text, std::size_t count);
+
+}  // namespace quorvel
