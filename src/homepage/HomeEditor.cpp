@@ -2,33 +2,16 @@
 
 #include <algorithm>
 
+#include "homepage/AddSite.h"
+#include "homepage/HomePageWriter.h"
+
 namespace quorvel {
 
 namespace {
 
 bool ValidCategory(int category) { return category >= 0 && category < kHomeCategories; }
 
-bool OnlyBlanks(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-
 }  // namespace
-
-std::size_t Utf8Length(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::string Utf8Left(const std::string& text, std::size_t count) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (seen == count) return text.substr(0, i);
-            ++seen;
-        }
-    }
-    return text;
-}
 
 HomeEditor::HomeEditor(HomePageModel& model, Dialogs& dialogs, HomePageWriter& writer)
     : model_(model), dialogs_(dialogs), writer_(writer) {}
@@ -160,60 +143,21 @@ void HomeEditor::DeleteSite(int category) {
     }
 }
 
-bool HomeEditor::AskName(std::string& name) {
-    for (;;) {
-        const auto answer = dialogs_.InputBox(
-            "Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email", "New Site Name");
-        if (!answer || answer->empty()) return false;
-        if (!OnlyBlanks(*answer)) {
-            name = *answer;
-            return true;
-        }
-        if (dialogs_.MsgBox("You did not enter a valid site name.  Do you wish to try again?", MsgButtons::YesNo,
-                            MsgIcon::None, "Invalid Site Name") != MsgResult::Yes)
-            return false;
-    }
-}
-
-std::string HomeEditor::AskAddress() {
-    const std::string prompt =
-        std::string("Please enter the site URL for the web page you wish to add.\n\nExample: ") + kSampleSiteUrl;
-    // The user cannot back out here: Cancel counts as a refused answer and the question comes again.
-    for (;;) {
-        const auto answer = dialogs_.InputBox(prompt, "New Site URL", "http://");
-        if (answer && *answer != "http://" && Utf8Length(*answer) >= 7) return *answer;
-        dialogs_.MsgBox("Please fill in a valid URL for the site you wish to add.", MsgButtons::OK,
-                        MsgIcon::Exclamation, "Not a valid entry");
-    }
-}
-
 bool HomeEditor::AddSite(const std::string& name, const std::string& address) {
     const int c = currentCategory_;
-    if (lstURL_[c].size() >= static_cast<std::size_t>(kHomeSlots) || model_.SiteCounts[c] >= kHomeSlots) {
-        dialogs_.MsgBox("You are limited to 25 site listings per category", MsgButtons::OK, MsgIcon::Information,
-                        "Maximum Limit");
-        return false;
-    }
-    std::string siteName = name;
-    std::string siteAddress = address;
-    if (siteName.empty()) {
-        if (!AskName(siteName)) return false;
-        siteAddress = AskAddress();
-    }
-    if (Utf8Length(siteName) > static_cast<std::size_t>(kMaxSiteNameLength))
-        siteName = Utf8Left(siteName, kMaxSiteNameLength - 3) + "...";
-
-    const int slot = std::max(0, model_.SiteCounts[c]);
-    model_.Sites[c][slot] = HomeSite{siteAddress, siteName};
-    lstURL_[c].push_back(siteName);
+    // The list mirrors the column, so the column's count is the list's item count.
+    const AddSiteOutcome outcome = quorvel::AddSite(model_, c, name, address, dialogs_);
+    if (!outcome.added) return false;
+    lstURL_[c].push_back(outcome.site.Name);
     listIndex_[c] = static_cast<int>(lstURL_[c].size()) - 1;
-    txtName_ = siteName;
-    txtURL_ = siteAddress;
-    model_.SiteCounts[c] = slot + 1;
+    txtName_ = outcome.site.Name;
+    txtURL_ = outcome.site.Address;
     writer_.WriteHomePage();
     return true;
 }
 
 void HomeEditor::Done() { writer_.WriteHomePage(); }
+
+void PageFileWriter::WriteHomePage() { (void)quorvel::WriteHomePage(model_, appFolder_, dialogs_, host_); }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "homepage/HomePageHost.h"
 #include "homepage/HomePageModel.h"
 #include "platform/Dialogs.h"
 
@@ -20,10 +21,19 @@ public:
     virtual void WriteHomePage() = 0;
 };
 
-// Sample address shown in the address question.
-inline constexpr const char* kSampleSiteUrl = "http://www.example.com/";
-// Longest site name kept whole; longer names are cut to 37 characters and "...".
-inline constexpr int kMaxSiteNameLength = 40;
+// The real writer: home.htm in the application folder, and the main window through its host.
+class PageFileWriter : public HomePageWriter {
+public:
+    PageFileWriter(const HomePageModel& model, std::string appFolder, Dialogs& dialogs, HomePageHost& host)
+        : model_(model), appFolder_(std::move(appFolder)), dialogs_(dialogs), host_(host) {}
+    void WriteHomePage() override;
+
+private:
+    const HomePageModel& model_;
+    std::string appFolder_;
+    Dialogs& dialogs_;
+    HomePageHost& host_;
+};
 
 class HomeEditor {
 public:
@@ -77,9 +87,6 @@ public:
     void Done();
 
 private:
-    [[nodiscard]] bool AskName(std::string& name);
-    [[nodiscard]] std::string AskAddress();
-
     HomePageModel& model_;
     Dialogs& dialogs_;
     HomePageWriter& writer_;
@@ -95,9 +102,5 @@ private:
     std::string txtName_;
     std::string txtURL_;
 };
-
-// Number of characters (not bytes) of a UTF-8 text, and its first count characters.
-[[nodiscard]] std::size_t Utf8Length(const std::string& text);
-[[nodiscard]] std::string Utf8Left(const std::string& text, std::size_t count);
 
 }  // namespace quorvel

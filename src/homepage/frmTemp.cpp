@@ -27,7 +27,7 @@ ColorTarget TargetOf(int option) {
 }  // namespace
 
 frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& writer,
-                 std::unique_ptr<HomePageReader> WB)
+                 std::unique_ptr<HomePageSource> WB)
     : services_(services), model_(model), editor_(model, services.dialogs, writer), WB_(std::move(WB)) {
     set_title("Home Page Editor");
     set_resizable(false);

@@ -16,9 +16,9 @@ class frmBgColor;
 
 // The hidden browser that holds home.htm for reading. Both steps are asynchronous because the
 // web view loads and answers scripts on the main loop.
-class HomePageReader {
+class HomePageSource {
 public:
-    virtual ~HomePageReader() = default;
+    virtual ~HomePageSource() = default;
     // Loads home.htm from disk again; loaded runs once that load has completed.
     virtual void Reload(std::function<void()> loaded) = 0;
     // Replaces model by the page the view holds; done runs afterwards, also when reading failed.
@@ -28,7 +28,7 @@ public:
 // "Home Page Editor": created hidden when the main window has loaded and kept for the run.
 class frmTemp : public Gtk::Window {
 public:
-    frmTemp(Services& services, HomePageModel& model, HomePageWriter& writer, std::unique_ptr<HomePageReader> WB);
+    frmTemp(Services& services, HomePageModel& model, HomePageWriter& writer, std::unique_ptr<HomePageSource> WB);
     ~frmTemp() override;
 
     // Reads the page WB holds into the model, the title box, heading boxes and lists; then
@@ -96,7 +96,7 @@ private:
     Services& services_;
     HomePageModel& model_;
     HomeEditor editor_;
-    std::unique_ptr<HomePageReader> WB_;
+    std::unique_ptr<HomePageSource> WB_;
     std::unique_ptr<frmBgColor> chooser_;
     std::function<void()> back_;
 

@@ -1,0 +1,3 @@
+# The editor's rules and the colour table, then its windows under Xvfb.
+quorvel_add_test(homeeditor_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/HomeEditorTest.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/ColorTableTest.cpp LIBS quorvel_homeeditor quorvel_platform)
