@@ -3,6 +3,9 @@
 #include "homepage/frmBgColor.h"
 #include "platform/Twips.h"
 
+#include <set>
+#include <string>
+
 namespace quorvel {
 
 namespace {
@@ -24,12 +27,33 @@ ColorTarget TargetOf(int option) {
     }
 }
 
+// The layouts are fixed in twips for an 8-point dialog font; the theme's default font and
+// padding would make the controls overlap, so this window gets a compact style of its own.
+void ApplyFormStyle(Gtk::Window& window, const char* name) {
+    window.set_name(name);
+    static std::set<std::string> styled;
+    if (!styled.insert(name).second) return;
+    const std::string id = std::string("#") + name;
+    auto css = Gtk::CssProvider::create();
+    try {
+        css->load_from_data(id + ", " + id + " * { font-size: 8pt; }\n" + id +
+                            " button { padding: 0 2px; min-height: 0; min-width: 0; }\n" + id +
+                            " entry { padding: 0 3px; min-height: 0; }\n" + id +
+                            " radiobutton, " + id + " radio { padding: 0; min-height: 0; }\n");
+        Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    } catch (const Glib::Error&) {
+        // Keep the theme's look; the window still works.
+    }
+}
+
 }  // namespace
 
 frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& writer,
                  std::unique_ptr<HomePageSource> WB)
     : services_(services), model_(model), editor_(model, services.dialogs, writer), WB_(std::move(WB)) {
     set_title("Home Page Editor");
+    ApplyFormStyle(*this, "frmTemp");
     set_resizable(false);
     set_deletable(false);  // Done is the only way out
     set_position(Gtk::WIN_POS_CENTER);
@@ -68,10 +92,15 @@ void frmTemp::BuildLayout() {
     Text1.set_markup("<span foreground=\"#C04000\">Click a Radio Button for Desired Category</span>");
     Frame2.set_label_widget(*Gtk::make_managed<Gtk::Label>());
     static_cast<Gtk::Label*>(Frame2.get_label_widget())->set_markup("<b>Categories/Sites</b>");
+    // Narrow labels that break into two lines, as their fixed size intends.
+    for (auto* label : {&Label6, &Label4}) {
+        label->set_line_wrap(true);
+        label->set_max_width_chars(6);
+        label->set_xalign(0.0F);
+        label->set_yalign(0.0F);
+    }
     Label6.set_text("Site Name:");
-    Label6.set_xalign(0.0F);
     Label4.set_text("Modify Name:");
-    Label4.set_xalign(0.0F);
     Label5.set_text("URL:");
     Label5.set_xalign(0.0F);
     Picture1.set_can_focus(true);
