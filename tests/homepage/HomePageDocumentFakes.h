@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@ namespace quorvel::test {
 // The main window as the home page code sees it: records captions and reloads.
 class FakeHomePageHost : public HomePageHost {
 public:
-    void SetCategoryCaptions(const std::array<std::string, kHomeCategories>& c) override { captions.push_back(c); }
+    void SetCategoryCaptions(const std::array<std::string, kHomeCategories>& c) override {
+        captions.push_back(c);
+        if (onCaptions) onCaptions(c);
+    }
     std::string CurrentAddress() override { return address; }
     std::string CurrentLocationName() override { return locationName; }
     void Reload() override { ++reloads; }
@@ -20,6 +24,7 @@ public:
     std::string address = "about:blank";
     std::string locationName;
     int reloads = 0;
+    std::function<void(const std::array<std::string, kHomeCategories>&)> onCaptions;
 };
 
 }  // namespace quorvel::test

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "HomePageDocumentFakes.h"
+#include "homepage/DefaultHomePage.h"
 #include "homepage/HomeColour.h"
 #include "homepage/HomePageWriter.h"
 #include "platform/ScriptedDialogs.h"
@@ -200,6 +202,29 @@ TEST(HomePageWriter, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
     int files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 2);  // home.htm and the folder
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// data/home.htm is what the writer makes of DefaultHomePageModel(), apart from the date in the
+// "Revised" line. QUORVEL_WRITE_SHIPPED_HOME=1 rewrites it after a change of the model.
+TEST(ShippedHomePage, IsTheWritersPageForTheDefaultModel) {
+    const std::string path = std::string(QUORVEL_SOURCE_DIR) + "/data/home.htm";
+    if (std::getenv("QUORVEL_WRITE_SHIPPED_HOME")) {
+        std::ofstream(path, std::ios::binary) << HomePageBytes(DefaultHomePageModel(), "12/14/2026 12:00:00");
+    }
+    const std::string shipped = ReadFile(path);
+    const auto lines = SplitCrLf(shipped);
+    ASSERT_EQ(lines.size(), 167u);
+    const std::string prefix = "<!Revised: ";
+    ASSERT_EQ(lines[2].rfind(prefix, 0), 0u);
+    const std::string revised = lines[2].substr(prefix.size(), lines[2].size() - prefix.size() - 2);
+    EXPECT_TRUE(SameBytes(HomePageBytes(DefaultHomePageModel(), revised), shipped));
+    EXPECT_EQ(DefaultHomePageModel().Headings[0], "Search");
 }
 
 }  // namespace
