@@ -148,12 +148,18 @@ bool HomeEditor::AddSite(const std::string& name, const std::string& address) {
     // The list mirrors the column, so the column's count is the list's item count.
     const AddSiteOutcome outcome = quorvel::AddSite(model_, c, name, address, dialogs_);
     if (!outcome.added) return false;
-    lstURL_[c].push_back(outcome.site.Name);
-    listIndex_[c] = static_cast<int>(lstURL_[c].size()) - 1;
-    txtName_ = outcome.site.Name;
-    txtURL_ = outcome.site.Address;
+    ShowAdded(c, outcome.site);
     writer_.WriteHomePage();
     return true;
+}
+
+void HomeEditor::ShowAdded(int category, const HomeSite& site) {
+    if (!ValidCategory(category)) return;
+    currentCategory_ = category;
+    lstURL_[category].push_back(site.Name);
+    listIndex_[category] = static_cast<int>(lstURL_[category].size()) - 1;
+    txtName_ = site.Name;
+    txtURL_ = site.Address;
 }
 
 void HomeEditor::Done() { writer_.WriteHomePage(); }

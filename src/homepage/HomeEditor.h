@@ -83,6 +83,9 @@ public:
     // With an empty name asks for name and address; otherwise adds exactly what it is given.
     // Appends to the current category and writes the page. True when something was added.
     bool AddSite(const std::string& name, const std::string& address);
+    // A site that AddSite appended to category (here or from the main window's popup): the
+    // category becomes current, its list grows by the name, which is selected and shown.
+    void ShowAdded(int category, const HomeSite& site);
     // Done, after the box that had the focus passed its check: writes the page.
     void Done();
 

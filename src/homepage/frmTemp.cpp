@@ -49,6 +49,26 @@ void ApplyFormStyle(Gtk::Window& window, const char* name) {
 
 }  // namespace
 
+ReaderPageSource::ReaderPageSource(HomePageReader& reader, std::string homePath)
+    : reader_(reader), homePath_(std::move(homePath)) {}
+
+ReaderPageSource::~ReaderPageSource() { *alive_ = false; }
+
+void ReaderPageSource::Reload(std::function<void()> loaded) {
+    std::weak_ptr<bool> alive = alive_;
+    reader_.Read(homePath_, [this, alive, loaded = std::move(loaded)](Result<GrabResult> read) {
+        if (alive.expired()) return;
+        last_.reset();
+        if (read) last_ = std::move(read).value();
+        if (loaded) loaded();
+    });
+}
+
+void ReaderPageSource::Read(HomePageModel& model, std::function<void()> done) {
+    if (last_) last_->ApplyTo(model);
+    if (done) done();
+}
+
 frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& writer,
                  std::unique_ptr<HomePageSource> WB)
     : services_(services), model_(model), editor_(model, services.dialogs, writer), WB_(std::move(WB)) {
@@ -236,10 +256,20 @@ void frmTemp::Render() {
     rendering_ = false;
 }
 
+Gtk::Entry* frmTemp::FocusedBox() {
+    Gtk::Widget* focus = get_focus();
+    if (focus == &txtTitle || focus == &txtName || focus == &txtURL) return static_cast<Gtk::Entry*>(focus);
+    for (auto& head : txtHead)
+        if (focus == &head) return &head;
+    return nullptr;
+}
+
 bool frmTemp::CommitPendingBox() {
-    if (pendingBox_ == nullptr || checking_) return true;
+    // The focus-in event that records the box arrives later than the focus itself, so a box
+    // that holds the focus counts as well; checking it twice stores the same text twice.
+    Gtk::Entry* box = pendingBox_ != nullptr ? pendingBox_ : FocusedBox();
+    if (box == nullptr || checking_) return true;
     checking_ = true;
-    Gtk::Entry* box = pendingBox_;
     const std::string text = box->get_text();
     bool passed = true;
     if (box == &txtTitle) {
@@ -296,7 +326,9 @@ void frmTemp::ReloadAndGrab(std::function<void()> done) {
 
 void frmTemp::Open(std::function<void()> back) {
     back_ = std::move(back);
+    // Done may have left the focus in a box that has been emptied since: start without one.
     pendingBox_ = nullptr;
+    unset_focus();
     editor_.PrepareOpening();
     Render();
     auto showEditor = [this] {
@@ -316,6 +348,17 @@ bool frmTemp::AddSite(const std::string& name, const std::string& address) {
     const bool added = editor_.AddSite(name, address);
     Render();
     return added;
+}
+
+void frmTemp::ShowGrabbed() {
+    editor_.ShowModel();
+    Render();
+}
+
+void frmTemp::ShowAdded(const AddSiteOutcome& outcome) {
+    if (!outcome.added) return;
+    editor_.ShowAdded(outcome.category, outcome.site);
+    Render();
 }
 
 void frmTemp::OnCategoryToggled(int category) {

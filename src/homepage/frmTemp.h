@@ -3,11 +3,15 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <gtkmm.h>
 
+#include "homepage/AddSite.h"
 #include "homepage/ColorTable.h"
 #include "homepage/HomeEditor.h"
+#include "homepage/HomePageReader.h"
 #include "platform/Services.h"
 
 namespace quorvel {
@@ -23,6 +27,23 @@ public:
     virtual void Reload(std::function<void()> loaded) = 0;
     // Replaces model by the page the view holds; done runs afterwards, also when reading failed.
     virtual void Read(HomePageModel& model, std::function<void()> done) = 0;
+};
+
+// The real WB: the hidden web view reader, reading home.htm in the application folder. A load
+// that fails (the file is missing) leaves the model as it was, as the add-page popup does.
+class ReaderPageSource : public HomePageSource {
+public:
+    ReaderPageSource(HomePageReader& reader, std::string homePath);
+    ~ReaderPageSource() override;
+    void Reload(std::function<void()> loaded) override;
+    void Read(HomePageModel& model, std::function<void()> done) override;
+
+private:
+    HomePageReader& reader_;
+    std::string homePath_;
+    std::optional<GrabResult> last_;
+    // The reader may answer after this source is gone: its callbacks check this first.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // "Home Page Editor": created hidden when the main window has loaded and kept for the run.
@@ -41,8 +62,12 @@ public:
     void Open(std::function<void()> back);
     // The editing rules; the popup sets CurrentCategory and calls AddSite through it.
     HomeEditor& Editor() { return editor_; }
-    // Adds through the editor and shows the result in the lists: the popup's add.
+    // Adds through the editor (asking when name is empty) and shows the result in the lists.
     bool AddSite(const std::string& name, const std::string& address);
+    // The add-page popup read the page (its onGrabbed) or added a site (its onSiteAdded): the
+    // lists and boxes follow, as if the editor had done it.
+    void ShowGrabbed();
+    void ShowAdded(const AddSiteOutcome& outcome);
     sigc::signal<void(const std::array<std::string, kHomeCategories>&)>& signal_headings_read() {
         return headingsRead_;
     }
@@ -83,6 +108,7 @@ private:
     void Render();
     // Runs the check of the box that had the focus before another control acts.
     bool CommitPendingBox();
+    Gtk::Entry* FocusedBox();
     void OnBoxFocused(Gtk::Entry* box);
     void Activate();
     void OnCategoryToggled(int category);

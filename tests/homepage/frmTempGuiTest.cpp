@@ -160,6 +160,21 @@ TEST_F(EditorWindowTest, DoneWritesHidesAndBringsPreferencesBack) {
     EXPECT_EQ(form->txtName.get_text(), "");
 }
 
+TEST_F(EditorWindowTest, ReopeningAfterDoneChecksNoEmptiedBox) {
+    Open();
+    Gtk::TreePath first;
+    first.push_back(0);
+    form->lstURL[0].get_selection()->select(first);
+    form->txtName.grab_focus();
+    Pump();
+    form->cmdDone.clicked();  // leaves the name box emptied
+    EXPECT_EQ(form->txtName.get_text(), "");
+    Open();
+    form->optList[1].set_active(true);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(form->Editor().CurrentCategory(), 1);
+}
+
 TEST_F(EditorWindowTest, AnEmptyHeadingStopsDone) {
     Open();
     form->txtHead[1].grab_focus();
