@@ -2,8 +2,11 @@
 // settings in memory: the splash, the tree load, the main window, and the ordered close.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/QuorvelApplication.h"
 #include "app/frmSplash.h"
+#include "app/frmUnload.h"
 #include "common/ErrorCodes.h"
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
@@ -130,6 +133,37 @@ TEST(Startup, AFailedInstallRecordEndsTheProgramWithTheRegError) {
 TEST(Splash, ShowsTheVersionWithoutLeadingZeros) {
     EXPECT_EQ(frmSplash::VersionText(1, 4, 5), "Version 1.4.5");
     EXPECT_EQ(frmSplash::VersionText(10, 0, 12), "Version 10.0.12");
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(ShutdownNotice, EmptiesTheTreeFromTheEndPausingEveryHundredNodes) {
+    auto app = Gtk::Application::create("org.quorvel.NoticeTest", Gio::APPLICATION_NON_UNIQUE);
+    DirectoryTree tree;
+    for (int c = 0; c < 10; ++c) {
+        tree.AddCategory("C" + std::to_string(c));
+        for (int s = 0; s < 24; ++s) tree.AddSite("S", "http://s");
+    }
+    ASSERT_EQ(tree.Count(), 250u);
+    frmUnload notice;
+    EXPECT_EQ(notice.Label1.get_text(), "Please be patient as Quorvel safely closes down.");
+    EXPECT_EQ(notice.get_title(), " ");
+    bool done = false;
+    notice.Run(tree, [&] { done = true; });
+    // Each turn of the main loop sees the tree whole, then at a pause: 200, 100, then empty.
+    std::vector<std::size_t> pauses{tree.Count()};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+        Glib::MainContext::get_default()->iteration(true);
+        if (pauses.back() != tree.Count()) pauses.push_back(tree.Count());
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(pauses, (std::vector<std::size_t>{250, 200, 100, 0}));
+    EXPECT_FALSE(notice.get_visible());
 }
 
 }  // namespace
