@@ -34,6 +34,11 @@ BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& vi
         sigc::mem_fun(rules_, &BrowserPaneRules::CommandStateChange)));
     connections_.push_back(browser_.signal_title_changed().connect(
         sigc::mem_fun(rules_, &BrowserPaneRules::TitleArrivedLate)));
+    // A frame's document loaded: the events the control raised for it.
+    connections_.push_back(browser_.signal_frame_complete().connect([this](const std::string& url) {
+        rules_.NavigateComplete2(url);
+        rules_.DocumentComplete(url);
+    }));
     connections_.push_back(browser_.signal_new_window2().connect(sigc::mem_fun(*this, &BrowserPane::ServeNewWindow)));
     connections_.push_back(browser_.signal_on_quit().connect([this] { onQuit_.emit(); }));
 }

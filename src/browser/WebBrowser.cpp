@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+
 #include "browser/WebContext.h"
 
 namespace quorvel {
@@ -32,7 +34,12 @@ struct WebBrowserCallbacks {
             auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
             WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
             const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-            static_cast<WebBrowser*>(self)->beforeNavigate2_.emit(Text(uri));
+            auto* browser = static_cast<WebBrowser*>(self);
+            // WebKit does not say whether a navigation is the page's or a frame's; the load that
+            // follows tells (see ResourceStarted).
+            browser->frameCandidates_.push_back(Text(uri));
+            if (browser->frameCandidates_.size() > 64) browser->frameCandidates_.erase(browser->frameCandidates_.begin());
+            browser->beforeNavigate2_.emit(Text(uri));
         }
         return FALSE;  // WebKit's own handler decides
     }
@@ -40,6 +47,8 @@ struct WebBrowserCallbacks {
     static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<WebBrowser*>(data);
         if (event == WEBKIT_LOAD_COMMITTED) {
+            // Frames are only decided after their page has committed.
+            self->frameCandidates_.clear();
             self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(view)));
         } else if (event == WEBKIT_LOAD_FINISHED) {
             self->documentComplete_.emit(Text(webkit_web_view_get_uri(view)));
@@ -82,6 +91,30 @@ struct WebBrowserCallbacks {
         return GTK_WIDGET(target->view_);
     }
 
+    static void ResourceStarted(WebKitWebView* view, WebKitWebResource* resource, WebKitURIRequest* request,
+                                gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        if (resource == webkit_web_view_get_main_resource(view)) return;
+        const std::string url = Text(webkit_uri_request_get_uri(request));
+        auto& candidates = self->frameCandidates_;
+        auto it = std::find(candidates.begin(), candidates.end(), url);
+        if (it == candidates.end()) return;  // an image, a script, a style sheet...
+        candidates.erase(it);
+        g_object_ref(resource);
+        WebBrowser::FrameLoad load{resource, url, 0, 0};
+        load.finished = g_signal_connect(resource, "finished", G_CALLBACK(&WebBrowserCallbacks::FrameFinished), self);
+        load.failed = g_signal_connect(resource, "failed", G_CALLBACK(&WebBrowserCallbacks::FrameFailed), self);
+        self->frameLoads_.push_back(load);
+    }
+
+    static void FrameFinished(WebKitWebResource* resource, gpointer self) {
+        static_cast<WebBrowser*>(self)->FrameLoadEnded(resource);
+    }
+
+    static void FrameFailed(WebKitWebResource* resource, GError*, gpointer self) {
+        static_cast<WebBrowser*>(self)->FrameLoadEnded(resource);
+    }
+
     static void ReadyToShow(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->readyToShow_.emit(); }
 
     static void Close(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->onQuit_.emit(); }
@@ -117,6 +150,7 @@ void WebBrowser::Connect() {
     add(view_, "create", G_CALLBACK(&WebBrowserCallbacks::Create));
     add(view_, "ready-to-show", G_CALLBACK(&WebBrowserCallbacks::ReadyToShow));
     add(view_, "close", G_CALLBACK(&WebBrowserCallbacks::Close));
+    add(view_, "resource-load-started", G_CALLBACK(&WebBrowserCallbacks::ResourceStarted));
     add(view_, "notify::title", G_CALLBACK(&WebBrowserCallbacks::Title));
     add(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(&WebBrowserCallbacks::HistoryChanged));
 }
@@ -128,7 +162,24 @@ WebBrowser::~WebBrowser() {
     for (const Handler& h : handlers_) {
         if (g_signal_handler_is_connected(h.instance, h.id)) g_signal_handler_disconnect(h.instance, h.id);
     }
+    for (const FrameLoad& load : frameLoads_) {
+        g_signal_handler_disconnect(load.resource, load.finished);
+        g_signal_handler_disconnect(load.resource, load.failed);
+        g_object_unref(load.resource);
+    }
     g_object_unref(view_);
+}
+
+void WebBrowser::FrameLoadEnded(gpointer resource) {
+    auto it = std::find_if(frameLoads_.begin(), frameLoads_.end(),
+                           [resource](const FrameLoad& load) { return load.resource == resource; });
+    if (it == frameLoads_.end()) return;
+    const FrameLoad load = *it;
+    frameLoads_.erase(it);
+    g_signal_handler_disconnect(load.resource, load.finished);
+    g_signal_handler_disconnect(load.resource, load.failed);
+    g_object_unref(load.resource);
+    frameComplete_.emit(load.url);
 }
 
 void WebBrowser::NoteLoadStarted() {

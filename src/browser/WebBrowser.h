@@ -82,6 +82,10 @@ public:
     sigc::signal<void()>& signal_ready_to_show() { return readyToShow_; }
     // The page's title changed (WebKit may report it after the load has finished).
     sigc::signal<void()>& signal_title_changed() { return titleChanged_; }
+    // A frame's document has loaded (its URL). WebKit reports no load events for frames; the
+    // control raised NavigateComplete2 and DocumentComplete for each. DocumentComplete above
+    // stays the main document's alone, which is what callers waiting for a page rely on.
+    sigc::signal<void(const std::string&)>& signal_frame_complete() { return frameComplete_; }
 
 private:
     void Connect();
@@ -101,6 +105,17 @@ private:
         gulong id;
     };
     std::vector<Handler> handlers_;
+    // Addresses of navigations that may be a frame's, until their load shows which they are.
+    std::vector<std::string> frameCandidates_;
+    // Frame documents being loaded, with their "finished" and "failed" handlers.
+    struct FrameLoad {
+        gpointer resource;
+        std::string url;
+        gulong finished;
+        gulong failed;
+    };
+    std::vector<FrameLoad> frameLoads_;
+    void FrameLoadEnded(gpointer resource);
 
     sigc::signal<void(const std::string&)> statusTextChange_;
     sigc::signal<void(std::int32_t, std::int32_t)> progressChange_;
@@ -112,6 +127,7 @@ private:
     sigc::signal<void()> onQuit_;
     sigc::signal<void()> readyToShow_;
     sigc::signal<void()> titleChanged_;
+    sigc::signal<void(const std::string&)> frameComplete_;
 
     friend struct WebBrowserCallbacks;
 };
