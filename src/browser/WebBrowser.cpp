@@ -46,11 +46,23 @@ struct WebBrowserCallbacks {
 
     static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<WebBrowser*>(data);
-        if (event == WEBKIT_LOAD_COMMITTED) {
+        if (event == WEBKIT_LOAD_STARTED) {
+            self->started_ = true;
+            if (self->stopPending_) {
+                self->stopPending_ = false;
+                // Not from inside WebKit's own signal.
+                self->deferredStop_.disconnect();
+                self->deferredStop_ = Glib::signal_idle().connect([self] {
+                    webkit_web_view_stop_loading(self->view_);
+                    return false;
+                });
+            }
+        } else if (event == WEBKIT_LOAD_COMMITTED) {
             // Frames are only decided after their page has committed.
             self->frameCandidates_.clear();
             self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(view)));
         } else if (event == WEBKIT_LOAD_FINISHED) {
+            self->stopPending_ = false;
             self->documentComplete_.emit(Text(webkit_web_view_get_uri(view)));
             // WebKit has no status text of its own for a finished load.
             self->lastStatus_.clear();
@@ -156,7 +168,6 @@ void WebBrowser::Connect() {
 }
 
 WebBrowser::~WebBrowser() {
-    turnEnd_.disconnect();
     deferredStop_.disconnect();
     // Destroying the widget already dropped the view's own handlers; the list's remain.
     for (const Handler& h : handlers_) {
@@ -183,12 +194,9 @@ void WebBrowser::FrameLoadEnded(gpointer resource) {
 }
 
 void WebBrowser::NoteLoadStarted() {
-    navigatedThisTurn_ = true;
-    if (turnEnd_.connected()) return;
-    turnEnd_ = Glib::signal_idle().connect([this] {
-        navigatedThisTurn_ = false;
-        return false;
-    });
+    // A stop asked for before this navigation does not cancel it.
+    stopPending_ = false;
+    started_ = false;
 }
 
 void WebBrowser::Navigate(const std::string& text) {
@@ -212,15 +220,13 @@ void WebBrowser::Refresh() {
 }
 
 void WebBrowser::Stop() {
-    if (!navigatedThisTurn_) {
-        webkit_web_view_stop_loading(view_);
+    // WebKit ignores a stop that comes before the load has really started, and then stays busy
+    // with no end of load: such a stop is kept until the load starts.
+    if (Busy() && !started_) {
+        stopPending_ = true;
         return;
     }
-    if (deferredStop_.connected()) return;
-    deferredStop_ = Glib::signal_idle().connect([this] {
-        webkit_web_view_stop_loading(view_);
-        return false;
-    });
+    webkit_web_view_stop_loading(view_);
 }
 
 void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {

@@ -41,8 +41,8 @@ public:
     void Navigate(const std::string& text) override;
     void GoBack() override;
     void GoForward() override;
-    // Cancels the loading; right after a Navigate it acts one main-loop turn later, since WebKit
-    // ignores a stop in the turn that started the load.
+    // Cancels the loading. Right after a Navigate it acts once the load has started, since
+    // WebKit ignores an earlier stop and stays busy.
     void Stop() override;
     void Refresh() override;
     // Print (prompting or not), Cut, Copy, Paste, Select All.
@@ -95,8 +95,8 @@ private:
     WebBrowser* opener_ = nullptr;
     Gtk::Widget* widget_ = nullptr;
     std::string lastStatus_;
-    bool navigatedThisTurn_ = false;
-    sigc::connection turnEnd_;
+    bool started_ = true;       // the last load has reached STARTED
+    bool stopPending_ = false;  // Stop asked for before that
     sigc::connection deferredStop_;
 
     // C handlers on the view and its back-forward list, disconnected in the destructor.

@@ -29,7 +29,10 @@ public:
 // The window's controls as plain values.
 class FakeView : public BrowserPaneView {
 public:
-    void SetCaption(const std::string& text) override { caption = text; }
+    void SetCaption(const std::string& text) override {
+        caption = text;
+        captions.push_back(text);
+    }
     [[nodiscard]] std::string AddressText() const override { return address; }
     void SetAddressText(const std::string& text) override { address = text; }
     void SetAddressList(const std::vector<std::string>& entries) override { list = entries; }
@@ -41,6 +44,7 @@ public:
     void StartFittingTimer() override { ++fittingStarts; }
 
     std::string caption = "Quorvel";
+    std::vector<std::string> captions;  // every caption set, in order
     std::string address;
     std::vector<std::string> list;
     std::string status;
