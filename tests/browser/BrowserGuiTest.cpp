@@ -145,6 +145,7 @@ TEST_F(BrowserGuiTest, NavigationRaisesTheEventsInOrderAndSetsTheCaption) {
     EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "Quorvel - " + uri), view.captions.end());
     EXPECT_EQ(view.address, uri);
     EXPECT_FALSE(view.progressVisible);
+    EXPECT_DOUBLE_EQ(view.progress, 100);
     EXPECT_EQ(view.status, kAdvertisingLine);
     EXPECT_EQ(browser->LocationURL(), uri);
     EXPECT_EQ(browser->LocationName(), "First Page");
@@ -160,8 +161,22 @@ TEST_F(BrowserGuiTest, UntitledPageIsNamedByItsAddress) {
     EXPECT_EQ(view.caption, "Quorvel - ");
 }
 
+// Sends a key press to a realized widget, as the keyboard would.
+void PressKey(Gtk::Widget& widget, guint keyval) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    event->key.keyval = keyval;
+    event->key.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(widget.gobj(), event);
+    gdk_event_free(event);
+}
+
 TEST_F(BrowserGuiTest, TypedAddressEntersTheListThroughTheAddressBox) {
+    Gtk::Window bar;
     Gtk::ComboBoxText cmbURL(true);
+    bar.add(cmbURL);
+    bar.show_all();
     Gtk::Label status;
     Gtk::ProgressBar pBar;
     Gtk::Button back, forward;
@@ -170,16 +185,22 @@ TEST_F(BrowserGuiTest, TypedAddressEntersTheListThroughTheAddressBox) {
     typedPane.BindAddressBox(cmbURL);
 
     const std::string uri = FileURI(dir.Write("typed.htm", "<title>Typed</title>"));
-    cmbURL.get_entry()->set_text(uri);
+    Gtk::Entry& entry = *cmbURL.get_entry();
+    entry.set_text(uri);
+    PressKey(entry, GDK_KEY_a);  // other characters do nothing in the main window
+    EXPECT_FALSE(typedPane.rules().RecordNavigation());
+    entry.set_text(uri);
     const int before = documents;
-    typedPane.Go();
+    PressKey(entry, GDK_KEY_Return);
+    EXPECT_TRUE(typedPane.rules().RecordNavigation());
     ASSERT_TRUE(RunUntil([&] { return documents > before; }));
     ASSERT_EQ(typedPane.rules().AddressList().size(), 1u);
     EXPECT_EQ(typedPane.rules().AddressList().front(), uri);
     // WebKit may report the title after the load has finished.
     EXPECT_TRUE(RunUntil([&] { return window->get_title() == "Quorvel - Typed"; })) << window->get_title();
-    EXPECT_EQ(cmbURL.get_entry()->get_text(), uri);
+    EXPECT_EQ(entry.get_text(), uri);
     EXPECT_FALSE(pBar.get_visible());
+    EXPECT_EQ(status.get_text(), kAdvertisingLine);
     // Rebuilding the list is not a choice of the user: no second navigation followed.
     RunFor(300ms);
     EXPECT_EQ(Matching("BeforeNavigate2").size(), 1u);
@@ -188,6 +209,31 @@ TEST_F(BrowserGuiTest, TypedAddressEntersTheListThroughTheAddressBox) {
     cmbURL.set_active(0);
     ASSERT_TRUE(RunUntil([&] { return documents > before + 1; }));
     EXPECT_EQ(typedPane.rules().AddressList().size(), 1u);
+    EXPECT_EQ(Matching("BeforeNavigate2").size(), 2u);
+}
+
+TEST_F(BrowserGuiTest, SelectAllAndCopyPutThePageTextOnTheClipboard) {
+    Load(dir.Write("text.htm", "<title>T</title><p>clipboard words</p>"));
+    auto clipboard = Gtk::Clipboard::get();
+    clipboard->set_text("before");
+    browser->ExecWB(OLECMDID::SelectAll);
+    browser->ExecWB(OLECMDID::Copy);
+    // Asked for without a nested loop; the state outlives a request still open at the deadline.
+    struct State {
+        std::string text;
+        bool asking = false;
+    };
+    auto state = std::make_shared<State>();
+    ASSERT_TRUE(RunUntil([&] {
+        if (!state->asking) {
+            state->asking = true;
+            clipboard->request_text([state](const Glib::ustring& text) {
+                state->text = text;
+                state->asking = false;
+            });
+        }
+        return state->text.find("clipboard words") != std::string::npos;
+    })) << state->text;
 }
 
 TEST_F(BrowserGuiTest, FramePageReportsEachFrameAndEndsOnThePageAddress) {
@@ -203,6 +249,18 @@ TEST_F(BrowserGuiTest, FramePageReportsEachFrameAndEndsOnThePageAddress) {
     EXPECT_EQ(Matching("DocumentComplete"), std::vector<std::string>{"DocumentComplete " + outer});
     // The frame's start showed its address; its completion put the page's address back.
     EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "Quorvel - " + inner), view.captions.end());
+    EXPECT_EQ(view.address, outer);
+    EXPECT_EQ(view.caption, "Quorvel - Outer");
+    EXPECT_FALSE(view.progressVisible);
+
+    // A frame navigating on its own after the page has loaded: no load events of the page, yet
+    // the progress bar shown at its start is hidden again at its end.
+    const std::string second = FileURI(dir.Write("second.htm", "<title>Second</title>"));
+    events.clear();
+    RunScript(*browser, "frames[0].location.href = 'second.htm'");
+    ASSERT_TRUE(RunUntil([&] { return !Matching("FrameComplete").empty(); }));
+    EXPECT_EQ(Matching("BeforeNavigate2"), std::vector<std::string>{"BeforeNavigate2 " + second});
+    EXPECT_TRUE(Matching("DocumentComplete").empty());
     EXPECT_EQ(view.address, outer);
     EXPECT_EQ(view.caption, "Quorvel - Outer");
     EXPECT_FALSE(view.progressVisible);
