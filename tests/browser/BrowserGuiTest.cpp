@@ -153,6 +153,17 @@ TEST_F(BrowserGuiTest, NavigationRaisesTheEventsInOrderAndSetsTheCaption) {
     EXPECT_TRUE(pane->rules().AddressList().empty());
 }
 
+TEST_F(BrowserGuiTest, FailedNavigationShowsTheErrorPageAndEndsTheProgress) {
+    const std::string missing = dir.path() + "missing.htm";
+    pane->Navigate(missing);
+    // The failure ends the load, then WebKit's error page loads under the failing address.
+    ASSERT_TRUE(RunUntil([&] { return documents >= 2 && !browser->Busy(); }));
+    EXPECT_EQ(Matching("NavigateComplete2"), std::vector<std::string>{"NavigateComplete2 " + FileURI(missing)});
+    EXPECT_EQ(view.address, FileURI(missing));
+    EXPECT_FALSE(view.progressVisible);
+    EXPECT_EQ(view.status, kAdvertisingLine);
+}
+
 TEST_F(BrowserGuiTest, UntitledPageIsNamedByItsAddress) {
     const std::string path = dir.Write("untitled.htm", "<html><body>no title</body></html>");
     Load(path);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -261,15 +262,18 @@ TEST(BrowserPaneEvents, SecondaryWindowTestsTheLocationForInternalPages) {
 
 TEST(BrowserPaneEvents, DirectoryAltAddressIsShownAsTheSiteAddress) {
     const std::string alt = config::kDirectoryAltURL;
+    std::string upper = alt;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const struct {
         std::string url;
         std::string shown;
     } cases[] = {
         {alt, config::kDirectorySiteURL},
         {alt.substr(0, alt.size() - 1), alt.substr(0, alt.size() - 1)},  // without its trailing slash
-        {"HTTPS://QUORVEL.ORG/", "HTTPS://QUORVEL.ORG/"},               // another letter case
+        {upper, upper},                                                   // another letter case
     };
     ASSERT_EQ(alt.back(), '/');
+    ASSERT_NE(upper, alt);
     for (const auto& c : cases) {
         for (PaneKind kind : {PaneKind::Main, PaneKind::Secondary}) {
             Pane pane(kind);
