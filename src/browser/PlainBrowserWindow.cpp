@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Twips.h"
+
 namespace quorvel {
 
 namespace {
+// The smallest secondary browser window, in either direction.
+constexpr double kMinimumTwips = 4000;
+
 std::vector<std::unique_ptr<PlainBrowserWindow>>& Windows() {
     // Never destroyed: windows still open at exit must not be torn down after GTK is gone.
     static auto* windows = new std::vector<std::unique_ptr<PlainBrowserWindow>>;
@@ -36,8 +41,10 @@ PlainBrowserWindow::~PlainBrowserWindow() = default;
 void PlainBrowserWindow::OnReadyToShow() {
     if (shown_ || closing_) return;  // WebKit may say so twice
     shown_ = true;
-    if (auto geometry = wbMain.RequestedGeometry()) {
-        // The page asked for the size of its view; the window frame comes on top of it.
+    // A size the page asked for is taken for the view; a link with a new-window target reports a
+    // token 100 x 100, and anything below a secondary window's minimum keeps the usual size.
+    const int minimum = TwipsToPixels(kMinimumTwips);
+    if (auto geometry = wbMain.RequestedGeometry(); geometry && geometry->width >= minimum && geometry->height >= minimum) {
         set_default_size(geometry->width, geometry->height);
     }
     show();

@@ -324,7 +324,8 @@ TEST_F(BrowserGuiTest, PageOpensItsNewWindowInAPlainBrowserWindowThatClosesOnQui
     const std::string opener = dir.Write(
         "opener.htm",
         "<title>Opener</title><a id=\"l\" href=\"#\" "
-        "onclick=\"window.open('popup.htm','_blank','width=300,height=200');return false\">open</a>");
+        "onclick=\"window.open('popup.htm','_blank','width=400,height=300');return false\">open</a>"
+        "<a id=\"b\" href=\"popup.htm\" target=\"_blank\">blank</a>");
     Load(opener);
     RunScript(*browser, "document.getElementById('l').click()");
     ASSERT_TRUE(RunUntil([] { return PlainBrowserWindows::Count() == 1; }));
@@ -335,14 +336,20 @@ TEST_F(BrowserGuiTest, PageOpensItsNewWindowInAPlainBrowserWindowThatClosesOnQui
     EXPECT_EQ(popup->browser().LocationURL(), FileURI(dir.path() + "popup.htm"));
     int width = 0, height = 0;
     popup->get_default_size(width, height);
-    EXPECT_EQ(width, 300);
-    EXPECT_EQ(height, 200);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 300);
     // The opener's address box and caption stay with its own page.
     EXPECT_EQ(view.caption, "Quorvel - Opener");
 
-    // A second request gets a second window.
-    RunScript(*browser, "document.getElementById('l').click()");
+    // A second request gets a second window; a link that names no size gets the usual one.
+    RunScript(*browser, "document.getElementById('b').click()");
     ASSERT_TRUE(RunUntil([] { return PlainBrowserWindows::Count() == 2; }));
+    PlainBrowserWindow* second = PlainBrowserWindows::Newest();
+    ASSERT_NE(second, popup);
+    ASSERT_TRUE(RunUntil([&] { return second->get_visible(); }));
+    second->get_default_size(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
 
     // The page closes its own window: OnQuit closes and then destroys it.
     RunScript(popup->browser(), "window.close()");
