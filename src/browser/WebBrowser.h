@@ -71,7 +71,7 @@ public:
     // DocumentComplete: the main frame finished loading (also after a failed load).
     sigc::signal<void(const std::string&)>& signal_document_complete() { return documentComplete_; }
     // NewWindow2: the handler returns the browser that shows the new window's page (built with
-    // RelatedTo{*this}, see above), or nullptr to refuse the request. The first handler decides.
+    // RelatedTo{*this}, see above), or nullptr to refuse the request. Connect one handler.
     sigc::signal<WebBrowser*(WebBrowser&)>& signal_new_window2() { return newWindow2_; }
     // OnQuit: the page closed its window (window.close() in a script-opened window).
     sigc::signal<void()>& signal_on_quit() { return onQuit_; }
