@@ -1,0 +1,381 @@
+// Drives the real WebKit view with local pages under Xvfb: the order of the control's events, the
+// pane's caption and address box, frames, new windows and the history buttons.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakePane.h"
+#include "browser/BrowserPane.h"
+#include "browser/PlainBrowserWindow.h"
+#include "browser/WebBrowser.h"
+#include "support/TempDir.h"
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the main loop until done() holds or the deadline passes; false on timeout.
+bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = 10s) {
+    bool expired = false;
+    auto timer = Glib::signal_timeout().connect(
+        [&expired] {
+            expired = true;
+            return false;
+        },
+        static_cast<unsigned>(deadline.count()));
+    auto context = Glib::MainContext::get_default();
+    while (!done() && !expired) context->iteration(true);
+    timer.disconnect();
+    return done();
+}
+
+// Lets pending work run for a short while (events that must not come).
+void RunFor(std::chrono::milliseconds time) {
+    bool over = false;
+    RunUntil([&over] { return over; }, time);
+}
+
+std::string FileURI(const std::string& path) {
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    std::string result(uri);
+    g_free(uri);
+    return result;
+}
+
+// Runs a script in the page and waits for it to have run.
+void RunScript(WebBrowser& browser, const std::string& script) {
+    bool finished = false;
+    webkit_web_view_evaluate_javascript(
+        browser.view(), script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* view, GAsyncResult* result, gpointer data) {
+            if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+                g_object_unref(value);
+            }
+            *static_cast<bool*>(data) = true;
+        },
+        &finished);
+    ASSERT_TRUE(RunUntil([&finished] { return finished; }));
+}
+
+class BrowserGuiTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool initialised = [] {
+            gtk_init(nullptr, nullptr);
+            Gtk::Main::init_gtkmm_internals();
+            return true;
+        }();
+        (void)initialised;
+    }
+
+    void SetUp() override {
+        window = std::make_unique<Gtk::Window>();
+        window->set_default_size(400, 300);
+        browser = std::make_unique<WebBrowser>();
+        window->add(browser->widget());
+        window->show_all();
+        pane = std::make_unique<BrowserPane>(PaneKind::Main, *browser, view);
+        // The control's events in the order they arrive.
+        connections.push_back(browser->signal_before_navigate2().connect(
+            [this](const std::string& url) { events.push_back("BeforeNavigate2 " + url); }));
+        connections.push_back(browser->signal_navigate_complete2().connect(
+            [this](const std::string& url) { events.push_back("NavigateComplete2 " + url); }));
+        connections.push_back(browser->signal_document_complete().connect([this](const std::string& url) {
+            events.push_back("DocumentComplete " + url);
+            ++documents;
+        }));
+        connections.push_back(browser->signal_status_text_change().connect([this](const std::string& text) {
+            if (text == "Done") events.push_back("StatusTextChange Done");
+        }));
+        connections.push_back(browser->signal_frame_complete().connect(
+            [this](const std::string& url) { events.push_back("FrameComplete " + url); }));
+    }
+
+    void TearDown() override {
+        for (auto& c : connections) c.disconnect();
+        pane.reset();
+        window.reset();
+        browser.reset();
+        PlainBrowserWindows::DestroyAll();
+    }
+
+    // Navigates and waits for the page's DocumentComplete.
+    void Load(const std::string& target) {
+        const int before = documents;
+        pane->Navigate(target);
+        ASSERT_TRUE(RunUntil([&] { return documents > before && !browser->Busy(); })) << target;
+    }
+
+    std::vector<std::string> Matching(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& e : events) {
+            if (e.rfind(prefix, 0) == 0) out.push_back(e);
+        }
+        return out;
+    }
+
+    test::TempDir dir;
+    test::FakeView view;
+    std::unique_ptr<Gtk::Window> window;
+    std::unique_ptr<WebBrowser> browser;
+    std::unique_ptr<BrowserPane> pane;
+    std::vector<sigc::connection> connections;
+    std::vector<std::string> events;
+    int documents = 0;
+};
+
+TEST_F(BrowserGuiTest, NavigationRaisesTheEventsInOrderAndSetsTheCaption) {
+    const std::string path = dir.Write("first.htm", "<html><head><title>First Page</title></head><body>x</body></html>");
+    const std::string uri = FileURI(path);
+    Load(path);  // a file path, as the program opens home.htm
+    ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - First Page"; }));
+
+    const std::vector<std::string> expected = {"BeforeNavigate2 " + uri, "NavigateComplete2 " + uri,
+                                               "DocumentComplete " + uri, "StatusTextChange Done"};
+    EXPECT_EQ(events, expected);
+    // While loading, the caption named the address.
+    EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "Quorvel - " + uri), view.captions.end());
+    EXPECT_EQ(view.address, uri);
+    EXPECT_FALSE(view.progressVisible);
+    EXPECT_DOUBLE_EQ(view.progress, 100);
+    EXPECT_EQ(view.status, kAdvertisingLine);
+    EXPECT_EQ(browser->LocationURL(), uri);
+    EXPECT_EQ(browser->LocationName(), "First Page");
+    EXPECT_EQ(browser->DocumentTitle(), "First Page");
+    EXPECT_TRUE(pane->rules().AddressList().empty());
+}
+
+TEST_F(BrowserGuiTest, FailedNavigationShowsTheErrorPageAndEndsTheProgress) {
+    const std::string missing = dir.path() + "missing.htm";
+    pane->Navigate(missing);
+    // The failure ends the load, then WebKit's error page loads under the failing address.
+    ASSERT_TRUE(RunUntil([&] { return documents >= 2 && !browser->Busy(); }));
+    EXPECT_EQ(Matching("NavigateComplete2"), std::vector<std::string>{"NavigateComplete2 " + FileURI(missing)});
+    EXPECT_EQ(view.address, FileURI(missing));
+    EXPECT_FALSE(view.progressVisible);
+    EXPECT_EQ(view.status, kAdvertisingLine);
+}
+
+TEST_F(BrowserGuiTest, UntitledPageIsNamedByItsAddress) {
+    const std::string path = dir.Write("untitled.htm", "<html><body>no title</body></html>");
+    Load(path);
+    EXPECT_EQ(browser->DocumentTitle(), "");
+    EXPECT_EQ(browser->LocationName(), FileURI(path));
+    EXPECT_EQ(view.caption, "Quorvel - ");
+}
+
+// Sends a key press to a realized widget, as the keyboard would.
+void PressKey(Gtk::Widget& widget, guint keyval) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    event->key.keyval = keyval;
+    event->key.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(widget.gobj(), event);
+    gdk_event_free(event);
+}
+
+TEST_F(BrowserGuiTest, TypedAddressEntersTheListThroughTheAddressBox) {
+    Gtk::Window bar;
+    Gtk::ComboBoxText cmbURL(true);
+    bar.add(cmbURL);
+    bar.show_all();
+    Gtk::Label status;
+    Gtk::ProgressBar pBar;
+    Gtk::Button back, forward;
+    WidgetPaneView widgets(*window, cmbURL, status, pBar, back, forward);
+    BrowserPane typedPane(PaneKind::Main, *browser, widgets);
+    typedPane.BindAddressBox(cmbURL);
+
+    const std::string uri = FileURI(dir.Write("typed.htm", "<title>Typed</title>"));
+    Gtk::Entry& entry = *cmbURL.get_entry();
+    entry.set_text(uri);
+    PressKey(entry, GDK_KEY_a);  // other characters do nothing in the main window
+    EXPECT_FALSE(typedPane.rules().RecordNavigation());
+    entry.set_text(uri);
+    const int before = documents;
+    PressKey(entry, GDK_KEY_Return);
+    EXPECT_TRUE(typedPane.rules().RecordNavigation());
+    ASSERT_TRUE(RunUntil([&] { return documents > before; }));
+    ASSERT_EQ(typedPane.rules().AddressList().size(), 1u);
+    EXPECT_EQ(typedPane.rules().AddressList().front(), uri);
+    // WebKit may report the title after the load has finished.
+    EXPECT_TRUE(RunUntil([&] { return window->get_title() == "Quorvel - Typed"; })) << window->get_title();
+    EXPECT_EQ(entry.get_text(), uri);
+    EXPECT_FALSE(pBar.get_visible());
+    EXPECT_EQ(status.get_text(), kAdvertisingLine);
+    // Rebuilding the list is not a choice of the user: no second navigation followed.
+    RunFor(300ms);
+    EXPECT_EQ(Matching("BeforeNavigate2").size(), 1u);
+
+    // Choosing the entry navigates again, without adding to the list.
+    cmbURL.set_active(0);
+    ASSERT_TRUE(RunUntil([&] { return documents > before + 1; }));
+    EXPECT_EQ(typedPane.rules().AddressList().size(), 1u);
+    EXPECT_EQ(Matching("BeforeNavigate2").size(), 2u);
+}
+
+TEST_F(BrowserGuiTest, SelectAllAndCopyPutThePageTextOnTheClipboard) {
+    Load(dir.Write("text.htm", "<title>T</title><p>clipboard words</p>"));
+    auto clipboard = Gtk::Clipboard::get();
+    clipboard->set_text("before");
+    browser->ExecWB(OLECMDID::SelectAll);
+    browser->ExecWB(OLECMDID::Copy);
+    // Asked for without a nested loop; the state outlives a request still open at the deadline.
+    struct State {
+        std::string text;
+        bool asking = false;
+    };
+    auto state = std::make_shared<State>();
+    ASSERT_TRUE(RunUntil([&] {
+        if (!state->asking) {
+            state->asking = true;
+            clipboard->request_text([state](const Glib::ustring& text) {
+                state->text = text;
+                state->asking = false;
+            });
+        }
+        return state->text.find("clipboard words") != std::string::npos;
+    })) << state->text;
+}
+
+TEST_F(BrowserGuiTest, FramePageReportsEachFrameAndEndsOnThePageAddress) {
+    const std::string inner = FileURI(dir.Write("inner.htm", "<title>Inner</title><p>inner</p>"));
+    const std::string outer = FileURI(
+        dir.Write("outer.htm", "<html><head><title>Outer</title></head><body><iframe src=\"inner.htm\"></iframe></body></html>"));
+    Load(outer);
+    ASSERT_TRUE(RunUntil([&] { return !Matching("FrameComplete").empty(); }));
+
+    const auto starts = Matching("BeforeNavigate2");
+    EXPECT_EQ(starts, (std::vector<std::string>{"BeforeNavigate2 " + outer, "BeforeNavigate2 " + inner}));
+    EXPECT_EQ(Matching("FrameComplete"), std::vector<std::string>{"FrameComplete " + inner});
+    EXPECT_EQ(Matching("DocumentComplete"), std::vector<std::string>{"DocumentComplete " + outer});
+    // The frame's start showed its address; its completion put the page's address back.
+    EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "Quorvel - " + inner), view.captions.end());
+    EXPECT_EQ(view.address, outer);
+    EXPECT_EQ(view.caption, "Quorvel - Outer");
+    EXPECT_FALSE(view.progressVisible);
+
+    // A frame navigating on its own after the page has loaded: no load events of the page, yet
+    // the progress bar shown at its start is hidden again at its end.
+    const std::string second = FileURI(dir.Write("second.htm", "<title>Second</title>"));
+    events.clear();
+    RunScript(*browser, "frames[0].location.href = 'second.htm'");
+    ASSERT_TRUE(RunUntil([&] { return !Matching("FrameComplete").empty(); }));
+    EXPECT_EQ(Matching("BeforeNavigate2"), std::vector<std::string>{"BeforeNavigate2 " + second});
+    EXPECT_TRUE(Matching("DocumentComplete").empty());
+    EXPECT_EQ(view.address, outer);
+    EXPECT_EQ(view.caption, "Quorvel - Outer");
+    EXPECT_FALSE(view.progressVisible);
+}
+
+TEST_F(BrowserGuiTest, BackAndForwardFollowTheHistory) {
+    const std::string a = dir.Write("a.htm", "<title>A</title>");
+    const std::string b = dir.Write("b.htm", "<title>B</title>");
+    Load(a);
+    EXPECT_FALSE(view.back);
+    EXPECT_FALSE(view.forward);
+    Load(b);
+    EXPECT_TRUE(view.back);
+    EXPECT_FALSE(view.forward);
+
+    int before = documents;
+    pane->GoBack();
+    ASSERT_TRUE(RunUntil([&] { return documents > before; }));
+    EXPECT_EQ(browser->LocationURL(), FileURI(a));
+    EXPECT_FALSE(view.back);
+    EXPECT_TRUE(view.forward);
+
+    before = documents;
+    pane->GoForward();
+    ASSERT_TRUE(RunUntil([&] { return documents > before; }));
+    EXPECT_EQ(browser->LocationURL(), FileURI(b));
+    EXPECT_TRUE(view.back);
+    EXPECT_FALSE(view.forward);
+
+    // At the end of the history the call does nothing.
+    pane->GoForward();
+    RunFor(300ms);
+    EXPECT_EQ(browser->LocationURL(), FileURI(b));
+}
+
+TEST_F(BrowserGuiTest, StopRightAfterNavigateDoesNotLeaveTheViewStuck) {
+    const std::string a = dir.Write("a.htm", "<title>A</title>");
+    const std::string b = dir.Write("b.htm", "<title>B</title>");
+    pane->Navigate(a);
+    pane->Stop();
+    ASSERT_TRUE(RunUntil([&] { return documents > 0 && !browser->Busy(); }));
+    EXPECT_TRUE(Matching("NavigateComplete2").empty());  // cancelled before it was shown
+    Load(b);
+    EXPECT_EQ(browser->LocationURL(), FileURI(b));
+    EXPECT_TRUE(RunUntil([&] { return view.caption == "Quorvel - B"; })) << view.caption;
+}
+
+TEST_F(BrowserGuiTest, PageOpensItsNewWindowInAPlainBrowserWindowThatClosesOnQuit) {
+    dir.Write("popup.htm", "<html><head><title>Popup Page</title></head><body>popup</body></html>");
+    const std::string opener = dir.Write(
+        "opener.htm",
+        "<title>Opener</title><a id=\"l\" href=\"#\" "
+        "onclick=\"window.open('popup.htm','_blank','width=400,height=300');return false\">open</a>"
+        "<a id=\"b\" href=\"popup.htm\" target=\"_blank\">blank</a>");
+    Load(opener);
+    RunScript(*browser, "document.getElementById('l').click()");
+    ASSERT_TRUE(RunUntil([] { return PlainBrowserWindows::Count() == 1; }));
+    PlainBrowserWindow* popup = PlainBrowserWindows::Newest();
+    ASSERT_TRUE(RunUntil([&] { return popup->get_title() == "Quorvel - Popup Page"; }));
+    EXPECT_EQ(popup->get_name(), "frmBrows");
+    EXPECT_TRUE(popup->get_visible());
+    EXPECT_EQ(popup->browser().LocationURL(), FileURI(dir.path() + "popup.htm"));
+    int width = 0, height = 0;
+    popup->get_default_size(width, height);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 300);
+    // The opener's address box and caption stay with its own page.
+    EXPECT_EQ(view.caption, "Quorvel - Opener");
+
+    // A second request gets a second window; a link that names no size gets the usual one.
+    RunScript(*browser, "document.getElementById('b').click()");
+    ASSERT_TRUE(RunUntil([] { return PlainBrowserWindows::Count() == 2; }));
+    PlainBrowserWindow* second = PlainBrowserWindows::Newest();
+    ASSERT_NE(second, popup);
+    ASSERT_TRUE(RunUntil([&] { return second->get_visible(); }));
+    second->get_default_size(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+
+    // The page closes its own window: OnQuit closes and then destroys it.
+    RunScript(popup->browser(), "window.close()");
+    ASSERT_TRUE(RunUntil([] { return PlainBrowserWindows::Count() == 1; }));
+}
+
+TEST_F(BrowserGuiTest, NewWindowHandlerServesTheRequestOrRefusesIt) {
+    const std::string opener = dir.Write(
+        "opener.htm", "<a id=\"l\" href=\"#\" onclick=\"window.open('about:blank');return false\">open</a>");
+    Load(opener);
+    int requests = 0;
+    std::unique_ptr<WebBrowser> served;
+    sigc::connection connection = pane->signal_new_window2().connect([&](WebBrowser& from) -> WebBrowser* {
+        ++requests;
+        if (requests == 1) return nullptr;  // refused
+        served = std::make_unique<WebBrowser>(WebBrowser::RelatedTo{from});
+        return served.get();
+    });
+    RunScript(*browser, "document.getElementById('l').click()");
+    ASSERT_TRUE(RunUntil([&] { return requests == 1; }));
+    RunScript(*browser, "document.getElementById('l').click()");
+    ASSERT_TRUE(RunUntil([&] { return requests == 2; }));
+    EXPECT_NE(served, nullptr);
+    EXPECT_EQ(PlainBrowserWindows::Count(), 0u);
+    connection.disconnect();
+}
+
+}  // namespace
+}  // namespace quorvel
