@@ -5,7 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include "common/ErrorCodes.h"
-#include "homepage/HomePageWebContext.h"
+#include "browser/WebContext.h"
 
 namespace quorvel {
 namespace {
@@ -32,7 +32,7 @@ HomePageReader::~HomePageReader() {
 }
 
 void HomePageReader::CreateView() {
-    EnsureHomePageWebContext();
+    EnsureWebContext();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
     g_object_ref_sink(view_);
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
