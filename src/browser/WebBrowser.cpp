@@ -17,33 +17,210 @@ std::string NavigableURI(const std::string& text) {
     return text;
 }
 
+namespace {
+// Progress is reported in ten-thousandths so the per cent keeps two decimals.
+constexpr std::int32_t kProgressMax = 10000;
+
+std::string Text(const gchar* text) { return text ? text : ""; }
+}  // namespace
+
+// WebKit's C signals, translated into the control's events.
+struct WebBrowserCallbacks {
+    static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer self) {
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+            auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+            WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+            const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+            static_cast<WebBrowser*>(self)->beforeNavigate2_.emit(Text(uri));
+        }
+        return FALSE;  // WebKit's own handler decides
+    }
+
+    static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        if (event == WEBKIT_LOAD_COMMITTED) {
+            self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(view)));
+        } else if (event == WEBKIT_LOAD_FINISHED) {
+            self->documentComplete_.emit(Text(webkit_web_view_get_uri(view)));
+            // WebKit has no status text of its own for a finished load.
+            self->lastStatus_.clear();
+            self->statusTextChange_.emit("Done");
+        }
+    }
+
+    static void Progress(WebKitWebView* view, GParamSpec*, gpointer self) {
+        const double fraction = webkit_web_view_get_estimated_load_progress(view);
+        static_cast<WebBrowser*>(self)->progressChange_.emit(static_cast<std::int32_t>(fraction * kProgressMax),
+                                                             kProgressMax);
+    }
+
+    static void MouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        std::string text;
+        if (webkit_hit_test_result_context_is_link(hit)) text = Text(webkit_hit_test_result_get_link_uri(hit));
+        // Every mouse move over a new element reports; only a change of link is status news.
+        if (text == self->lastStatus_) return;
+        self->lastStatus_ = text;
+        self->statusTextChange_.emit(text);
+    }
+
+    static void HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        self->commandStateChange_.emit(CSC_NAVIGATEBACK, webkit_web_view_can_go_back(self->view_));
+        self->commandStateChange_.emit(CSC_NAVIGATEFORWARD, webkit_web_view_can_go_forward(self->view_));
+    }
+
+    static GtkWidget* Create(WebKitWebView*, WebKitNavigationAction*, gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        WebBrowser* target = self->newWindow2_.emit(*self);
+        if (!target) return nullptr;
+        if (target->opener_ != self) {
+            g_warning("NewWindow2 handler returned a browser not related to its opener; request refused");
+            return nullptr;
+        }
+        return GTK_WIDGET(target->view_);
+    }
+
+    static void ReadyToShow(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->readyToShow_.emit(); }
+
+    static void Close(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->onQuit_.emit(); }
+
+    static void Title(WebKitWebView*, GParamSpec*, gpointer self) {
+        static_cast<WebBrowser*>(self)->titleChanged_.emit();
+    }
+};
+
 WebBrowser::WebBrowser() {
     EnsureWebContext();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    Connect();
+}
+
+WebBrowser::WebBrowser(RelatedTo related) : opener_(&related.opener) {
+    EnsureWebContext();
+    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(related.opener.view_));
+    Connect();
+}
+
+void WebBrowser::Connect() {
     widget_ = Gtk::manage(Glib::wrap(GTK_WIDGET(view_)));
     // The C++ wrapper is managed by its container; keep the view alive until we disconnect.
     g_object_ref(view_);
-    loadChangedId_ = g_signal_connect(view_, "load-changed", G_CALLBACK(&WebBrowser::OnLoadChanged), this);
+    auto add = [this](gpointer instance, const char* signal, GCallback callback) {
+        handlers_.push_back({instance, g_signal_connect(instance, signal, callback, this)});
+    };
+    add(view_, "decide-policy", G_CALLBACK(&WebBrowserCallbacks::DecidePolicy));
+    add(view_, "load-changed", G_CALLBACK(&WebBrowserCallbacks::LoadChanged));
+    add(view_, "notify::estimated-load-progress", G_CALLBACK(&WebBrowserCallbacks::Progress));
+    add(view_, "mouse-target-changed", G_CALLBACK(&WebBrowserCallbacks::MouseTarget));
+    add(view_, "create", G_CALLBACK(&WebBrowserCallbacks::Create));
+    add(view_, "ready-to-show", G_CALLBACK(&WebBrowserCallbacks::ReadyToShow));
+    add(view_, "close", G_CALLBACK(&WebBrowserCallbacks::Close));
+    add(view_, "notify::title", G_CALLBACK(&WebBrowserCallbacks::Title));
+    add(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(&WebBrowserCallbacks::HistoryChanged));
 }
 
 WebBrowser::~WebBrowser() {
-    // Destroying the widget already dropped its handlers.
-    if (g_signal_handler_is_connected(view_, loadChangedId_)) g_signal_handler_disconnect(view_, loadChangedId_);
+    turnEnd_.disconnect();
+    deferredStop_.disconnect();
+    // Destroying the widget already dropped the view's own handlers; the list's remain.
+    for (const Handler& h : handlers_) {
+        if (g_signal_handler_is_connected(h.instance, h.id)) g_signal_handler_disconnect(h.instance, h.id);
+    }
     g_object_unref(view_);
 }
 
-void WebBrowser::OnLoadChanged(WebKitWebView* view, int event, gpointer self) {
-    if (event == WEBKIT_LOAD_FINISHED) {
-        const gchar* uri = webkit_web_view_get_uri(view);
-        static_cast<WebBrowser*>(self)->documentComplete_.emit(uri ? uri : "");
+void WebBrowser::NoteLoadStarted() {
+    navigatedThisTurn_ = true;
+    if (turnEnd_.connected()) return;
+    turnEnd_ = Glib::signal_idle().connect([this] {
+        navigatedThisTurn_ = false;
+        return false;
+    });
+}
+
+void WebBrowser::Navigate(const std::string& text) {
+    NoteLoadStarted();
+    webkit_web_view_load_uri(view_, NavigableURI(text).c_str());
+}
+
+void WebBrowser::GoBack() {
+    NoteLoadStarted();
+    webkit_web_view_go_back(view_);
+}
+
+void WebBrowser::GoForward() {
+    NoteLoadStarted();
+    webkit_web_view_go_forward(view_);
+}
+
+void WebBrowser::Refresh() {
+    NoteLoadStarted();
+    webkit_web_view_reload(view_);
+}
+
+void WebBrowser::Stop() {
+    if (!navigatedThisTurn_) {
+        webkit_web_view_stop_loading(view_);
+        return;
+    }
+    if (deferredStop_.connected()) return;
+    deferredStop_ = Glib::signal_idle().connect([this] {
+        webkit_web_view_stop_loading(view_);
+        return false;
+    });
+}
+
+void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
+    switch (command) {
+        case OLECMDID::Print: {
+            WebKitPrintOperation* operation = webkit_print_operation_new(view_);
+            if (option == OLECMDEXECOPT::PromptUser) {
+                GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+                webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
+            } else {
+                webkit_print_operation_print(operation);
+            }
+            g_object_unref(operation);
+            break;
+        }
+        case OLECMDID::Cut:
+            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_CUT);
+            break;
+        case OLECMDID::Copy:
+            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_COPY);
+            break;
+        case OLECMDID::Paste:
+            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_PASTE);
+            break;
+        case OLECMDID::SelectAll:
+            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+            break;
     }
 }
 
-void WebBrowser::Navigate(const std::string& text) { webkit_web_view_load_uri(view_, NavigableURI(text).c_str()); }
+void WebBrowser::GrabFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
 
-std::string WebBrowser::LocationURL() const {
-    const gchar* uri = webkit_web_view_get_uri(view_);
-    return uri ? uri : "";
+std::string WebBrowser::LocationURL() const { return Text(webkit_web_view_get_uri(view_)); }
+
+std::string WebBrowser::LocationName() const {
+    // A page without a title is named by its address.
+    std::string title = DocumentTitle();
+    return title.empty() ? LocationURL() : title;
+}
+
+std::string WebBrowser::DocumentTitle() const { return Text(webkit_web_view_get_title(view_)); }
+
+bool WebBrowser::Busy() const { return webkit_web_view_is_loading(view_); }
+
+std::optional<WebBrowser::Geometry> WebBrowser::RequestedGeometry() const {
+    WebKitWindowProperties* properties = webkit_web_view_get_window_properties(view_);
+    if (!properties) return std::nullopt;
+    GdkRectangle rect{};
+    webkit_window_properties_get_geometry(properties, &rect);
+    if (rect.width <= 0 || rect.height <= 0) return std::nullopt;
+    return Geometry{rect.x, rect.y, rect.width, rect.height};
 }
 
 }  // namespace quorvel

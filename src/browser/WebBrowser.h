@@ -2,18 +2,34 @@
 
 #include <gtkmm.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "browser/BrowserControl.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 
 namespace quorvel {
 
+// ExecWB command and option numbers.
+enum class OLECMDID { Print = 6, Cut = 11, Copy = 12, Paste = 13, SelectAll = 17 };
+enum class OLECMDEXECOPT { PromptUser = 1, DontPromptUser = 2 };
+
 // The embedded browser control over one WebKitWebView: the operations and events the program
 // speaks of, and nothing of WebKit beyond this class.
-class WebBrowser {
+class WebBrowser : public BrowserControl {
 public:
+    // A view for a page's new window must share its opener's web process (WebKit aborts
+    // otherwise): build the browser that serves NewWindow2 with RelatedTo{opener}.
+    struct RelatedTo {
+        WebBrowser& opener;
+    };
+
     WebBrowser();
-    ~WebBrowser();
+    explicit WebBrowser(RelatedTo related);
+    ~WebBrowser() override;
     WebBrowser(const WebBrowser&) = delete;
     WebBrowser& operator=(const WebBrowser&) = delete;
 
@@ -21,20 +37,83 @@ public:
     Gtk::Widget& widget() { return *widget_; }
     WebKitWebView* view() { return view_; }
 
-    // Any text is accepted: a web address, an absolute file path or a "mailto:" address.
-    void Navigate(const std::string& text);
-    [[nodiscard]] std::string LocationURL() const;
+    // --- operations ---
+    void Navigate(const std::string& text) override;
+    void GoBack() override;
+    void GoForward() override;
+    // Cancels the loading; right after a Navigate it acts one main-loop turn later, since WebKit
+    // ignores a stop in the turn that started the load.
+    void Stop() override;
+    void Refresh() override;
+    // Print (prompting or not), Cut, Copy, Paste, Select All.
+    void ExecWB(OLECMDID command, OLECMDEXECOPT option = OLECMDEXECOPT::DontPromptUser);
+    void GrabFocus();
 
+    [[nodiscard]] std::string LocationURL() const override;
+    [[nodiscard]] std::string LocationName() const override;
+    [[nodiscard]] std::string DocumentTitle() const override;
+    [[nodiscard]] bool Busy() const;
+
+    // The size and place a page asked for its window (window.open features, resizeTo, moveTo),
+    // in pixels; absent when the page asked for none.
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    [[nodiscard]] std::optional<Geometry> RequestedGeometry() const;
+
+    // --- events ---
+    sigc::signal<void(const std::string&)>& signal_status_text_change() { return statusTextChange_; }
+    sigc::signal<void(std::int32_t, std::int32_t)>& signal_progress_change() { return progressChange_; }
+    sigc::signal<void(int, bool)>& signal_command_state_change() { return commandStateChange_; }
+    // URL of the page or of a frame about to be loaded; never cancels.
+    sigc::signal<void(const std::string&)>& signal_before_navigate2() { return beforeNavigate2_; }
+    sigc::signal<void(const std::string&)>& signal_navigate_complete2() { return navigateComplete2_; }
     // DocumentComplete: the main frame finished loading (also after a failed load).
     sigc::signal<void(const std::string&)>& signal_document_complete() { return documentComplete_; }
+    // NewWindow2: the handler returns the browser that shows the new window's page (built with
+    // RelatedTo{*this}, see above), or nullptr to refuse the request. The first handler decides.
+    sigc::signal<WebBrowser*(WebBrowser&)>& signal_new_window2() { return newWindow2_; }
+    // OnQuit: the page closed its window (window.close() in a script-opened window).
+    sigc::signal<void()>& signal_on_quit() { return onQuit_; }
+
+    // WebKit extras the control did not have.
+    // A page opened by NewWindow2 is ready to be shown (its requested geometry is known). May
+    // be raised twice; show the window once.
+    sigc::signal<void()>& signal_ready_to_show() { return readyToShow_; }
+    // The page's title changed (WebKit may report it after the load has finished).
+    sigc::signal<void()>& signal_title_changed() { return titleChanged_; }
 
 private:
-    static void OnLoadChanged(WebKitWebView* view, int event, gpointer self);
+    void Connect();
+    void NoteLoadStarted();
 
     WebKitWebView* view_ = nullptr;
+    WebBrowser* opener_ = nullptr;
     Gtk::Widget* widget_ = nullptr;
-    gulong loadChangedId_ = 0;
+    std::string lastStatus_;
+    bool navigatedThisTurn_ = false;
+    sigc::connection turnEnd_;
+    sigc::connection deferredStop_;
+
+    // C handlers on the view and its back-forward list, disconnected in the destructor.
+    struct Handler {
+        gpointer instance;
+        gulong id;
+    };
+    std::vector<Handler> handlers_;
+
+    sigc::signal<void(const std::string&)> statusTextChange_;
+    sigc::signal<void(std::int32_t, std::int32_t)> progressChange_;
+    sigc::signal<void(int, bool)> commandStateChange_;
+    sigc::signal<void(const std::string&)> beforeNavigate2_;
+    sigc::signal<void(const std::string&)> navigateComplete2_;
     sigc::signal<void(const std::string&)> documentComplete_;
+    sigc::signal<WebBrowser*(WebBrowser&)> newWindow2_;
+    sigc::signal<void()> onQuit_;
+    sigc::signal<void()> readyToShow_;
+    sigc::signal<void()> titleChanged_;
+
+    friend struct WebBrowserCallbacks;
 };
 
 // The address WebKit should load for text given to Navigate: absolute file paths become file

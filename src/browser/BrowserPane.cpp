@@ -1,0 +1,124 @@
+#include "browser/BrowserPane.h"
+
+#include "browser/PlainBrowserWindow.h"
+
+namespace quorvel {
+
+void BrowserPane::GuardedView::SetAddressText(const std::string& text) {
+    const bool was = updating;
+    updating = true;
+    inner_.SetAddressText(text);
+    updating = was;
+}
+
+void BrowserPane::GuardedView::SetAddressList(const std::vector<std::string>& entries) {
+    const bool was = updating;
+    updating = true;
+    inner_.SetAddressList(entries);
+    updating = was;
+}
+
+BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& view)
+    : browser_(browser), view_(view), rules_(kind, browser, view_) {
+    connections_.push_back(browser_.signal_before_navigate2().connect(
+        sigc::mem_fun(rules_, &BrowserPaneRules::BeforeNavigate2)));
+    connections_.push_back(browser_.signal_navigate_complete2().connect(
+        sigc::mem_fun(rules_, &BrowserPaneRules::NavigateComplete2)));
+    connections_.push_back(browser_.signal_document_complete().connect(
+        sigc::mem_fun(rules_, &BrowserPaneRules::DocumentComplete)));
+    connections_.push_back(browser_.signal_status_text_change().connect(
+        sigc::mem_fun(rules_, &BrowserPaneRules::StatusTextChange)));
+    connections_.push_back(browser_.signal_progress_change().connect(
+        sigc::mem_fun(rules_, &BrowserPaneRules::ProgressChange)));
+    connections_.push_back(browser_.signal_command_state_change().connect(
+        sigc::mem_fun(rules_, &BrowserPaneRules::CommandStateChange)));
+    connections_.push_back(browser_.signal_title_changed().connect(
+        sigc::mem_fun(rules_, &BrowserPaneRules::TitleArrivedLate)));
+    connections_.push_back(browser_.signal_new_window2().connect(sigc::mem_fun(*this, &BrowserPane::ServeNewWindow)));
+    connections_.push_back(browser_.signal_on_quit().connect([this] { onQuit_.emit(); }));
+}
+
+BrowserPane::~BrowserPane() {
+    for (auto& c : connections_) c.disconnect();
+}
+
+WebBrowser* BrowserPane::ServeNewWindow(WebBrowser& opener) {
+    if (newWindow2_.empty()) return PlainBrowserWindows::Open(opener);
+    return newWindow2_.emit(opener);
+}
+
+void BrowserPane::BindAddressBox(Gtk::ComboBoxText& cmbURL) {
+    cmbURL_ = &cmbURL;
+    Gtk::Entry* entry = cmbURL.get_entry();
+    if (entry) {
+        // Before the entry's own handler, so the text is still what it was before the key.
+        connections_.push_back(entry->signal_key_press_event().connect(
+            [this](GdkEventKey* event) {
+                char32_t character = 0;
+                if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter ||
+                    event->keyval == GDK_KEY_ISO_Enter) {
+                    character = kEnterKey;
+                } else {
+                    character = gdk_keyval_to_unicode(event->keyval);
+                }
+                if (character != 0) AddressKeyPress(character);
+                return false;  // the key still reaches the box
+            },
+            false));
+        connections_.push_back(entry->signal_focus_in_event().connect([this](GdkEventFocus*) {
+            AddressFocusChanged(true);
+            return false;
+        }));
+        connections_.push_back(entry->signal_focus_out_event().connect([this](GdkEventFocus*) {
+            AddressFocusChanged(false);
+            return false;
+        }));
+    }
+    // The combo box reports typing as a change with no active entry; only a chosen entry counts.
+    connections_.push_back(cmbURL.signal_changed().connect([this] {
+        if (view_.updating || !cmbURL_ || cmbURL_->get_active_row_number() < 0) return;
+        AddressEntryChosen();
+    }));
+}
+
+void BrowserPane::AddressKeyPress(char32_t character) { rules_.AddressKeyPress(character); }
+void BrowserPane::AddressEntryChosen() { rules_.AddressEntryChosen(); }
+void BrowserPane::AddressFocusChanged(bool focused) { rules_.AddressFocusChanged(focused); }
+void BrowserPane::Go() { rules_.Go(); }
+void BrowserPane::GoBack() { rules_.GoBack(); }
+void BrowserPane::GoForward() { rules_.GoForward(); }
+void BrowserPane::Stop() { rules_.Stop(); }
+void BrowserPane::Refresh() { rules_.Refresh(); }
+void BrowserPane::Navigate(const std::string& url) { rules_.Navigate(url); }
+
+WidgetPaneView::WidgetPaneView(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, Gtk::Label& statusPanel,
+                               Gtk::ProgressBar& pBar, Gtk::Widget& backButton, Gtk::Widget& forwardButton)
+    : window_(window), cmbURL_(cmbURL), statusPanel_(statusPanel), pBar_(pBar), back_(backButton),
+      forward_(forwardButton) {}
+
+void WidgetPaneView::SetCaption(const std::string& text) { window_.set_title(text); }
+
+std::string WidgetPaneView::AddressText() const {
+    const Gtk::Entry* entry = cmbURL_.get_entry();
+    return entry ? std::string(entry->get_text()) : std::string();
+}
+
+void WidgetPaneView::SetAddressText(const std::string& text) {
+    if (Gtk::Entry* entry = cmbURL_.get_entry()) entry->set_text(text);
+}
+
+void WidgetPaneView::SetAddressList(const std::vector<std::string>& entries) {
+    // Rebuilding the list clears the entry; the address box keeps its text.
+    const std::string text = AddressText();
+    cmbURL_.remove_all();
+    for (const auto& e : entries) cmbURL_.append(e);
+    SetAddressText(text);
+}
+
+void WidgetPaneView::SetStatusText(const std::string& text) { statusPanel_.set_text(text); }
+void WidgetPaneView::ShowProgress(bool visible) { pBar_.set_visible(visible); }
+void WidgetPaneView::SetProgress(double percent) { pBar_.set_fraction(percent / 100.0); }
+void WidgetPaneView::SetBackEnabled(bool enabled) { back_.set_sensitive(enabled); }
+void WidgetPaneView::SetForwardEnabled(bool enabled) { forward_.set_sensitive(enabled); }
+
+}  // namespace quorvel

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/BrowserPaneRules.h"
+#include "browser/BrowserPaneView.h"
+#include "browser/WebBrowser.h"
+
+namespace quorvel {
+
+// The browser pane of one browser window: binds a WebBrowser's events and the window's controls
+// to the pane's rules. It owns no window and no widget; the window implements BrowserPaneView
+// over its own widgets (or uses WidgetPaneView) and calls the actions below from its controls.
+class BrowserPane {
+public:
+    BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& view);
+    ~BrowserPane();
+    BrowserPane(const BrowserPane&) = delete;
+    BrowserPane& operator=(const BrowserPane&) = delete;
+
+    // Wires the address box `cmbURL` (a combo box with an entry): the keys typed into it (seen
+    // before the box handles them, never suppressed), a list entry chosen by mouse or arrow
+    // keys, and its focus. Call once.
+    void BindAddressBox(Gtk::ComboBoxText& cmbURL);
+
+    // --- what the window's controls call ---
+    void AddressKeyPress(char32_t character);  // when not using BindAddressBox
+    void AddressEntryChosen();                  // when not using BindAddressBox
+    void AddressFocusChanged(bool focused);     // when not using BindAddressBox
+    void Go();                                  // `Toolbar1` ("Go")
+    void GoBack();
+    void GoForward();
+    void Stop();
+    void Refresh();
+    void Navigate(const std::string& url);      // tree, Home, search results
+
+    [[nodiscard]] BrowserPaneRules& rules() { return rules_; }
+    [[nodiscard]] WebBrowser& browser() { return browser_; }
+
+    // NewWindow2 of this pane's browser: the handler builds the window that serves the page and
+    // returns its browser, made with WebBrowser::RelatedTo{opener} (nullptr refuses). Connect one
+    // handler. While none is connected, the pane serves the request in a PlainBrowserWindow.
+    sigc::signal<WebBrowser*(WebBrowser&)>& signal_new_window2() { return newWindow2_; }
+    // OnQuit of this pane's browser: the page closed its window. Secondary windows close.
+    sigc::signal<void()>& signal_on_quit() { return onQuit_; }
+
+private:
+    // Forwards to the window's view and notes when the pane itself changes the address box, so
+    // that the box's change signals are not taken for the user's choice.
+    class GuardedView : public BrowserPaneView {
+    public:
+        explicit GuardedView(BrowserPaneView& inner) : inner_(inner) {}
+        void SetCaption(const std::string& text) override { inner_.SetCaption(text); }
+        [[nodiscard]] std::string AddressText() const override { return inner_.AddressText(); }
+        void SetAddressText(const std::string& text) override;
+        void SetAddressList(const std::vector<std::string>& entries) override;
+        void SetStatusText(const std::string& text) override { inner_.SetStatusText(text); }
+        void ShowProgress(bool visible) override { inner_.ShowProgress(visible); }
+        void SetProgress(double percent) override { inner_.SetProgress(percent); }
+        void SetBackEnabled(bool enabled) override { inner_.SetBackEnabled(enabled); }
+        void SetForwardEnabled(bool enabled) override { inner_.SetForwardEnabled(enabled); }
+        void StartFittingTimer() override { inner_.StartFittingTimer(); }
+        bool updating = false;
+
+    private:
+        BrowserPaneView& inner_;
+    };
+
+    WebBrowser* ServeNewWindow(WebBrowser& opener);
+
+    WebBrowser& browser_;
+    GuardedView view_;
+    BrowserPaneRules rules_;
+    Gtk::ComboBoxText* cmbURL_ = nullptr;
+    std::vector<sigc::connection> connections_;
+    sigc::signal<WebBrowser*(WebBrowser&)> newWindow2_;
+    sigc::signal<void()> onQuit_;
+};
+
+// A BrowserPaneView over the usual widgets of a browser window. The caption goes to the window
+// title, status panel 1 is a label, Back and Forward are any widgets (sensitivity).
+class WidgetPaneView : public BrowserPaneView {
+public:
+    WidgetPaneView(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, Gtk::Label& statusPanel, Gtk::ProgressBar& pBar,
+                   Gtk::Widget& backButton, Gtk::Widget& forwardButton);
+
+    void SetCaption(const std::string& text) override;
+    [[nodiscard]] std::string AddressText() const override;
+    void SetAddressText(const std::string& text) override;
+    void SetAddressList(const std::vector<std::string>& entries) override;
+    void SetStatusText(const std::string& text) override;
+    void ShowProgress(bool visible) override;
+    void SetProgress(double percent) override;
+    void SetBackEnabled(bool enabled) override;
+    void SetForwardEnabled(bool enabled) override;
+
+private:
+    Gtk::Window& window_;
+    Gtk::ComboBoxText& cmbURL_;
+    Gtk::Label& statusPanel_;
+    Gtk::ProgressBar& pBar_;
+    Gtk::Widget& back_;
+    Gtk::Widget& forward_;
+};
+
+}  // namespace quorvel
