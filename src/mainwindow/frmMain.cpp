@@ -143,6 +143,7 @@ frmMain::~frmMain() {
     Timer1.disconnect();
     fadeTimer_.disconnect();
     clock_.disconnect();
+    minimumIdle_.disconnect();
     panes.onAllocate = nullptr;
     DetachTree();
 }
@@ -452,7 +453,16 @@ void frmMain::LayoutPanes(int width, int height) {
     auto layout = ResizeMainWindow(frame, minimized_);
     if (!layout) return;
     clientWidth_ = widthTw;
-    treeWidth_ = layout->treeWidth;
+    if (layout->treeWidth != treeWidth_) {
+        treeWidth_ = layout->treeWidth;
+        // The minimum follows the tree pane's width; a new size request waits for the allocation
+        // to end.
+        minimumIdle_.disconnect();
+        minimumIdle_ = Glib::signal_idle().connect([this] {
+            ApplyMinimumSize();
+            return false;
+        });
+    }
     browser_ = {layout->browserLeft, layout->browserWidth};
 
     panes.SetRect(Picture1, Pixels(treeLeft_, 0, treeWidth_, layout->treeHeight));

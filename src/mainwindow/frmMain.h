@@ -211,6 +211,7 @@ private:
     sigc::connection Timer1;  // the credits timer
     sigc::connection fadeTimer_;
     sigc::connection clock_;
+    sigc::connection minimumIdle_;
     std::vector<sigc::connection> connections_;
     gulong rowExpandedId_ = 0;
 };

@@ -124,6 +124,25 @@ TEST(TreePaneToggle, HideThenShowRestoresTheBrowser) {
     EXPECT_EQ(shown.width, start.width);
 }
 
+TEST(TreePaneToggle, AgreesWithTheResizeRule) {
+    // The window applies the toggle and later lays out by the resize rule: both must agree.
+    MainFrame frame;
+    frame.windowWidth = 9600;
+    frame.windowHeight = 7200;
+    frame.coolBarHeight = 690;
+    frame.splitterLeft = frame.treeWidth = 4000;
+    const auto shownLayout = ResizeMainWindow(frame, false);
+    const BrowserSpan shown{shownLayout->browserLeft, shownLayout->browserWidth};
+    BrowserSpan hidden = HideTreePane(shown, frame.treeLeft, frame.treeWidth, frame.splitterWidth);
+    frame.treeVisible = false;
+    const auto hiddenLayout = ResizeMainWindow(frame, false);
+    EXPECT_EQ(hidden.left, hiddenLayout->browserLeft);
+    EXPECT_EQ(hidden.width, hiddenLayout->browserWidth);
+    BrowserSpan again = ShowTreePane(hidden, frame.treeWidth, frame.splitterLeft, frame.splitterWidth);
+    EXPECT_EQ(again.left, shown.left);
+    EXPECT_EQ(again.width, shown.width);
+}
+
 TEST(TreePaneToggle, CaptionsDecideTheMenuBranch) {
     EXPECT_TRUE(MenuHidesTreePane(kHideTreeCaption));
     EXPECT_FALSE(MenuHidesTreePane(kShowTreeCaption));

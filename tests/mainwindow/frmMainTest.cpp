@@ -387,6 +387,31 @@ TEST_F(MainWindowTest, SplitterReleaseClampsAndMovesThePanes) {
     EXPECT_FALSE(window->picShadow.get_visible());
 }
 
+TEST_F(MainWindowTest, ShrinkingStopsAtTheMinimumSize) {
+    // The pane area asks for the tree pane + 1000 twips of width (less the margin the window
+    // frame takes here) and the height the cool bar + 3000 twips leave; the menu and tool bars
+    // may ask for more width of their own.
+    const auto minimumWidth = [](int treeWidth) { return TwipsToPixels(treeWidth + 1000 - 90); };
+    const auto requested = [this] {
+        int minimum = 0, natural = 0;
+        window->panes.get_preferred_width(minimum, natural);
+        return minimum;
+    };
+    EXPECT_NEAR(requested(), minimumWidth(3125), 1);
+    window->resize(50, 50);
+    ASSERT_TRUE(WaitFor([this] { return window->get_width() < 640; }));
+    Settle();
+    EXPECT_GE(window->panes.get_allocated_width(), minimumWidth(3125) - 1);
+    const int statusTwips = std::max(static_cast<int>(PixelsToTwips(window->sbMain.get_allocated_height())), 270);
+    EXPECT_NEAR(window->panes.get_allocated_height(), TwipsToPixels(3000 - statusTwips - 785), 1);
+
+    // A narrower tree pane lowers the minimum.
+    window->SplitterPressed();
+    window->SplitterMoved(-100000);
+    window->SplitterReleased();
+    EXPECT_TRUE(WaitFor([&] { return requested() == minimumWidth(60); })) << requested();
+}
+
 TEST_F(MainWindowTest, CreditsShowOnCtrlAltCAndFadeToBlack) {
     window->SetCreditsTiming(100, 2);
     Key(GDK_KEY_c, GDK_CONTROL_MASK);
