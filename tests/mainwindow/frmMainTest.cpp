@@ -289,25 +289,35 @@ TEST_F(MainWindowTest, DoubleClickOpensOnlySitesWithAnOpenablePrefix) {
     EXPECT_TRUE(WaitFor([this] { return Address() == site + "/garage"; }));
 }
 
-TEST_F(MainWindowTest, ARealDoubleClickOnASiteRowNavigates) {
+TEST_F(MainWindowTest, RealDoubleClicksOpenSitesAndToggleCategories) {
+    const auto doubleClick = [this](std::size_t node) {
+        GtkTreePath* path = PathOf(node);
+        GdkRectangle cell;
+        gtk_tree_view_get_cell_area(window->tvwMain.gobj(), path, nullptr, &cell);
+        gtk_tree_path_free(path);
+        GdkWindow* bin = gtk_tree_view_get_bin_window(window->tvwMain.gobj());
+        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS,
+                                  GDK_BUTTON_RELEASE}) {
+            GdkEvent* event = gdk_event_new(type);
+            event->button.window = GDK_WINDOW(g_object_ref(bin));
+            event->button.button = 1;
+            event->button.x = cell.x + 20;
+            event->button.y = cell.y + cell.height / 2.0;
+            event->button.time = GDK_CURRENT_TIME;
+            gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+            gtk_widget_event(GTK_WIDGET(window->tvwMain.gobj()), event);
+            gdk_event_free(event);
+        }
+        Settle(50ms);
+    };
+    // The tree view's own handling and ours together open a category once, and close it again.
+    doubleClick(4);
+    EXPECT_TRUE(Expanded(4));
+    doubleClick(4);
+    EXPECT_FALSE(Expanded(4));
+
     Select(2);
-    GtkTreePath* path = PathOf(2);
-    GdkRectangle cell;
-    gtk_tree_view_get_cell_area(window->tvwMain.gobj(), path, nullptr, &cell);
-    gtk_tree_path_free(path);
-    GdkWindow* bin = gtk_tree_view_get_bin_window(window->tvwMain.gobj());
-    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS,
-                              GDK_BUTTON_RELEASE}) {
-        GdkEvent* event = gdk_event_new(type);
-        event->button.window = GDK_WINDOW(g_object_ref(bin));
-        event->button.button = 1;
-        event->button.x = cell.x + 20;
-        event->button.y = cell.y + cell.height / 2.0;
-        event->button.time = GDK_CURRENT_TIME;
-        gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-        gtk_widget_event(GTK_WIDGET(window->tvwMain.gobj()), event);
-        gdk_event_free(event);
-    }
+    doubleClick(2);
     EXPECT_TRUE(WaitFor([this] { return Address() == site; }));
 }
 
