@@ -39,7 +39,7 @@ QuorvelApplication::QuorvelApplication(Services& services, Options options)
     : Gtk::Application(options.appId, options.unique ? Gio::APPLICATION_FLAGS_NONE : Gio::APPLICATION_NON_UNIQUE),
       services_(services),
       options_(std::move(options)) {
-    Glib::set_application_name("Quorvel");
+    if (Glib::get_application_name() != "Quorvel") Glib::set_application_name("Quorvel");
     signal_shutdown().connect(sigc::mem_fun(*this, &QuorvelApplication::OnShutdown));
 }
 
@@ -126,7 +126,34 @@ void QuorvelApplication::FinishLoad() {
     main_->Load(std::move(tree));
     // The splash goes once the main window holds the application alive.
     Glib::signal_idle().connect_once([this] { splash_.reset(); });
+    if (!options_.screenshot.empty()) ScheduleScreenshot();
     mainShown_.emit();
+}
+
+void QuorvelApplication::ScheduleScreenshot() {
+    // Once the start page has loaded (or after a deadline, should it never load), give the
+    // window a moment to paint, take the picture and close as the Exit command does.
+    auto take = std::make_shared<std::function<void()>>();
+    auto done = std::make_shared<bool>(false);
+    *take = [this, done] {
+        if (*done) return;
+        *done = true;
+        Glib::signal_timeout().connect_once([this] {
+            if (!main_) return;
+            if (auto window = main_->get_window()) {
+                auto pixbuf = Gdk::Pixbuf::create(window, 0, 0, window->get_width(), window->get_height());
+                try {
+                    if (pixbuf) pixbuf->save(options_.screenshot, "png");
+                } catch (const Glib::Error& e) {
+                    g_printerr("quorvel: cannot write %s: %s\n", options_.screenshot.c_str(), e.what().c_str());
+                    exitStatus_ = kExitStartupFailed;
+                }
+            }
+            RequestExit();
+        }, 1000);
+    };
+    screenshotLoaded_ = main_->wbMain.signal_document_complete().connect([take](const std::string&) { (*take)(); });
+    Glib::signal_timeout().connect_once([take] { (*take)(); }, 20000);
 }
 
 void QuorvelApplication::FailStartup(const std::string& title, const Error& error) {
@@ -171,6 +198,7 @@ void QuorvelApplication::RequestExit() {
 }
 
 void QuorvelApplication::OnShutdown() {
+    screenshotLoaded_.disconnect();
     splashTimer_.disconnect();
     loadIdle_.disconnect();
     unload_.reset();

@@ -50,6 +50,7 @@ private:
     void Main();
     bool LoadStep();
     void FinishLoad();
+    void ScheduleScreenshot();
     void FailStartup(const std::string& title, const Error& error);
     void OnUnloaded();
     void CloseOtherWindows();
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<DirectoryLoader> loader_;
     sigc::connection splashTimer_;
     sigc::connection loadIdle_;
+    sigc::connection screenshotLoaded_;
     bool started_ = false;
     int exitStatus_ = 0;
     sigc::signal<void()> mainShown_;

@@ -25,6 +25,8 @@ gboolean OnTerminate(gpointer app) {
 int main(int argc, char** argv) {
     quorvel::QuorvelApplication::Options options;
     options.appId = quorvel::config::kAppId;
+    // Tests run copies side by side, each under an id of its own.
+    if (const char* testId = g_getenv("QUORVEL_TEST_APP_ID"); testId && *testId) options.appId = testId;
     // Our own options are taken out before GTK sees the command line.
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {

@@ -6,7 +6,9 @@ namespace quorvel {
 
 void EnsureWebContext() {
     static const bool done = [] {
-        webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
+        WebKitWebContext* context = webkit_web_context_get_default();
+        // Changing the setting once a web process exists aborts the program, even to the same value.
+        if (!webkit_web_context_get_sandbox_enabled(context)) webkit_web_context_set_sandbox_enabled(context, TRUE);
         return true;
     }();
     (void)done;

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "homepage/HomePageHost.h"
+#include "homepage/HomePageModel.h"
+#include "platform/Dialogs.h"
+
+// The home page editor's rules without widgets: the state of its boxes and lists, the category
+// choice, the checks when a box is left, deleting and adding sites. The window (frmTemp) mirrors
+// this state and forwards its events here; tests drive it directly with ScriptedDialogs.
+namespace quorvel {
+
+// Writes home.htm from the model and brings the main window up to date (menu captions, a
+// reload of the pane when it shows the page). Failures are the writer's to swallow.
+class HomePageWriter {
+public:
+    virtual ~HomePageWriter() = default;
+    virtual void WriteHomePage() = 0;
+};
+
+// The real writer: home.htm in the application folder, and the main window through its host.
+class PageFileWriter : public HomePageWriter {
+public:
+    PageFileWriter(const HomePageModel& model, std::string appFolder, Dialogs& dialogs, HomePageHost& host)
+        : model_(model), appFolder_(std::move(appFolder)), dialogs_(dialogs), host_(host) {}
+    void WriteHomePage() override;
+
+private:
+    const HomePageModel& model_;
+    std::string appFolder_;
+    Dialogs& dialogs_;
+    HomePageHost& host_;
+};
+
+class HomeEditor {
+public:
+    HomeEditor(HomePageModel& model, Dialogs& dialogs, HomePageWriter& writer);
+
+    // --- State the window shows ---
+    [[nodiscard]] int CurrentCategory() const { return currentCategory_; }
+    // The add-page popup chooses the column before it adds.
+    void SetCurrentCategory(int category);
+    [[nodiscard]] const std::vector<std::string>& List(int category) const { return lstURL_.at(category); }
+    // Selected item of a list, -1 when none.
+    [[nodiscard]] int ListIndex(int category) const { return listIndex_.at(category); }
+    // List, Add Site and Delete Site of a category are enabled together.
+    [[nodiscard]] bool CategoryEnabled(int category) const { return enabled_.at(category); }
+    // The selected category option, -1 when none.
+    [[nodiscard]] int SelectedOption() const { return optList_; }
+    [[nodiscard]] const std::string& TitleBox() const { return txtTitle_; }
+    [[nodiscard]] const std::string& HeadingBox(int category) const { return txtHead_.at(category); }
+    [[nodiscard]] const std::string& NameBox() const { return txtName_; }
+    [[nodiscard]] const std::string& AddressBox() const { return txtURL_; }
+    [[nodiscard]] const HomePageModel& Model() const { return model_; }
+
+    // --- Opening and reading ---
+    // Before the editor is shown: deselect the current list, make category 0 the only one enabled.
+    void PrepareOpening();
+    void SetReloadPending() { reloadPending_ = true; }
+    // Activation: true once when the page must be read again (and clears the flag).
+    [[nodiscard]] bool TakeReloadPending();
+    // After the model has been read from the page: title box, heading boxes and lists follow it.
+    void ShowModel();
+    // After Done has hidden the editor.
+    void ResetAfterClose();
+
+    // --- Events ---
+    void ChooseCategory(int category);
+    // The user made item index (-1: none) of list category the selected one.
+    void ClickSite(int category, int index);
+
+    // Leaving a box with its text. False: refused with a message; the box keeps the focus and
+    // the action that took the focus away does not happen.
+    void LeaveTitle(const std::string& text);
+    [[nodiscard]] bool LeaveHeading(int category, const std::string& text);
+    [[nodiscard]] bool LeaveName(const std::string& text);
+    [[nodiscard]] bool LeaveAddress(const std::string& text);
+
+    void DeleteSite(int category);
+    // With an empty name asks for name and address; otherwise adds exactly what it is given.
+    // Appends to the current category and writes the page. True when something was added.
+    bool AddSite(const std::string& name, const std::string& address);
+    // A site that AddSite appended to category (here or from the main window's popup): the
+    // category becomes current, its list grows by the name, which is selected and shown.
+    void ShowAdded(int category, const HomeSite& site);
+    // Done, after the box that had the focus passed its check: writes the page.
+    void Done();
+
+private:
+    HomePageModel& model_;
+    Dialogs& dialogs_;
+    HomePageWriter& writer_;
+
+    int currentCategory_ = 0;
+    bool reloadPending_ = false;
+    std::array<std::vector<std::string>, kHomeCategories> lstURL_;
+    std::array<int, kHomeCategories> listIndex_{-1, -1, -1, -1};
+    std::array<bool, kHomeCategories> enabled_{true, false, false, false};
+    int optList_ = -1;
+    std::string txtTitle_;
+    std::array<std::string, kHomeCategories> txtHead_;
+    std::string txtName_;
+    std::string txtURL_;
+};
+
+}  // namespace quorvel

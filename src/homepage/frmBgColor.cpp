@@ -1,0 +1,170 @@
+#include "homepage/frmBgColor.h"
+
+#include "platform/Twips.h"
+
+#include <set>
+#include <string>
+
+namespace quorvel {
+
+namespace {
+
+void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int left, int top, int width, int height) {
+    widget.set_size_request(TwipsToPixels(width), TwipsToPixels(height));
+    fixed.put(widget, TwipsToPixels(left), TwipsToPixels(top));
+}
+
+// Design colours, shown while a model colour cannot be taken apart.
+constexpr Rgb kDesignBackground{0xFF, 0xFF, 0xFF};
+constexpr Rgb kDesignLink{0x00, 0x00, 0xFF};
+constexpr Rgb kDesignVisited{0x80, 0x00, 0x80};
+
+void SetSource(const Cairo::RefPtr<Cairo::Context>& cr, Rgb rgb) {
+    cr->set_source_rgb(rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
+}
+
+// Where the background option sits in the editor's client area, in twips.
+constexpr int kBackgroundOptionLeft = 2400;
+constexpr int kBackgroundOptionTop = 360;
+constexpr int kBackgroundOptionHeight = 260;
+
+// The layouts are fixed in twips for an 8-point dialog font; the theme's default font and
+// padding would make the controls overlap, so this window gets a compact style of its own.
+void ApplyFormStyle(Gtk::Window& window, const char* name) {
+    window.set_name(name);
+    static std::set<std::string> styled;
+    if (!styled.insert(name).second) return;
+    const std::string id = std::string("#") + name;
+    auto css = Gtk::CssProvider::create();
+    try {
+        css->load_from_data(id + ", " + id + " * { font-size: 8pt; }\n" + id +
+                            " button { padding: 0 2px; min-height: 0; min-width: 0; }\n" + id +
+                            " entry { padding: 0 3px; min-height: 0; }\n" + id +
+                            " radiobutton, " + id + " radio { padding: 0; min-height: 0; }\n");
+        Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    } catch (const Glib::Error&) {
+        // Keep the theme's look; the window still works.
+    }
+}
+
+}  // namespace
+
+frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget target, std::function<void()> closed)
+    : cmdCancel("Cancel"),
+      Label1("Color Name:"),
+      model_(model),
+      target_(target),
+      closed_(std::move(closed)) {
+    ApplyFormStyle(*this, "frmBgColor");
+    set_decorated(false);
+    set_resizable(false);
+    set_modal(true);
+    set_transient_for(editor);
+    set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+
+    // Just below the row of colour options, starting at the background option.
+    int editorX = 0, editorY = 0;
+    editor.get_position(editorX, editorY);
+    move(editorX + TwipsToPixels(kBackgroundOptionLeft + 60),
+         editorY + TwipsToPixels(kBackgroundOptionTop + kBackgroundOptionHeight + 350));
+    set_default_size(TwipsToPixels(6375), TwipsToPixels(6495));
+
+    const auto& table = ColorTable();
+    for (int i = 0; i < kColorCount; ++i) {
+        swatches_[i] = ParseColorValue(table[i].value).value_or(Rgb{});
+        auto& swatch = picColor[i];
+        swatch.add_events(Gdk::POINTER_MOTION_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK);
+        connections_.push_back(swatch.signal_draw().connect(
+            [this, i](const Cairo::RefPtr<Cairo::Context>& cr) { return DrawSwatch(cr, i); }));
+        connections_.push_back(swatch.signal_motion_notify_event().connect([this, i](GdkEventMotion*) {
+            Hover(i);
+            return true;
+        }));
+        connections_.push_back(swatch.signal_enter_notify_event().connect([this, i](GdkEventCrossing*) {
+            Hover(i);
+            return true;
+        }));
+        connections_.push_back(swatch.signal_button_press_event().connect([this, i](GdkEventButton* event) {
+            if (event->button == 1) Click(i);
+            return true;
+        }));
+        Place(layout_, swatch, 400 * (i % 10), 400 * (i / 10), 400, 400);
+    }
+
+    Label1.set_justify(Gtk::JUSTIFY_CENTER);
+    lblColorName.set_justify(Gtk::JUSTIFY_CENTER);
+    Label2.set_markup("<span size=\"9750\" weight=\"bold\" underline=\"single\">Previews</span>");
+    Place(layout_, cmdCancel, 4600, 30, 1200, 435);
+    Place(layout_, Label1, 4820, 800, 800, 225);
+    Place(layout_, lblColorName, 4095, 1200, 2205, 225);
+    Place(layout_, Label2, 4800, 1920, 1000, 270);
+    Place(layout_, picPreview[1], 4440, 2500, 1600, 705);
+    Place(layout_, picPreview[2], 4440, 3800, 1600, 705);
+    for (int which = 1; which <= 2; ++which)
+        connections_.push_back(picPreview[which].signal_draw().connect(
+            [this, which](const Cairo::RefPtr<Cairo::Context>& cr) { return DrawPreview(cr, which); }));
+    connections_.push_back(cmdCancel.signal_clicked().connect(sigc::mem_fun(*this, &frmBgColor::Cancel)));
+    connections_.push_back(signal_delete_event().connect([this](GdkEventAny*) {
+        Cancel();
+        return true;
+    }));
+
+    preview_ = PreviewOf(model_);
+    add(layout_);
+    show_all_children();
+}
+
+frmBgColor::~frmBgColor() {
+    for (auto& connection : connections_) connection.disconnect();
+}
+
+bool frmBgColor::DrawSwatch(const Cairo::RefPtr<Cairo::Context>& cr, int index) {
+    SetSource(cr, swatches_[index]);
+    cr->paint();
+    return true;
+}
+
+bool frmBgColor::DrawPreview(const Cairo::RefPtr<Cairo::Context>& cr, int which) {
+    auto& area = picPreview[which];
+    SetSource(cr, preview_.background.value_or(kDesignBackground));
+    cr->paint();
+    const Rgb text = which == 1 ? preview_.link.value_or(kDesignLink) : preview_.visitedLink.value_or(kDesignVisited);
+    auto layout = area.create_pango_layout(which == 1 ? "Regular Hyperlink" : "Visited Hyperlink");
+    int width = 0, height = 0;
+    layout->get_pixel_size(width, height);
+    SetSource(cr, text);
+    cr->move_to((area.get_allocated_width() - width) / 2.0, (area.get_allocated_height() - height) / 2.0);
+    layout->show_in_cairo_context(cr);
+    return true;
+}
+
+void frmBgColor::Hover(int index) {
+    if (index < 0 || index >= kColorCount) return;
+    lblColorName.set_text(std::string(ColorTable()[index].name));
+    const ColorPreview before = preview_;
+    PreviewHover(preview_, target_, index);
+    if (preview_ != before) {
+        picPreview[1].queue_draw();
+        picPreview[2].queue_draw();
+    }
+}
+
+void frmBgColor::Click(int index) {
+    if (closing_) return;
+    StoreColor(model_, target_, index);
+    Close();
+}
+
+void frmBgColor::Cancel() {
+    if (closing_) return;
+    Close();
+}
+
+void frmBgColor::Close() {
+    closing_ = true;
+    hide();
+    if (closed_) closed_();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <gtkmm.h>
+
+#include "homepage/ColorTable.h"
+
+namespace quorvel {
+
+// The colour chooser: 140 swatches, the hovered colour's name and a preview of the effect. A
+// click stores the colour in the model and closes; Cancel closes without a change. closed runs
+// on either, after the chooser has hidden itself.
+class frmBgColor : public Gtk::Window {
+public:
+    frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget target, std::function<void()> closed);
+    ~frmBgColor() override;
+
+    // What the mouse does over swatch index.
+    void Hover(int index);
+    void Click(int index);
+    void Cancel();
+    [[nodiscard]] const ColorPreview& Preview() const { return preview_; }
+
+    std::array<Gtk::DrawingArea, kColorCount> picColor;
+    Gtk::Button cmdCancel;
+    Gtk::Label Label1;
+    Gtk::Label lblColorName;
+    Gtk::Label Label2;
+    // Index 0 is unused: the two previews are numbered 1 and 2. Each draws its own label text
+    // ("Regular Hyperlink", "Visited Hyperlink") so that only that text takes the link colour.
+    std::array<Gtk::DrawingArea, 3> picPreview;
+
+private:
+    bool DrawSwatch(const Cairo::RefPtr<Cairo::Context>& cr, int index);
+    bool DrawPreview(const Cairo::RefPtr<Cairo::Context>& cr, int which);
+    void Close();
+
+    HomePageModel& model_;
+    ColorTarget target_;
+    std::function<void()> closed_;
+    ColorPreview preview_;
+    std::array<Rgb, kColorCount> swatches_{};
+    Gtk::Fixed layout_;
+    bool closing_ = false;
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace quorvel

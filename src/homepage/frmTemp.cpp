@@ -1,0 +1,428 @@
+#include "homepage/frmTemp.h"
+
+#include "homepage/frmBgColor.h"
+#include "platform/Twips.h"
+
+#include <set>
+#include <string>
+
+namespace quorvel {
+
+namespace {
+
+void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int left, int top, int width, int height) {
+    widget.set_size_request(TwipsToPixels(width), TwipsToPixels(height));
+    fixed.put(widget, TwipsToPixels(left), TwipsToPixels(top));
+}
+
+constexpr std::array<int, kHomeCategories> kColumnLefts{750, 2800, 4840, 6885};
+constexpr std::array<int, kHomeCategories> kOptionLefts{1700, 3750, 5805, 7860};
+constexpr std::array<int, kHomeCategories> kDeleteLefts{1770, 3820, 5860, 7905};
+
+ColorTarget TargetOf(int option) {
+    switch (option) {
+        case 0: return ColorTarget::Background;
+        case 1: return ColorTarget::Link;
+        default: return ColorTarget::VisitedLink;
+    }
+}
+
+// The layouts are fixed in twips for an 8-point dialog font; the theme's default font and
+// padding would make the controls overlap, so this window gets a compact style of its own.
+void ApplyFormStyle(Gtk::Window& window, const char* name) {
+    window.set_name(name);
+    static std::set<std::string> styled;
+    if (!styled.insert(name).second) return;
+    const std::string id = std::string("#") + name;
+    auto css = Gtk::CssProvider::create();
+    try {
+        css->load_from_data(id + ", " + id + " * { font-size: 8pt; }\n" + id +
+                            " button { padding: 0 2px; min-height: 0; min-width: 0; }\n" + id +
+                            " entry { padding: 0 3px; min-height: 0; }\n" + id +
+                            " radiobutton, " + id + " radio { padding: 0; min-height: 0; }\n");
+        Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    } catch (const Glib::Error&) {
+        // Keep the theme's look; the window still works.
+    }
+}
+
+}  // namespace
+
+ReaderPageSource::ReaderPageSource(HomePageReader& reader, std::string homePath)
+    : reader_(reader), homePath_(std::move(homePath)) {}
+
+ReaderPageSource::~ReaderPageSource() { *alive_ = false; }
+
+void ReaderPageSource::Reload(std::function<void()> loaded) {
+    std::weak_ptr<bool> alive = alive_;
+    reader_.Read(homePath_, [this, alive, loaded = std::move(loaded)](Result<GrabResult> read) {
+        if (alive.expired()) return;
+        last_.reset();
+        if (read) last_ = std::move(read).value();
+        if (loaded) loaded();
+    });
+}
+
+void ReaderPageSource::Read(HomePageModel& model, std::function<void()> done) {
+    if (last_) last_->ApplyTo(model);
+    if (done) done();
+}
+
+frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& writer,
+                 std::unique_ptr<HomePageSource> WB)
+    : services_(services), model_(model), editor_(model, services.dialogs, writer), WB_(std::move(WB)) {
+    set_title("Home Page Editor");
+    ApplyFormStyle(*this, "frmTemp");
+    set_resizable(false);
+    set_deletable(false);  // Done is the only way out
+    set_position(Gtk::WIN_POS_CENTER);
+    set_modal(true);
+    set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+    BuildLayout();
+    ConnectSignals();
+    Render();
+    // Start the hidden browser on the page now, so the first opening reads quickly.
+    if (WB_) WB_->Reload([] {});
+}
+
+frmTemp::~frmTemp() {
+    for (auto& connection : connections_) connection.disconnect();
+    chooserCleanup_.disconnect();
+}
+
+void frmTemp::BuildLayout() {
+    Label1.set_markup("<b>Title of Page:</b>");
+    Label1.set_xalign(0.0F);
+    cmdDone.set_label("Done");
+    Label3.set_markup("<span foreground=\"#404040\">Modify Home Page Colors --&gt;</span>");
+    Label3.set_xalign(0.0F);
+    static constexpr std::array<const char*, 3> kColorCaptions{"Background", "Regular Hyperlink", "Visited Hyperlink"};
+    for (int k = 0; k < 3; ++k) {
+        optColor[k].set_label(kColorCaptions[k]);
+        optColor[k].set_mode(false);  // push-button look
+        optColor[k].join_group(optColorNone_);
+        optColor[k].set_focus_on_click(false);
+    }
+    optColorNone_.set_active(true);
+
+    Frame1.set_label_widget(*Gtk::make_managed<Gtk::Label>());
+    static_cast<Gtk::Label*>(Frame1.get_label_widget())->set_markup("<b>Column Headers</b>");
+    Label2.set_text("Name:");
+    Text1.set_markup("<span foreground=\"#C04000\">Click a Radio Button for Desired Category</span>");
+    Frame2.set_label_widget(*Gtk::make_managed<Gtk::Label>());
+    static_cast<Gtk::Label*>(Frame2.get_label_widget())->set_markup("<b>Categories/Sites</b>");
+    // Narrow labels that break into two lines, as their fixed size intends.
+    for (auto* label : {&Label6, &Label4}) {
+        label->set_line_wrap(true);
+        label->set_max_width_chars(6);
+        label->set_xalign(0.0F);
+        label->set_yalign(0.0F);
+    }
+    Label6.set_text("Site Name:");
+    Label4.set_text("Modify Name:");
+    Label5.set_text("URL:");
+    Label5.set_xalign(0.0F);
+    Picture1.set_can_focus(true);
+
+    Place(layout_, Label1, 240, 95, 1290, 255);
+    Place(layout_, txtTitle, 1560, 70, 5325, 285);
+    Place(layout_, cmdDone, 7600, 175, 1000, 315);
+    Place(layout_, Label3, 190, 390, 2130, 225);
+    for (int k = 0; k < 3; ++k) Place(layout_, optColor[k], 2400 + 1500 * k, 360, 1500, 260);
+
+    Place(layout_, Frame1, 90, 750, 9100, 750);
+    Frame1.add(frame1Layout_);
+    Place(frame1Layout_, Label2, 100, 120, 630, 225);
+    for (int j = 0; j < kHomeCategories; ++j) Place(frame1Layout_, txtHead[j], kColumnLefts[j], 75, 2000, 285);
+
+    Place(layout_, Text1, 3460, 1495, 3135, 195);
+
+    Place(layout_, Frame2, 90, 1600, 9100, 4665);
+    Frame2.add(frame2Layout_);
+    for (int j = 0; j < kHomeCategories; ++j) {
+        optList[j].join_group(optListNone_);
+        optList[j].set_focus_on_click(false);
+        Place(frame2Layout_, optList[j], kOptionLefts[j], 0, 200, 195);
+
+        stores_[j] = Gtk::ListStore::create(columns_);
+        lstURL[j].set_model(stores_[j]);
+        lstURL[j].append_column("", columns_.name);
+        lstURL[j].set_headers_visible(false);
+        lstURL[j].get_selection()->set_mode(Gtk::SELECTION_SINGLE);
+        scrollers_[j].set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+        scrollers_[j].set_shadow_type(Gtk::SHADOW_IN);
+        scrollers_[j].add(lstURL[j]);
+        Place(frame2Layout_, scrollers_[j], kColumnLefts[j], 240, 2000, 2985);
+
+        cmdAdd[j].set_label("Add Site");
+        cmdAdd[j].set_focus_on_click(false);
+        Place(frame2Layout_, cmdAdd[j], kColumnLefts[j], 3240, 1000, 300);
+        cmdDelete[j].set_label("Delete Site");
+        cmdDelete[j].set_focus_on_click(false);
+        Place(frame2Layout_, cmdDelete[j], kDeleteLefts[j], 3240, 1000, 300);
+    }
+    optListNone_.set_active(true);
+    Place(frame2Layout_, Label6, 105, 255, 630, 420);
+    Place(frame2Layout_, Picture1, 135, 915, 330, 285);
+    Place(frame2Layout_, Label4, 105, 3555, 600, 390);
+    Place(frame2Layout_, txtName, 750, 3705, 8130, 285);
+    Place(frame2Layout_, Label5, 105, 4050, 630, 225);
+    Place(frame2Layout_, txtURL, 750, 4035, 8130, 285);
+
+    layout_.set_size_request(TwipsToPixels(9270), TwipsToPixels(6375));
+    add(layout_);
+    show_all_children();
+}
+
+void frmTemp::ConnectSignals() {
+    auto watchBox = [this](Gtk::Entry& box) {
+        connections_.push_back(box.signal_focus_in_event().connect([this, &box](GdkEventFocus*) {
+            OnBoxFocused(&box);
+            return false;
+        }));
+    };
+    watchBox(txtTitle);
+    watchBox(txtName);
+    watchBox(txtURL);
+    for (auto& box : txtHead) watchBox(box);
+
+    connections_.push_back(cmdDone.signal_clicked().connect(sigc::mem_fun(*this, &frmTemp::OnDone)));
+    for (int k = 0; k < 3; ++k)
+        connections_.push_back(optColor[k].signal_toggled().connect([this, k] { OnColorToggled(k); }));
+    for (int j = 0; j < kHomeCategories; ++j) {
+        connections_.push_back(optList[j].signal_toggled().connect([this, j] { OnCategoryToggled(j); }));
+        connections_.push_back(
+            lstURL[j].get_selection()->signal_changed().connect([this, j] { OnSiteSelected(j); }));
+        // Before the default handler: a refused box keeps the focus and the click is dropped.
+        connections_.push_back(lstURL[j].signal_button_press_event().connect(
+            [this](GdkEventButton*) { return !CommitPendingBox(); }, false));
+        connections_.push_back(cmdAdd[j].signal_clicked().connect([this, j] { OnAdd(j); }));
+        connections_.push_back(cmdDelete[j].signal_clicked().connect([this, j] { OnDelete(j); }));
+    }
+    connections_.push_back(signal_delete_event().connect([](GdkEventAny*) { return true; }));
+    connections_.push_back(property_is_active().signal_changed().connect([this] {
+        if (is_active()) Activate();
+    }));
+}
+
+void frmTemp::Render() {
+    rendering_ = true;
+    auto setText = [](Gtk::Entry& box, const std::string& text) {
+        if (box.get_text() != text) box.set_text(text);
+    };
+    setText(txtTitle, editor_.TitleBox());
+    for (int j = 0; j < kHomeCategories; ++j) setText(txtHead[j], editor_.HeadingBox(j));
+    setText(txtName, editor_.NameBox());
+    setText(txtURL, editor_.AddressBox());
+
+    for (int j = 0; j < kHomeCategories; ++j) {
+        const auto& items = editor_.List(j);
+        auto& store = stores_[j];
+        // Rebuilt only when it differs, so a click on the list is not disturbed by its own echo.
+        bool same = store->children().size() == items.size();
+        if (same) {
+            std::size_t i = 0;
+            for (const auto& row : store->children())
+                if (Glib::ustring(row[columns_.name]) != items[i++]) {
+                    same = false;
+                    break;
+                }
+        }
+        if (!same) {
+            store->clear();
+            for (const auto& item : items) (*store->append())[columns_.name] = item;
+        }
+        auto selection = lstURL[j].get_selection();
+        const int index = editor_.ListIndex(j);
+        if (index >= 0) {
+            Gtk::TreePath path;
+            path.push_back(index);
+            selection->select(path);
+            lstURL[j].scroll_to_row(path);
+        } else {
+            selection->unselect_all();
+        }
+        const bool enabled = editor_.CategoryEnabled(j);
+        scrollers_[j].set_sensitive(enabled);
+        cmdAdd[j].set_sensitive(enabled);
+        cmdDelete[j].set_sensitive(enabled);
+    }
+    const int option = editor_.SelectedOption();
+    if (option >= 0)
+        optList[option].set_active(true);
+    else
+        optListNone_.set_active(true);
+    rendering_ = false;
+}
+
+Gtk::Entry* frmTemp::FocusedBox() {
+    Gtk::Widget* focus = get_focus();
+    if (focus == &txtTitle || focus == &txtName || focus == &txtURL) return static_cast<Gtk::Entry*>(focus);
+    for (auto& head : txtHead)
+        if (focus == &head) return &head;
+    return nullptr;
+}
+
+bool frmTemp::CommitPendingBox() {
+    // The focus-in event that records the box arrives later than the focus itself, so a box
+    // that holds the focus counts as well; checking it twice stores the same text twice.
+    Gtk::Entry* box = pendingBox_ != nullptr ? pendingBox_ : FocusedBox();
+    if (box == nullptr || checking_) return true;
+    checking_ = true;
+    const std::string text = box->get_text();
+    bool passed = true;
+    if (box == &txtTitle) {
+        editor_.LeaveTitle(text);
+    } else if (box == &txtName) {
+        passed = editor_.LeaveName(text);
+    } else if (box == &txtURL) {
+        passed = editor_.LeaveAddress(text);
+    } else {
+        for (int j = 0; j < kHomeCategories; ++j)
+            if (box == &txtHead[j]) passed = editor_.LeaveHeading(j, text);
+    }
+    if (passed) {
+        pendingBox_ = nullptr;
+        Render();
+    } else {
+        box->grab_focus();
+    }
+    checking_ = false;
+    return passed;
+}
+
+void frmTemp::OnBoxFocused(Gtk::Entry* box) {
+    if (checking_ || box == pendingBox_) return;
+    if (!CommitPendingBox()) return;
+    pendingBox_ = box;
+}
+
+void frmTemp::Activate() {
+    if (editor_.TakeReloadPending()) GrabInfo();
+}
+
+void frmTemp::GrabInfo(std::function<void()> done) {
+    auto finish = [this, done = std::move(done)] {
+        editor_.ShowModel();
+        Render();
+        headingsRead_.emit(model_.Headings);
+        if (done) done();
+    };
+    if (!WB_) {
+        finish();
+        return;
+    }
+    WB_->Read(model_, std::move(finish));
+}
+
+void frmTemp::ReloadAndGrab(std::function<void()> done) {
+    if (!WB_) {
+        GrabInfo(std::move(done));
+        return;
+    }
+    WB_->Reload([this, done = std::move(done)]() mutable { GrabInfo(std::move(done)); });
+}
+
+void frmTemp::Open(std::function<void()> back) {
+    back_ = std::move(back);
+    // Done may have left the focus in a box that has been emptied since: start without one.
+    pendingBox_ = nullptr;
+    unset_focus();
+    editor_.PrepareOpening();
+    Render();
+    auto showEditor = [this] {
+        editor_.SetReloadPending();
+        show();
+        present();
+        // Without a window manager the window may never report itself active: read now.
+        Activate();
+    };
+    if (WB_)
+        WB_->Reload(showEditor);
+    else
+        showEditor();
+}
+
+bool frmTemp::AddSite(const std::string& name, const std::string& address) {
+    const bool added = editor_.AddSite(name, address);
+    Render();
+    return added;
+}
+
+void frmTemp::ShowGrabbed() {
+    editor_.ShowModel();
+    Render();
+}
+
+void frmTemp::ShowAdded(const AddSiteOutcome& outcome) {
+    if (!outcome.added) return;
+    editor_.ShowAdded(outcome.category, outcome.site);
+    Render();
+}
+
+void frmTemp::OnCategoryToggled(int category) {
+    if (rendering_ || !optList[category].get_active()) return;
+    if (CommitPendingBox()) editor_.ChooseCategory(category);
+    Render();
+}
+
+void frmTemp::OnColorToggled(int option) {
+    if (rendering_ || !optColor[option].get_active()) return;
+    if (!CommitPendingBox()) {
+        CloseChooser();
+        return;
+    }
+    Picture1.grab_focus();
+    chooser_ = std::make_unique<frmBgColor>(*this, model_, TargetOf(option), [this] { CloseChooser(); });
+    chooser_->show();
+}
+
+void frmTemp::CloseChooser() {
+    rendering_ = true;
+    optColorNone_.set_active(true);
+    rendering_ = false;
+    // The chooser calls this from its own handler: let it return before it is destroyed.
+    if (chooser_) {
+        chooserCleanup_.disconnect();
+        chooserCleanup_ = Glib::signal_idle().connect([this] {
+            chooser_.reset();
+            return false;
+        });
+    }
+}
+
+void frmTemp::OnSiteSelected(int category) {
+    if (rendering_) return;
+    int index = -1;
+    if (auto iter = lstURL[category].get_selection()->get_selected())
+        index = stores_[category]->get_path(iter).front();
+    editor_.ClickSite(category, index);
+    Render();
+}
+
+void frmTemp::OnDelete(int category) {
+    if (!CommitPendingBox()) return;
+    editor_.DeleteSite(category);
+    Render();
+}
+
+void frmTemp::OnAdd(int category) {
+    if (!CommitPendingBox()) return;
+    editor_.SetCurrentCategory(category);
+    AddSite("", "");
+}
+
+void frmTemp::OnDone() {
+    if (!CommitPendingBox()) return;
+    editor_.Done();
+    pendingBox_ = nullptr;
+    hide();
+    auto back = std::move(back_);
+    back_ = nullptr;
+    if (back) back();
+    editor_.ResetAfterClose();
+    Render();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtkmm.h>
+
+#include "homepage/AddSite.h"
+#include "homepage/ColorTable.h"
+#include "homepage/HomeEditor.h"
+#include "homepage/HomePageReader.h"
+#include "platform/Services.h"
+
+namespace quorvel {
+
+class frmBgColor;
+
+// The hidden browser that holds home.htm for reading. Both steps are asynchronous because the
+// web view loads and answers scripts on the main loop.
+class HomePageSource {
+public:
+    virtual ~HomePageSource() = default;
+    // Loads home.htm from disk again; loaded runs once that load has completed.
+    virtual void Reload(std::function<void()> loaded) = 0;
+    // Replaces model by the page the view holds; done runs afterwards, also when reading failed.
+    virtual void Read(HomePageModel& model, std::function<void()> done) = 0;
+};
+
+// The real WB: the hidden web view reader, reading home.htm in the application folder. A load
+// that fails (the file is missing) leaves the model as it was, as the add-page popup does.
+class ReaderPageSource : public HomePageSource {
+public:
+    ReaderPageSource(HomePageReader& reader, std::string homePath);
+    ~ReaderPageSource() override;
+    void Reload(std::function<void()> loaded) override;
+    void Read(HomePageModel& model, std::function<void()> done) override;
+
+private:
+    HomePageReader& reader_;
+    std::string homePath_;
+    std::optional<GrabResult> last_;
+    // The reader may answer after this source is gone: its callbacks check this first.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// "Home Page Editor": created hidden when the main window has loaded and kept for the run.
+class frmTemp : public Gtk::Window {
+public:
+    frmTemp(Services& services, HomePageModel& model, HomePageWriter& writer, std::unique_ptr<HomePageSource> WB);
+    ~frmTemp() override;
+
+    // Reads the page WB holds into the model, the title box, heading boxes and lists; then
+    // headings_read gets the four headings (for the main window's category menu) and done runs.
+    void GrabInfo(std::function<void()> done = {});
+    // WB loads home.htm again and GrabInfo reads it: the add-page popup's first step.
+    void ReloadAndGrab(std::function<void()> done);
+    // The opening sequence run by Preferences' "Edit Home Page" (Preferences has hidden itself).
+    // back runs once Done has written the page and hidden the editor.
+    void Open(std::function<void()> back);
+    // The editing rules; the popup sets CurrentCategory and calls AddSite through it.
+    HomeEditor& Editor() { return editor_; }
+    // Adds through the editor (asking when name is empty) and shows the result in the lists.
+    bool AddSite(const std::string& name, const std::string& address);
+    // The add-page popup read the page (its onGrabbed) or added a site (its onSiteAdded): the
+    // lists and boxes follow, as if the editor had done it.
+    void ShowGrabbed();
+    void ShowAdded(const AddSiteOutcome& outcome);
+    sigc::signal<void(const std::array<std::string, kHomeCategories>&)>& signal_headings_read() {
+        return headingsRead_;
+    }
+
+    // For tests: the colour chooser while it is open.
+    [[nodiscard]] frmBgColor* ColorChooser() { return chooser_.get(); }
+
+    Gtk::Label Label1;
+    Gtk::Entry txtTitle;
+    Gtk::Button cmdDone;
+    Gtk::Label Label3;
+    std::array<Gtk::RadioButton, 3> optColor;  // background, regular link, visited link
+    Gtk::Frame Frame1;
+    Gtk::Label Label2;
+    std::array<Gtk::Entry, kHomeCategories> txtHead;
+    Gtk::Label Text1;
+    Gtk::Frame Frame2;
+    std::array<Gtk::RadioButton, kHomeCategories> optList;
+    Gtk::Label Label6;
+    std::array<Gtk::TreeView, kHomeCategories> lstURL;
+    std::array<Gtk::Button, kHomeCategories> cmdAdd;
+    std::array<Gtk::Button, kHomeCategories> cmdDelete;
+    Gtk::Label Label4;
+    Gtk::Entry txtName;
+    Gtk::Label Label5;
+    Gtk::Entry txtURL;
+    Gtk::DrawingArea Picture1;
+
+private:
+    struct ListColumns : Gtk::TreeModelColumnRecord {
+        ListColumns() { add(name); }
+        Gtk::TreeModelColumn<Glib::ustring> name;
+    };
+
+    void BuildLayout();
+    void ConnectSignals();
+    // Puts the editor's state into the widgets; handlers are blocked meanwhile.
+    void Render();
+    // Runs the check of the box that had the focus before another control acts.
+    bool CommitPendingBox();
+    Gtk::Entry* FocusedBox();
+    void OnBoxFocused(Gtk::Entry* box);
+    void Activate();
+    void OnCategoryToggled(int category);
+    void OnColorToggled(int option);
+    void OnSiteSelected(int category);
+    void OnDelete(int category);
+    void OnAdd(int category);
+    void OnDone();
+    void CloseChooser();
+
+    Services& services_;
+    HomePageModel& model_;
+    HomeEditor editor_;
+    std::unique_ptr<HomePageSource> WB_;
+    std::unique_ptr<frmBgColor> chooser_;
+    std::function<void()> back_;
+
+    Gtk::Fixed layout_, frame1Layout_, frame2Layout_;
+    // Hidden members of the option groups: GTK radio groups cannot show "none selected".
+    Gtk::RadioButton optColorNone_, optListNone_;
+    ListColumns columns_;
+    std::array<Glib::RefPtr<Gtk::ListStore>, kHomeCategories> stores_;
+    std::array<Gtk::ScrolledWindow, kHomeCategories> scrollers_;
+
+    Gtk::Entry* pendingBox_ = nullptr;
+    bool rendering_ = false;
+    bool checking_ = false;
+    sigc::signal<void(const std::array<std::string, kHomeCategories>&)> headingsRead_;
+    std::vector<sigc::connection> connections_;
+    sigc::connection chooserCleanup_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,135 @@
+#include "preferences/frmPreferences.h"
+
+#include "platform/Twips.h"
+
+#include <set>
+#include <string>
+
+namespace quorvel {
+
+namespace {
+
+void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int left, int top, int width, int height) {
+    widget.set_size_request(TwipsToPixels(width), TwipsToPixels(height));
+    fixed.put(widget, TwipsToPixels(left), TwipsToPixels(top));
+}
+
+// The layouts are fixed in twips for an 8-point dialog font; the theme's default font and
+// padding would make the controls overlap, so this window gets a compact style of its own.
+void ApplyFormStyle(Gtk::Window& window, const char* name) {
+    window.set_name(name);
+    static std::set<std::string> styled;
+    if (!styled.insert(name).second) return;
+    const std::string id = std::string("#") + name;
+    auto css = Gtk::CssProvider::create();
+    try {
+        css->load_from_data(id + ", " + id + " * { font-size: 8pt; }\n" + id +
+                            " button { padding: 0 2px; min-height: 0; min-width: 0; }\n" + id +
+                            " entry { padding: 0 3px; min-height: 0; }\n" + id +
+                            " radiobutton, " + id + " radio { padding: 0; min-height: 0; }\n");
+        Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    } catch (const Glib::Error&) {
+        // Keep the theme's look; the window still works.
+    }
+}
+
+}  // namespace
+
+frmPreferences::frmPreferences(Services& services, EditorOpener openEditor, ProgramLauncher& launcher)
+    : optCustom("Use custom home page"),
+      cmdEdit("Edit Home Page"),
+      optPersonal("Choose your own personal home page"),
+      cmdOptions("Internet Options"),
+      Label1("Enter home page above"),
+      cmdOK("OK"),
+      cmdCancel("Cancel"),
+      services_(services),
+      openEditor_(std::move(openEditor)),
+      launcher_(launcher) {
+    set_title("Preferences");
+    ApplyFormStyle(*this, "frmPreferences");
+    set_resizable(false);
+    set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+    set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+    // The main window's image list has no counterpart here; the theme's preferences icon stands in.
+    set_icon_name("preferences-system");
+
+    optPersonal.join_group(optCustom);
+    Label1.set_xalign(0.0F);
+
+    Place(layout_, Frame1, 225, 225, 5565, 1890);
+    Frame1.add(frameLayout_);
+    Place(frameLayout_, optCustom, 120, 120, 3600, 300);
+    Place(frameLayout_, cmdEdit, 3840, 90, 1500, 375);
+    Place(frameLayout_, optPersonal, 120, 570, 3600, 300);
+    Place(frameLayout_, cmdOptions, 3840, 540, 1500, 375);
+    Place(frameLayout_, txtHomePage, 120, 1050, 5220, 315);
+    Place(frameLayout_, Label1, 120, 1440, 5220, 255);
+    Place(layout_, cmdOK, 3200, 2400, 1215, 375);
+    Place(layout_, cmdCancel, 4600, 2400, 1215, 375);
+    layout_.set_size_request(TwipsToPixels(6030), TwipsToPixels(2955));
+    add(layout_);
+
+    const PreferenceChoice choice = LoadPreferenceChoice(services_.settings);
+    if (choice.optCustom)
+        optCustom.set_active(true);
+    else
+        optPersonal.set_active(true);
+    txtHomePage.set_sensitive(!choice.optCustom);
+    txtHomePage.set_text(choice.txtHomePage);
+
+    connections_.push_back(optCustom.signal_toggled().connect(sigc::mem_fun(*this, &frmPreferences::OnOptionToggled)));
+    connections_.push_back(cmdOK.signal_clicked().connect(sigc::mem_fun(*this, &frmPreferences::OnOK)));
+    connections_.push_back(cmdCancel.signal_clicked().connect(sigc::mem_fun(*this, &frmPreferences::Unload)));
+    connections_.push_back(cmdEdit.signal_clicked().connect(sigc::mem_fun(*this, &frmPreferences::OnEdit)));
+    connections_.push_back(cmdOptions.signal_clicked().connect([this] { (void)OpenInternetOptions(launcher_); }));
+    connections_.push_back(signal_delete_event().connect([this](GdkEventAny*) {
+        Unload();
+        return true;  // Unload has hidden the window; the caller owns it
+    }));
+    show_all_children();
+}
+
+frmPreferences::~frmPreferences() {
+    for (auto& connection : connections_) connection.disconnect();
+}
+
+void frmPreferences::OnOptionToggled() { txtHomePage.set_sensitive(!optCustom.get_active()); }
+
+void frmPreferences::OnOK() {
+    SavePreferencesOK(services_.settings, PreferenceChoice{optCustom.get_active(), txtHomePage.get_text()});
+    Unload();
+}
+
+void frmPreferences::Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    SavePreferencesOnClose(services_.settings, optCustom.get_active());
+    hide();
+    unloadedSignal_.emit();
+}
+
+void frmPreferences::OnEdit() {
+    if (!openEditor_) return;
+    // Only hidden: the option and the text typed so far survive the edit.
+    hide();
+    openEditor_([this] {
+        if (!unloaded_) show();
+    });
+}
+
+void ShowPreferences(Gtk::Window& owner, Services& services, EditorOpener openEditor) {
+    GLibLauncher launcher;
+    frmPreferences form(services, std::move(openEditor), launcher);
+    form.set_transient_for(owner);
+    form.set_modal(true);
+    auto loop = Glib::MainLoop::create();
+    sigc::connection done = form.signal_unloaded().connect([&loop] { loop->quit(); });
+    form.show();
+    // A modal window: the caller continues once Preferences has closed.
+    loop->run();
+    done.disconnect();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+
+#include <gtkmm.h>
+
+#include "platform/Services.h"
+#include "preferences/PreferenceSettings.h"
+
+namespace quorvel {
+
+// Opens the home page editor while Preferences is hidden; the editor calls back once its Done
+// has hidden it, and Preferences shows itself again.
+using EditorOpener = std::function<void(std::function<void()> back)>;
+
+// "Preferences": what the Home button opens, plus the way to the editor and the network settings.
+class frmPreferences : public Gtk::Window {
+public:
+    frmPreferences(Services& services, EditorOpener openEditor, ProgramLauncher& launcher);
+    ~frmPreferences() override;
+
+    // Closing by OK, Cancel or the close box ends here; stores the option shown.
+    void Unload();
+    [[nodiscard]] bool Unloaded() const { return unloaded_; }
+    sigc::signal<void()>& signal_unloaded() { return unloadedSignal_; }
+
+    Gtk::Frame Frame1;
+    Gtk::RadioButton optCustom;
+    Gtk::Button cmdEdit;
+    Gtk::RadioButton optPersonal;
+    Gtk::Button cmdOptions;
+    Gtk::Entry txtHomePage;
+    Gtk::Label Label1;
+    Gtk::Button cmdOK;
+    Gtk::Button cmdCancel;
+
+private:
+    void OnOptionToggled();
+    void OnOK();
+    void OnEdit();
+
+    Services& services_;
+    EditorOpener openEditor_;
+    ProgramLauncher& launcher_;
+    Gtk::Fixed layout_;
+    Gtk::Fixed frameLayout_;
+    bool unloaded_ = false;
+    sigc::signal<void()> unloadedSignal_;
+    std::vector<sigc::connection> connections_;
+};
+
+// Shows Preferences modally over owner and returns when it has closed. The main window's Edit
+// menu, its edit tool bar and the secondary window's Edit menu call this.
+void ShowPreferences(Gtk::Window& owner, Services& services, EditorOpener openEditor);
+
+}  // namespace quorvel

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <gtkmm.h>
+
+#include "homepage/frmBgColor.h"
+#include "homepage/frmTemp.h"
+#include "platform/ScriptedDialogs.h"
+
+namespace quorvel {
+namespace {
+
+// Runs pending GTK work until done says so, for at most limit.
+template <typename Done>
+bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    auto context = Glib::MainContext::get_default();
+    while (!done() && std::chrono::steady_clock::now() < end) context->iteration(false);
+    return done();
+}
+void Pump() {
+    PumpUntil([] { return false; }, std::chrono::milliseconds(150));
+}
+
+// Stands in for the hidden browser: loads "complete" on the next turn of the main loop, and
+// reading puts the page's model in place as the real reader would.
+class FakePageSource : public HomePageSource {
+public:
+    void Reload(std::function<void()> loaded) override {
+        ++reloads;
+        Glib::signal_idle().connect_once(std::move(loaded));
+    }
+    void Read(HomePageModel& model, std::function<void()> done) override {
+        ++reads;
+        model = page;
+        done();
+    }
+    HomePageModel page;
+    int reloads = 0;
+    int reads = 0;
+};
+
+class CountingWriter : public HomePageWriter {
+public:
+    void WriteHomePage() override { ++writes; }
+    int writes = 0;
+};
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static auto app = Gtk::Application::create("org.quorvel.tests.homeeditor", Gio::APPLICATION_NON_UNIQUE);
+    }
+    void SetUp() override {
+        auto source = std::make_unique<FakePageSource>();
+        page = source.get();
+        page->page.PageTitle = "My Page";
+        page->page.BackgroundColor = "#ffffff";
+        page->page.LinkColor = "#0000ff";
+        page->page.VisitedLinkColor = "#800080";
+        page->page.Headings = {"News", "Mail", "Shops", "Fun"};
+        page->page.Sites[0][0] = HomeSite{"http://news.example/", "News site"};
+        page->page.SiteCounts[0] = 1;
+        form = std::make_unique<frmTemp>(services, model, writer, std::move(source));
+    }
+    // Opens the editor as Preferences does and waits until it shows the page.
+    void Open() {
+        form->Open([this] { ++backs; });
+        ASSERT_TRUE(PumpUntil([this] { return form->get_visible() && page->reads > 0; }));
+        Pump();
+    }
+    std::vector<std::string> Rows(int list) {
+        std::vector<std::string> rows;
+        auto store = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(form->lstURL[list].get_model());
+        for (const auto& row : store->children()) {
+            Glib::ustring text;
+            row.get_value(0, text);
+            rows.push_back(text);
+        }
+        return rows;
+    }
+
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    Services services{dialogs, settings, "/opt/quorvel/"};
+    HomePageModel model;
+    CountingWriter writer;
+    FakePageSource* page = nullptr;
+    std::unique_ptr<frmTemp> form;
+    int backs = 0;
+};
+
+TEST_F(EditorWindowTest, StartsHiddenAndEveryOpeningReadsThePageAgain) {
+    EXPECT_FALSE(form->get_visible());
+    EXPECT_EQ(form->get_title(), "Home Page Editor");
+    EXPECT_FALSE(form->get_deletable());
+    Open();
+    EXPECT_EQ(page->reloads, 2);  // at load, and at the opening
+    EXPECT_EQ(form->txtTitle.get_text(), "My Page");
+    EXPECT_EQ(form->txtHead[1].get_text(), "Mail");
+    EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
+    EXPECT_TRUE(form->optList[0].get_active());
+    for (int j = 0; j < kHomeCategories; ++j) {
+        EXPECT_EQ(form->cmdAdd[j].get_sensitive(), j == 0);
+        EXPECT_EQ(form->cmdDelete[j].get_sensitive(), j == 0);
+    }
+
+    // Changed on disk meanwhile (say by the add popup): the next opening shows it.
+    form->cmdDone.clicked();
+    page->page.Sites[0][1] = HomeSite{"http://added.example/", "Added"};
+    page->page.SiteCounts[0] = 2;
+    Open();
+    EXPECT_EQ(Rows(0), (std::vector<std::string>{"News site", "Added"}));
+}
+
+TEST_F(EditorWindowTest, AddSiteAsksAndShowsTheNewEntry) {
+    Open();
+    form->optList[2].set_active(true);
+    EXPECT_TRUE(form->cmdAdd[2].get_sensitive());
+    EXPECT_FALSE(form->cmdAdd[0].get_sensitive());
+    dialogs.AnswerInputBox(std::string("Shop One"));
+    dialogs.AnswerInputBox(std::string("http://"));  // refused, asked again
+    dialogs.AnswerInputBox(std::string("http://shop.example/"));
+    form->cmdAdd[2].clicked();
+
+    EXPECT_EQ(Rows(2), std::vector<std::string>{"Shop One"});
+    auto selected = form->lstURL[2].get_selection()->get_selected();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(form->txtName.get_text(), "Shop One");
+    EXPECT_EQ(form->txtURL.get_text(), "http://shop.example/");
+    EXPECT_EQ(model.Sites[2][0], (HomeSite{"http://shop.example/", "Shop One"}));
+    EXPECT_EQ(writer.writes, 1);
+    ASSERT_EQ(dialogs.shown().size(), 4u);
+    EXPECT_EQ(dialogs.shown()[2].title, "Not a valid entry");
+}
+
+TEST_F(EditorWindowTest, SelectingASiteShowsItAndDeleteRemovesIt) {
+    Open();
+    Gtk::TreePath first;
+    first.push_back(0);
+    form->lstURL[0].get_selection()->select(first);
+    EXPECT_EQ(form->txtName.get_text(), "News site");
+    EXPECT_EQ(form->txtURL.get_text(), "http://news.example/");
+    form->cmdDelete[0].clicked();
+    EXPECT_TRUE(Rows(0).empty());
+    EXPECT_EQ(model.SiteCounts[0], 0);
+    EXPECT_EQ(form->txtName.get_text(), "News site");  // the boxes keep the deleted entry
+    EXPECT_EQ(writer.writes, 0);
+}
+
+TEST_F(EditorWindowTest, DoneWritesHidesAndBringsPreferencesBack) {
+    Open();
+    form->optList[1].set_active(true);
+    form->cmdDone.clicked();
+    EXPECT_EQ(writer.writes, 1);
+    EXPECT_FALSE(form->get_visible());
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(form->Editor().CurrentCategory(), 0);
+    EXPECT_EQ(form->txtName.get_text(), "");
+}
+
+TEST_F(EditorWindowTest, ReopeningAfterDoneChecksNoEmptiedBox) {
+    Open();
+    Gtk::TreePath first;
+    first.push_back(0);
+    form->lstURL[0].get_selection()->select(first);
+    form->txtName.grab_focus();
+    Pump();
+    form->cmdDone.clicked();  // leaves the name box emptied
+    EXPECT_EQ(form->txtName.get_text(), "");
+    Open();
+    form->optList[1].set_active(true);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(form->Editor().CurrentCategory(), 1);
+}
+
+TEST_F(EditorWindowTest, AnEmptyHeadingStopsDone) {
+    Open();
+    form->txtHead[1].grab_focus();
+    Pump();
+    form->txtHead[1].set_text("");
+    form->cmdDone.clicked();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Empty Title");
+    EXPECT_EQ(writer.writes, 0);
+    EXPECT_TRUE(form->get_visible());
+    EXPECT_TRUE(form->txtHead[1].has_focus());
+    EXPECT_EQ(model.Headings[1], "Mail");
+
+    form->txtHead[1].set_text("Letters");
+    form->cmdDone.clicked();
+    EXPECT_EQ(writer.writes, 1);
+    EXPECT_EQ(model.Headings[1], "Letters");
+}
+
+TEST_F(EditorWindowTest, ColourChooserPreviewsOnHoverAndStoresOnClick) {
+    Open();
+    form->optColor[0].set_active(true);
+    frmBgColor* chooser = form->ColorChooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->get_visible());
+    chooser->Hover(45);
+    EXPECT_EQ(chooser->lblColorName.get_text(), "FUCHIA");
+    EXPECT_EQ(chooser->Preview().background, (Rgb{0xFF, 0x00, 0xFF}));
+    chooser->Click(33);
+    EXPECT_EQ(model.BackgroundColor, "#8FBC8B");
+    EXPECT_EQ(model.LinkColor, "#0000ff");
+    for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
+    EXPECT_TRUE(PumpUntil([this] { return form->ColorChooser() == nullptr; }));
+
+    // Cancel after hovering changes nothing.
+    form->optColor[2].set_active(true);
+    chooser = form->ColorChooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->Hover(0);
+    EXPECT_EQ(chooser->Preview().visitedLink, (Rgb{0xF0, 0xF8, 0xFF}));
+    chooser->cmdCancel.clicked();
+    EXPECT_EQ(model.VisitedLinkColor, "#800080");
+    for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
+}
+
+}  // namespace
+}  // namespace quorvel

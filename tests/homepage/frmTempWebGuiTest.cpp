@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <gtkmm.h>
+
+#include "HomePageDocumentFakes.h"
+#include "homepage/HomePageReader.h"
+#include "homepage/HomePageWriter.h"
+#include "homepage/frmTemp.h"
+#include "platform/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+// The editor over the real hidden browser and the real writer: what the user edits reaches
+// home.htm, and every opening starts from the file on disk.
+namespace quorvel {
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    auto loop = Glib::MainLoop::create();
+    const auto end = std::chrono::steady_clock::now() + limit;
+    bool reached = done();
+    auto tick = Glib::signal_timeout().connect(
+        [&] {
+            reached = done();
+            if (reached || std::chrono::steady_clock::now() >= end) loop->quit();
+            return true;
+        },
+        20);
+    if (!reached) loop->run();
+    tick.disconnect();
+    return reached;
+}
+
+Result<GrabResult> ReadBack(HomePageReader& reader, const std::string& path) {
+    std::optional<Result<GrabResult>> got;
+    reader.Read(path, [&](Result<GrabResult> r) { got = std::move(r); });
+    if (!WaitFor([&] { return got.has_value(); })) return Error{0, "no answer before the deadline"};
+    return std::move(*got);
+}
+
+class EditorOnDiskTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static auto app = Gtk::Application::create("org.quorvel.tests.homeeditor.web", Gio::APPLICATION_NON_UNIQUE);
+    }
+    void SetUp() override {
+        HomePageModel start;
+        start.PageTitle = "Start";
+        start.BackgroundColor = "#FFFFFF";
+        start.LinkColor = "#0000FF";
+        start.VisitedLinkColor = "#800080";
+        start.Headings = {"Search", "News", "Shops", "Fun"};
+        start.Sites[0][0] = {"https://search.example/", "Search Me"};
+        start.Sites[0][1] = {"https://second.example/", "Second"};
+        start.SiteCounts = {2, 0, 0, 0};
+        ASSERT_TRUE(WriteHomePage(start, dir.path(), dialogs, host).ok());
+        form = std::make_unique<frmTemp>(services, model, writer,
+                                         std::make_unique<ReaderPageSource>(reader, HomePagePath(dir.path())));
+    }
+    bool OpenAndWait() {
+        bool shown = false;
+        form->Open([] {});
+        return WaitFor([&] {
+            shown = form->get_visible() && model.SiteCounts[0] > 0;
+            return shown;
+        });
+    }
+
+    test::TempDir dir;
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    Services services{dialogs, settings, dir.path()};
+    test::FakeHomePageHost host;
+    HomePageModel model;
+    PageFileWriter writer{model, dir.path(), dialogs, host};
+    HomePageReader reader;
+    std::unique_ptr<frmTemp> form;
+};
+
+TEST_F(EditorOnDiskTest, EditsReachTheFileAndTheNextOpeningReadsThem) {
+    ASSERT_TRUE(OpenAndWait());
+    EXPECT_EQ(form->txtTitle.get_text(), "Start");
+    EXPECT_EQ(form->txtHead[0].get_text(), "Search");
+
+    // Add to column 1: written at once.
+    form->optList[1].set_active(true);
+    dialogs.AnswerInputBox(std::string("Daily News"));
+    dialogs.AnswerInputBox(std::string("https://news.example/"));
+    form->cmdAdd[1].clicked();
+    auto afterAdd = ReadBack(reader, HomePagePath(dir.path()));
+    ASSERT_TRUE(afterAdd.ok()) << afterAdd.error().text();
+    ASSERT_EQ(afterAdd.value().sites[1].size(), 1u);
+    EXPECT_EQ(afterAdd.value().sites[1][0].Name, "Daily News");
+    EXPECT_EQ(host.captions.back()[1], "News");
+
+    // Delete the first entry of column 0 and rename the page: written by Done.
+    form->optList[0].set_active(true);
+    Gtk::TreePath first;
+    first.push_back(0);
+    form->lstURL[0].get_selection()->select(first);
+    form->cmdDelete[0].clicked();
+    form->txtTitle.grab_focus();
+    form->txtTitle.set_text("Renamed & <kept>");
+    form->cmdDone.clicked();
+    EXPECT_FALSE(form->get_visible());
+
+    auto afterDone = ReadBack(reader, HomePagePath(dir.path()));
+    ASSERT_TRUE(afterDone.ok()) << afterDone.error().text();
+    EXPECT_EQ(afterDone.value().title, "Renamed & <kept>");
+    ASSERT_EQ(afterDone.value().sites[0].size(), 1u);
+    EXPECT_EQ(afterDone.value().sites[0][0].Name, "Second");
+    EXPECT_EQ(afterDone.value().sites[1][0].Name, "Daily News");
+
+    // The model is changed behind the editor's back; opening again restores the file's content.
+    model.SiteCounts[0] = 0;
+    model.PageTitle = "not on disk";
+    ASSERT_TRUE(OpenAndWait());
+    EXPECT_EQ(form->txtTitle.get_text(), "Renamed & <kept>");
+    EXPECT_EQ(form->Editor().List(0), std::vector<std::string>{"Second"});
+    EXPECT_EQ(form->Editor().List(1), std::vector<std::string>{"Daily News"});
+    form->cmdDone.clicked();
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "preferences/PreferenceSettings.h"
+
+namespace quorvel {
+namespace {
+
+std::string Get(SettingsStore& settings, const char* key) {
+    return settings.GetSetting(kAppName, kSectionData, key, "<absent>");
+}
+
+TEST(PreferenceSettings, ReadsHPAsABoolean) {
+    struct Case {
+        const char* stored;
+        bool custom;
+    };
+    // "true" in lower case shows the built page although the Home command then opens HPSet.
+    const Case cases[] = {{"True", true}, {"true", true}, {"TRUE", true}, {" True ", true}, {"False", false},
+                          {"false", false}, {"-1", true},  {"1", true},     {"0", false},      {"", false},
+                          {"yes", false}};
+    for (const auto& c : cases) EXPECT_EQ(HPAsBoolean(c.stored), c.custom) << '"' << c.stored << '"';
+}
+
+TEST(PreferenceSettings, LoadsDefaultsOnAFreshAccount) {
+    MemorySettings settings;
+    const PreferenceChoice choice = LoadPreferenceChoice(settings);
+    EXPECT_TRUE(choice.optCustom);
+    EXPECT_EQ(choice.txtHomePage, "http://");
+
+    (void)settings.SaveSetting(kAppName, kSectionData, kKeyHP, "False");
+    (void)settings.SaveSetting(kAppName, kSectionData, kKeyHPSet, "");
+    const PreferenceChoice stored = LoadPreferenceChoice(settings);
+    EXPECT_FALSE(stored.optCustom);
+    EXPECT_EQ(stored.txtHomePage, "");  // an empty stored address is a value, not a missing one
+}
+
+TEST(PreferenceSettings, OKStoresTheAddressOnlyForATypedAddress) {
+    struct Case {
+        bool custom;
+        std::string typed;
+        std::string hp, hpset;
+    };
+    const Case cases[] = {
+        {true, "http://typed/", "True", "http://old/"},
+        {false, "  www.example.org ", "False", "  www.example.org "},
+        {false, "", "False", ""},
+        {false, "http://", "False", "http://"},
+    };
+    for (const auto& c : cases) {
+        MemorySettings settings;
+        (void)settings.SaveSetting(kAppName, kSectionData, kKeyHPSet, "http://old/");
+        SavePreferencesOK(settings, PreferenceChoice{c.custom, c.typed});
+        SavePreferencesOnClose(settings, c.custom);
+        EXPECT_EQ(Get(settings, kKeyHP), c.hp);
+        EXPECT_EQ(Get(settings, kKeyHPSet), c.hpset);
+    }
+}
+
+TEST(PreferenceSettings, CloseStoresTheOptionAndNothingElse) {
+    MemorySettings settings;
+    SavePreferencesOnClose(settings, false);
+    EXPECT_EQ(Get(settings, kKeyHP), "False");
+    EXPECT_EQ(Get(settings, kKeyHPSet), "<absent>");
+}
+
+class FakeLauncher : public ProgramLauncher {
+public:
+    explicit FakeLauncher(std::size_t failures) : failures_(failures) {}
+    bool Start(const std::vector<std::string>& argv) override {
+        tried.push_back(argv);
+        return tried.size() > failures_;
+    }
+    std::vector<std::vector<std::string>> tried;
+
+private:
+    std::size_t failures_;
+};
+
+TEST(PreferenceSettings, InternetOptionsTriesTheSettingsProgramsInTurn) {
+    FakeLauncher first(0);
+    EXPECT_TRUE(OpenInternetOptions(first));
+    ASSERT_EQ(first.tried.size(), 1u);
+    EXPECT_EQ(first.tried[0], (std::vector<std::string>{"gnome-control-center", "network"}));
+
+    FakeLauncher none(100);
+    EXPECT_FALSE(OpenInternetOptions(none));
+    EXPECT_EQ(none.tried.size(), NetworkSettingsCommands().size());
+}
+
+TEST(PreferenceSettings, LauncherReportsAProgramThatCannotStart) {
+    GLibLauncher launcher;
+    EXPECT_FALSE(launcher.Start({"quorvel-no-such-program-for-tests"}));
+    EXPECT_FALSE(launcher.Start({}));
+    EXPECT_TRUE(launcher.Start({"true"}));
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <gtkmm.h>
+
+#include "platform/ScriptedDialogs.h"
+#include "preferences/frmPreferences.h"
+
+namespace quorvel {
+namespace {
+
+// Lets pending GTK work run, for at most a short while.
+void Pump() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    auto context = Glib::MainContext::get_default();
+    while (std::chrono::steady_clock::now() < end && context->iteration(false)) {
+    }
+}
+
+class CountingLauncher : public ProgramLauncher {
+public:
+    bool Start(const std::vector<std::string>& argv) override {
+        tried.push_back(argv);
+        return false;  // as on a desktop without any network settings program
+    }
+    std::vector<std::vector<std::string>> tried;
+};
+
+class PreferencesWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static auto app = Gtk::Application::create("org.quorvel.tests.preferences", Gio::APPLICATION_NON_UNIQUE);
+    }
+    std::unique_ptr<frmPreferences> Load(EditorOpener opener = {}) {
+        auto form = std::make_unique<frmPreferences>(services, std::move(opener), launcher);
+        form->show();
+        Pump();
+        return form;
+    }
+    std::string Get(const char* key) { return settings.GetSetting(kAppName, kSectionData, key, "<absent>"); }
+    void Store(const char* key, const char* value) { (void)settings.SaveSetting(kAppName, kSectionData, key, value); }
+
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    Services services{dialogs, settings, "/opt/quorvel/"};
+    CountingLauncher launcher;
+};
+
+TEST_F(PreferencesWindowTest, LoadsTheStoredChoice) {
+    {
+        auto form = Load();
+        EXPECT_EQ(form->get_title(), "Preferences");
+        EXPECT_TRUE(form->optCustom.get_active());
+        EXPECT_FALSE(form->txtHomePage.get_sensitive());
+        EXPECT_EQ(form->txtHomePage.get_text(), "http://");
+    }
+    Store(kKeyHP, "False");
+    Store(kKeyHPSet, "http://mine.example/");
+    {
+        auto form = Load();
+        EXPECT_TRUE(form->optPersonal.get_active());
+        EXPECT_TRUE(form->txtHomePage.get_sensitive());
+        EXPECT_EQ(form->txtHomePage.get_text(), "http://mine.example/");
+        form->optCustom.set_active(true);  // disables the box, keeps its text
+        EXPECT_FALSE(form->txtHomePage.get_sensitive());
+        EXPECT_EQ(form->txtHomePage.get_text(), "http://mine.example/");
+    }
+    Store(kKeyHP, "true");  // the window's Boolean reading
+    EXPECT_TRUE(Load()->optCustom.get_active());
+}
+
+TEST_F(PreferencesWindowTest, OKStoresOptionAndTypedAddress) {
+    auto form = Load();
+    form->optPersonal.set_active(true);
+    form->txtHomePage.set_text("www.typed.example");
+    form->cmdOK.clicked();
+    EXPECT_TRUE(form->Unloaded());
+    EXPECT_FALSE(form->get_visible());
+    EXPECT_EQ(Get(kKeyHP), "False");
+    EXPECT_EQ(Get(kKeyHPSet), "www.typed.example");
+
+    auto again = Load();
+    again->optCustom.set_active(true);
+    again->cmdOK.clicked();
+    EXPECT_EQ(Get(kKeyHP), "True");
+    EXPECT_EQ(Get(kKeyHPSet), "www.typed.example");  // kept
+}
+
+TEST_F(PreferencesWindowTest, CancelAndTheCloseBoxStoreTheOptionButNotTheAddress) {
+    auto form = Load();
+    form->optPersonal.set_active(true);
+    form->txtHomePage.set_text("http://not.stored/");
+    form->cmdCancel.clicked();
+    EXPECT_EQ(Get(kKeyHP), "False");
+    EXPECT_EQ(Get(kKeyHPSet), "<absent>");
+
+    auto boxed = Load();
+    boxed->optCustom.set_active(true);
+    boxed->close();  // the close box
+    Pump();
+    EXPECT_TRUE(boxed->Unloaded());
+    EXPECT_EQ(Get(kKeyHP), "True");
+    EXPECT_EQ(Get(kKeyHPSet), "<absent>");
+}
+
+TEST_F(PreferencesWindowTest, EditHidesTheWindowUntilTheEditorIsDone) {
+    std::function<void()> back;
+    auto form = Load([&back](std::function<void()> whenDone) { back = std::move(whenDone); });
+    form->optPersonal.set_active(true);
+    form->txtHomePage.set_text("http://half.typed");
+    form->cmdEdit.clicked();
+    EXPECT_FALSE(form->get_visible());
+    EXPECT_FALSE(form->Unloaded());
+    ASSERT_TRUE(back);
+    back();  // the editor's Done
+    EXPECT_TRUE(form->get_visible());
+    EXPECT_TRUE(form->optPersonal.get_active());
+    EXPECT_EQ(form->txtHomePage.get_text(), "http://half.typed");
+    EXPECT_EQ(Get(kKeyHP), "<absent>");  // nothing stored until the window closes
+}
+
+TEST_F(PreferencesWindowTest, InternetOptionsFailsSilentlyAndStaysOpen) {
+    auto form = Load();
+    form->cmdOptions.clicked();
+    EXPECT_EQ(launcher.tried.size(), NetworkSettingsCommands().size());
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(form->get_visible());
+}
+
+}  // namespace
+}  // namespace quorvel
