@@ -1,0 +1,470 @@
+// The main window under Xvfb: tree, accordion, hide/show, tips, commands, credits, unload.
+#include "mainwindow/frmMain.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "browser/PlainBrowserWindow.h"
+#include "mainwindow/DirectoryTreeModel.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/SettingsStore.h"
+#include "platform/Twips.h"
+#include "support/TempDir.h"
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the main loop until done() holds or the deadline passes; a short timer keeps waking the
+// loop so that conditions that no event announces are seen too.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds deadline = 5000ms) {
+    auto context = Glib::MainContext::get_default();
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    auto tick = Glib::signal_timeout().connect([] { return true; }, 10);
+    bool ok = done();
+    while (!ok && std::chrono::steady_clock::now() < end) {
+        context->iteration(true);
+        ok = done();
+    }
+    tick.disconnect();
+    return ok;
+}
+
+// Lets pending events and layout run for a moment.
+void Settle(std::chrono::milliseconds time = 100ms) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    WaitFor([end] { return std::chrono::steady_clock::now() >= end; }, time + 100ms);
+}
+
+// An address on the loopback that nobody listens on, so a navigation fails at once.
+std::string ClosedLoopbackURL(const std::string& path) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    const int port = ntohs(addr.sin_port);
+    close(s);
+    return "http://127.0.0.1:" + std::to_string(port) + path;
+}
+
+struct RecordingCommands : MainWindowCommands {
+    std::vector<std::string> calls;
+    void ShowSearch() override { calls.push_back("Search"); }
+    void ShowPreferences() override { calls.push_back("Preferences"); }
+    void ShowAbout() override { calls.push_back("About"); }
+    void ShowUninstall() override { calls.push_back("Uninstall"); }
+    void ShowAddPagePopup() override { calls.push_back("AddPage"); }
+    void Cut() override { calls.push_back("Cut"); }
+    void Copy() override { calls.push_back("Copy"); }
+    void Paste() override { calls.push_back("Paste"); }
+    void SelectAll() override { calls.push_back("SelectAll"); }
+    void FindOnPage() override { calls.push_back("Find"); }
+    void Print() override { calls.push_back("Print"); }
+    void OpenFile() override { calls.push_back("Open"); }
+    EditMenuState QueryEditMenu() override { return editState; }
+    EditMenuState editState;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool initialised = false;
+        if (!initialised) {
+            ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+            Gtk::Main::init_gtkmm_internals();
+            initialised = true;
+        }
+    }
+
+    void SetUp() override {
+        dir.Write("home.htm", "<html><head><title>Personal</title></head><body>home</body></html>");
+        site = ClosedLoopbackURL("/site");
+        tree.AddCategory("Arts");                                   // 1
+        tree.AddSite("Museum", site);                               // 2
+        tree.AddSite("Local page", "file:///tmp/page.htm");         // 3
+        tree.AddCategory("Books");                                  // 4
+        tree.AddSite("*P:Library", "mailto:librarian@example.org");  // 5
+        tree.AddSite(std::string(120, 'W') + " the end", site + "/long");  // 6
+        tree.AddCategory("Cars");                                   // 7
+        tree.AddSite("Garage", site + "/garage");                   // 8
+        window = std::make_unique<frmMain>(services);
+        window->Load(tree);
+        ASSERT_TRUE(WaitFor([this] { return window->get_mapped() && window->panes.get_allocated_width() > 1; }));
+        Settle();
+    }
+
+    void TearDown() override {
+        window.reset();
+        PlainBrowserWindows::DestroyAll();
+        Settle(50ms);
+    }
+
+    GtkTreePath* PathOf(std::size_t node) { return DirectoryPathOf(window->tree(), node); }
+    bool Expanded(std::size_t node) {
+        GtkTreePath* path = PathOf(node);
+        const bool expanded = gtk_tree_view_row_expanded(window->tvwMain.gobj(), path);
+        gtk_tree_path_free(path);
+        return expanded;
+    }
+    void Expand(std::size_t node) {
+        GtkTreePath* path = PathOf(node);
+        gtk_tree_view_expand_row(window->tvwMain.gobj(), path, FALSE);
+        gtk_tree_path_free(path);
+    }
+    void Select(std::size_t node) {
+        GtkTreePath* path = PathOf(node);
+        if (gtk_tree_path_get_depth(path) == 2) {
+            GtkTreePath* parent = gtk_tree_path_copy(path);
+            gtk_tree_path_up(parent);
+            gtk_tree_view_expand_row(window->tvwMain.gobj(), parent, FALSE);
+            gtk_tree_path_free(parent);
+        }
+        gtk_tree_selection_select_path(gtk_tree_view_get_selection(window->tvwMain.gobj()), path);
+        gtk_tree_path_free(path);
+    }
+    std::string Address() { return window->cmbURL.get_entry_text(); }
+    void Key(guint keyval, GdkModifierType state) {
+        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+        event->key.window = GDK_WINDOW(g_object_ref(window->get_window()->gobj()));
+        event->key.keyval = keyval;
+        event->key.state = state;
+        event->key.time = GDK_CURRENT_TIME;
+        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+        gtk_widget_event(GTK_WIDGET(window->gobj()), event);
+        gdk_event_free(event);
+    }
+    int BrowserX() { return window->wbMain.widget().get_allocation().get_x() - window->panes.get_allocation().get_x(); }
+
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    test::TempDir dir;
+    Services services{dialogs, settings, dir.path()};
+    DirectoryTree tree;
+    std::string site;
+    std::unique_ptr<frmMain> window;
+};
+
+TEST_F(MainWindowTest, LoadFillsTheTreeAndLaysOutThePanes) {
+    GtkTreeModel* model = gtk_tree_view_get_model(window->tvwMain.gobj());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(gtk_tree_model_iter_n_children(model, nullptr), 3);
+    GtkTreeIter books;
+    ASSERT_TRUE(gtk_tree_model_iter_nth_child(model, &books, nullptr, 1));
+    gchar* text = nullptr;
+    gtk_tree_model_get(model, &books, 0, &text, -1);
+    EXPECT_STREQ(text, "Books");
+    g_free(text);
+    EXPECT_EQ(gtk_tree_model_iter_n_children(model, &books), 2);
+
+    EXPECT_NE(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, ""), "");
+    EXPECT_EQ(window->Text1.get_text(), "Categories/Sites");
+    EXPECT_EQ(window->lblAddress.get_text(), "Address");
+    EXPECT_EQ(window->mnuExit.get_label(), "E_xit");
+    EXPECT_TRUE(window->mnuExit.get_use_underline());
+    EXPECT_EQ(window->mnuHideShowTool.get_label(), "Hide _Expanded Description");
+    EXPECT_EQ(window->Toolbar3Buttons.size(), 8u);
+    // A tool item keeps its tip on the button inside it.
+    EXPECT_EQ(window->Toolbar3Buttons[6]->get_child()->get_tooltip_text(), "Home");
+    EXPECT_EQ(window->Toolbar5Buttons[0]->get_child()->get_tooltip_text(), "Go to Site");
+    EXPECT_EQ(window->Toolbar6Button->get_child()->get_tooltip_text(), "Show/Hide Sites");
+    EXPECT_FALSE(window->picShadow.get_visible());
+    EXPECT_FALSE(window->picFolks.get_visible());
+
+    // The browser starts right of the splitter: 3125 + 90 twips.
+    EXPECT_NEAR(BrowserX(), TwipsToPixels(3215), 1);
+    EXPECT_NEAR(window->Picture1.get_allocated_width(), TwipsToPixels(3125), 1);
+    // The personal page is the first navigation.
+    EXPECT_TRUE(WaitFor([this] { return Address().find("home.htm") != std::string::npos; }));
+
+    if (const char* shot = std::getenv("QUORVEL_SCREENSHOT")) {
+        WaitFor([this] { return window->get_title() == "Quorvel - Personal"; }, 3000ms);
+        Settle(300ms);
+        auto pixbuf = Gdk::Pixbuf::create(window->get_window(), 0, 0, window->get_width(), window->get_height());
+        pixbuf->save(shot, "png");
+    }
+}
+
+TEST_F(MainWindowTest, ExpandingACategoryCollapsesThePreviousOne) {
+    Expand(1);
+    EXPECT_TRUE(Expanded(1));
+    Expand(4);
+    EXPECT_FALSE(Expanded(1));
+    EXPECT_TRUE(Expanded(4));
+    // Closed by hand and opened again: the others stay as they are.
+    GtkTreePath* books = PathOf(4);
+    gtk_tree_view_collapse_row(window->tvwMain.gobj(), books);
+    gtk_tree_path_free(books);
+    Expand(4);
+    EXPECT_TRUE(Expanded(4));
+    EXPECT_FALSE(Expanded(1));
+    EXPECT_FALSE(Expanded(7));
+}
+
+TEST_F(MainWindowTest, HideAndShowStayInStepBetweenMenuAndButton) {
+    const int shownX = BrowserX();
+    window->mnuHideShow.activate();
+    EXPECT_FALSE(window->TreePaneVisible());
+    EXPECT_FALSE(window->Picture1.get_visible());
+    EXPECT_FALSE(window->picSplitter.get_visible());
+    EXPECT_EQ(window->HideShowCaption(), "Show Categories/Sites");
+    EXPECT_EQ(window->mnuHideShow.get_label(), "Show Categories/Sites");
+    EXPECT_EQ(window->BrowserPaneSpan().left, 0);
+    EXPECT_TRUE(WaitFor([this] { return BrowserX() == 0; }));
+
+    g_signal_emit_by_name(window->Toolbar6Button->gobj(), "clicked");
+    EXPECT_TRUE(window->TreePaneVisible());
+    EXPECT_EQ(window->HideShowCaption(), "Hide Categories/Sites");
+    EXPECT_EQ(window->mnuHideShow.get_label(), "Hide Categories/Sites");
+    EXPECT_TRUE(WaitFor([&] { return BrowserX() == shownX; }));
+
+    // The other way round: the button hides, the menu shows.
+    g_signal_emit_by_name(window->Toolbar6Button->gobj(), "clicked");
+    EXPECT_EQ(window->HideShowCaption(), "Show Categories/Sites");
+    EXPECT_TRUE(WaitFor([this] { return BrowserX() == 0; }));
+    window->mnuHideShow.activate();
+    EXPECT_TRUE(window->Picture1.get_visible());
+    EXPECT_EQ(window->mnuHideShow.get_label(), "Hide Categories/Sites");
+    EXPECT_TRUE(WaitFor([&] { return BrowserX() == shownX; }));
+
+    // A resize while hidden puts the browser at the tree pane's left.
+    window->mnuHideShow.activate();
+    window->resize(700, 500);
+    EXPECT_TRUE(WaitFor([this] { return window->get_width() == 700 && BrowserX() == 0; }));
+}
+
+TEST_F(MainWindowTest, TreeTipsShowCutOffTextsUntilSwitchedOff) {
+    Expand(4);
+    Settle();
+    EXPECT_EQ(window->TreeTipFor(6), window->tree().Text(6));  // far wider than the pane
+    EXPECT_EQ(window->TreeTipFor(5), "");                       // fits
+    EXPECT_TRUE(window->tvwMain.get_has_tooltip());
+
+    window->mnuHideShowTool.activate();
+    EXPECT_FALSE(window->TreeTipsOn());
+    EXPECT_FALSE(window->tvwMain.get_has_tooltip());
+    EXPECT_EQ(window->TreeTipFor(6), "");
+    EXPECT_EQ(window->mnuHideShowTool.get_label(), "Show Expanded Description");
+
+    window->mnuHideShowTool.activate();
+    EXPECT_TRUE(window->TreeTipsOn());
+    EXPECT_EQ(window->HideShowToolCaption(), "Hide Expanded Description");
+    EXPECT_EQ(window->mnuHideShowTool.get_label(), "Hide Expanded Description");
+    EXPECT_EQ(window->TreeTipFor(6), window->tree().Text(6));
+}
+
+TEST_F(MainWindowTest, DoubleClickOpensOnlySitesWithAnOpenablePrefix) {
+    ASSERT_TRUE(WaitFor([this] { return Address().find("home.htm") != std::string::npos; }));
+    const std::string home = Address();
+
+    window->Toolbar5_ButtonClick(1);  // "Go to Site" with nothing selected
+    Select(3);                        // a file:/// site stays unopened
+    window->tvwMain_DblClick();
+    window->Toolbar5_ButtonClick(1);
+    Select(4);                        // a category opens or closes, and navigates nowhere
+    window->tvwMain_DblClick();
+    EXPECT_TRUE(Expanded(4));
+    window->tvwMain_DblClick();
+    EXPECT_FALSE(Expanded(4));
+    Settle(300ms);
+    EXPECT_EQ(Address(), home);
+
+    Select(2);
+    window->tvwMain_DblClick();
+    EXPECT_TRUE(WaitFor([this] { return Address() == site; }));
+
+    Select(8);
+    window->Toolbar5_ButtonClick(1);
+    EXPECT_TRUE(WaitFor([this] { return Address() == site + "/garage"; }));
+}
+
+TEST_F(MainWindowTest, RealDoubleClicksOpenSitesAndToggleCategories) {
+    const auto doubleClick = [this](std::size_t node) {
+        GtkTreePath* path = PathOf(node);
+        GdkRectangle cell;
+        gtk_tree_view_get_cell_area(window->tvwMain.gobj(), path, nullptr, &cell);
+        gtk_tree_path_free(path);
+        GdkWindow* bin = gtk_tree_view_get_bin_window(window->tvwMain.gobj());
+        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS,
+                                  GDK_BUTTON_RELEASE}) {
+            GdkEvent* event = gdk_event_new(type);
+            event->button.window = GDK_WINDOW(g_object_ref(bin));
+            event->button.button = 1;
+            event->button.x = cell.x + 20;
+            event->button.y = cell.y + cell.height / 2.0;
+            event->button.time = GDK_CURRENT_TIME;
+            gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+            gtk_widget_event(GTK_WIDGET(window->tvwMain.gobj()), event);
+            gdk_event_free(event);
+        }
+        Settle(50ms);
+    };
+    // The tree view's own handling and ours together open a category once, and close it again.
+    doubleClick(4);
+    EXPECT_TRUE(Expanded(4));
+    doubleClick(4);
+    EXPECT_FALSE(Expanded(4));
+
+    Select(2);
+    doubleClick(2);
+    EXPECT_TRUE(WaitFor([this] { return Address() == site; }));
+}
+
+TEST_F(MainWindowTest, CommandsGoThroughTheInterfaceOnceSet) {
+    // Unset: nothing happens, nothing breaks.
+    window->Toolbar3_ButtonClick(6);
+    window->mnuAbout.activate();
+
+    RecordingCommands commands;
+    window->SetCommands(&commands);
+    window->Toolbar3_ButtonClick(6);
+    window->Toolbar5_ButtonClick(3);
+    window->mnuSearch.activate();
+    window->mnuAbout.activate();
+    window->mnuPreferences.activate();
+    window->Toolbar2_ButtonClick(6);
+    window->mnuUninstall.activate();
+    window->Toolbar3_ButtonClick(8);
+    window->Toolbar3_ButtonClick(5);
+    window->mnuOpen.activate();
+    window->Toolbar2_ButtonClick(1);
+    window->Toolbar2_ButtonClick(4);  // the separator
+    window->Toolbar3_ButtonClick(0);
+    window->Toolbar3_ButtonClick(9);
+    const std::vector<std::string> expected{"Search",    "Search", "Search",  "About", "Preferences", "Preferences",
+                                            "Uninstall", "AddPage", "Print", "Open", "Cut"};
+    EXPECT_EQ(commands.calls, expected);
+
+    // The menu shortcuts are window accelerators.
+    commands.calls.clear();
+    for (guint key : {GDK_KEY_s, GDK_KEY_f, GDK_KEY_p, GDK_KEY_o, GDK_KEY_x, GDK_KEY_c, GDK_KEY_v, GDK_KEY_a}) {
+        EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window->gobj()), key, GDK_CONTROL_MASK)) << key;
+    }
+    const std::vector<std::string> shortcuts{"Search", "Find", "Print", "Open", "Cut", "Copy", "Paste", "SelectAll"};
+    EXPECT_EQ(commands.calls, shortcuts);
+
+    // The Edit menu asks for its state each time it opens.
+    commands.editState = {false, true};
+    window->mnuEdit.get_submenu()->show();
+    EXPECT_FALSE(window->mnuCut.get_sensitive());
+    EXPECT_FALSE(window->mnuCopy.get_sensitive());
+    EXPECT_TRUE(window->mnuPaste.get_sensitive());
+    window->mnuEdit.get_submenu()->hide();
+    window->SetCommands(nullptr);
+}
+
+TEST_F(MainWindowTest, HomeFollowsTheSettings) {
+    ASSERT_TRUE(WaitFor([this] { return Address().find("home.htm") != std::string::npos; }));
+    const std::string custom = site + "/custom";
+    ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHP, "False"));
+    ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHPSet, custom));
+    window->Toolbar3_ButtonClick(7);
+    EXPECT_TRUE(WaitFor([&] { return Address() == custom; }));
+    ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHP, "True"));
+    window->Toolbar3_ButtonClick(7);
+    EXPECT_TRUE(WaitFor([this] { return Address().find("home.htm") != std::string::npos; }));
+}
+
+TEST_F(MainWindowTest, SplitterReleaseClampsAndMovesThePanes) {
+    const int clientTwips = static_cast<int>(PixelsToTwips(window->panes.get_allocated_width()));
+    window->SplitterPressed();
+    window->SplitterMoved(-100000);
+    EXPECT_TRUE(window->picShadow.get_visible());
+    window->SplitterReleased();
+    EXPECT_FALSE(window->picShadow.get_visible());
+    EXPECT_EQ(window->SplitterLeft(), 60);
+    EXPECT_EQ(window->BrowserPaneSpan().left, 150);
+    EXPECT_TRUE(WaitFor([this] { return BrowserX() == TwipsToPixels(150); }));
+
+    window->SplitterPressed();
+    window->SplitterMoved(100000);
+    window->SplitterReleased();
+    EXPECT_EQ(window->SplitterLeft(), clientTwips - 300);
+
+    // Moving without pressing first does not show the shadow.
+    window->SplitterMoved(50);
+    EXPECT_FALSE(window->picShadow.get_visible());
+}
+
+TEST_F(MainWindowTest, ShrinkingStopsAtTheMinimumSize) {
+    // The pane area asks for the tree pane + 1000 twips of width (less the margin the window
+    // frame takes here) and the height the cool bar + 3000 twips leave; the menu and tool bars
+    // may ask for more width of their own.
+    const auto minimumWidth = [](int treeWidth) { return TwipsToPixels(treeWidth + 1000 - 90); };
+    const auto requested = [this] {
+        int minimum = 0, natural = 0;
+        window->panes.get_preferred_width(minimum, natural);
+        return minimum;
+    };
+    EXPECT_NEAR(requested(), minimumWidth(3125), 1);
+    window->resize(50, 50);
+    ASSERT_TRUE(WaitFor([this] { return window->get_width() < 640; }));
+    Settle();
+    EXPECT_GE(window->panes.get_allocated_width(), minimumWidth(3125) - 1);
+    const int statusTwips = std::max(static_cast<int>(PixelsToTwips(window->sbMain.get_allocated_height())), 270);
+    EXPECT_NEAR(window->panes.get_allocated_height(), TwipsToPixels(3000 - statusTwips - 785), 1);
+
+    // A narrower tree pane lowers the minimum.
+    window->SplitterPressed();
+    window->SplitterMoved(-100000);
+    window->SplitterReleased();
+    EXPECT_TRUE(WaitFor([&] { return requested() == minimumWidth(60); })) << requested();
+}
+
+TEST_F(MainWindowTest, CreditsShowOnCtrlAltCAndFadeToBlack) {
+    window->SetCreditsTiming(100, 2);
+    Key(GDK_KEY_c, GDK_CONTROL_MASK);
+    Key(GDK_KEY_c, GDK_MOD1_MASK);
+    EXPECT_FALSE(window->CreditsShowing());
+
+    Key(GDK_KEY_c, GdkModifierType(GDK_CONTROL_MASK | GDK_MOD1_MASK));
+    ASSERT_TRUE(window->CreditsShowing());
+    auto original = window->CreditsFrame();
+    ASSERT_TRUE(original);
+    original->flush();
+    std::vector<std::uint8_t> colours(original->get_data(),
+                                      original->get_data() + original->get_stride() * original->get_height());
+
+    ASSERT_TRUE(WaitFor([this] { return window->CreditsFading(); }, 2000ms));
+    Key(GDK_KEY_C, GdkModifierType(GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK));  // ignored while fading
+    EXPECT_TRUE(window->CreditsFading());
+    ASSERT_TRUE(WaitFor([this] { return !window->CreditsShowing(); }, 3000ms));
+
+    // Shift does not matter; the full-colour image comes back.
+    Key(GDK_KEY_C, GdkModifierType(GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK));
+    ASSERT_TRUE(window->CreditsShowing());
+    auto again = window->CreditsFrame();
+    again->flush();
+    EXPECT_EQ(0, std::memcmp(again->get_data(), colours.data(), colours.size()));
+}
+
+TEST_F(MainWindowTest, ExitRunsTheUnloadHooksInOrder) {
+    std::vector<std::string> calls;
+    window->onUnloadOtherWindows = [&] { calls.push_back("others"); };
+    window->onShowUnloadNotice = [&](std::function<void()> done) {
+        calls.push_back("notice");
+        EXPECT_FALSE(window->get_visible());
+        done();
+    };
+    window->onUnloaded = [&] { calls.push_back("unloaded"); };
+    window->mnuExit.activate();
+    EXPECT_EQ(calls, (std::vector<std::string>{"others", "notice", "unloaded"}));
+    EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "x"), "");
+    EXPECT_TRUE(window->Unloading());
+    window->mnuExit.activate();  // a second Exit does nothing more
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+}  // namespace
+}  // namespace quorvel
