@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -10,21 +11,27 @@
 // are equal when letter case is ignored. The search window shows it as it stands.
 namespace quorvel {
 
+// One result, viewing text that the list owns; valid until the list next changes. Both views
+// end in a NUL character, so their data() can go straight to C interfaces.
 struct ResultEntry {
-    std::string title;    // as the tree holds it, marks included
-    std::string address;  // the site address, or a category's name
+    std::string_view title;    // as the tree holds it, marks included
+    std::string_view address;  // the site address, or a category's name
 };
 
 class ResultList {
 public:
-    [[nodiscard]] std::size_t Count() const { return items_.size(); }
-    [[nodiscard]] bool Empty() const { return items_.empty(); }
+    ResultList();
+    ResultList(const ResultList&) = delete;
+    ResultList& operator=(const ResultList&) = delete;
+
+    [[nodiscard]] std::size_t Count() const { return order_.size(); }
+    [[nodiscard]] bool Empty() const { return order_.empty(); }
 
     // Entry i in list order, from 0.
-    [[nodiscard]] const ResultEntry& operator[](std::size_t i) const;
+    [[nodiscard]] ResultEntry operator[](std::size_t i) const;
 
     void Clear();
-    // Adds an entry unless one with the same title ignoring case is there; false then.
+    // Adds a copy of an entry unless one with the same title ignoring case is there; false then.
     bool Add(std::string_view title, std::string_view address);
     [[nodiscard]] bool ContainsTitle(std::string_view title) const;
 
@@ -32,17 +39,35 @@ public:
     void Retain(const std::vector<bool>& keep);
 
 private:
-    struct Item {
-        ResultEntry entry;
-        std::string key;  // folded title: the sort key and the duplicate test's key
+    struct Stored {
+        std::uint32_t title;  // offset in text_; title, NUL, address, NUL
+        std::uint32_t titleLength;
+        std::uint32_t addressLength;
     };
+    // The duplicate test: a hash set of entry numbers that hashes and compares titles folded.
+    // kProbe stands for a title that is not stored yet.
+    static constexpr std::uint32_t kProbe = UINT32_MAX;
+    struct TitleHash {
+        const ResultList* list;
+        std::size_t operator()(std::uint32_t entry) const;
+    };
+    struct TitleEqual {
+        const ResultList* list;
+        bool operator()(std::uint32_t a, std::uint32_t b) const;
+    };
+
+    [[nodiscard]] std::string_view TitleOf(std::uint32_t entry) const;
     void SortIfNeeded() const;
 
-    // A full search adds thousands of entries; they are sorted once when the list is next read
-    // rather than moved into place one by one.
-    mutable std::vector<Item> items_;
+    // A full search adds thousands of entries: their texts go into one buffer, entries keep the
+    // order they came in (their numbers are what the title set holds), and the list order is a
+    // permutation sorted once when the list is next read rather than kept up entry by entry.
+    std::string text_;
+    std::vector<Stored> entries_;
+    mutable std::vector<std::uint32_t> order_;
     mutable bool sorted_ = true;
-    std::unordered_set<std::string> keys_;
+    mutable std::string_view probe_;
+    std::unordered_set<std::uint32_t, TitleHash, TitleEqual> titles_;
 };
 
 }  // namespace quorvel

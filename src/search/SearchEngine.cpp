@@ -185,7 +185,7 @@ void NarrowResults(const SearchCriteria& criteria, ResultList& results, SearchPr
     std::vector<bool> keep(results.Count(), true);
     std::size_t remaining = results.Count();
     for (std::size_t i = results.Count(); i-- > 0;) {
-        const ResultEntry& entry = results[i];
+        const ResultEntry entry = results[i];
         const bool removed = !PassesMarkFilter(entry.title, preferred, sponsored) ||
                              (testText && !PassesText(finder, entry.title, entry.address));
         if (removed) {

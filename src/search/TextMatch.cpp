@@ -1,6 +1,8 @@
 #include "search/TextMatch.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace quorvel {
@@ -33,6 +35,31 @@ std::string FoldCase(std::string_view text) {
         prev = b;
     }
     return out;
+}
+
+std::size_t FoldedHash(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    unsigned char prev = 0;
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        hash = (hash ^ Fold(prev, b)) * 1099511628211ull;
+        prev = b;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+int FoldedCompare(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    unsigned char prevA = 0, prevB = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        const unsigned char fa = Fold(prevA, ca), fb = Fold(prevB, cb);
+        if (fa != fb) return fa < fb ? -1 : 1;
+        prevA = ca;
+        prevB = cb;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 TextFinder::TextFinder(std::string_view needle) : folded_(FoldCase(needle)) {}

@@ -12,6 +12,10 @@ namespace quorvel {
 // The folded (lower-case) form; equal for two texts that differ only in letter case.
 [[nodiscard]] std::string FoldCase(std::string_view text);
 
+// Hash and three-way comparison of the folded forms, without building them.
+[[nodiscard]] std::size_t FoldedHash(std::string_view text);
+[[nodiscard]] int FoldedCompare(std::string_view a, std::string_view b);
+
 // Finds one search text inside many texts without allocating per text.
 class TextFinder {
 public:

@@ -340,9 +340,9 @@ void frmSearch::ShowResults() {
     auto store = Gtk::ListStore::create(columns_);
     GtkListStore* raw = store->gobj();
     for (std::size_t i = 0; i < results_.Count(); ++i) {
-        const ResultEntry& entry = results_[i];
+        const ResultEntry entry = results_[i];
         GtkTreeIter iter;
-        gtk_list_store_insert_with_values(raw, &iter, -1, 0, entry.title.c_str(), 1, entry.address.c_str(), -1);
+        gtk_list_store_insert_with_values(raw, &iter, -1, 0, entry.title.data(), 1, entry.address.data(), -1);
     }
     lvwMain.set_model(store);
 }

@@ -39,7 +39,7 @@ public:
 
 std::vector<std::string> Titles(const ResultList& results) {
     std::vector<std::string> titles;
-    for (std::size_t i = 0; i < results.Count(); ++i) titles.push_back(results[i].title);
+    for (std::size_t i = 0; i < results.Count(); ++i) titles.emplace_back(results[i].title);
     return titles;
 }
 
@@ -322,19 +322,26 @@ TEST(ResultList, OrdersByTitleAndRefusesTitlesEqualIgnoringCase) {
     ResultList list;
     EXPECT_TRUE(list.Add("beta", "b"));
     EXPECT_TRUE(list.Add("Alpha", "a"));
+    EXPECT_EQ(list[0].title, "Alpha");  // reading sorts; adding goes on from there
     EXPECT_FALSE(list.Add("ALPHA", "other"));
+    EXPECT_FALSE(list.Add("BETA", "other"));
     EXPECT_TRUE(list.Add("*S:Zed", "z"));
+    EXPECT_TRUE(list.Add("\xC3\x89t\xC3\xA9", "e"));  // Été
+    EXPECT_FALSE(list.Add("\xC3\xA9T\xC3\x89", "e2"));
     EXPECT_TRUE(list.ContainsTitle("BeTa"));
-    ASSERT_EQ(list.Count(), 3u);
-    EXPECT_EQ(list[0].title, "*S:Zed");
-    EXPECT_EQ(list[1].title, "Alpha");
+    ASSERT_EQ(list.Count(), 4u);
+    const char* titles[] = {"*S:Zed", "Alpha", "beta", "\xC3\x89t\xC3\xA9"};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(list[i].title, titles[i]);
     EXPECT_EQ(list[1].address, "a");
-    EXPECT_EQ(list[2].title, "beta");
+    EXPECT_EQ(list[1].address.data()[1], '\0');
 
-    list.Retain({true, false, true});
+    list.Retain({true, false, true, true});
+    EXPECT_EQ(list.Count(), 3u);
     EXPECT_FALSE(list.ContainsTitle("alpha"));
+    EXPECT_TRUE(list.ContainsTitle("beta"));
     EXPECT_TRUE(list.Add("alpha", "again"));  // a removed title may come back
     EXPECT_EQ(list[1].address, "again");
+    EXPECT_EQ(list[2].title, "beta");
 }
 
 }  // namespace
