@@ -185,12 +185,21 @@ int main(int argc, char** argv) {
         form.txtSearch.set_text(kText);
         auto loop = Glib::MainLoop::create();
         form.signal_search_finished().connect([&] { loop->quit(); });
+        // Paints of the scan label while the search runs: the progress the user sees.
+        int paints = 0;
+        form.lblScan.signal_draw().connect(
+            [&](const Cairo::RefPtr<Cairo::Context>&) {
+                if (form.Searching()) ++paints;
+                return false;
+            },
+            false);
         const double window = BestOf(runs, [&] {
             form.RunSearchCommand();
             if (form.Searching()) loop->run();
         });
-        std::printf("window full search: %.1f ms (%zu rows, %d questions per run); window/grep ratio: %.2f\n",
-                    window, form.Results().Count(), dialogs.asked / runs, window / grep);
+        std::printf("window full search: %.1f ms (%zu rows, %d questions, %d label paints per run); "
+                    "window/grep ratio: %.2f\n",
+                    window, form.Results().Count(), dialogs.asked / runs, paints / runs, window / grep);
         frmSearch::Unload();
     } else {
         std::printf("window full search: skipped (no display)\n");

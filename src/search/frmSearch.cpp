@@ -171,7 +171,9 @@ frmSearch::frmSearch(Services& services, const DirectoryTree& tree, OpenAddress 
     cmdCancel.signal_clicked().connect(sigc::mem_fun(*this, &frmSearch::Close));
     txtSearch.signal_activate().connect(sigc::mem_fun(*this, &frmSearch::RunSearchCommand));
     txtSearch.signal_focus_out_event().connect([this](GdkEventFocus*) {
-        TidySearchText();
+        // GTK has already let go of the box when the focus moves to another control, but not
+        // when the whole window loses the focus; only the first counts as leaving the box.
+        if (get_focus() != &txtSearch) TidySearchText();
         return false;
     });
     lvwMain.signal_row_activated().connect(

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,16 @@ protected:
         return finished || !form.Searching();
     }
 
-    static void LeaveTextBox(frmSearch& form) {
+    // Gives the window the keyboard focus (no window manager does it under Xvfb) and moves it
+    // from the text box to `to`, as a tab or a click would.
+    static void MoveFocus(frmSearch& form, Gtk::Widget& to) {
         GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
-        event->focus_change.in = FALSE;
+        event->focus_change.in = TRUE;
         event->focus_change.window = static_cast<GdkWindow*>(g_object_ref(form.get_window()->gobj()));
-        gtk_widget_send_focus_change(GTK_WIDGET(form.txtSearch.gobj()), event);
+        gtk_widget_send_focus_change(GTK_WIDGET(form.gobj()), event);
         gdk_event_free(event);
+        form.txtSearch.grab_focus();
+        to.grab_focus();
     }
 
     static void Click(Gtk::ToolButton& button) { g_signal_emit_by_name(button.gobj(), "clicked"); }
@@ -133,7 +138,7 @@ TEST_F(SearchWindow, EnterSearchesTheTextAsTypedAndLeavingTheBoxTidiesIt) {
     ASSERT_TRUE(WaitForSearch(form));
     EXPECT_EQ(Rows(form), std::vector<std::string>{"Two  Spaces"});
 
-    LeaveTextBox(form);
+    MoveFocus(form, form.cmdSearch);
     EXPECT_EQ(form.txtSearch.get_text(), "");
     form.cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(form));
@@ -143,8 +148,18 @@ TEST_F(SearchWindow, EnterSearchesTheTextAsTypedAndLeavingTheBoxTidiesIt) {
     EXPECT_EQ(form.lblFound.get_text(), "Matches Found: 0");
 
     form.txtSearch.set_text("  two   words\t here ");
-    LeaveTextBox(form);
+    MoveFocus(form, form.chkPref);
     EXPECT_EQ(form.txtSearch.get_text(), "two words\t here");
+
+    // The window losing the focus is not leaving the box.
+    form.txtSearch.grab_focus();
+    form.txtSearch.set_text(" a  b ");
+    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+    event->focus_change.in = FALSE;
+    event->focus_change.window = static_cast<GdkWindow*>(g_object_ref(form.get_window()->gobj()));
+    gtk_widget_send_focus_change(GTK_WIDGET(form.gobj()), event);
+    gdk_event_free(event);
+    EXPECT_EQ(form.txtSearch.get_text(), " a  b ");
 }
 
 TEST_F(SearchWindow, LongSearchIgnoresInputAndAsksToContinue) {
@@ -162,6 +177,31 @@ TEST_F(SearchWindow, LongSearchIgnoresInputAndAsksToContinue) {
     EXPECT_EQ(Rows(form).size(), 600u);
     EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 600");
     EXPECT_EQ(form.lblScan.get_text(), "");
+}
+
+TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
+    // Big enough that the scan outlasts several slices on any machine.
+    tree = DirectoryTree();
+    for (int c = 0; c < 2000; ++c) {
+        tree.AddCategory("Category " + std::to_string(c));
+        for (int s = 0; s < 200; ++s) tree.AddSite("Site " + std::to_string(s), "https://example.org/" + std::to_string(s));
+    }
+    frmSearch& form = Show();
+    std::vector<std::string> painted;
+    form.lblScan.signal_draw().connect(
+        [&](const Cairo::RefPtr<Cairo::Context>&) {
+            if (form.Searching()) painted.push_back(form.lblScan.get_text());
+            return false;
+        },
+        false);
+    form.txtSearch.set_text("no such site");
+    form.cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(form));
+    const auto scanning = std::count_if(painted.begin(), painted.end(), [](const std::string& text) {
+        return text.rfind("Scanning Site ", 0) == 0 && text.find(" of 402000") != std::string::npos;
+    });
+    EXPECT_GE(scanning, 1) << painted.size() << " paints";
+    EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 0");
 }
 
 TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {
