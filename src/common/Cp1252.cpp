@@ -33,7 +33,11 @@ void AppendCodePoint(char32_t cp, std::string& out) {
 }  // namespace
 
 void AppendUtf8(std::string_view bytes, std::string& out) {
-    for (char ch : bytes) {
+    // Directory lines are mostly ASCII: copy such runs whole.
+    std::size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    out.append(bytes.data(), ascii);
+    for (char ch : bytes.substr(ascii)) {
         const auto b = static_cast<unsigned char>(ch);
         if (b < 0x80) {
             out.push_back(ch);

@@ -87,22 +87,19 @@ DirectoryLoader::Progress DirectoryLoader::Load(std::size_t maxEntries) {
             return Fail(Error{errors::kInvalidArgument,
                               "Invalid procedure call or argument (line " + std::to_string(entry) + ")"});
         }
-        utf8Address_.clear();
-        cp1252::AppendUtf8(plain1_, utf8Address_);
         if (IsSiteAddress(plain1_)) {
             if (tree_.Roots().empty()) {
                 return Fail(Error{errors::kElementNotFound,
                                   "Element not found (line " + std::to_string(entry) + " is a site before the first category)"});
             }
-            utf8Title_.clear();
-            cp1252::AppendUtf8(plain2_, utf8Title_);
-            tree_.AddSite(utf8Title_, utf8Address_);
+            tree_.AddSiteCp1252(plain2_, plain1_);
         } else {
-            if (!keys_.insert(utf8Address_).second) {
-                return Fail(Error{errors::kKeyNotUnique, "Key is not unique in collection (category \"" + utf8Address_ +
-                                                             "\" on line " + std::to_string(entry) + ")"});
+            if (!keys_.insert(plain1_).second) {
+                return Fail(Error{errors::kKeyNotUnique, "Key is not unique in collection (category \"" +
+                                                             cp1252::ToUtf8(plain1_) + "\" on line " +
+                                                             std::to_string(entry) + ")"});
             }
-            tree_.AddCategory(utf8Address_);
+            tree_.AddCategoryCp1252(plain1_);
         }
     }
     return reader1_.AtEnd() ? Progress::Done : Progress::More;

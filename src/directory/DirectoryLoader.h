@@ -74,8 +74,6 @@ private:
     LineReader reader2_{std::string_view{}};
     std::string plain1_;
     std::string plain2_;
-    std::string utf8Title_;
-    std::string utf8Address_;
     std::unordered_set<std::string> keys_;
     DirectoryTree tree_;
     Error error_;

@@ -235,18 +235,30 @@ Result<std::string> UnpackToSource(std::string_view links1, std::string_view lin
         if (!DecryptInto(scrambled1, plain1) || !DecryptInto(scrambled2, plain2)) {
             return Error{errors::kInvalidArgument, "line " + std::to_string(entry) + ": Invalid procedure call or argument"};
         }
+        // Appended piece by piece: GCC 12 warns falsely on "literal" + std::string temporaries.
         if (IsSiteAddress(plain1)) {
-            out += "  " + EncodeField(plain1, "|") + " | " + EncodeField(plain2, "") + "\n";
+            out += "  ";
+            out += EncodeField(plain1, "|");
+            out += " | ";
+            out += EncodeField(plain2, "");
         } else {
-            out += "[" + EncodeField(plain1, "]");
-            out += plain2.empty() ? "]\n" : "] | " + EncodeField(plain2, "") + "\n";
+            out += '[';
+            out += EncodeField(plain1, "]");
+            out += ']';
+            if (!plain2.empty()) {
+                out += " | ";
+                out += EncodeField(plain2, "");
+            }
         }
+        out += '\n';
     }
     while (!reader2.AtEnd()) {
         if (!DecryptInto(reader2.Next(), plain2)) {
             return Error{errors::kInvalidArgument, "an extra Links2.dat line cannot be unscrambled"};
         }
-        out += "%links2-extra | " + EncodeField(plain2, "") + "\n";
+        out += "%links2-extra | ";
+        out += EncodeField(plain2, "");
+        out += '\n';
     }
     return out;
 }

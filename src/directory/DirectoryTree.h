@@ -34,6 +34,9 @@ public:
     // Building. The caller guarantees a site has a category before it (see DirectoryLoader).
     void AddCategory(std::string_view name);
     void AddSite(std::string_view title, std::string_view address);
+    // The same from Windows-1252 bytes, converted to UTF-8 straight into the tree's storage.
+    void AddCategoryCp1252(std::string_view name);
+    void AddSiteCp1252(std::string_view title, std::string_view address);
 
     // Removes the node with the highest index (shut-down empties the tree from the end).
     void RemoveLast();
@@ -51,6 +54,9 @@ private:
     };
     [[nodiscard]] const Node& node(std::size_t index) const { return nodes_[index - 1]; }
     std::uint32_t Store(std::string_view text);
+    std::uint32_t StoreCp1252(std::string_view bytes);
+    void PushCategory(std::uint32_t offset, std::uint32_t length);
+    void PushSite(std::uint32_t textOffset, std::uint32_t tagOffset, std::uint32_t end);
 
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> roots_;

@@ -43,3 +43,38 @@ Result<std::string> Decrypt(std::string_view scrambled) {
 bool DecryptInto(std::string_view scrambled, std::string& out) { return Shift(scrambled, out, -1); }
 
 }  // namespace quorvel
+
+namespace quorvel {
+
+Result<std::string> ScrambleForSettings(std::string_view plainBytes) {
+    auto scrambled = Encrypt(plainBytes);
+    if (!scrambled) return scrambled.error();
+    std::string stored;
+    for (char ch : scrambled.value()) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            stored.push_back(ch);
+        } else {
+            stored.push_back(static_cast<char>(0xC0 | (b >> 6)));
+            stored.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+    }
+    return stored;
+}
+
+Result<std::string> UnscrambleFromSettings(std::string_view stored) {
+    std::string bytes;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const auto b = static_cast<unsigned char>(stored[i]);
+        if (b < 0x80) {
+            bytes.push_back(static_cast<char>(b));
+        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < stored.size()) {
+            bytes.push_back(static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(stored[++i]) & 0x3F)));
+        } else {
+            return InvalidCharacterCode();
+        }
+    }
+    return Decrypt(bytes);
+}
+
+}  // namespace quorvel

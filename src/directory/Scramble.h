@@ -23,3 +23,13 @@ namespace quorvel {
 [[nodiscard]] Error InvalidCharacterCode();
 
 }  // namespace quorvel
+
+namespace quorvel {
+
+// The installation folder as kept in the settings store: its bytes scrambled, each resulting
+// byte written as the character of the same code (U+0000 to U+00FF) so that the stored text is
+// valid UTF-8 whatever the bytes are. Any path, in any script, survives the round trip.
+[[nodiscard]] Result<std::string> ScrambleForSettings(std::string_view plainBytes);
+[[nodiscard]] Result<std::string> UnscrambleFromSettings(std::string_view stored);
+
+}  // namespace quorvel

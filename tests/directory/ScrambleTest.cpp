@@ -76,3 +76,34 @@ TEST(Scramble, CodesLeavingTheByteRangeFailWithInvalidArgument) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// Every byte above 0x7F must come as a two-byte sequence with lead C2 or C3.
+bool IsLatin1AsUtf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) continue;
+        if ((b != 0xC2 && b != 0xC3) || i + 1 >= s.size() || (static_cast<unsigned char>(s[i + 1]) & 0xC0) != 0x80) return false;
+        ++i;
+    }
+    return true;
+}
+
+TEST(Scramble, InstallFolderSurvivesTheSettingsStoreInAnyScript) {
+    const char* folders[] = {"/opt/quorvel/", "/home/zo\xC3\xAB/Programme/Quorvel 1.4/",
+                             "/home/\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD/q/", ""};
+    for (const char* folder : folders) {
+        auto stored = ScrambleForSettings(folder);
+        ASSERT_TRUE(stored.ok()) << folder;
+        EXPECT_TRUE(IsLatin1AsUtf8(stored.value())) << folder;
+        auto back = UnscrambleFromSettings(stored.value());
+        ASSERT_TRUE(back.ok());
+        EXPECT_EQ(back.value(), folder);
+    }
+    EXPECT_FALSE(UnscrambleFromSettings("\xE2\x82\xAC").ok());  // not a stored byte
+}
+
+}  // namespace
+}  // namespace quorvel

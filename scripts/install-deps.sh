@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Quorvel need on Debian 12, if anything is missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
+  libgtest-dev googletest
+  xvfb xauth dbus dbus-x11 adwaita-icon-theme fonts-dejavu-core
+  x11-apps imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,209 @@
+#include "app/QuorvelApplication.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "app/frmSplash.h"
+#include "app/frmUnload.h"
+#include "directory/Scramble.h"
+#include "mainwindow/frmMain.h"
+#include "platform/DesktopEntry.h"
+
+namespace quorvel {
+namespace {
+
+// How long one loading step may keep the main loop busy; between steps the splash repaints.
+constexpr auto kLoadSlice = std::chrono::milliseconds(12);
+constexpr unsigned kSplashDelayMs = 500;
+
+void SetCursor(Gtk::Window* window, const char* name) {
+    if (!window) return;
+    if (auto gdkWindow = window->get_window()) {
+        gdkWindow->set_cursor(name ? Gdk::Cursor::create(window->get_display(), name) : Glib::RefPtr<Gdk::Cursor>());
+    }
+}
+
+std::string ProgramFileName() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? "quorvel" : exe.filename().string();
+}
+
+}  // namespace
+
+Glib::RefPtr<QuorvelApplication> QuorvelApplication::create(Services& services, Options options) {
+    return Glib::RefPtr<QuorvelApplication>(new QuorvelApplication(services, std::move(options)));
+}
+
+QuorvelApplication::QuorvelApplication(Services& services, Options options)
+    : Gtk::Application(options.appId, options.unique ? Gio::APPLICATION_FLAGS_NONE : Gio::APPLICATION_NON_UNIQUE),
+      services_(services),
+      options_(std::move(options)) {
+    if (Glib::get_application_name() != "Quorvel") Glib::set_application_name("Quorvel");
+    signal_shutdown().connect(sigc::mem_fun(*this, &QuorvelApplication::OnShutdown));
+}
+
+void QuorvelApplication::on_activate() {
+    // A second start arrives here in the running copy: bring it to the front, nothing more.
+    if (started_) {
+        if (main_ && main_->get_visible()) main_->present();
+        return;
+    }
+    started_ = true;
+    Main();
+}
+
+void QuorvelApplication::Main() {
+    // Only a new installation folder (or none recorded) counts as the first start, so the
+    // desktop entry is made once per installation and a deleted one is left deleted.
+    const std::string recorded = services_.settings.GetSetting(kAppName, kSectionRegistration, kKeyPath, "");
+    auto previous = UnscrambleFromSettings(recorded);
+    const bool firstStart = recorded.empty() || !previous || previous.value() != services_.appFolder;
+
+    auto stored = ScrambleForSettings(services_.appFolder);
+    Status written = stored ? services_.settings.SaveSetting(kAppName, kSectionRegistration, kKeyPath, stored.value())
+                            : Status(stored.error());
+    if (!written) {
+        FailStartup("QVL: REG ERROR", written.error());
+        return;
+    }
+    if (firstStart) (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel");
+
+    splash_ = std::make_unique<frmSplash>();
+    add_window(*splash_);
+    splash_->show();
+    SetCursor(splash_.get(), "wait");
+    splashTimer_ = Glib::signal_timeout().connect(
+        [this] {
+            Glib::signal_idle().connect_once([this] {
+                main_ = std::make_unique<frmMain>(services_);
+                main_->onUnloadOtherWindows = [this] { CloseOtherWindows(); };
+                main_->onShowUnloadNotice = [this](std::function<void()> done) {
+                    unload_ = std::make_unique<frmUnload>();
+                    add_window(*unload_);
+                    main_->DetachTree();
+                    unload_->Run(main_->tree(), std::move(done));
+                };
+                main_->onUnloaded = [this] { OnUnloaded(); };
+                add_window(*main_);
+                loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
+                if (auto opened = loader_->Open(); !opened) {
+                    FailStartup("QVL: TreeLoad Error", opened.error());
+                    return;
+                }
+                loadIdle_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &QuorvelApplication::LoadStep));
+            });
+            return false;  // the timer fires once
+        },
+        kSplashDelayMs);
+}
+
+bool QuorvelApplication::LoadStep() {
+    const auto start = std::chrono::steady_clock::now();
+    DirectoryLoader::Progress progress = DirectoryLoader::Progress::More;
+    while (progress == DirectoryLoader::Progress::More && std::chrono::steady_clock::now() - start < kLoadSlice) {
+        progress = loader_->Load(1024);
+    }
+    if (progress == DirectoryLoader::Progress::Failed) {
+        FailStartup("QVL: TreeLoad Error", loader_->error());
+        return false;
+    }
+    if (progress == DirectoryLoader::Progress::More) {
+        splash_->SetInfo("**Now Loading Categories: " + std::string(loader_->CurrentCategory()));
+        return true;
+    }
+    splash_->SetInfo("Starting Quorvel");
+    FinishLoad();
+    return false;
+}
+
+void QuorvelApplication::FinishLoad() {
+    SetCursor(splash_.get(), nullptr);
+    splash_->hide();
+    remove_window(*splash_);
+    DirectoryTree tree = loader_->TakeTree();
+    loader_.reset();
+    main_->Load(std::move(tree));
+    // The splash goes once the main window holds the application alive.
+    Glib::signal_idle().connect_once([this] { splash_.reset(); });
+    if (!options_.screenshot.empty()) ScheduleScreenshot();
+    mainShown_.emit();
+}
+
+void QuorvelApplication::ScheduleScreenshot() {
+    // Once the start page has loaded (or after a deadline, should it never load), give the
+    // window a moment to paint, take the picture and close as the Exit command does.
+    auto take = std::make_shared<std::function<void()>>();
+    auto done = std::make_shared<bool>(false);
+    *take = [this, done] {
+        if (*done) return;
+        *done = true;
+        Glib::signal_timeout().connect_once([this] {
+            if (!main_) return;
+            if (auto window = main_->get_window()) {
+                auto pixbuf = Gdk::Pixbuf::create(window, 0, 0, window->get_width(), window->get_height());
+                try {
+                    if (pixbuf) pixbuf->save(options_.screenshot, "png");
+                } catch (const Glib::Error& e) {
+                    g_printerr("quorvel: cannot write %s: %s\n", options_.screenshot.c_str(), e.what().c_str());
+                    exitStatus_ = kExitStartupFailed;
+                }
+            }
+            RequestExit();
+        }, 1000);
+    };
+    screenshotLoaded_ = main_->wbMain.signal_document_complete().connect([take](const std::string&) { (*take)(); });
+    Glib::signal_timeout().connect_once([take] { (*take)(); }, 20000);
+}
+
+void QuorvelApplication::FailStartup(const std::string& title, const Error& error) {
+    if (splash_) SetCursor(splash_.get(), nullptr);
+    if (splash_) splash_->hide();
+    services_.dialogs.MsgBox(error.text(), MsgButtons::OK, MsgIcon::Exclamation, title);
+    exitStatus_ = kExitStartupFailed;
+    loadIdle_.disconnect();
+    for (Gtk::Window* w : get_windows()) remove_window(*w);
+    quit();
+}
+
+void QuorvelApplication::CloseOtherWindows() {
+    for (Gtk::Window* w : get_windows()) {
+        if (w == main_.get() || w->get_name() == "frmBrows") continue;
+        w->hide();
+        remove_window(*w);
+    }
+}
+
+void QuorvelApplication::OnUnloaded() {
+    if (unload_) remove_window(*unload_);
+    if (main_) remove_window(*main_);
+    closed_.emit();
+    // Destroy the windows from the main loop, not from inside their own handlers.
+    Glib::signal_idle().connect_once([this] {
+        unload_.reset();
+        main_.reset();
+    });
+}
+
+void QuorvelApplication::RequestExit() {
+    if (main_ && main_->get_visible()) {
+        main_->Unload();
+    } else if (!main_ || !main_->Unloading()) {
+        // Still starting: nothing to save yet.
+        splashTimer_.disconnect();
+        loadIdle_.disconnect();
+        for (Gtk::Window* w : get_windows()) remove_window(*w);
+        quit();
+    }
+}
+
+void QuorvelApplication::OnShutdown() {
+    screenshotLoaded_.disconnect();
+    splashTimer_.disconnect();
+    loadIdle_.disconnect();
+    unload_.reset();
+    main_.reset();
+    splash_.reset();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "directory/DirectoryLoader.h"
+#include "platform/Services.h"
+
+namespace quorvel {
+
+class frmMain;
+class frmSplash;
+class frmUnload;
+
+// The program's life cycle: one running copy, the splash window while the directory loads, the
+// main window, and the orderly close through the shut-down notice.
+class QuorvelApplication : public Gtk::Application {
+public:
+    struct Options {
+        std::string appId;
+        bool unique = true;       // false: no single-instance test (tests running side by side)
+        std::string screenshot;   // write a picture of the main window, then close
+    };
+
+    static Glib::RefPtr<QuorvelApplication> create(Services& services, Options options);
+
+    frmMain* mainWindow() { return main_.get(); }
+    frmSplash* splash() { return splash_.get(); }
+
+    // Closes the program exactly as the Exit command does (used for SIGTERM and SIGINT).
+    void RequestExit();
+
+    // Raised once the main window is visible, and when the close has finished.
+    sigc::signal<void()>& signal_main_window_shown() { return mainShown_; }
+    sigc::signal<void()>& signal_closed() { return closed_; }
+
+    // Start-up failures end the program with this exit status.
+    static constexpr int kExitStartupFailed = 1;
+    [[nodiscard]] int exitStatus() const { return exitStatus_; }
+
+protected:
+    QuorvelApplication(Services& services, Options options);
+    void on_activate() override;
+
+private:
+    void OnShutdown();
+    void Main();
+    bool LoadStep();
+    void FinishLoad();
+    void ScheduleScreenshot();
+    void FailStartup(const std::string& title, const Error& error);
+    void OnUnloaded();
+    void CloseOtherWindows();
+
+    Services& services_;
+    Options options_;
+    std::unique_ptr<frmSplash> splash_;
+    std::unique_ptr<frmMain> main_;
+    std::unique_ptr<frmUnload> unload_;
+    std::unique_ptr<DirectoryLoader> loader_;
+    sigc::connection splashTimer_;
+    sigc::connection loadIdle_;
+    sigc::connection screenshotLoaded_;
+    bool started_ = false;
+    int exitStatus_ = 0;
+    sigc::signal<void()> mainShown_;
+    sigc::signal<void()> closed_;
+};
+
+}  // namespace quorvel

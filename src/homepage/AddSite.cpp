@@ -1,0 +1,93 @@
+#include "homepage/AddSite.h"
+
+#include "common/Cp1252.h"
+#include "homepage/HomePageWriter.h"
+
+namespace quorvel {
+namespace {
+
+constexpr std::size_t kMaxNameLength = 40;
+constexpr std::size_t kShortenedLength = 37;
+
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++count) cp1252::NextCodePoint(text, pos);
+    return count;
+}
+
+bool OnlyBlanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// Asks until the user gives a name with something besides blanks; nullopt when he gives up.
+std::optional<std::string> AskName(Dialogs& dialogs) {
+    while (true) {
+        std::optional<std::string> answer = dialogs.InputBox(
+            "Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email", "New Site Name", "");
+        if (!answer || answer->empty()) return std::nullopt;
+        if (!OnlyBlanks(*answer)) return answer;
+        if (dialogs.MsgBox("You did not enter a valid site name.  Do you wish to try again?", MsgButtons::YesNo,
+                           MsgIcon::None, "Invalid Site Name") != MsgResult::Yes) {
+            return std::nullopt;
+        }
+    }
+}
+
+// Asks until the answer looks like an address; Cancel asks again, as the refusal does.
+std::string AskAddress(Dialogs& dialogs) {
+    while (true) {
+        std::optional<std::string> answer = dialogs.InputBox(
+            "Please enter the site URL for the web page you wish to add.\n\nExample: https://www.wikipedia.org/",
+            "New Site URL", "http://");
+        if (answer && !answer->empty() && *answer != "http://" && CharacterCount(*answer) >= 7) return *answer;
+        dialogs.MsgBox("Please fill in a valid URL for the site you wish to add.", MsgButtons::OK,
+                       MsgIcon::Exclamation, "Not a valid entry");
+    }
+}
+
+}  // namespace
+
+std::string ShortenSiteName(std::string_view name) {
+    if (CharacterCount(name) <= kMaxNameLength) return std::string(name);
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < kShortenedLength; ++i) cp1252::NextCodePoint(name, pos);
+    return std::string(name.substr(0, pos)) + "...";
+}
+
+AddSiteOutcome AddSite(HomePageModel& model, int category, std::string name, std::string address, Dialogs& dialogs) {
+    AddSiteOutcome outcome;
+    if (category < 0 || category >= kHomeCategories) return outcome;
+    outcome.category = category;
+    if (model.SiteCounts[category] >= kHomeSlots) {
+        dialogs.MsgBox("You are limited to 25 site listings per category", MsgButtons::OK, MsgIcon::Information,
+                       "Maximum Limit");
+        return outcome;
+    }
+    if (name.empty()) {
+        std::optional<std::string> asked = AskName(dialogs);
+        if (!asked) return outcome;
+        name = std::move(*asked);
+        address = AskAddress(dialogs);
+    }
+    const int slot = model.SiteCounts[category];
+    model.Sites[category][slot] = HomeSite{std::move(address), ShortenSiteName(name)};
+    ++model.SiteCounts[category];
+    outcome.added = true;
+    outcome.slot = slot;
+    outcome.site = model.Sites[category][slot];
+    return outcome;
+}
+
+AddSiteOutcome AddSiteAndWrite(HomePageModel& model, int category, std::string name, std::string address,
+                               Dialogs& dialogs, const std::string& appFolder, HomePageHost& host) {
+    AddSiteOutcome outcome = AddSite(model, category, std::move(name), std::move(address), dialogs);
+    if (outcome.added) (void)WriteHomePage(model, appFolder, dialogs, host);
+    return outcome;
+}
+
+AddSiteOutcome AddCurrentPageToCategory(HomePageModel& model, int category, std::string_view caption,
+                                        Dialogs& dialogs, const std::string& appFolder, HomePageHost& host) {
+    if (caption.empty()) return AddSiteOutcome{};
+    return AddSiteAndWrite(model, category, host.CurrentLocationName(), host.CurrentAddress(), dialogs, appFolder,
+                           host);
+}
+
+}  // namespace quorvel

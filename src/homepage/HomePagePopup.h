@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "homepage/AddSite.h"
+#include "homepage/HomePageHost.h"
+#include "homepage/HomePageModel.h"
+#include "homepage/HomePageReader.h"
+#include "platform/Services.h"
+
+namespace quorvel {
+
+// The main window's popup for adding the page on view to the personal home page
+// (mnuHeadNames): a bold default item that does nothing, a separator and one item per column
+// heading. The main window owns one for the whole run and forwards its HomePageHost's
+// SetCategoryCaptions to SetCaptions.
+class HomePagePopup {
+public:
+    HomePagePopup(Services& services, HomePageModel& model, HomePageReader& reader, HomePageHost& host);
+    ~HomePagePopup();
+    HomePagePopup(const HomePagePopup&) = delete;
+    HomePagePopup& operator=(const HomePagePopup&) = delete;
+
+    // The toolbar button "Add Web Page to Personal Home Page" was pressed: home.htm is read
+    // again (model and captions become those of the file), then the popup opens at the mouse
+    // pointer. anchor is the widget the menu belongs to (the main window or the button). A
+    // press while a reading is still under way is ignored.
+    void Open(Gtk::Widget& anchor);
+
+    // Captions of mnuNames 0 to 3.
+    void SetCaptions(const std::array<std::string, kHomeCategories>& captions);
+
+    // For the editor: every reading the popup made, and every site it added (the editor's
+    // CurrentCategory becomes outcome.category and its list grows by the new name).
+    std::function<void(const GrabResult&)> onGrabbed;
+    std::function<void(const AddSiteOutcome&)> onSiteAdded;
+
+    Gtk::Menu mnuHeadNames;
+    Gtk::MenuItem mnuChoose;
+    std::array<Gtk::MenuItem, kHomeCategories> mnuNames;
+
+private:
+    void Popup();
+    void OnNameChosen(int category);
+
+    Services& services_;
+    HomePageModel& model_;
+    HomePageReader& reader_;
+    HomePageHost& host_;
+    Gtk::SeparatorMenuItem separator_;
+    Gtk::Widget* anchor_ = nullptr;
+    std::unique_ptr<GdkEvent, void (*)(GdkEvent*)> trigger_{nullptr, gdk_event_free};
+    bool reading_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace quorvel

@@ -1,0 +1,211 @@
+#include "homepage/HomePageWriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "common/Cp1252.h"
+#include "common/ErrorCodes.h"
+#include "homepage/HomeColour.h"
+
+namespace quorvel {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+Error FileError(const std::string& what) {
+    return Error{errors::kFileAccess, what + ": " + std::strerror(errno)};
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string UpperDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '%' && i + 2 < text.size()) {
+            const int hi = HexValue(text[i + 1]);
+            const int lo = HexValue(text[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                c = static_cast<char>(hi * 16 + lo);
+                i += 2;
+            }
+        }
+        out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string HomePagePath(const std::string& appFolder) { return appFolder + std::string(kHomePageFileName); }
+
+std::string HtmlEscape(std::string_view text, bool quotes) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"':
+                if (quotes) {
+                    out += "&quot;";
+                } else {
+                    out.push_back(c);
+                }
+                break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string WritableColour(std::string_view value, std::string_view fallback) {
+    if (IsPlainColour(value)) return std::string(value);
+    if (auto normal = NormaliseColour(value)) return *normal;
+    return std::string(fallback);
+}
+
+std::string HomePageHtml(const HomePageModel& model, std::string_view revised) {
+    std::string out;
+    out.reserve(16 * 1024);
+    const auto line = [&out](std::string_view text) {
+        out += text;
+        out += kCrLf;
+    };
+    line("<HTML>");
+    line("<!-- Quorvel personal home page. Directory copyright (C) 1999-2026 Quorvel. -->");
+    line("<!Revised: " + std::string(revised) + " >");
+    line("<HEAD><TITLE>" + HtmlEscape(model.PageTitle, false) + "</TITLE></HEAD>");
+    // The colours stand unquoted, so anything but a plain colour would spill into the markup.
+    line("<BODY vLink=" + WritableColour(model.VisitedLinkColor, kDefaultVisitedLinkColor) +
+         " bgColor=" + WritableColour(model.BackgroundColor, kDefaultBackgroundColor) +
+         " link=" + WritableColour(model.LinkColor, kDefaultLinkColor) + ">");
+    line("<H3>");
+    line("<CENTER>Quorvel</CENTER></H3>");
+    line(R"(<link REL="STYLESHEET" HREF="style.css" TYPE="text/css">)");
+    line(R"(<TABLE width="100%">)");
+    line("<TBODY>");
+    line("<TR>");
+    for (const auto& heading : model.Headings) line("<TH>" + HtmlEscape(heading, false) + "</TH>");
+    line("</TR>");
+    for (int r = 0; r < kHomeSlots; ++r) {
+        line("<TR>");
+        for (int c = 0; c < kHomeCategories; ++c) {
+            const HomeSite& site = model.Sites[c][r];
+            line("<TD><A href=\"" + HtmlEscape(site.Address, true) + "\">" + HtmlEscape(site.Name, false) +
+                 "</A></TD>");
+        }
+        line("</TR>");
+    }
+    line("</TBODY></TABLE></BODY></HTML>");
+    return out;
+}
+
+std::string HomePageBytes(const HomePageModel& model, std::string_view revised) {
+    return cp1252::FromUtf8WithReferences(HomePageHtml(model, revised));
+}
+
+std::string RevisedNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[128];
+    const std::size_t n = std::strftime(text, sizeof text, "%x %X", &local);
+    return std::string(text, n);
+}
+
+Status ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".XXXXXX";
+
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return FileError("cannot create a file in " + folder);
+
+    // mkstemp makes the file private; give it the permissions the file had, or the usual ones.
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) == 0) {
+        fchmod(fd, existing.st_mode & 07777);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+
+    const auto fail = [&](const std::string& what) {
+        Error error = FileError(what);
+        close(fd);
+        unlink(temp.c_str());
+        return Status(std::move(error));
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail("cannot write " + path);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (fsync(fd) != 0) return fail("cannot write " + path);
+    if (close(fd) != 0) {
+        Error error = FileError("cannot write " + path);
+        unlink(temp.c_str());
+        return error;
+    }
+    if (rename(temp.c_str(), path.c_str()) != 0) {
+        Error error = FileError("cannot replace " + path);
+        unlink(temp.c_str());
+        return error;
+    }
+    // The rename itself must reach the disk too, or a crash could bring back the old name.
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return Ok();
+}
+
+bool IsShowingHomePage(std::string_view currentAddress, std::string_view homePath) {
+    std::string expected = "file://";
+    if (homePath.empty() || homePath.front() != '/') expected += '/';
+    expected += homePath;
+    for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return UpperDecoded(currentAddress) == expected;
+}
+
+Status WriteHomePage(const HomePageModel& model, const std::string& appFolder, Dialogs& dialogs,
+                     HomePageHost& host) {
+    return WriteHomePage(model, appFolder, dialogs, host, RevisedNow());
+}
+
+Status WriteHomePage(const HomePageModel& model, const std::string& appFolder, Dialogs& dialogs,
+                     HomePageHost& host, std::string_view revised) {
+    const std::string path = HomePagePath(appFolder);
+    Status written = ReplaceFileAtomically(path, HomePageBytes(model, revised));
+    if (!written) {
+        dialogs.MsgBox("The personal home page could not be saved to \"" + path + "\".\n\n" +
+                           written.error().description + "\n\nYour changes are kept until Quorvel closes.",
+                       MsgButtons::OK, MsgIcon::Exclamation, "Home Page Not Saved");
+    }
+    host.SetCategoryCaptions(model.Headings);
+    if (IsShowingHomePage(host.CurrentAddress(), path)) host.Reload();
+    return written;
+}
+
+}  // namespace quorvel

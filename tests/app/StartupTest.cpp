@@ -1,0 +1,136 @@
+// Start-up and shut-down of the whole program in this process, with scripted dialogs and
+// settings in memory: the splash, the tree load, the main window, and the ordered close.
+#include <gtest/gtest.h>
+
+#include "app/QuorvelApplication.h"
+#include "app/frmSplash.h"
+#include "common/ErrorCodes.h"
+#include "directory/DirectoryFixture.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ScriptedDialogs.h"
+
+namespace quorvel {
+namespace {
+
+using test::TempDir;
+
+struct ProgramRun {
+    bool shown = false;
+    bool closed = false;
+    std::size_t nodesAtShow = 0;
+    std::string hWndAtShow;
+    std::string hWndAtClose;
+    std::size_t nodesAtClose = 99;
+    int status = -1;
+};
+
+// Runs the program over folder until it ends, closing it through Exit once it is shown.
+ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs) {
+    Services services{dialogs, settings, folder.path()};
+    QuorvelApplication::Options options;
+    options.appId = "org.quorvel.StartupTest";
+    options.unique = false;
+    auto app = QuorvelApplication::create(services, options);
+    ProgramRun run;
+    app->signal_main_window_shown().connect([&] {
+        run.shown = true;
+        frmMain* main = app->mainWindow();
+        run.nodesAtShow = main->tree().Count();
+        run.hWndAtShow = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
+        EXPECT_TRUE(main->get_visible());
+        main->Unload();  // what Exit does
+    });
+    app->signal_closed().connect([&] {
+        run.closed = true;
+        run.hWndAtClose = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
+        run.nodesAtClose = app->mainWindow()->tree().Count();
+    });
+    // A deadline, so a hang fails the test instead of the suite.
+    auto deadline = Glib::signal_timeout().connect([&] {
+        ADD_FAILURE() << "the program did not end in time";
+        app->quit();
+        return false;
+    }, 30000);
+    run.status = app->run();
+    if (run.status == 0) run.status = app->exitStatus();
+    deadline.disconnect();
+    return run;
+}
+
+TEST(Startup, LoadsTheTreeShowsTheMainWindowAndClosesInOrder) {
+    TempDir folder;
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int c = 0; c < 3; ++c) {
+        entries.emplace_back("Category " + std::to_string(c), "");
+        for (int s = 0; s < 150; ++s) entries.emplace_back("http://s" + std::to_string(s) + ".example/", "Site");
+    }
+    test::WriteDirectory(folder, entries);
+    folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
+    MemorySettings settings;
+    ScriptedDialogs dialogs;
+
+    const ProgramRun run = RunProgram(folder, settings, dialogs);
+    EXPECT_TRUE(run.shown);
+    EXPECT_TRUE(run.closed);
+    EXPECT_EQ(run.nodesAtShow, 453u);
+    EXPECT_FALSE(run.hWndAtShow.empty());
+    EXPECT_NE(run.hWndAtShow, "absent");
+    EXPECT_EQ(run.hWndAtShow.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(run.hWndAtClose, "");
+    EXPECT_EQ(run.nodesAtClose, 0u);  // the notice emptied the tree
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(dialogs.shown().empty());
+    // The installation folder is recorded scrambled.
+    const std::string path = settings.GetSetting(kAppName, kSectionRegistration, kKeyPath, "");
+    EXPECT_FALSE(path.empty());
+    EXPECT_NE(path, folder.path());
+}
+
+TEST(Startup, ABrokenDirectoryEndsTheProgramWithTheTreeLoadError) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool writeFiles;
+        int number;
+    };
+    const Case cases[] = {
+        {"missing files", {}, false, errors::kFileNotFound},
+        {"site first", {{"http://a", "A"}}, true, errors::kElementNotFound},
+        {"duplicate", {{"A", ""}, {"A", ""}}, true, errors::kKeyNotUnique},
+    };
+    for (const auto& c : cases) {
+        TempDir folder;
+        if (c.writeFiles) test::WriteDirectory(folder, c.entries);
+        MemorySettings settings;
+        ScriptedDialogs dialogs;
+        const ProgramRun run = RunProgram(folder, settings, dialogs);
+        EXPECT_FALSE(run.shown) << c.name;
+        EXPECT_EQ(run.status, QuorvelApplication::kExitStartupFailed) << c.name;
+        ASSERT_EQ(dialogs.shown().size(), 1u) << c.name;
+        EXPECT_EQ(dialogs.shown()[0].title, "QVL: TreeLoad Error");
+        EXPECT_EQ(dialogs.shown()[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(dialogs.shown()[0].text.rfind(std::to_string(c.number) + " : ", 0), 0u) << dialogs.shown()[0].text;
+    }
+}
+
+TEST(Startup, AFailedInstallRecordEndsTheProgramWithTheRegError) {
+    TempDir folder;
+    test::WriteDirectory(folder, {{"A", ""}});
+    MemorySettings settings;
+    settings.FailWrites(true);
+    ScriptedDialogs dialogs;
+    const ProgramRun run = RunProgram(folder, settings, dialogs);
+    EXPECT_FALSE(run.shown);
+    EXPECT_EQ(run.status, QuorvelApplication::kExitStartupFailed);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "QVL: REG ERROR");
+    EXPECT_EQ(dialogs.shown()[0].text.rfind("75 : ", 0), 0u);
+}
+
+TEST(Splash, ShowsTheVersionWithoutLeadingZeros) {
+    EXPECT_EQ(frmSplash::VersionText(1, 4, 5), "Version 1.4.5");
+    EXPECT_EQ(frmSplash::VersionText(10, 0, 12), "Version 10.0.12");
+}
+
+}  // namespace
+}  // namespace quorvel

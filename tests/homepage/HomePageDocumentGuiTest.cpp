@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "HomePageDocumentFakes.h"
+#include "homepage/HomePagePopup.h"
+#include "homepage/HomePageReader.h"
+#include "homepage/HomePageWriter.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/SettingsStore.h"
+#include "support/TempDir.h"
+
+namespace quorvel {
+namespace {
+
+class GtkEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        gtk_init(nullptr, nullptr);
+        Gtk::Main::init_gtkmm_internals();
+    }
+};
+[[maybe_unused]] auto* const kGtk = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
+
+// Runs the main loop until stop() returns true or the deadline passes; the loop is woken
+// every 20 ms to look at stop(), and never spins.
+bool RunUntil(const std::function<bool()>& stop, std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
+    auto loop = Glib::MainLoop::create();
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    bool reached = stop();
+    auto tick = Glib::signal_timeout().connect(
+        [&] {
+            reached = stop();
+            if (reached || std::chrono::steady_clock::now() >= end) loop->quit();
+            return true;
+        },
+        20);
+    if (!reached) loop->run();
+    tick.disconnect();
+    return reached;
+}
+
+Result<GrabResult> ReadPage(HomePageReader& reader, const std::string& path) {
+    std::optional<Result<GrabResult>> got;
+    reader.Read(path, [&](Result<GrabResult> r) { got = std::move(r); });
+    if (!RunUntil([&] { return got.has_value(); })) return Error{0, "no answer before the deadline"};
+    return std::move(*got);
+}
+
+HomePageModel RoundTripModel() {
+    HomePageModel m;
+    m.PageTitle = "Tom & Jerry's <Links>";
+    m.BackgroundColor = "#FFFFCC";
+    m.LinkColor = "#0000FF";
+    m.VisitedLinkColor = "#800080";
+    m.Headings = {"Search", "News & Views", "Ref <1>", "Caf\u00e9 \u2192 Shop"};
+    m.Sites[0][0] = {"https://duckduckgo.com/", "DuckDuckGo"};
+    m.Sites[0][1] = {"https://www.example.com/search?q=a&b=c", "Example \"quoted\" <b>"};
+    m.Sites[0][2] = {"local page.htm", "Local"};
+    for (int n = 0; n < 25; ++n) m.Sites[2][n] = {"https://example.org/r/" + std::to_string(n), "Ref " + std::to_string(n)};
+    m.Sites[3][0] = {"https://shop.example/\u20ac", "Euro \u20ac and \u2713"};
+    m.SiteCounts = {3, 0, 25, 1};
+    return m;
+}
+
+TEST(HomePageDocumentGui, WrittenPageReadsBackIntoTheSameModel) {
+    test::TempDir dir;
+    const HomePageModel written = RoundTripModel();
+    const std::string path = dir.Write("home.htm", HomePageBytes(written, "now"));
+    HomePageReader reader;
+    Result<GrabResult> read = ReadPage(reader, path);
+    ASSERT_TRUE(read.ok()) << read.error().text();
+
+    HomePageModel m;
+    m.Sites[1][0] = {"stale", "stale"};
+    m.SiteCounts[1] = 1;
+    read.value().ApplyTo(m);
+    EXPECT_EQ(m.PageTitle, written.PageTitle);
+    EXPECT_EQ(m.Headings, written.Headings);
+    EXPECT_EQ(m.SiteCounts, written.SiteCounts);
+    EXPECT_EQ(m.BackgroundColor, "#ffffcc");
+    EXPECT_EQ(m.LinkColor, "#0000ff");
+    EXPECT_EQ(m.VisitedLinkColor, "#800080");
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i < 25; ++i) EXPECT_EQ(m.Sites[c][i].Name, written.Sites[c][i].Name) << c << "/" << i;
+    }
+    // Addresses come back as the document model reports them: absolute and escaped.
+    EXPECT_EQ(m.Sites[0][0].Address, "https://duckduckgo.com/");
+    EXPECT_EQ(m.Sites[0][1].Address, "https://www.example.com/search?q=a&b=c");
+    EXPECT_EQ(m.Sites[0][2].Address, "file://" + dir.path() + "local%20page.htm");
+    EXPECT_EQ(m.Sites[2][24].Address, "https://example.org/r/24");
+    EXPECT_EQ(m.Sites[3][0].Address, "https://shop.example/%E2%82%AC");
+    EXPECT_EQ(read.value().ListItems(0), (std::vector<std::string>{"DuckDuckGo", "Example \"quoted\" <b>", "Local"}));
+}
+
+TEST(HomePageDocumentGui, HandMadePagesReadByTheSameRules) {
+    // Five columns, a gap in column 2, a bold text instead of a link, 27 links in column 0,
+    // a named colour and no link colours, and a comment that the reader must not interpret.
+    std::string page =
+        "<html><!Revised: anything ><head><title>Hand made</title></head><body bgcolor=Red>\n"
+        "<table><tr><th>One</th><th>Two</th><th>Three</th><th>Four</th><th>Five</th></tr>\n"
+        "<tr><td><a href='a0.htm'>a0</a></td><td><b>bold</b></td><td><a href='https://c.example/1'>c1</a></td>"
+        "<td></td><td><a href='e.htm'>e</a></td></tr>\n"
+        "<tr><td><a href='a1.htm'>a1</a></td><td></td><td></td><td><a href=''></a></td></tr>\n"
+        "<tr><td><a href='a2.htm'>a2</a></td><td></td><td><a href='https://c.example/2'>c2</a></td></tr>\n";
+    for (int r = 3; r < 27; ++r) page += "<tr><td><a href='a" + std::to_string(r) + ".htm'>a" + std::to_string(r) + "</a></td></tr>\n";
+    page += "</table></body></html>\n";
+    test::TempDir dir;
+    const std::string path = dir.Write("home.htm", page);
+    HomePageReader reader;
+    Result<GrabResult> read = ReadPage(reader, path);
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    const GrabResult& g = read.value();
+
+    HomePageModel m;
+    m.LinkColor = "#123456";
+    g.ApplyTo(m);
+    EXPECT_EQ(m.PageTitle, "Hand made");
+    EXPECT_EQ(m.Headings, (std::array<std::string, 4>{"One", "Two", "Three", "Four"}));
+    EXPECT_EQ(m.SiteCounts, (std::array<int, 4>{25, 1, 2, 0}));
+    EXPECT_EQ(m.Sites[0][24].Name, "a24");
+    EXPECT_EQ(m.Sites[0][0].Address, "file://" + dir.path() + "a0.htm");
+    EXPECT_EQ(m.Sites[1][0], (HomeSite{"", "bold"}));
+    EXPECT_EQ(m.Sites[2][1], (HomeSite{"https://c.example/2", "c2"}));
+    EXPECT_EQ(m.BackgroundColor, "#ff0000");
+    EXPECT_EQ(m.LinkColor, "#123456");
+    EXPECT_EQ(m.VisitedLinkColor, "");
+}
+
+TEST(HomePageDocumentGui, EveryReadLoadsTheFileAfreshAndAMissingFileIsAnError) {
+    test::TempDir dir;
+    HomePageReader reader;
+    HomePageModel m = RoundTripModel();
+    const std::string path = dir.Write("home.htm", HomePageBytes(m, "1"));
+    ASSERT_TRUE(ReadPage(reader, path).ok());
+
+    m.PageTitle = "Second";
+    m.Headings[1] = "Changed";
+    dir.Write("home.htm", HomePageBytes(m, "2"));
+    Result<GrabResult> again = ReadPage(reader, path);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.value().title, "Second");
+    EXPECT_EQ(again.value().headings[1], "Changed");
+
+    Result<GrabResult> missing = ReadPage(reader, dir.path() + "nothing.htm");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().description.find("nothing.htm"), std::string::npos);
+    EXPECT_TRUE(ReadPage(reader, path).ok());  // the reader carries on after a failure
+}
+
+TEST(HomePageDocumentGui, QueuedReadsAnswerInTurnAndDestroyingTheReaderDropsThem) {
+    test::TempDir dir;
+    HomePageModel m = RoundTripModel();
+    const std::string path = dir.Write("home.htm", HomePageBytes(m, "1"));
+    std::vector<std::string> answers;
+    {
+        HomePageReader reader;
+        reader.Read(path, [&](Result<GrabResult> r) { answers.push_back(r ? r.value().title : "error"); });
+        reader.Read(dir.path() + "nothing.htm", [&](Result<GrabResult> r) { answers.push_back(r ? "read" : "error"); });
+        EXPECT_TRUE(RunUntil([&] { return answers.size() == 2; }));
+        EXPECT_EQ(answers, (std::vector<std::string>{m.PageTitle, "error"}));
+
+        reader.Read(path, [&](Result<GrabResult>) { answers.push_back("late"); });
+    }
+    // The dropped read never answers, and nothing touches the destroyed reader.
+    RunUntil([] { return false; }, std::chrono::milliseconds(700));
+    EXPECT_EQ(answers.size(), 2u);
+
+    // A read that misses its deadline answers with an error; the reader then starts over.
+    HomePageReader hasty(std::chrono::milliseconds(1));
+    Result<GrabResult> late = ReadPage(hasty, path);
+    ASSERT_FALSE(late.ok());
+    EXPECT_NE(late.error().description.find("too long"), std::string::npos);
+}
+
+TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {
+    test::TempDir dir;
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    Services services{dialogs, settings, dir.path()};
+    HomePageModel fileModel = RoundTripModel();
+    dir.Write("home.htm", HomePageBytes(fileModel, "1"));
+
+    HomePageModel model;  // empty, as at start-up
+    HomePageReader reader;
+    test::FakeHomePageHost host;
+    host.address = "https://www.example.net/page";
+    host.locationName = "Example net";
+    HomePagePopup popup(services, model, reader, host);
+    host.onCaptions = [&](const auto& c) { popup.SetCaptions(c); };
+    int grabs = 0;
+    popup.onGrabbed = [&](const GrabResult&) { ++grabs; };
+    std::optional<AddSiteOutcome> added;
+    popup.onSiteAdded = [&](const AddSiteOutcome& o) { added = o; };
+
+    Gtk::Window window;
+    window.show();
+    popup.Open(window);
+    ASSERT_TRUE(RunUntil([&] { return grabs == 1; }));
+    EXPECT_EQ(popup.mnuNames[1].get_label(), "News & Views");
+    EXPECT_EQ(model.SiteCounts, fileModel.SiteCounts);
+    auto* bold = dynamic_cast<Gtk::Label*>(popup.mnuChoose.get_child());
+    ASSERT_NE(bold, nullptr);
+    EXPECT_NE(std::string(bold->get_label()).find("<b>"), std::string::npos);
+
+    popup.mnuNames[1].activate();
+    popup.mnuHeadNames.popdown();
+    ASSERT_TRUE(added.has_value());
+    EXPECT_EQ(added->category, 1);
+    EXPECT_EQ(model.Sites[1][0], (HomeSite{"https://www.example.net/page", "Example net"}));
+    std::ifstream in(dir.path() + "home.htm", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("<TD><A href=\"https://www.example.net/page\">Example net</A></TD>"), std::string::npos);
+    EXPECT_NE(text.str().find("DuckDuckGo"), std::string::npos);  // what the file held is kept
+
+    // A full column refuses, and nothing is written.
+    popup.Open(window);
+    ASSERT_TRUE(RunUntil([&] { return grabs == 2; }));
+    added.reset();
+    popup.mnuNames[2].activate();
+    popup.mnuHeadNames.popdown();
+    EXPECT_FALSE(added.has_value());
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().title, "Maximum Limit");
+}
+
+}  // namespace
+}  // namespace quorvel
