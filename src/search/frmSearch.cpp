@@ -156,6 +156,8 @@ void frmSearch::Unload() { Slot().reset(); }
 
 frmSearch::frmSearch(Services& services, const DirectoryTree& tree, OpenAddress openInMainPane)
     : services_(services), tree_(&tree), openInMainPane_(std::move(openInMainPane)) {
+    static unsigned windowsMade = 0;
+    serial_ = ++windowsMade;
     progress_ = std::make_unique<Progress>(*this);
     set_title(kCaption);
     set_position(Gtk::WIN_POS_CENTER);
@@ -185,7 +187,11 @@ frmSearch::frmSearch(Services& services, const DirectoryTree& tree, OpenAddress 
 
 frmSearch::~frmSearch() {
     slice_.disconnect();
-    if (Searching()) lblFound.remove_modal_grab();
+    if (Searching()) {
+        // Unloaded in the middle of a search (shut-down): give back the input and the cursor.
+        lblFound.remove_modal_grab();
+        progress_->SetBusy(false);
+    }
 }
 
 void frmSearch::BuildLayout() {
@@ -386,10 +392,11 @@ void frmSearch::Close() {
     if (Searching() || closing_) return;
     closing_ = true;
     hide();
-    // The window is deleted once the handler that closed it has returned.
-    frmSearch* self = this;
-    Glib::signal_idle().connect_once([self] {
-        if (Slot().get() == self) Slot().reset();
+    // The window is deleted once the handler that closed it has returned, unless a new window
+    // has taken its place by then (it may even sit at the same address).
+    const unsigned serial = serial_;
+    Glib::signal_idle().connect_once([serial] {
+        if (Slot() && Slot()->serial_ == serial) Slot().reset();
     });
 }
 

@@ -99,6 +99,7 @@ private:
     std::unique_ptr<DirectorySearch> search_;
     bool narrowing_ = false;
     bool closing_ = false;
+    unsigned serial_ = 0;
     sigc::connection slice_;
     sigc::signal<void()> searchFinished_;
 

@@ -204,6 +204,24 @@ TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
     EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 0");
 }
 
+TEST_F(SearchWindow, UnloadDuringASearchEndsItAndGivesBackTheCursor) {
+    tree = test::LoadFixture(test::ManySitesSource(5000));
+    owner.show();
+    frmSearch& form = Show();
+    form.txtSearch.set_text("site");
+    form.cmdSearch.clicked();
+    ASSERT_TRUE(form.Searching());
+    ASSERT_TRUE(owner.get_window()->get_cursor());  // busy
+    frmSearch::Unload();
+    EXPECT_EQ(frmSearch::Instance(), nullptr);
+    EXPECT_FALSE(owner.get_window()->get_cursor());
+    // The scan's next slice must not run on the destroyed window.
+    auto loop = Glib::MainLoop::create();
+    Glib::signal_timeout().connect_once([&] { loop->quit(); }, 200);
+    loop->run();
+    EXPECT_NE(&Show(), nullptr);
+}
+
 TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {
     frmSearch& form = Show();
     form.txtSearch.set_text("bbc");
