@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/Twips.h"
+#include "search/ResultListModel.h"
 
 namespace quorvel {
 namespace {
@@ -187,6 +188,7 @@ frmSearch::frmSearch(Services& services, const DirectoryTree& tree, OpenAddress 
 
 frmSearch::~frmSearch() {
     slice_.disconnect();
+    lvwMain.unset_model();
     if (Searching()) {
         // Unloaded in the middle of a search (shut-down): give back the input and the cursor.
         lblFound.remove_modal_grab();
@@ -223,7 +225,7 @@ void frmSearch::BuildLayout() {
     column_.set_title(kColumnHeader);
     auto* renderer = Gtk::make_managed<Gtk::CellRendererText>();
     column_.pack_start(*renderer, true);
-    column_.add_attribute(renderer->property_text(), columns_.title);
+    column_.add_attribute(*renderer, "text", 0);
     // Fixed sizes let the view take a list of thousands of rows without measuring each one.
     column_.set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
     column_.set_fixed_width(TwipsToPixels(kListWidth));
@@ -303,14 +305,15 @@ void frmSearch::RunSearchCommand() {
     // handler below drops key presses, without greying the labels that report the progress.
     lblFound.add_modal_grab();
     BeginSearchCommand(*progress_);
+    // The list's model reads the result list directly, so it leaves the view before the list
+    // changes; emptying the view this way is one step with no row-by-row notifications.
+    lvwMain.unset_model();
     if (criteria_.scope == SearchScope::WithinResults) {
         narrowing_ = true;
         NarrowResults(criteria_, results_, *progress_);
         FinishSearch();
         return;
     }
-    // Emptying the list is dropping its model: one step, no row-by-row notifications.
-    lvwMain.unset_model();
     search_ = std::make_unique<DirectorySearch>(criteria_, *tree_, results_, *progress_);
     if (search_->Start()) {
         FinishSearch();
@@ -342,18 +345,7 @@ void frmSearch::FinishSearch() {
     searchFinished_.emit();
 }
 
-void frmSearch::ShowResults() {
-    // A fresh store, filled before the view sees it, is far cheaper than a store the view
-    // watches row by row.
-    auto store = Gtk::ListStore::create(columns_);
-    GtkListStore* raw = store->gobj();
-    for (std::size_t i = 0; i < results_.Count(); ++i) {
-        const ResultEntry entry = results_[i];
-        GtkTreeIter iter;
-        gtk_list_store_insert_with_values(raw, &iter, -1, 0, entry.title.data(), 1, entry.address.data(), -1);
-    }
-    lvwMain.set_model(store);
-}
+void frmSearch::ShowResults() { lvwMain.set_model(CreateResultListModel(results_)); }
 
 void frmSearch::GoToSite() {
     if (Searching()) return;
@@ -368,7 +360,8 @@ void frmSearch::GoToSite() {
 
 void frmSearch::OpenAddressOf(const Gtk::TreeModel::iterator& row) {
     if (!row || !openInMainPane_) return;
-    const std::string address = (*row)[columns_.address];
+    std::string address;
+    row->get_value(1, address);
     openInMainPane_(address);
 }
 

@@ -68,15 +68,6 @@ public:
 
 private:
     class Progress;
-    struct Columns : Gtk::TreeModelColumnRecord {
-        Columns() {
-            add(title);
-            add(address);
-        }
-        Gtk::TreeModelColumn<Glib::ustring> title;
-        Gtk::TreeModelColumn<std::string> address;
-    };
-
     frmSearch(Services& services, const DirectoryTree& tree, OpenAddress openInMainPane);
     void BuildLayout();
     void Close();
@@ -91,7 +82,6 @@ private:
     Services& services_;
     const DirectoryTree* tree_;
     OpenAddress openInMainPane_;
-    Columns columns_;
     Gtk::TreeViewColumn column_;
     ResultList results_;
     SearchCriteria criteria_;
