@@ -23,9 +23,7 @@ constexpr int kClientWidth = 5685;
 constexpr int kListWidth = 5685;
 constexpr int kListHeight = 2640;
 
-// Labels are painted at most this often during a scan: often enough to be seen moving, rarely
-// enough that painting them costs little beside the scan itself.
-constexpr auto kSliceLength = std::chrono::milliseconds(40);
+// Between two checks of the clock during a scan.
 constexpr std::size_t kNodesPerStep = 4096;
 
 std::unique_ptr<frmSearch>& Slot() {
@@ -324,7 +322,7 @@ void frmSearch::RunSearchCommand() {
 }
 
 bool frmSearch::OnSearchSlice() {
-    const auto until = std::chrono::steady_clock::now() + kSliceLength;
+    const auto until = std::chrono::steady_clock::now() + sliceLength_;
     do {
         if (search_->Step(kNodesPerStep)) {
             FinishSearch();

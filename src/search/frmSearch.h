@@ -2,6 +2,7 @@
 
 #include <gtkmm.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ public:
     void RunSearchCommand();
     // Tool bar button 5.
     void GoToSite();
+    // How long the scan keeps the main loop before it lets the labels repaint: 40 ms by default,
+    // often enough to be seen moving, rarely enough that painting costs little beside the scan.
+    void SetSliceLength(std::chrono::milliseconds length) { sliceLength_ = length; }
     [[nodiscard]] bool Searching() const { return search_ != nullptr || narrowing_; }
     [[nodiscard]] const ResultList& Results() const { return results_; }
     // Emitted when a Search command has ended and the list shows its results.
@@ -90,6 +94,7 @@ private:
     bool narrowing_ = false;
     bool closing_ = false;
     unsigned serial_ = 0;
+    std::chrono::milliseconds sliceLength_{40};
     sigc::connection slice_;
     sigc::signal<void()> searchFinished_;
 

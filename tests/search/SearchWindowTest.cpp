@@ -169,10 +169,14 @@ TEST_F(SearchWindow, LongSearchIgnoresInputAndAsksToContinue) {
     dialogs.AnswerMsgBox(MsgResult::Yes);
     dialogs.AnswerMsgBox(MsgResult::No);
     form.cmdSearch.clicked();
+    ASSERT_TRUE(form.Searching());
+    // Pointer and keys go to a label while the search runs, so no control reacts.
+    EXPECT_EQ(gtk_grab_get_current(), GTK_WIDGET(form.lblFound.gobj()));
     // A second command while the first runs changes nothing.
     form.txtSearch.set_text("other");
     form.cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(form));
+    EXPECT_EQ(gtk_grab_get_current(), nullptr);
     EXPECT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(Rows(form).size(), 600u);
     EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 600");
@@ -180,28 +184,32 @@ TEST_F(SearchWindow, LongSearchIgnoresInputAndAsksToContinue) {
 }
 
 TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
-    // Big enough that the scan outlasts several slices on any machine.
     tree = DirectoryTree();
-    for (int c = 0; c < 2000; ++c) {
+    for (int c = 0; c < 500; ++c) {
         tree.AddCategory("Category " + std::to_string(c));
         for (int s = 0; s < 200; ++s) tree.AddSite("Site " + std::to_string(s), "https://example.org/" + std::to_string(s));
     }
     frmSearch& form = Show();
-    std::vector<std::string> painted;
-    form.lblScan.signal_draw().connect(
-        [&](const Cairo::RefPtr<Cairo::Context>&) {
-            if (form.Searching()) painted.push_back(form.lblScan.get_text());
-            return false;
+    form.SetSliceLength(std::chrono::milliseconds(1));
+    // What a repaint between two slices would show: the main loop gets control back during the
+    // scan, and the labels then hold the progress so far.
+    std::vector<std::string> seen;
+    auto sample = Glib::signal_timeout().connect(
+        [&] {
+            if (form.Searching()) seen.push_back(form.lblFound.get_text() + "|" + form.lblScan.get_text());
+            return true;
         },
-        false);
+        1);
     form.txtSearch.set_text("no such site");
     form.cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(form));
-    const auto scanning = std::count_if(painted.begin(), painted.end(), [](const std::string& text) {
-        return text.rfind("Scanning Site ", 0) == 0 && text.find(" of 402000") != std::string::npos;
+    sample.disconnect();
+    const auto scanning = std::count_if(seen.begin(), seen.end(), [](const std::string& text) {
+        return text.rfind("Matches Found: 0|Scanning Site ", 0) == 0 && text.find(" of 100500") != std::string::npos;
     });
-    EXPECT_GE(scanning, 1) << painted.size() << " paints";
+    EXPECT_GE(scanning, 1) << seen.size() << " samples";
     EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 0");
+    EXPECT_EQ(form.lblScan.get_text(), "");
 }
 
 TEST_F(SearchWindow, UnloadDuringASearchEndsItAndGivesBackTheCursor) {
