@@ -1,5 +1,74 @@
+#include <iostream>
+#include <string>
+
+#include "directory/DirectoryLoader.h"
 #include "directory/ToolCommands.h"
+#include "search/SearchEngine.h"
 
 namespace quorvel {
-int RunExtraToolCommand(const std::vector<std::string>& /*args*/) { return -1; }
+namespace {
+
+// The search as the window runs it, with the answers a curator's script wants: every result,
+// no question, messages on standard error.
+class ToolSearchProgress : public SearchProgress {
+public:
+    void SetBusy(bool) override {}
+    void SetFoundLabel(const FoundLabel&) override {}
+    void SetScanLabel(const ScanLabel&) override {}
+    void SetWithinResultsAvailable(bool) override {}
+    void SelectFullScope() override {}
+    void SetResultColumnWidth(int) override {}
+    int ResultListWidthTwips() override { return 0; }
+    int TitleWidthTwips(std::string_view) override { return 0; }
+    bool AskContinue() override { return true; }
+    void ShowMessage(SearchMessage message) override {
+        const MessageText m = TextOf(message);
+        std::cerr << m.title << ": " << m.text << "\n";
+    }
+};
+
+int Search(const std::vector<std::string>& args) {
+    SearchCriteria criteria;
+    criteria.text = args[2];
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        if (args[i] == "--preferred") {
+            criteria.preferred = true;
+        } else if (args[i] == "--sponsored") {
+            criteria.sponsored = true;
+        } else {
+            std::cerr << "quorvel-directory: unknown option " << args[i] << "\n";
+            return 2;
+        }
+    }
+    std::string dir = args[1];
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    auto tree = LoadDirectory(dir);
+    if (!tree) {
+        std::cerr << "QVL: TreeLoad Error: " << tree.error().text() << "\n";
+        return 1;
+    }
+    ResultList results;
+    ToolSearchProgress progress;
+    RunSearch(criteria, tree.value(), results, progress);
+    if (!criteria.preferred && !criteria.sponsored && criteria.text.empty()) return 1;
+    std::string out;
+    for (std::size_t i = 0; i < results.Count(); ++i) {
+        out += results[i].title;
+        out += '\t';
+        out += results[i].address;
+        out += '\n';
+    }
+    out += FoundLabel{FoundLabel::Kind::SitesFound, results.Count()}.Text();
+    out += '\n';
+    std::cout << out;
+    return 0;
+}
+
+}  // namespace
+
+int RunExtraToolCommand(const std::vector<std::string>& args) {
+    if (args.size() >= 3 && args[0] == "search") return Search(args);
+    return -1;
+}
+
 }  // namespace quorvel

@@ -1,0 +1,209 @@
+// search_bench: the directory search against grep over the same text, and the search window's
+// full search, on a synthetic directory of 200,000 entries.
+//
+//   search_bench [RUNS]        best of RUNS runs (default 5), in milliseconds
+//
+// The last line reads "search/grep ratio: X", the engine's time over grep's.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtkmm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "directory/DirectoryTree.h"
+#include "platform/SettingsStore.h"
+#include "search/SearchEngine.h"
+#include "search/frmSearch.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace quorvel;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kCategories = 10000;
+constexpr std::size_t kSitesPerCategory = 19;
+constexpr const char* kText = "garden";
+
+// Every tenth site carries the text, half of them in the title (in varying letter case), half in
+// the address; no other word contains it.
+DirectoryTree MakeDirectory() {
+    static const char* words[] = {"Alpha",  "Books",   "Cars",    "Dining",  "Energy",  "Fashion", "Games",
+                                  "Health", "Insure",  "Jobs",    "Kids",    "Loans",   "Music",   "News",
+                                  "Outdoor", "Pets",   "Quilts",  "Radio",   "Sports",  "Travel",  "Usenet",
+                                  "Video",  "Weather", "Xylos",   "Yachts",  "Zoos"};
+    constexpr std::size_t kWords = sizeof words / sizeof *words;
+    static const char* gardens[] = {"Garden", "GARDEN", "garden", "GarDen"};
+    DirectoryTree tree;
+    tree.Reserve(kCategories * (kSitesPerCategory + 1), kCategories * kSitesPerCategory * 80);
+    std::size_t site = 0;
+    char title[128], address[160], category[64];
+    for (std::size_t c = 0; c < kCategories; ++c) {
+        std::snprintf(category, sizeof category, "Category %05zu %s", c + 1, words[c % kWords]);
+        tree.AddCategory(category);
+        for (std::size_t s = 0; s < kSitesPerCategory; ++s, ++site) {
+            const char* w1 = words[(site * 7) % kWords];
+            const char* w2 = words[(site * 13 + 5) % kWords];
+            const bool match = site % 10 == 3;
+            const bool inTitle = match && (site / 10) % 2 == 0;
+            const bool inAddress = match && !inTitle;
+            std::snprintf(title, sizeof title, "%s%s %s %s Online %06zu", (site % 97 == 0) ? "*P:" : "",
+                          w1, inTitle ? gardens[(site / 20) % 4] : w2, words[site % kWords], site);
+            std::snprintf(address, sizeof address, "https://www.%s%zu.example.com/%s/index.html", w2, site,
+                          inAddress ? "garden-supplies" : w1);
+            tree.AddSite(title, address);
+        }
+    }
+    return tree;
+}
+
+// The continue question is answered Yes, as a user who wants everything would.
+class BenchProgress : public SearchProgress {
+public:
+    void SetBusy(bool) override {}
+    void SetFoundLabel(const FoundLabel&) override {}
+    void SetScanLabel(const ScanLabel&) override {}
+    void SetWithinResultsAvailable(bool) override {}
+    void SelectFullScope() override {}
+    void SetResultColumnWidth(int) override {}
+    int ResultListWidthTwips() override { return 5685; }
+    int TitleWidthTwips(std::string_view title) override { return static_cast<int>(title.size()) * 100; }
+    bool AskContinue() override { return true; }
+    void ShowMessage(SearchMessage) override {}
+};
+
+class YesDialogs : public Dialogs {
+public:
+    MsgResult MsgBox(const std::string&, MsgButtons buttons, MsgIcon, const std::string&, int) override {
+        ++asked;
+        return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::OK;
+    }
+    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    int asked = 0;
+};
+
+double BestOf(int runs, const std::function<void()>& run) {
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        run();
+        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+// grep -c -F -i TEXT FILE, started with an argument vector; returns its count or -1.
+long RunGrep(const std::string& file) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string text = kText;
+    std::string path = file;
+    char arg0[] = "grep", c[] = "-c", f[] = "-F", i[] = "-i";
+    char* argv[] = {arg0, c, f, i, text.data(), path.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "grep", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string count;
+    if (spawned == 0) {
+        char buffer[64];
+        ssize_t n;
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0) count.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? std::strtol(count.c_str(), nullptr, 10) : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const DirectoryTree tree = MakeDirectory();
+    std::printf("directory: %zu entries (%zu categories, %zu sites); text \"%s\"; best of %d runs\n", tree.Count(),
+                tree.Roots().size(), tree.Count() - tree.Roots().size(), kText, runs);
+
+    // (a) the engine
+    SearchCriteria criteria{kText, false, false, SearchScope::AllCategoriesAndSites};
+    ResultList results;
+    BenchProgress progress;
+    const double engine = BestOf(runs, [&] { RunSearch(criteria, tree, results, progress); });
+    std::printf("engine full search: %.1f ms (%zu results)\n", engine, results.Count());
+
+    // (b) grep over the same titles and addresses
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("quorvel-search-bench-" + std::to_string(getpid()) + ".txt")).string();
+    {
+        std::string text;
+        for (std::size_t n = 1; n <= tree.Count(); ++n) {
+            text += tree.Text(n);
+            text += '\n';
+            text += tree.Tag(n);
+            text += '\n';
+        }
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    long lines = -1;
+    const double grep = BestOf(runs, [&] { lines = RunGrep(file); });
+    std::remove(file.c_str());
+    if (lines < 0) {
+        std::printf("grep: could not be run\n");
+        return 1;
+    }
+    std::printf("grep -c -F -i: %.1f ms (%ld lines)\n", grep, lines);
+
+    // (c) the search window
+    if (gtk_init_check(&argc, &argv)) {
+        Gtk::Main::init_gtkmm_internals();
+        YesDialogs dialogs;
+        MemorySettings settings;
+        Services services{dialogs, settings, "/nonexistent/"};
+        frmSearch& form = frmSearch::ShowFor(nullptr, services, tree, {});
+        while (Glib::MainContext::get_default()->iteration(false)) {
+        }
+        form.txtSearch.set_text(kText);
+        auto loop = Glib::MainLoop::create();
+        form.signal_search_finished().connect([&] { loop->quit(); });
+        // Paints of the scan label while the search runs: the progress the user sees.
+        int paints = 0;
+        form.lblScan.signal_draw().connect(
+            [&](const Cairo::RefPtr<Cairo::Context>&) {
+                if (form.Searching()) ++paints;
+                return false;
+            },
+            false);
+        const double window = BestOf(runs, [&] {
+            form.RunSearchCommand();
+            if (form.Searching()) loop->run();
+        });
+        std::printf("window full search: %.1f ms (%zu rows, %d questions, %d label paints per run); "
+                    "window/grep ratio: %.2f\n",
+                    window, form.Results().Count(), dialogs.asked / runs, paints / runs, window / grep);
+        frmSearch::Unload();
+    } else {
+        std::printf("window full search: skipped (no display)\n");
+    }
+    std::printf("search/grep ratio: %.2f\n", engine / grep);
+    return 0;
+}

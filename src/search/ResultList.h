@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+// The result list of the search: entries kept in ascending title order, no two with titles that
+// are equal when letter case is ignored. The search window shows it as it stands.
+namespace quorvel {
+
+// One result, viewing text that the list owns; valid until the list next changes. Both views
+// end in a NUL character, so their data() can go straight to C interfaces.
+struct ResultEntry {
+    std::string_view title;    // as the tree holds it, marks included
+    std::string_view address;  // the site address, or a category's name
+};
+
+class ResultList {
+public:
+    ResultList();
+    ResultList(const ResultList&) = delete;
+    ResultList& operator=(const ResultList&) = delete;
+
+    [[nodiscard]] std::size_t Count() const { return order_.size(); }
+    [[nodiscard]] bool Empty() const { return order_.empty(); }
+
+    // Entry i in list order, from 0.
+    [[nodiscard]] ResultEntry operator[](std::size_t i) const;
+
+    void Clear();
+    // Adds a copy of an entry unless one with the same title ignoring case is there; false then.
+    bool Add(std::string_view title, std::string_view address);
+    [[nodiscard]] bool ContainsTitle(std::string_view title) const;
+
+    // Keeps entry i (list order) when keep[i]; keep has Count() elements.
+    void Retain(const std::vector<bool>& keep);
+
+private:
+    struct Stored {
+        std::uint32_t title;  // offset in text_; title, NUL, address, NUL
+        std::uint32_t titleLength;
+        std::uint32_t addressLength;
+    };
+    // The duplicate test: a hash set of entry numbers that hashes and compares titles folded.
+    // kProbe stands for a title that is not stored yet.
+    static constexpr std::uint32_t kProbe = UINT32_MAX;
+    struct TitleHash {
+        const ResultList* list;
+        std::size_t operator()(std::uint32_t entry) const;
+    };
+    struct TitleEqual {
+        const ResultList* list;
+        bool operator()(std::uint32_t a, std::uint32_t b) const;
+    };
+
+    [[nodiscard]] std::string_view TitleOf(std::uint32_t entry) const;
+    void SortIfNeeded() const;
+
+    // A full search adds thousands of entries: their texts go into one buffer, entries keep the
+    // order they came in (their numbers are what the title set holds), and the list order is a
+    // permutation sorted once when the list is next read rather than kept up entry by entry.
+    std::string text_;
+    std::vector<Stored> entries_;
+    mutable std::vector<std::uint32_t> order_;
+    mutable bool sorted_ = true;
+    mutable std::string_view probe_;
+    std::unordered_set<std::uint32_t, TitleHash, TitleEqual> titles_;
+};
+
+}  // namespace quorvel

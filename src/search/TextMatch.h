@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Letter-case-blind comparison of directory texts (UTF-8). Folding covers the letters that the
+// directory files can hold: ASCII, the Latin-1 letters (À..Þ with à..þ) and the Windows-1252
+// pairs Š/š, Œ/œ, Ž/ž. Ÿ/ÿ stay distinct, because their UTF-8 forms differ in the lead byte and a
+// byte-wise fold could not map one onto the other.
+namespace quorvel {
+
+// The folded (lower-case) form; equal for two texts that differ only in letter case.
+[[nodiscard]] std::string FoldCase(std::string_view text);
+
+// Hash and three-way comparison of the folded forms, without building them.
+[[nodiscard]] std::size_t FoldedHash(std::string_view text);
+[[nodiscard]] int FoldedCompare(std::string_view a, std::string_view b);
+
+// Finds one search text inside many texts without allocating per text.
+class TextFinder {
+public:
+    explicit TextFinder(std::string_view needle);
+
+    // True when the needle occurs in haystack ignoring letter case. An empty needle occurs in
+    // every non-empty text and in no empty one.
+    [[nodiscard]] bool FoundIn(std::string_view haystack) const;
+
+private:
+    std::string folded_;
+};
+
+}  // namespace quorvel

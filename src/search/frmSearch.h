@@ -1,0 +1,109 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "directory/DirectoryTree.h"
+#include "platform/Services.h"
+#include "search/ResultList.h"
+#include "search/SearchEngine.h"
+
+// The search window: one per program, modeless, owned by the window it was opened from. It runs
+// the search engine over the main window's tree and sends a chosen result to the main window's
+// browser pane through the callback it is given.
+namespace quorvel {
+
+class frmSearch : public Gtk::Window {
+public:
+    // Receives a result's address, unchanged, for the main window's browser pane.
+    using OpenAddress = std::function<void(const std::string&)>;
+
+    // Shows the one search window, creating it on first use; a window already open keeps its
+    // text, options and results and is brought back. owner may be null (no owner), as when a
+    // secondary browser window opens it. tree must outlive the window (see Unload).
+    static frmSearch& ShowFor(Gtk::Window* owner, Services& services, const DirectoryTree& tree,
+                              OpenAddress openInMainPane);
+    static frmSearch& ShowFor(Gtk::Window& owner, Services& services, const DirectoryTree& tree,
+                              OpenAddress openInMainPane) {
+        return ShowFor(&owner, services, tree, std::move(openInMainPane));
+    }
+    // The open window, or null.
+    static frmSearch* Instance();
+    // Destroys the window if it is open, ending a search that runs. The program calls this at
+    // shut-down, before it empties the tree.
+    static void Unload();
+
+    ~frmSearch() override;
+
+    // Tool bar button 4, cmdSearch and Enter in txtSearch.
+    void RunSearchCommand();
+    // Tool bar button 5.
+    void GoToSite();
+    // How long the scan keeps the main loop before it lets the labels repaint: 40 ms by default,
+    // often enough to be seen moving, rarely enough that painting costs little beside the scan.
+    void SetSliceLength(std::chrono::milliseconds length) { sliceLength_ = length; }
+    [[nodiscard]] bool Searching() const { return search_ != nullptr || narrowing_; }
+    [[nodiscard]] const ResultList& Results() const { return results_; }
+    // Emitted when a Search command has ended and the list shows its results.
+    sigc::signal<void()>& signal_search_finished() { return searchFinished_; }
+
+    // Controls, under their form names.
+    Gtk::Toolbar Toolbar1;
+    Gtk::ToolButton Toolbar1Button[5];  // buttons 1 to 5 at indexes 0 to 4
+    Gtk::Label Text1;
+    Gtk::Entry txtSearch;
+    Gtk::ScrolledWindow lvwMainScroll;
+    Gtk::TreeView lvwMain;
+    Gtk::Frame Frame1;
+    Gtk::RadioButton optNormal;
+    Gtk::RadioButton optWithin;
+    Gtk::Label Label1;
+    Gtk::CheckButton chkSponsor;
+    Gtk::CheckButton chkPref;
+    Gtk::Frame Frame2;
+    Gtk::Label lblFound;
+    Gtk::Label lblScan;
+    Gtk::Button cmdSearch;
+    Gtk::Button cmdCancel;
+
+private:
+    class Progress;
+    frmSearch(Services& services, const DirectoryTree& tree, OpenAddress openInMainPane);
+    void BuildLayout();
+    void Close();
+    void TidySearchText();
+    bool OnSearchSlice();
+    void FinishSearch();
+    void ShowResults();
+    void OpenAddressOf(const Gtk::TreeModel::iterator& row);
+    bool on_delete_event(GdkEventAny* event) override;
+    bool on_key_press_event(GdkEventKey* event) override;
+
+    Services& services_;
+    const DirectoryTree* tree_;
+    OpenAddress openInMainPane_;
+    Gtk::TreeViewColumn column_;
+    ResultList results_;
+    SearchCriteria criteria_;
+    std::unique_ptr<Progress> progress_;
+    std::unique_ptr<DirectorySearch> search_;
+    bool narrowing_ = false;
+    bool closing_ = false;
+    unsigned serial_ = 0;
+    std::chrono::milliseconds sliceLength_{40};
+    sigc::connection slice_;
+    sigc::signal<void()> searchFinished_;
+
+    Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
+    Gtk::Box topRow_{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::Grid options_;
+    Gtk::Grid summary_;
+    Gtk::Image searchImage_;
+    Gtk::Image cancelImage_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "SearchFixture.h"
+#include "platform/SettingsStore.h"
+#include "platform/ScriptedDialogs.h"
+#include "search/frmSearch.h"
+
+namespace quorvel {
+namespace {
+
+class SearchWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+        Gtk::Main::init_gtkmm_internals();
+    }
+
+    void SetUp() override { tree = test::LoadFixture(); }
+    void TearDown() override { frmSearch::Unload(); }
+
+    frmSearch& Show() {
+        return frmSearch::ShowFor(owner, services, tree, [this](const std::string& a) { opened.push_back(a); });
+    }
+
+    // Runs the main loop until the window reports the end of its search, for at most 20 s.
+    bool WaitForSearch(frmSearch& form) {
+        auto loop = Glib::MainLoop::create();
+        bool finished = false;
+        sigc::connection done = form.signal_search_finished().connect([&] {
+            finished = true;
+            loop->quit();
+        });
+        auto timeout = Glib::signal_timeout().connect_seconds([&] { loop->quit(); return false; }, 20);
+        if (form.Searching()) loop->run();
+        done.disconnect();
+        timeout.disconnect();
+        return finished || !form.Searching();
+    }
+
+    // Gives the window the keyboard focus (no window manager does it under Xvfb) and moves it
+    // from the text box to `to`, as a tab or a click would.
+    static void MoveFocus(frmSearch& form, Gtk::Widget& to) {
+        GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+        event->focus_change.in = TRUE;
+        event->focus_change.window = static_cast<GdkWindow*>(g_object_ref(form.get_window()->gobj()));
+        gtk_widget_send_focus_change(GTK_WIDGET(form.gobj()), event);
+        gdk_event_free(event);
+        form.txtSearch.grab_focus();
+        to.grab_focus();
+    }
+
+    static void Click(Gtk::ToolButton& button) { g_signal_emit_by_name(button.gobj(), "clicked"); }
+
+    static std::vector<std::string> Rows(frmSearch& form) {
+        std::vector<std::string> rows;
+        if (auto model = form.lvwMain.get_model()) {
+            for (const auto& row : model->children()) {
+                Glib::ustring title;
+                row.get_value(0, title);
+                rows.push_back(title);
+            }
+        }
+        return rows;
+    }
+
+    DirectoryTree tree;
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    Services services{dialogs, settings, "/nonexistent/"};
+    Gtk::Window owner;
+    std::vector<std::string> opened;
+};
+
+TEST_F(SearchWindow, SearchesFillsTheListAndOpensResultsInTheMainPane) {
+    frmSearch& form = Show();
+    EXPECT_EQ(form.get_title(), "Quorvel - Categories/Sites Search");
+    EXPECT_EQ(form.get_transient_for(), &owner);
+    EXPECT_EQ(form.lvwMain.get_column(0)->get_title(), "Search Results - (Double Click to go to site)");
+    EXPECT_EQ(form.Label1.get_text(),
+              "Checking these boxes will return sites that have earned a coveted \"Preferred\" status or are a "
+              "valued Sponsor.\n(Search Text may be left blank if either box is checked.)");
+    EXPECT_TRUE(form.optNormal.get_active());
+    EXPECT_FALSE(form.optWithin.get_sensitive());
+
+    // "Go to Site" with nothing to select.
+    Click(form.Toolbar1Button[4]);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "No site selected");
+    EXPECT_EQ(dialogs.shown()[0].text, "Please select a site to go to");
+    EXPECT_EQ(dialogs.shown()[0].icon, MsgIcon::Exclamation);
+    dialogs.clear();
+
+    form.txtSearch.set_text("BBC");
+    Click(form.Toolbar1Button[3]);
+    ASSERT_TRUE(WaitForSearch(form));
+    EXPECT_EQ(Rows(form), (std::vector<std::string>{"BBC News", "Bitesize"}));
+    EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 2");
+    EXPECT_EQ(form.lblScan.get_text(), "");
+    EXPECT_TRUE(form.optWithin.get_sensitive());
+    EXPECT_GE(form.lvwMain.get_column(0)->get_fixed_width(), 1);
+
+    form.lvwMain.get_selection()->select(Gtk::TreePath("1"));
+    Click(form.Toolbar1Button[4]);
+    form.lvwMain.row_activated(Gtk::TreePath("0"), *form.lvwMain.get_column(0));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.bbc.co.uk/bitesize", "https://www.bbc.co.uk/news"}));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(form.get_visible());
+
+    // Within the results; then narrowed to nothing, which brings back the full scope.
+    form.optWithin.set_active(true);
+    form.txtSearch.set_text("bite");
+    form.cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(form));
+    EXPECT_EQ(Rows(form), std::vector<std::string>{"Bitesize"});
+    form.txtSearch.set_text("zzz");
+    form.cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(form));
+    EXPECT_TRUE(Rows(form).empty());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Try again");
+    EXPECT_TRUE(form.optNormal.get_active());
+    EXPECT_FALSE(form.optWithin.get_sensitive());
+    EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 0");
+
+    // Showing it again brings back the same window.
+    EXPECT_EQ(&Show(), &form);
+}
+
+TEST_F(SearchWindow, EnterSearchesTheTextAsTypedAndLeavingTheBoxTidiesIt) {
+    frmSearch& form = Show();
+    form.txtSearch.set_text("  ");
+    form.txtSearch.activate();
+    ASSERT_TRUE(WaitForSearch(form));
+    EXPECT_EQ(Rows(form), std::vector<std::string>{"Two  Spaces"});
+
+    MoveFocus(form, form.cmdSearch);
+    EXPECT_EQ(form.txtSearch.get_text(), "");
+    form.cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(form));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Invalid Search Request");
+    EXPECT_TRUE(Rows(form).empty());
+    EXPECT_EQ(form.lblFound.get_text(), "Matches Found: 0");
+
+    form.txtSearch.set_text("  two   words\t here ");
+    MoveFocus(form, form.chkPref);
+    EXPECT_EQ(form.txtSearch.get_text(), "two words\t here");
+
+    // The window losing the focus is not leaving the box.
+    form.txtSearch.grab_focus();
+    form.txtSearch.set_text(" a  b ");
+    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+    event->focus_change.in = FALSE;
+    event->focus_change.window = static_cast<GdkWindow*>(g_object_ref(form.get_window()->gobj()));
+    gtk_widget_send_focus_change(GTK_WIDGET(form.gobj()), event);
+    gdk_event_free(event);
+    EXPECT_EQ(form.txtSearch.get_text(), " a  b ");
+}
+
+TEST_F(SearchWindow, LongSearchIgnoresInputAndAsksToContinue) {
+    tree = test::LoadFixture(test::ManySitesSource(20000));
+    frmSearch& form = Show();
+    form.txtSearch.set_text("site");
+    dialogs.AnswerMsgBox(MsgResult::Yes);
+    dialogs.AnswerMsgBox(MsgResult::No);
+    form.cmdSearch.clicked();
+    ASSERT_TRUE(form.Searching());
+    // Pointer and keys go to a label while the search runs, so no control reacts.
+    EXPECT_EQ(gtk_grab_get_current(), GTK_WIDGET(form.lblFound.gobj()));
+    // A second command while the first runs changes nothing.
+    form.txtSearch.set_text("other");
+    form.cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(form));
+    EXPECT_EQ(gtk_grab_get_current(), nullptr);
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(Rows(form).size(), 600u);
+    EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 600");
+    EXPECT_EQ(form.lblScan.get_text(), "");
+}
+
+TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
+    tree = DirectoryTree();
+    for (int c = 0; c < 500; ++c) {
+        tree.AddCategory("Category " + std::to_string(c));
+        for (int s = 0; s < 200; ++s) tree.AddSite("Site " + std::to_string(s), "https://example.org/" + std::to_string(s));
+    }
+    frmSearch& form = Show();
+    form.SetSliceLength(std::chrono::milliseconds(1));
+    // What a repaint between two slices would show: the main loop gets control back during the
+    // scan, and the labels then hold the progress so far.
+    std::vector<std::string> seen;
+    auto sample = Glib::signal_timeout().connect(
+        [&] {
+            if (form.Searching()) seen.push_back(form.lblFound.get_text() + "|" + form.lblScan.get_text());
+            return true;
+        },
+        1);
+    form.txtSearch.set_text("no such site");
+    form.cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(form));
+    sample.disconnect();
+    const auto scanning = std::count_if(seen.begin(), seen.end(), [](const std::string& text) {
+        return text.rfind("Matches Found: 0|Scanning Site ", 0) == 0 && text.find(" of 100500") != std::string::npos;
+    });
+    EXPECT_GE(scanning, 1) << seen.size() << " samples";
+    EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 0");
+    EXPECT_EQ(form.lblScan.get_text(), "");
+}
+
+TEST_F(SearchWindow, UnloadDuringASearchEndsItAndGivesBackTheCursor) {
+    tree = test::LoadFixture(test::ManySitesSource(5000));
+    owner.show();
+    frmSearch& form = Show();
+    form.txtSearch.set_text("site");
+    form.cmdSearch.clicked();
+    ASSERT_TRUE(form.Searching());
+    ASSERT_TRUE(owner.get_window()->get_cursor());  // busy
+    frmSearch::Unload();
+    EXPECT_EQ(frmSearch::Instance(), nullptr);
+    EXPECT_FALSE(owner.get_window()->get_cursor());
+    // The scan's next slice must not run on the destroyed window.
+    auto loop = Glib::MainLoop::create();
+    Glib::signal_timeout().connect_once([&] { loop->quit(); }, 200);
+    loop->run();
+    EXPECT_NE(&Show(), nullptr);
+}
+
+TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {
+    frmSearch& form = Show();
+    form.txtSearch.set_text("bbc");
+    form.chkPref.set_active(true);
+    form.cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(form));
+    form.cmdCancel.clicked();
+    EXPECT_EQ(frmSearch::Instance(), nullptr);
+    while (Glib::MainContext::get_default()->iteration(false)) {
+    }
+
+    frmSearch& again = frmSearch::ShowFor(nullptr, services, tree, {});
+    EXPECT_EQ(again.txtSearch.get_text(), "");
+    EXPECT_FALSE(again.chkPref.get_active());
+    EXPECT_TRUE(again.optNormal.get_active());
+    EXPECT_FALSE(again.optWithin.get_sensitive());
+    EXPECT_EQ(again.lblFound.get_text(), "");
+    EXPECT_TRUE(Rows(again).empty());
+    EXPECT_EQ(again.get_transient_for(), nullptr);
+}
+
+}  // namespace
+}  // namespace quorvel
