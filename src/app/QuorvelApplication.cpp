@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/ProgramWindows.h"
 #include "app/frmSplash.h"
 #include "app/frmUnload.h"
 #include "directory/Scramble.h"
@@ -124,6 +125,8 @@ void QuorvelApplication::FinishLoad() {
     DirectoryTree tree = loader_->TakeTree();
     loader_.reset();
     main_->Load(std::move(tree));
+    // Last step of the main window's load: the home page editor, loaded hidden for the run.
+    windows_ = std::make_unique<ProgramWindows>(services_, *main_);
     // The splash goes once the main window holds the application alive.
     Glib::signal_idle().connect_once([this] { splash_.reset(); });
     if (!options_.screenshot.empty()) ScheduleScreenshot();
@@ -172,6 +175,7 @@ void QuorvelApplication::CloseOtherWindows() {
         w->hide();
         remove_window(*w);
     }
+    windows_.reset();
 }
 
 void QuorvelApplication::OnUnloaded() {
@@ -202,6 +206,7 @@ void QuorvelApplication::OnShutdown() {
     splashTimer_.disconnect();
     loadIdle_.disconnect();
     unload_.reset();
+    windows_.reset();
     main_.reset();
     splash_.reset();
 }

@@ -14,6 +14,7 @@ namespace quorvel {
 class frmMain;
 class frmSplash;
 class frmUnload;
+class ProgramWindows;
 
 // The program's life cycle: one running copy, the splash window while the directory loads, the
 // main window, and the orderly close through the shut-down notice.
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<frmSplash> splash_;
     std::unique_ptr<frmMain> main_;
     std::unique_ptr<frmUnload> unload_;
+    std::unique_ptr<ProgramWindows> windows_;
     std::unique_ptr<DirectoryLoader> loader_;
     sigc::connection splashTimer_;
     sigc::connection loadIdle_;

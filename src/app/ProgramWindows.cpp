@@ -1,0 +1,91 @@
+#include "app/ProgramWindows.h"
+
+#include "homepage/HomeEditor.h"
+#include "homepage/HomePagePopup.h"
+#include "homepage/HomePageReader.h"
+#include "homepage/HomePageWriter.h"
+#include "homepage/frmTemp.h"
+#include "mainwindow/frmMain.h"
+#include "preferences/frmPreferences.h"
+#include "search/frmSearch.h"
+
+namespace quorvel {
+
+ProgramWindows::ProgramWindows(Services& services, frmMain& main) : services_(services), main_(main) {
+    reader_ = std::make_unique<HomePageReader>();
+    writer_ = std::make_unique<PageFileWriter>(model_, services_.appFolder, services_.dialogs, *this);
+    editor_ = std::make_unique<frmTemp>(services_, model_, *writer_,
+                                        std::make_unique<ReaderPageSource>(*reader_, HomePagePath(services_.appFolder)));
+    editor_->set_transient_for(main_);
+    popup_ = std::make_unique<HomePagePopup>(services_, model_, *reader_, *this);
+    editor_->signal_headings_read().connect([this](const auto& headings) { SetCategoryCaptions(headings); });
+    popup_->onGrabbed = [this](const GrabResult&) { editor_->ShowGrabbed(); };
+    popup_->onSiteAdded = [this](const AddSiteOutcome& outcome) { editor_->ShowAdded(outcome); };
+    main_.SetCommands(this);
+}
+
+ProgramWindows::~ProgramWindows() {
+    main_.SetCommands(nullptr);
+    frmSearch::Unload();
+}
+
+void ProgramWindows::ShowSearch() {
+    frmSearch::ShowFor(main_, services_, main_.tree(), [this](const std::string& address) {
+        main_.pane().Navigate(address);
+    });
+}
+
+void ProgramWindows::ShowPreferences() {
+    quorvel::ShowPreferences(main_, services_, [this](std::function<void()> back) { editor_->Open(std::move(back)); });
+}
+
+void ProgramWindows::ShowAddPagePopup() { popup_->Open(main_); }
+
+bool ProgramWindows::AddressBoxFocused() {
+    Gtk::Widget* focus = main_.get_focus();
+    return focus && main_.cmbURL.get_child() == focus;
+}
+
+void ProgramWindows::Cut() {
+    if (AddressBoxFocused()) {
+        main_.cmbURL.get_entry()->cut_clipboard();
+    } else {
+        main_.wbMain.ExecWB(OLECMDID::Cut);
+    }
+}
+
+void ProgramWindows::Copy() {
+    if (AddressBoxFocused()) {
+        main_.cmbURL.get_entry()->copy_clipboard();
+    } else {
+        main_.wbMain.ExecWB(OLECMDID::Copy);
+    }
+}
+
+void ProgramWindows::Paste() {
+    if (AddressBoxFocused()) {
+        main_.cmbURL.get_entry()->paste_clipboard();
+    } else {
+        main_.wbMain.ExecWB(OLECMDID::Paste);
+    }
+}
+
+void ProgramWindows::SelectAll() {
+    if (AddressBoxFocused()) {
+        main_.cmbURL.get_entry()->select_region(0, -1);
+    } else {
+        main_.wbMain.ExecWB(OLECMDID::SelectAll);
+    }
+}
+
+void ProgramWindows::Print() { main_.wbMain.ExecWB(OLECMDID::Print, OLECMDEXECOPT::PromptUser); }
+
+void ProgramWindows::SetCategoryCaptions(const std::array<std::string, kHomeCategories>& captions) {
+    popup_->SetCaptions(captions);
+}
+
+std::string ProgramWindows::CurrentAddress() { return main_.wbMain.LocationURL(); }
+std::string ProgramWindows::CurrentLocationName() { return main_.wbMain.LocationName(); }
+void ProgramWindows::Reload() { main_.pane().Refresh(); }
+
+}  // namespace quorvel

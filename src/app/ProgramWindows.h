@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include "homepage/HomePageHost.h"
+#include "homepage/HomePageModel.h"
+#include "mainwindow/MainWindowCommands.h"
+#include "platform/Services.h"
+
+namespace quorvel {
+
+class frmMain;
+class frmTemp;
+class HomePagePopup;
+class HomePageReader;
+class PageFileWriter;
+
+// The windows that the main window opens, and the one home page model they share. Made at the
+// end of the main window's load (the editor is loaded hidden then and kept for the run) and
+// destroyed when the main window unloads.
+class ProgramWindows : public MainWindowCommands, public HomePageHost {
+public:
+    ProgramWindows(Services& services, frmMain& main);
+    ~ProgramWindows() override;
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+    frmTemp& editor() { return *editor_; }
+    HomePageModel& model() { return model_; }
+
+    // MainWindowCommands
+    void ShowSearch() override;
+    void ShowPreferences() override;
+    void ShowAbout() override {}
+    void ShowUninstall() override {}
+    void ShowAddPagePopup() override;
+    void Cut() override;
+    void Copy() override;
+    void Paste() override;
+    void SelectAll() override;
+    void FindOnPage() override {}
+    void Print() override;
+    void OpenFile() override {}
+    EditMenuState QueryEditMenu() override { return {}; }
+
+    // HomePageHost
+    void SetCategoryCaptions(const std::array<std::string, kHomeCategories>& captions) override;
+    std::string CurrentAddress() override;
+    std::string CurrentLocationName() override;
+    void Reload() override;
+
+private:
+    // True when the address box has the keyboard focus: edit commands then act on its text.
+    bool AddressBoxFocused();
+
+    Services& services_;
+    frmMain& main_;
+    HomePageModel model_;
+    std::unique_ptr<HomePageReader> reader_;
+    std::unique_ptr<PageFileWriter> writer_;
+    std::unique_ptr<frmTemp> editor_;
+    std::unique_ptr<HomePagePopup> popup_;
+};
+
+}  // namespace quorvel
