@@ -11,6 +11,7 @@
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ScriptedDialogs.h"
+#include "search/frmSearch.h"
 
 namespace quorvel {
 namespace {
@@ -18,6 +19,8 @@ namespace {
 using test::TempDir;
 
 struct ProgramRun {
+    bool searchOpened = false;
+    bool searchGoneAtClose = false;
     bool shown = false;
     bool closed = false;
     std::size_t nodesAtShow = 0;
@@ -41,10 +44,13 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         run.nodesAtShow = main->tree().Count();
         run.hWndAtShow = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
         EXPECT_TRUE(main->get_visible());
+        main->Toolbar5_ButtonClick(3);  // "Search Sites"
+        run.searchOpened = frmSearch::Instance() != nullptr && frmSearch::Instance()->get_visible();
         main->Unload();  // what Exit does
     });
     app->signal_closed().connect([&] {
         run.closed = true;
+        run.searchGoneAtClose = frmSearch::Instance() == nullptr;
         run.hWndAtClose = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
         run.nodesAtClose = app->mainWindow()->tree().Count();
     });
@@ -75,6 +81,8 @@ TEST(Startup, LoadsTheTreeShowsTheMainWindowAndClosesInOrder) {
     const ProgramRun run = RunProgram(folder, settings, dialogs);
     EXPECT_TRUE(run.shown);
     EXPECT_TRUE(run.closed);
+    EXPECT_TRUE(run.searchOpened);
+    EXPECT_TRUE(run.searchGoneAtClose);  // unloaded with the main window
     EXPECT_EQ(run.nodesAtShow, 453u);
     EXPECT_FALSE(run.hWndAtShow.empty());
     EXPECT_NE(run.hWndAtShow, "absent");
