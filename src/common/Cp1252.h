@@ -11,6 +11,9 @@
 // and back without loss.
 namespace quorvel::cp1252 {
 
+// Appends the UTF-8 form of one Unicode code point to out.
+void AppendCodePoint(char32_t codePoint, std::string& out);
+
 // Appends the UTF-8 form of the Windows-1252 bytes to out.
 void AppendUtf8(std::string_view bytes, std::string& out);
 [[nodiscard]] std::string ToUtf8(std::string_view bytes);

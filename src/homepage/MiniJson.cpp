@@ -1,4 +1,5 @@
 #include "homepage/MiniJson.h"
+#include "common/Cp1252.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -75,23 +76,6 @@ private:
         return true;
     }
 
-    static void AppendUtf8(char32_t cp, std::string& out) {
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
 
     bool ParseString(std::string& out) {
         ++pos_;  // the opening quote
@@ -129,7 +113,7 @@ private:
                     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                         cp = 0xFFFD;  // a lone low surrogate, as JSON.stringify may emit
                     }
-                    AppendUtf8(cp, out);
+                    cp1252::AppendCodePoint(cp, out);
                     break;
                 }
                 default: return false;

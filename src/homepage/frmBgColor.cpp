@@ -1,8 +1,8 @@
 #include "homepage/frmBgColor.h"
 
+#include "platform/FormStyle.h"
 #include "platform/Twips.h"
 
-#include <set>
 #include <string>
 
 namespace quorvel {
@@ -28,25 +28,6 @@ constexpr int kBackgroundOptionLeft = 2400;
 constexpr int kBackgroundOptionTop = 360;
 constexpr int kBackgroundOptionHeight = 260;
 
-// The layouts are fixed in twips for an 8-point dialog font; the theme's default font and
-// padding would make the controls overlap, so this window gets a compact style of its own.
-void ApplyFormStyle(Gtk::Window& window, const char* name) {
-    window.set_name(name);
-    static std::set<std::string> styled;
-    if (!styled.insert(name).second) return;
-    const std::string id = std::string("#") + name;
-    auto css = Gtk::CssProvider::create();
-    try {
-        css->load_from_data(id + ", " + id + " * { font-size: 8pt; }\n" + id +
-                            " button { padding: 0 2px; min-height: 0; min-width: 0; }\n" + id +
-                            " entry { padding: 0 3px; min-height: 0; }\n" + id +
-                            " radiobutton, " + id + " radio { padding: 0; min-height: 0; }\n");
-        Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
-                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    } catch (const Glib::Error&) {
-        // Keep the theme's look; the window still works.
-    }
-}
 
 }  // namespace
 

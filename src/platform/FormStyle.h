@@ -1,0 +1,13 @@
+#pragma once
+
+#include <gtkmm.h>
+
+namespace quorvel {
+
+// The layouts of the small forms are fixed in twips for an 8-point dialog font; the theme's
+// default font and padding would make their controls overlap, so such a window gets a compact
+// style of its own. Names the window `name` (the style is keyed on it) and installs the style
+// once per name.
+void ApplyFormStyle(Gtk::Window& window, const char* name);
+
+}  // namespace quorvel
