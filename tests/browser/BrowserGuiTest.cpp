@@ -16,26 +16,15 @@
 #include "browser/PlainBrowserWindow.h"
 #include "browser/WebBrowser.h"
 #include "support/TempDir.h"
+#include "support/MainLoopWait.h"
 
 namespace quorvel {
 namespace {
 
+using test::RunUntil;
+
 using namespace std::chrono_literals;
 
-// Runs the main loop until done() holds or the deadline passes; false on timeout.
-bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = 10s) {
-    bool expired = false;
-    auto timer = Glib::signal_timeout().connect(
-        [&expired] {
-            expired = true;
-            return false;
-        },
-        static_cast<unsigned>(deadline.count()));
-    auto context = Glib::MainContext::get_default();
-    while (!done() && !expired) context->iteration(true);
-    timer.disconnect();
-    return done();
-}
 
 // Lets pending work run for a short while (events that must not come).
 void RunFor(std::chrono::milliseconds time) {

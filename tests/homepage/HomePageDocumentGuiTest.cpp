@@ -14,9 +14,12 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "support/TempDir.h"
+#include "support/MainLoopWait.h"
 
 namespace quorvel {
 namespace {
+
+using test::RunUntil;
 
 class GtkEnvironment : public ::testing::Environment {
 public:
@@ -27,23 +30,6 @@ public:
 };
 [[maybe_unused]] auto* const kGtk = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
 
-// Runs the main loop until stop() returns true or the deadline passes; the loop is woken
-// every 20 ms to look at stop(), and never spins.
-bool RunUntil(const std::function<bool()>& stop, std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
-    auto loop = Glib::MainLoop::create();
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    bool reached = stop();
-    auto tick = Glib::signal_timeout().connect(
-        [&] {
-            reached = stop();
-            if (reached || std::chrono::steady_clock::now() >= end) loop->quit();
-            return true;
-        },
-        20);
-    if (!reached) loop->run();
-    tick.disconnect();
-    return reached;
-}
 
 Result<GrabResult> ReadPage(HomePageReader& reader, const std::string& path) {
     std::optional<Result<GrabResult>> got;

@@ -10,32 +10,20 @@
 #include "homepage/frmTemp.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/MainLoopWait.h"
 
 // The editor over the real hidden browser and the real writer: what the user edits reaches
 // home.htm, and every opening starts from the file on disk.
 namespace quorvel {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    auto loop = Glib::MainLoop::create();
-    const auto end = std::chrono::steady_clock::now() + limit;
-    bool reached = done();
-    auto tick = Glib::signal_timeout().connect(
-        [&] {
-            reached = done();
-            if (reached || std::chrono::steady_clock::now() >= end) loop->quit();
-            return true;
-        },
-        20);
-    if (!reached) loop->run();
-    tick.disconnect();
-    return reached;
-}
+using test::RunUntil;
+
 
 Result<GrabResult> ReadBack(HomePageReader& reader, const std::string& path) {
     std::optional<Result<GrabResult>> got;
     reader.Read(path, [&](Result<GrabResult> r) { got = std::move(r); });
-    if (!WaitFor([&] { return got.has_value(); })) return Error{0, "no answer before the deadline"};
+    if (!RunUntil([&] { return got.has_value(); })) return Error{0, "no answer before the deadline"};
     return std::move(*got);
 }
 
@@ -61,7 +49,7 @@ protected:
     bool OpenAndWait() {
         bool shown = false;
         form->Open([] {});
-        return WaitFor([&] {
+        return RunUntil([&] {
             shown = form->get_visible() && model.SiteCounts[0] > 0;
             return shown;
         });

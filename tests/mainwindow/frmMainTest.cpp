@@ -18,31 +18,20 @@
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "support/TempDir.h"
+#include "support/MainLoopWait.h"
 
 namespace quorvel {
 namespace {
 
+using test::RunUntil;
+
 using namespace std::chrono_literals;
 
-// Runs the main loop until done() holds or the deadline passes; a short timer keeps waking the
-// loop so that conditions that no event announces are seen too.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds deadline = 5000ms) {
-    auto context = Glib::MainContext::get_default();
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    auto tick = Glib::signal_timeout().connect([] { return true; }, 10);
-    bool ok = done();
-    while (!ok && std::chrono::steady_clock::now() < end) {
-        context->iteration(true);
-        ok = done();
-    }
-    tick.disconnect();
-    return ok;
-}
 
 // Lets pending events and layout run for a moment.
 void Settle(std::chrono::milliseconds time = 100ms) {
     const auto end = std::chrono::steady_clock::now() + time;
-    WaitFor([end] { return std::chrono::steady_clock::now() >= end; }, time + 100ms);
+    RunUntil([end] { return std::chrono::steady_clock::now() >= end; }, time + 100ms);
 }
 
 // An address on the loopback that nobody listens on, so a navigation fails at once.
@@ -101,7 +90,7 @@ protected:
         tree.AddSite("Garage", site + "/garage");                   // 8
         window = std::make_unique<frmMain>(services);
         window->Load(tree);
-        ASSERT_TRUE(WaitFor([this] { return window->get_mapped() && window->panes.get_allocated_width() > 1; }));
+        ASSERT_TRUE(RunUntil([this] { return window->get_mapped() && window->panes.get_allocated_width() > 1; }));
         Settle();
     }
 
@@ -186,10 +175,10 @@ TEST_F(MainWindowTest, LoadFillsTheTreeAndLaysOutThePanes) {
     EXPECT_NEAR(BrowserX(), TwipsToPixels(3215), 1);
     EXPECT_NEAR(window->Picture1.get_allocated_width(), TwipsToPixels(3125), 1);
     // The personal page is the first navigation.
-    EXPECT_TRUE(WaitFor([this] { return Address().find("home.htm") != std::string::npos; }));
+    EXPECT_TRUE(RunUntil([this] { return Address().find("home.htm") != std::string::npos; }));
 
     if (const char* shot = std::getenv("QUORVEL_SCREENSHOT")) {
-        WaitFor([this] { return window->get_title() == "Quorvel - Personal"; }, 3000ms);
+        RunUntil([this] { return window->get_title() == "Quorvel - Personal"; }, 3000ms);
         Settle(300ms);
         auto pixbuf = Gdk::Pixbuf::create(window->get_window(), 0, 0, window->get_width(), window->get_height());
         pixbuf->save(shot, "png");
@@ -221,27 +210,27 @@ TEST_F(MainWindowTest, HideAndShowStayInStepBetweenMenuAndButton) {
     EXPECT_EQ(window->HideShowCaption(), "Show Categories/Sites");
     EXPECT_EQ(window->mnuHideShow.get_label(), "Show Categories/Sites");
     EXPECT_EQ(window->BrowserPaneSpan().left, 0);
-    EXPECT_TRUE(WaitFor([this] { return BrowserX() == 0; }));
+    EXPECT_TRUE(RunUntil([this] { return BrowserX() == 0; }));
 
     g_signal_emit_by_name(window->Toolbar6Button->gobj(), "clicked");
     EXPECT_TRUE(window->TreePaneVisible());
     EXPECT_EQ(window->HideShowCaption(), "Hide Categories/Sites");
     EXPECT_EQ(window->mnuHideShow.get_label(), "Hide Categories/Sites");
-    EXPECT_TRUE(WaitFor([&] { return BrowserX() == shownX; }));
+    EXPECT_TRUE(RunUntil([&] { return BrowserX() == shownX; }));
 
     // The other way round: the button hides, the menu shows.
     g_signal_emit_by_name(window->Toolbar6Button->gobj(), "clicked");
     EXPECT_EQ(window->HideShowCaption(), "Show Categories/Sites");
-    EXPECT_TRUE(WaitFor([this] { return BrowserX() == 0; }));
+    EXPECT_TRUE(RunUntil([this] { return BrowserX() == 0; }));
     window->mnuHideShow.activate();
     EXPECT_TRUE(window->Picture1.get_visible());
     EXPECT_EQ(window->mnuHideShow.get_label(), "Hide Categories/Sites");
-    EXPECT_TRUE(WaitFor([&] { return BrowserX() == shownX; }));
+    EXPECT_TRUE(RunUntil([&] { return BrowserX() == shownX; }));
 
     // A resize while hidden puts the browser at the tree pane's left.
     window->mnuHideShow.activate();
     window->resize(700, 500);
-    EXPECT_TRUE(WaitFor([this] { return window->get_width() == 700 && BrowserX() == 0; }));
+    EXPECT_TRUE(RunUntil([this] { return window->get_width() == 700 && BrowserX() == 0; }));
 }
 
 TEST_F(MainWindowTest, TreeTipsShowCutOffTextsUntilSwitchedOff) {
@@ -265,7 +254,7 @@ TEST_F(MainWindowTest, TreeTipsShowCutOffTextsUntilSwitchedOff) {
 }
 
 TEST_F(MainWindowTest, DoubleClickOpensOnlySitesWithAnOpenablePrefix) {
-    ASSERT_TRUE(WaitFor([this] { return Address().find("home.htm") != std::string::npos; }));
+    ASSERT_TRUE(RunUntil([this] { return Address().find("home.htm") != std::string::npos; }));
     const std::string home = Address();
 
     window->Toolbar5_ButtonClick(1);  // "Go to Site" with nothing selected
@@ -282,11 +271,11 @@ TEST_F(MainWindowTest, DoubleClickOpensOnlySitesWithAnOpenablePrefix) {
 
     Select(2);
     window->tvwMain_DblClick();
-    EXPECT_TRUE(WaitFor([this] { return Address() == site; }));
+    EXPECT_TRUE(RunUntil([this] { return Address() == site; }));
 
     Select(8);
     window->Toolbar5_ButtonClick(1);
-    EXPECT_TRUE(WaitFor([this] { return Address() == site + "/garage"; }));
+    EXPECT_TRUE(RunUntil([this] { return Address() == site + "/garage"; }));
 }
 
 TEST_F(MainWindowTest, RealDoubleClicksOpenSitesAndToggleCategories) {
@@ -318,7 +307,7 @@ TEST_F(MainWindowTest, RealDoubleClicksOpenSitesAndToggleCategories) {
 
     Select(2);
     doubleClick(2);
-    EXPECT_TRUE(WaitFor([this] { return Address() == site; }));
+    EXPECT_TRUE(RunUntil([this] { return Address() == site; }));
 }
 
 TEST_F(MainWindowTest, CommandsGoThroughTheInterfaceOnceSet) {
@@ -365,15 +354,15 @@ TEST_F(MainWindowTest, CommandsGoThroughTheInterfaceOnceSet) {
 }
 
 TEST_F(MainWindowTest, HomeFollowsTheSettings) {
-    ASSERT_TRUE(WaitFor([this] { return Address().find("home.htm") != std::string::npos; }));
+    ASSERT_TRUE(RunUntil([this] { return Address().find("home.htm") != std::string::npos; }));
     const std::string custom = site + "/custom";
     ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHP, "False"));
     ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHPSet, custom));
     window->Toolbar3_ButtonClick(7);
-    EXPECT_TRUE(WaitFor([&] { return Address() == custom; }));
+    EXPECT_TRUE(RunUntil([&] { return Address() == custom; }));
     ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHP, "True"));
     window->Toolbar3_ButtonClick(7);
-    EXPECT_TRUE(WaitFor([this] { return Address().find("home.htm") != std::string::npos; }));
+    EXPECT_TRUE(RunUntil([this] { return Address().find("home.htm") != std::string::npos; }));
 }
 
 TEST_F(MainWindowTest, SplitterReleaseClampsAndMovesThePanes) {
@@ -385,7 +374,7 @@ TEST_F(MainWindowTest, SplitterReleaseClampsAndMovesThePanes) {
     EXPECT_FALSE(window->picShadow.get_visible());
     EXPECT_EQ(window->SplitterLeft(), 60);
     EXPECT_EQ(window->BrowserPaneSpan().left, 150);
-    EXPECT_TRUE(WaitFor([this] { return BrowserX() == TwipsToPixels(150); }));
+    EXPECT_TRUE(RunUntil([this] { return BrowserX() == TwipsToPixels(150); }));
 
     window->SplitterPressed();
     window->SplitterMoved(100000);
@@ -409,7 +398,7 @@ TEST_F(MainWindowTest, ShrinkingStopsAtTheMinimumSize) {
     };
     EXPECT_NEAR(requested(), minimumWidth(3125), 1);
     window->resize(50, 50);
-    ASSERT_TRUE(WaitFor([this] { return window->get_width() < 640; }));
+    ASSERT_TRUE(RunUntil([this] { return window->get_width() < 640; }));
     Settle();
     EXPECT_GE(window->panes.get_allocated_width(), minimumWidth(3125) - 1);
     const int statusTwips = std::max(static_cast<int>(PixelsToTwips(window->sbMain.get_allocated_height())), 270);
@@ -419,7 +408,7 @@ TEST_F(MainWindowTest, ShrinkingStopsAtTheMinimumSize) {
     window->SplitterPressed();
     window->SplitterMoved(-100000);
     window->SplitterReleased();
-    EXPECT_TRUE(WaitFor([&] { return requested() == minimumWidth(60); })) << requested();
+    EXPECT_TRUE(RunUntil([&] { return requested() == minimumWidth(60); })) << requested();
 }
 
 TEST_F(MainWindowTest, CreditsShowOnCtrlAltCAndFadeToBlack) {
@@ -436,10 +425,10 @@ TEST_F(MainWindowTest, CreditsShowOnCtrlAltCAndFadeToBlack) {
     std::vector<std::uint8_t> colours(original->get_data(),
                                       original->get_data() + original->get_stride() * original->get_height());
 
-    ASSERT_TRUE(WaitFor([this] { return window->CreditsFading(); }, 2000ms));
+    ASSERT_TRUE(RunUntil([this] { return window->CreditsFading(); }, 2000ms));
     Key(GDK_KEY_C, GdkModifierType(GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK));  // ignored while fading
     EXPECT_TRUE(window->CreditsFading());
-    ASSERT_TRUE(WaitFor([this] { return !window->CreditsShowing(); }, 3000ms));
+    ASSERT_TRUE(RunUntil([this] { return !window->CreditsShowing(); }, 3000ms));
 
     // Shift does not matter; the full-colour image comes back.
     Key(GDK_KEY_C, GdkModifierType(GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK));
