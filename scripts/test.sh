@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quorvel and runs the whole test suite: the unit tests, the GUI
-# tests under a virtual display, and the unit tests again under AddressSanitizer and
+# Installs what is missing, builds Quorvel and runs the whole test suite: the unit tests and the
+# GUI tests under a virtual display, then all of them again under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,11 +10,14 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 # GUI tests get a display, a session bus and no accessibility bus of their own.
-(cd build && NO_AT_BRIDGE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
-   ctest --output-on-failure -j "$jobs")
+run_tests() {
+  NO_AT_BRIDGE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --output-on-failure -j "$jobs" "$@"
+}
+(cd build && run_tests)
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 # GTK and GLib keep caches for the life of the process; leak checks would only report those.
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-   ctest --output-on-failure -j "$jobs" -L unit)
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-sanitize && run_tests)
