@@ -7,7 +7,7 @@ packages=(
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
   libgtest-dev googletest
   xvfb xauth dbus dbus-x11 adwaita-icon-theme fonts-dejavu-core
-  x11-apps imagemagick
+  librsvg2-common libgl1-mesa-dri x11-apps imagemagick
 )
 
 missing=()
@@ -19,5 +19,5 @@ if ((${#missing[@]})); then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
