@@ -7,7 +7,7 @@ packages=(
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
   libgtest-dev googletest
   xvfb xauth dbus dbus-x11 adwaita-icon-theme fonts-dejavu-core
-  librsvg2-common libgl1-mesa-dri x11-apps imagemagick
+  librsvg2-common libgl1-mesa-dri
 )
 
 missing=()
