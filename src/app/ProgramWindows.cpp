@@ -26,6 +26,8 @@ ProgramWindows::ProgramWindows(Services& services, frmMain& main) : services_(se
 
 ProgramWindows::~ProgramWindows() {
     main_.SetCommands(nullptr);
+    // Preferences first: it waits on the editor, which goes with this object.
+    UnloadPreferences();
     frmSearch::Unload();
 }
 

@@ -100,7 +100,13 @@ void frmPreferences::OnEdit() {
     });
 }
 
+namespace {
+// The window ShowPreferences is waiting on, so that the program's close can end the wait.
+frmPreferences* openPreferences = nullptr;
+}  // namespace
+
 void ShowPreferences(Gtk::Window& owner, Services& services, EditorOpener openEditor) {
+    if (openPreferences) return;
     GLibLauncher launcher;
     frmPreferences form(services, std::move(openEditor), launcher);
     form.set_transient_for(owner);
@@ -108,9 +114,15 @@ void ShowPreferences(Gtk::Window& owner, Services& services, EditorOpener openEd
     auto loop = Glib::MainLoop::create();
     sigc::connection done = form.signal_unloaded().connect([&loop] { loop->quit(); });
     form.show();
+    openPreferences = &form;
     // A modal window: the caller continues once Preferences has closed.
     loop->run();
+    openPreferences = nullptr;
     done.disconnect();
+}
+
+void UnloadPreferences() {
+    if (openPreferences) openPreferences->Unload();
 }
 
 }  // namespace quorvel

@@ -52,5 +52,8 @@ private:
 // Shows Preferences modally over owner and returns when it has closed. The main window's Edit
 // menu, its edit tool bar and the secondary window's Edit menu call this.
 void ShowPreferences(Gtk::Window& owner, Services& services, EditorOpener openEditor);
+// Closes the Preferences window that ShowPreferences is waiting on, if any (the program's close
+// would otherwise wait for the user to answer a window it has already hidden).
+void UnloadPreferences();
 
 }  // namespace quorvel

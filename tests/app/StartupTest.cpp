@@ -30,8 +30,10 @@ struct ProgramRun {
     int status = -1;
 };
 
-// Runs the program over folder until it ends, closing it through Exit once it is shown.
-ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs) {
+// Runs the program over folder until it ends, closing it through Exit once it is shown. With
+// closeFromPreferences, Exit comes while the modal Preferences window is open.
+ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs,
+                      bool closeFromPreferences = false) {
     Services services{dialogs, settings, folder.path()};
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.StartupTest";
@@ -46,6 +48,12 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         EXPECT_TRUE(main->get_visible());
         main->Toolbar5_ButtonClick(3);  // "Search Sites"
         run.searchOpened = frmSearch::Instance() != nullptr && frmSearch::Instance()->get_visible();
+        if (closeFromPreferences) {
+            // SIGTERM while Preferences waits for its answer: the close must not wait for it.
+            Glib::signal_timeout().connect_once([main] { main->Unload(); }, 300);
+            main->Toolbar2_ButtonClick(6);  // "Modify your Preferences": modal until closed
+            return;
+        }
         main->Unload();  // what Exit does
     });
     app->signal_closed().connect([&] {
@@ -95,6 +103,20 @@ TEST(Startup, LoadsTheTreeShowsTheMainWindowAndClosesInOrder) {
     const std::string path = settings.GetSetting(kAppName, kSectionRegistration, kKeyPath, "");
     EXPECT_FALSE(path.empty());
     EXPECT_NE(path, folder.path());
+}
+
+TEST(Startup, ClosingWhilePreferencesIsOpenEndsTheProgram) {
+    TempDir folder;
+    test::WriteDirectory(folder, {{"A", ""}, {"http://a", "A"}});
+    folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
+    MemorySettings settings;
+    ScriptedDialogs dialogs;
+    const ProgramRun run = RunProgram(folder, settings, dialogs, /*closeFromPreferences=*/true);
+    EXPECT_TRUE(run.closed);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.hWndAtClose, "");
+    // Closing Preferences any way stores the choice it shows.
+    EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "absent"), "True");
 }
 
 TEST(Startup, ABrokenDirectoryEndsTheProgramWithTheTreeLoadError) {
