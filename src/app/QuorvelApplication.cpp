@@ -182,11 +182,14 @@ void QuorvelApplication::OnUnloaded() {
     if (unload_) remove_window(*unload_);
     if (main_) remove_window(*main_);
     closed_.emit();
-    // Destroy the windows from the main loop, not from inside their own handlers.
-    Glib::signal_idle().connect_once([this] {
+    // Destroy the windows from the main loop, not from inside their own handlers, and not while
+    // a nested loop (a print dialog, say) still has the main window's code on its stack.
+    Glib::signal_timeout().connect([this] {
+        if (g_main_depth() > 1) return true;
         unload_.reset();
         main_.reset();
-    });
+        return false;
+    }, 50);
 }
 
 void QuorvelApplication::RequestExit() {

@@ -19,6 +19,7 @@ namespace {
 using test::TempDir;
 
 struct ProgramRun {
+    bool mainAliveAfterCloseInNestedLoop = false;
     bool searchOpened = false;
     bool searchGoneAtClose = false;
     bool shown = false;
@@ -30,10 +31,12 @@ struct ProgramRun {
     int status = -1;
 };
 
-// Runs the program over folder until it ends, closing it through Exit once it is shown. With
-// closeFromPreferences, Exit comes while the modal Preferences window is open.
+// Runs the program over folder until it ends, closing it through Exit once it is shown, or
+// while the modal Preferences window is open, or while another nested loop runs.
+enum class CloseFrom { Exit, Preferences, NestedLoop };
+
 ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs,
-                      bool closeFromPreferences = false) {
+                      CloseFrom closeFrom = CloseFrom::Exit) {
     Services services{dialogs, settings, folder.path()};
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.StartupTest";
@@ -48,7 +51,19 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         EXPECT_TRUE(main->get_visible());
         main->Toolbar5_ButtonClick(3);  // "Search Sites"
         run.searchOpened = frmSearch::Instance() != nullptr && frmSearch::Instance()->get_visible();
-        if (closeFromPreferences) {
+        if (closeFrom == CloseFrom::NestedLoop) {
+            // A modal loop of the toolkit's (a print dialog) is running when the close comes:
+            // the main window must outlive it, as its code is still on the stack.
+            auto loop = Glib::MainLoop::create();
+            Glib::signal_timeout().connect_once([main] { main->Unload(); }, 100);
+            Glib::signal_timeout().connect_once([&run, &app, loop] {
+                run.mainAliveAfterCloseInNestedLoop = run.closed && app->mainWindow() != nullptr;
+                loop->quit();
+            }, 800);
+            loop->run();
+            return;
+        }
+        if (closeFrom == CloseFrom::Preferences) {
             // SIGTERM while Preferences waits for its answer: the close must not wait for it.
             Glib::signal_timeout().connect_once([main] { main->Unload(); }, 300);
             main->Toolbar2_ButtonClick(6);  // "Modify your Preferences": modal until closed
@@ -111,12 +126,24 @@ TEST(Startup, ClosingWhilePreferencesIsOpenEndsTheProgram) {
     folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
     MemorySettings settings;
     ScriptedDialogs dialogs;
-    const ProgramRun run = RunProgram(folder, settings, dialogs, /*closeFromPreferences=*/true);
+    const ProgramRun run = RunProgram(folder, settings, dialogs, CloseFrom::Preferences);
     EXPECT_TRUE(run.closed);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.hWndAtClose, "");
     // Closing Preferences any way stores the choice it shows.
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "absent"), "True");
+}
+
+TEST(Startup, ClosingInsideANestedLoopKeepsTheMainWindowUntilTheLoopEnds) {
+    TempDir folder;
+    test::WriteDirectory(folder, {{"A", ""}, {"http://a", "A"}});
+    folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
+    MemorySettings settings;
+    ScriptedDialogs dialogs;
+    const ProgramRun run = RunProgram(folder, settings, dialogs, CloseFrom::NestedLoop);
+    EXPECT_TRUE(run.closed);
+    EXPECT_TRUE(run.mainAliveAfterCloseInNestedLoop);
+    EXPECT_EQ(run.status, 0);
 }
 
 TEST(Startup, ABrokenDirectoryEndsTheProgramWithTheTreeLoadError) {
