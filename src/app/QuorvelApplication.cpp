@@ -9,6 +9,7 @@
 #include "directory/Scramble.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopEntry.h"
+#include "preferences/frmPreferences.h"
 
 namespace quorvel {
 namespace {
@@ -193,6 +194,20 @@ void QuorvelApplication::OnUnloaded() {
 }
 
 void QuorvelApplication::RequestExit() {
+    // Inside a nested loop (a question box, Preferences, the print dialog) the code that opened
+    // it is still on the stack and goes on once it is answered: closing windows now would pull
+    // them from under it. Preferences is closed at once; the rest waits for its answer.
+    if (g_main_depth() > 1) {
+        UnloadPreferences();
+        if (!exitRetry_.connected()) {
+            exitRetry_ = Glib::signal_timeout().connect([this] {
+                if (g_main_depth() > 1) return true;
+                RequestExit();
+                return false;
+            }, 100);
+        }
+        return;
+    }
     if (main_ && main_->get_visible()) {
         main_->Unload();
     } else if (!main_ || !main_->Unloading()) {
@@ -205,6 +220,7 @@ void QuorvelApplication::RequestExit() {
 }
 
 void QuorvelApplication::OnShutdown() {
+    exitRetry_.disconnect();
     screenshotLoaded_.disconnect();
     splashTimer_.disconnect();
     loadIdle_.disconnect();

@@ -31,7 +31,8 @@ public:
     frmMain* mainWindow() { return main_.get(); }
     frmSplash* splash() { return splash_.get(); }
 
-    // Closes the program exactly as the Exit command does (used for SIGTERM and SIGINT).
+    // Closes the program exactly as the Exit command does (used for SIGTERM and SIGINT), once no
+    // nested loop is running.
     void RequestExit();
 
     // Raised once the main window is visible, and when the close has finished.
@@ -66,6 +67,7 @@ private:
     sigc::connection splashTimer_;
     sigc::connection loadIdle_;
     sigc::connection screenshotLoaded_;
+    sigc::connection exitRetry_;
     bool started_ = false;
     int exitStatus_ = 0;
     sigc::signal<void()> mainShown_;

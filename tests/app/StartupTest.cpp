@@ -20,6 +20,7 @@ using test::TempDir;
 
 struct ProgramRun {
     bool mainAliveAfterCloseInNestedLoop = false;
+    bool closedDuringNestedLoop = true;
     bool searchOpened = false;
     bool searchGoneAtClose = false;
     bool shown = false;
@@ -33,7 +34,7 @@ struct ProgramRun {
 
 // Runs the program over folder until it ends, closing it through Exit once it is shown, or
 // while the modal Preferences window is open, or while another nested loop runs.
-enum class CloseFrom { Exit, Preferences, NestedLoop };
+enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop };
 
 ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs,
                       CloseFrom closeFrom = CloseFrom::Exit) {
@@ -60,6 +61,17 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
                 run.mainAliveAfterCloseInNestedLoop = run.closed && app->mainWindow() != nullptr;
                 loop->quit();
             }, 800);
+            loop->run();
+            return;
+        }
+        if (closeFrom == CloseFrom::SignalInNestedLoop) {
+            // SIGTERM while a question box waits for its answer: the close waits for the answer.
+            auto loop = Glib::MainLoop::create();
+            Glib::signal_timeout().connect_once([&app] { app->RequestExit(); }, 100);
+            Glib::signal_timeout().connect_once([&run, loop] {
+                run.closedDuringNestedLoop = run.closed;
+                loop->quit();
+            }, 600);
             loop->run();
             return;
         }
@@ -143,6 +155,19 @@ TEST(Startup, ClosingInsideANestedLoopKeepsTheMainWindowUntilTheLoopEnds) {
     const ProgramRun run = RunProgram(folder, settings, dialogs, CloseFrom::NestedLoop);
     EXPECT_TRUE(run.closed);
     EXPECT_TRUE(run.mainAliveAfterCloseInNestedLoop);
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Startup, ASignalDuringAQuestionClosesOnceItIsAnswered) {
+    TempDir folder;
+    test::WriteDirectory(folder, {{"A", ""}, {"http://a", "A"}});
+    folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
+    MemorySettings settings;
+    ScriptedDialogs dialogs;
+    const ProgramRun run = RunProgram(folder, settings, dialogs, CloseFrom::SignalInNestedLoop);
+    EXPECT_FALSE(run.closedDuringNestedLoop);
+    EXPECT_TRUE(run.closed);
+    EXPECT_EQ(run.hWndAtClose, "");
     EXPECT_EQ(run.status, 0);
 }
 
