@@ -196,14 +196,13 @@ TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
     // What a repaint would show: after each change of a label, the labels as they stand when the
     // main loop next dispatches at the repaint priority, which comes before the scan's next slice.
     std::vector<std::string> seen;
-    bool pending = false;
+    sigc::connection sampler;
     auto sampleAtRepaint = [&] {
-        if (pending) return;
-        pending = true;
-        Glib::signal_idle().connect_once(
+        if (sampler.connected()) return;
+        sampler = Glib::signal_idle().connect(
             [&] {
-                pending = false;
                 if (form.Searching()) seen.push_back(form.lblFound.get_text() + "|" + form.lblScan.get_text());
+                return false;
             },
             GDK_PRIORITY_REDRAW);
     };
@@ -215,6 +214,7 @@ TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
     ASSERT_TRUE(WaitForSearch(form));
     foundChanged.disconnect();
     scanChanged.disconnect();
+    sampler.disconnect();
     // The scan's progress, in the order the samples saw it.
     std::vector<unsigned long> sites;
     const std::string prefix = "Matches Found: 0|Scanning Site ";
