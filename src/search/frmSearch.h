@@ -34,7 +34,10 @@ public:
     // The open window, or null.
     static frmSearch* Instance();
     // Destroys the window if it is open, ending a search that runs. The program calls this at
-    // shut-down, before it empties the tree.
+    // shut-down, before it empties the tree. Called from a message box that the window's own
+    // code has up (a nested loop), it only hides the window and ends its search, which stops
+    // at the next continue question as if it had been answered No; the window is destroyed
+    // once that code has returned, and never touches the tree again meanwhile.
     static void Unload();
 
     ~frmSearch() override;
@@ -45,6 +48,7 @@ public:
     void GoToSite();
     // How long the scan keeps the main loop before it lets the labels repaint: 40 ms by default,
     // often enough to be seen moving, rarely enough that painting costs little beside the scan.
+    // Zero makes every slice one fixed step of the scan, whatever the speed of the machine.
     void SetSliceLength(std::chrono::milliseconds length) { sliceLength_ = length; }
     [[nodiscard]] bool Searching() const { return search_ != nullptr || narrowing_; }
     [[nodiscard]] const ResultList& Results() const { return results_; }
@@ -72,9 +76,12 @@ public:
 
 private:
     class Progress;
+    class Running;
     frmSearch(Services& services, const DirectoryTree& tree, OpenAddress openInMainPane);
     void BuildLayout();
     void Close();
+    static void Retire(std::unique_ptr<frmSearch> form);
+    static void DestroyRetired();
     void TidySearchText();
     bool OnSearchSlice();
     void FinishSearch();
@@ -93,6 +100,7 @@ private:
     std::unique_ptr<DirectorySearch> search_;
     bool narrowing_ = false;
     bool closing_ = false;
+    int running_ = 0;  // calls of the window's own code on the stack (see Running)
     unsigned serial_ = 0;
     std::chrono::milliseconds sliceLength_{40};
     sigc::connection slice_;

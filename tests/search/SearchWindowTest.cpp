@@ -190,24 +190,44 @@ TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
         for (int s = 0; s < 200; ++s) tree.AddSite("Site " + std::to_string(s), "https://example.org/" + std::to_string(s));
     }
     frmSearch& form = Show();
-    form.SetSliceLength(std::chrono::milliseconds(1));
-    // What a repaint between two slices would show: the main loop gets control back during the
-    // scan, and the labels then hold the progress so far.
+    // One fixed step of the scan per slice, so the number of slices does not depend on the speed
+    // of the machine.
+    form.SetSliceLength(std::chrono::milliseconds(0));
+    // What a repaint would show: after each change of a label, the labels as they stand when the
+    // main loop next dispatches at the repaint priority, which comes before the scan's next slice.
     std::vector<std::string> seen;
-    auto sample = Glib::signal_timeout().connect(
-        [&] {
-            if (form.Searching()) seen.push_back(form.lblFound.get_text() + "|" + form.lblScan.get_text());
-            return true;
-        },
-        1);
+    sigc::connection sampler;
+    auto sampleAtRepaint = [&] {
+        if (sampler.connected()) return;
+        sampler = Glib::signal_idle().connect(
+            [&] {
+                if (form.Searching()) seen.push_back(form.lblFound.get_text() + "|" + form.lblScan.get_text());
+                return false;
+            },
+            GDK_PRIORITY_REDRAW);
+    };
+    sigc::connection foundChanged = form.lblFound.property_label().signal_changed().connect(sampleAtRepaint);
+    sigc::connection scanChanged = form.lblScan.property_label().signal_changed().connect(sampleAtRepaint);
     form.txtSearch.set_text("no such site");
     form.cmdSearch.clicked();
+    ASSERT_TRUE(form.Searching());
     ASSERT_TRUE(WaitForSearch(form));
-    sample.disconnect();
-    const auto scanning = std::count_if(seen.begin(), seen.end(), [](const std::string& text) {
-        return text.rfind("Matches Found: 0|Scanning Site ", 0) == 0 && text.find(" of 100500") != std::string::npos;
-    });
-    EXPECT_GE(scanning, 1) << seen.size() << " samples";
+    foundChanged.disconnect();
+    scanChanged.disconnect();
+    sampler.disconnect();
+    // The scan's progress, in the order the samples saw it.
+    std::vector<unsigned long> sites;
+    const std::string prefix = "Matches Found: 0|Scanning Site ";
+    for (const std::string& text : seen) {
+        if (text.rfind(prefix, 0) != 0) continue;
+        const std::size_t of = text.find(" of 100500");
+        ASSERT_NE(of, std::string::npos) << text;
+        sites.push_back(std::stoul(text.substr(prefix.size(), of - prefix.size())));
+    }
+    EXPECT_GE(sites.size(), 10u) << seen.size() << " samples";
+    EXPECT_EQ(std::adjacent_find(sites.begin(), sites.end(), std::greater_equal<>()), sites.end())
+        << "the site numbers do not increase";
+    EXPECT_TRUE(sites.empty() || sites.back() < 100500u);
     EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 0");
     EXPECT_EQ(form.lblScan.get_text(), "");
 }
@@ -228,6 +248,86 @@ TEST_F(SearchWindow, UnloadDuringASearchEndsItAndGivesBackTheCursor) {
     Glib::signal_timeout().connect_once([&] { loop->quit(); }, 200);
     loop->run();
     EXPECT_NE(&Show(), nullptr);
+}
+
+// Dialogs that unload the search window from inside the message box's loop, as a shut-down
+// reached from there would, then answer as scripted.
+class UnloadingDialogs : public ScriptedDialogs {
+public:
+    MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                     int defaultButton) override {
+        frmSearch* form = frmSearch::Instance();
+        frmSearch::Unload();
+        if (form) {
+            stillThere = !destroyed;
+            hidden = !form->get_visible();
+        }
+        return ScriptedDialogs::MsgBox(text, buttons, icon, title, defaultButton);
+    }
+    bool destroyed = false;
+    bool stillThere = false;
+    bool hidden = false;
+};
+
+void* MarkDestroyed(void* flag) {
+    *static_cast<bool*>(flag) = true;
+    return nullptr;
+}
+
+TEST_F(SearchWindow, UnloadFromAMessageBoxOfTheWindowWaitsForItsCodeToReturn) {
+    tree = test::LoadFixture(test::ManySitesSource(1000));
+    UnloadingDialogs unloading;
+    Services unloadingServices{unloading, settings, "/nonexistent/"};
+    owner.show();
+
+    // From the continue question, inside a slice of the scan: the Yes counts as No.
+    frmSearch* form = &frmSearch::ShowFor(owner, unloadingServices, tree, {});
+    form->add_destroy_notify_callback(&unloading.destroyed, &MarkDestroyed);
+    form->txtSearch.set_text("site");
+    unloading.AnswerMsgBox(MsgResult::Yes);
+    form->cmdSearch.clicked();
+    ASSERT_TRUE(form->Searching());
+    auto loop = Glib::MainLoop::create();
+    auto quitWhenDestroyed = Glib::signal_timeout().connect(
+        [&] {
+            if (unloading.destroyed) loop->quit();
+            return !unloading.destroyed;
+        },
+        10);
+    auto deadline = Glib::signal_timeout().connect_seconds([&] { loop->quit(); return false; }, 20);
+    loop->run();
+    quitWhenDestroyed.disconnect();
+    deadline.disconnect();
+    ASSERT_EQ(unloading.shown().size(), 1u);
+    EXPECT_EQ(unloading.shown()[0].title, "Continue Search?");
+    EXPECT_TRUE(unloading.stillThere);
+    EXPECT_TRUE(unloading.hidden);
+    EXPECT_TRUE(unloading.destroyed);
+    EXPECT_EQ(frmSearch::Instance(), nullptr);
+    EXPECT_EQ(gtk_grab_get_current(), nullptr);
+    EXPECT_FALSE(owner.get_window()->get_cursor());
+
+    // From "No site selected": the window outlives the button's handler.
+    unloading.clear();
+    unloading.destroyed = unloading.stillThere = unloading.hidden = false;
+    form = &frmSearch::ShowFor(owner, unloadingServices, tree, {});
+    form->add_destroy_notify_callback(&unloading.destroyed, &MarkDestroyed);
+    Click(form->Toolbar1Button[4]);
+    EXPECT_TRUE(unloading.stillThere);
+    EXPECT_TRUE(unloading.hidden);
+    EXPECT_EQ(frmSearch::Instance(), nullptr);
+    while (!unloading.destroyed && Glib::MainContext::get_default()->iteration(false)) {
+    }
+    EXPECT_TRUE(unloading.destroyed);
+    ASSERT_EQ(unloading.shown().size(), 1u);
+    EXPECT_EQ(unloading.shown()[0].title, "No site selected");
+
+    // The next showing is a new window that works.
+    frmSearch& again = Show();
+    again.txtSearch.set_text("Site 00001");
+    again.cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(again));
+    EXPECT_EQ(again.lblFound.get_text(), "Sites Found: 1");
 }
 
 TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {
