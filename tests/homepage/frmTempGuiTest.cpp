@@ -31,12 +31,14 @@ public:
         ++reloads;
         Glib::signal_idle().connect_once(std::move(loaded));
     }
-    void Read(HomePageModel& model, std::function<void()> done) override {
+    void Read(HomePageModel& model, std::function<void(PageReading)> done) override {
         ++reads;
-        model = page;
-        done();
+        if (result == PageReading::Read) model = page;
+        done(result);
     }
+    [[nodiscard]] std::string PagePath() const override { return "/opt/quorvel/home.htm"; }
     HomePageModel page;
+    PageReading result = PageReading::Read;  // Failed: the file is there but cannot be read
     int reloads = 0;
     int reads = 0;
 };
@@ -218,6 +220,38 @@ TEST_F(EditorWindowTest, ColourChooserPreviewsOnHoverAndStoresOnClick) {
     chooser->cmdCancel.clicked();
     EXPECT_EQ(model.VisitedLinkColor, "#800080");
     for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
+}
+
+// The file is there but its reading failed (a deadline on a busy machine, say): the editor
+// shows empty boxes, and neither Done nor Add Site may write them over the user's page.
+TEST_F(EditorWindowTest, AFailedReadingWritesNothing) {
+    page->result = PageReading::Failed;
+    Open();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Home Page Not Read");
+    EXPECT_NE(dialogs.shown()[0].text.find("/opt/quorvel/home.htm"), std::string::npos);
+    EXPECT_EQ(form->txtTitle.get_text(), "");
+
+    dialogs.AnswerInputBox(std::string("Shop One"));
+    dialogs.AnswerInputBox(std::string("http://shop.example/"));
+    form->cmdAdd[0].clicked();
+    EXPECT_TRUE(Rows(0).empty());
+    EXPECT_EQ(model.SiteCounts[0], 0);
+    EXPECT_EQ(dialogs.shown().back().title, "Home Page Not Read");
+
+    form->cmdDone.clicked();  // closes all the same
+    EXPECT_FALSE(form->get_visible());
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(writer.writes, 0);
+
+    // The next opening reads the file: Done writes again.
+    page->result = PageReading::Read;
+    dialogs.clear();
+    Open();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
+    form->cmdDone.clicked();
+    EXPECT_EQ(writer.writes, 1);
 }
 
 }  // namespace
