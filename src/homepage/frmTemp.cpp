@@ -390,6 +390,13 @@ void frmTemp::OnSiteSelected(int category) {
     int index = -1;
     if (auto iter = lstURL[category].get_selection()->get_selected())
         index = stores_[category]->get_path(iter).front();
+    // The selection also moves by keyboard, without the button press that checks the box left
+    // behind: check it here, before the boxes show the new entry. Refused, Render puts the old
+    // selection back and the box keeps the focus.
+    if (!CommitPendingBox()) {
+        Render();
+        return;
+    }
     editor_.ClickSite(category, index);
     Render();
 }
