@@ -1,5 +1,8 @@
 #include "homepage/AddSite.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/Cp1252.h"
 #include "homepage/HomePageWriter.h"
 
@@ -88,6 +91,20 @@ AddSiteOutcome AddCurrentPageToCategory(HomePageModel& model, int category, std:
     if (caption.empty()) return AddSiteOutcome{};
     return AddSiteAndWrite(model, category, host.CurrentLocationName(), host.CurrentAddress(), dialogs, appFolder,
                            host);
+}
+
+bool PageFileExists(const std::string& path) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    // Unable to tell: take it as there, so that nothing gets written over it.
+    return exists || static_cast<bool>(error);
+}
+
+void TellPageNotRead(Dialogs& dialogs, const std::string& path) {
+    dialogs.MsgBox("The home page file \"" + path +
+                       "\" could not be read.\n\nIt is left as it is: nothing is written to it until it "
+                       "has been read again. Please try again in a moment.",
+                   MsgButtons::OK, MsgIcon::Exclamation, "Home Page Not Read");
 }
 
 }  // namespace quorvel

@@ -37,4 +37,12 @@ AddSiteOutcome AddSiteAndWrite(HomePageModel& model, int category, std::string n
 AddSiteOutcome AddCurrentPageToCategory(HomePageModel& model, int category, std::string_view caption,
                                         Dialogs& dialogs, const std::string& appFolder, HomePageHost& host);
 
+// True when something is stored at path (home.htm): a reading that failed then leaves a model
+// that is not the file, and writing that model would replace the user's page.
+[[nodiscard]] bool PageFileExists(const std::string& path);
+
+// Tells the user that the page at path exists but could not be read ("Home Page Not Read"), so
+// it is left as it is.
+void TellPageNotRead(Dialogs& dialogs, const std::string& path);
+
 }  // namespace quorvel

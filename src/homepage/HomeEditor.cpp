@@ -46,6 +46,12 @@ void HomeEditor::ShowModel() {
     }
 }
 
+void HomeEditor::NoteReading(PageReading reading, const std::string& path) {
+    unread_ = reading == PageReading::Failed;
+    unreadPath_ = unread_ ? path : std::string();
+    if (unread_) TellPageNotRead(dialogs_, path);
+}
+
 void HomeEditor::ResetAfterClose() {
     currentCategory_ = 0;
     txtName_.clear();
@@ -144,6 +150,10 @@ void HomeEditor::DeleteSite(int category) {
 }
 
 bool HomeEditor::AddSite(const std::string& name, const std::string& address) {
+    if (unread_) {
+        TellPageNotRead(dialogs_, unreadPath_);
+        return false;
+    }
     const int c = currentCategory_;
     // The list mirrors the column, so the column's count is the list's item count.
     const AddSiteOutcome outcome = quorvel::AddSite(model_, c, name, address, dialogs_);
@@ -162,7 +172,9 @@ void HomeEditor::ShowAdded(int category, const HomeSite& site) {
     txtURL_ = site.Address;
 }
 
-void HomeEditor::Done() { writer_.WriteHomePage(); }
+void HomeEditor::Done() {
+    if (!unread_) writer_.WriteHomePage();
+}
 
 void PageFileWriter::WriteHomePage() { (void)quorvel::WriteHomePage(model_, appFolder_, dialogs_, host_); }
 

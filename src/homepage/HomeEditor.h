@@ -35,6 +35,13 @@ private:
     HomePageHost& host_;
 };
 
+// How reading home.htm into the model went.
+enum class PageReading {
+    Read,     // the model is the file's
+    Missing,  // no file: the model stays as it was, and writing it loses nothing
+    Failed,   // the file is there but was not read: the model is not the file's
+};
+
 class HomeEditor {
 public:
     HomeEditor(HomePageModel& model, Dialogs& dialogs, HomePageWriter& writer);
@@ -64,6 +71,11 @@ public:
     [[nodiscard]] bool TakeReloadPending();
     // After the model has been read from the page: title box, heading boxes and lists follow it.
     void ShowModel();
+    // After a reading of the page at path. Failed tells the user, and until a later reading
+    // succeeds Done writes nothing and Add Site is refused: the model may be empty or older than
+    // the file, and writing it would replace the user's page.
+    void NoteReading(PageReading reading, const std::string& path);
+    [[nodiscard]] bool PageUnread() const { return unread_; }
     // After Done has hidden the editor.
     void ResetAfterClose();
 
@@ -86,7 +98,8 @@ public:
     // A site that AddSite appended to category (here or from the main window's popup): the
     // category becomes current, its list grows by the name, which is selected and shown.
     void ShowAdded(int category, const HomeSite& site);
-    // Done, after the box that had the focus passed its check: writes the page.
+    // Done, after the box that had the focus passed its check: writes the page (not when the
+    // last reading failed).
     void Done();
 
 private:
@@ -96,6 +109,8 @@ private:
 
     int currentCategory_ = 0;
     bool reloadPending_ = false;
+    bool unread_ = false;
+    std::string unreadPath_;
     std::array<std::vector<std::string>, kHomeCategories> lstURL_;
     std::array<int, kHomeCategories> listIndex_{-1, -1, -1, -1};
     std::array<bool, kHomeCategories> enabled_{true, false, false, false};

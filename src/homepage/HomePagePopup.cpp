@@ -50,8 +50,21 @@ void HomePagePopup::Open(Gtk::Widget& anchor) {
         // A page that cannot be read leaves the model as it was, so that an add cannot wipe the
         // columns that the file still holds.
         if (read) {
+            unread_ = false;
             ApplyReading(read.value(), model_, host_);
             if (onGrabbed) onGrabbed(read.value());
+        } else {
+            // With the file still there the model is not the file (empty at start-up, or older):
+            // an add would write it over the user's page. A missing file loses nothing.
+            const std::string path = HomePagePath(services_.appFolder);
+            unread_ = PageFileExists(path);
+            if (unread_) {
+                // Not from inside the reader's answer: the message box runs a loop of its own.
+                Glib::signal_idle().connect_once([this, alive, path] {
+                    if (!alive.expired()) TellPageNotRead(services_.dialogs, path);
+                });
+                return;
+            }
         }
         Popup();
     });
@@ -71,6 +84,7 @@ void HomePagePopup::Popup() {
 }
 
 void HomePagePopup::OnNameChosen(int category) {
+    if (unread_) return;
     const std::string caption = mnuNames[category].get_label();
     const AddSiteOutcome outcome =
         AddCurrentPageToCategory(model_, category, caption, services_.dialogs, services_.appFolder, host_);

@@ -29,7 +29,9 @@ public:
     // The toolbar button "Add Web Page to Personal Home Page" was pressed: home.htm is read
     // again (model and captions become those of the file), then the popup opens at the mouse
     // pointer. anchor is the widget the menu belongs to (the main window or the button). A
-    // press while a reading is still under way is ignored.
+    // press while a reading is still under way is ignored. When home.htm is there but cannot be
+    // read, the user is told ("Home Page Not Read"), the popup stays closed and nothing can be
+    // added until a later reading succeeds.
     void Open(Gtk::Widget& anchor);
 
     // Captions of mnuNames 0 to 3.
@@ -56,6 +58,7 @@ private:
     Gtk::Widget* anchor_ = nullptr;
     std::unique_ptr<GdkEvent, void (*)(GdkEvent*)> trigger_{nullptr, gdk_event_free};
     bool reading_ = false;
+    bool unread_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

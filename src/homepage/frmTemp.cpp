@@ -41,13 +41,22 @@ void ReaderPageSource::Reload(std::function<void()> loaded) {
         if (alive.expired()) return;
         last_.reset();
         if (read) last_ = std::move(read).value();
-        if (loaded) loaded();
+        // The reader answers from inside the web view's signals; what follows may open message
+        // boxes, so it runs from the main loop instead.
+        if (loaded)
+            Glib::signal_idle().connect_once([alive, loaded = std::move(loaded)] {
+                if (!alive.expired()) loaded();
+            });
     });
 }
 
-void ReaderPageSource::Read(HomePageModel& model, std::function<void()> done) {
-    if (last_) last_->ApplyTo(model);
-    if (done) done();
+void ReaderPageSource::Read(HomePageModel& model, std::function<void(PageReading)> done) {
+    PageReading reading = PageReading::Read;
+    if (last_)
+        last_->ApplyTo(model);
+    else
+        reading = PageFileExists(homePath_) ? PageReading::Failed : PageReading::Missing;
+    if (done) done(reading);
 }
 
 frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& writer,
@@ -284,14 +293,15 @@ void frmTemp::Activate() {
 }
 
 void frmTemp::GrabInfo(std::function<void()> done) {
-    auto finish = [this, done = std::move(done)] {
+    auto finish = [this, done = std::move(done)](PageReading reading) {
         editor_.ShowModel();
         Render();
         headingsRead_.emit(model_.Headings);
+        editor_.NoteReading(reading, WB_ ? WB_->PagePath() : std::string());
         if (done) done();
     };
     if (!WB_) {
-        finish();
+        finish(PageReading::Read);
         return;
     }
     WB_->Read(model_, std::move(finish));
@@ -332,6 +342,8 @@ bool frmTemp::AddSite(const std::string& name, const std::string& address) {
 }
 
 void frmTemp::ShowGrabbed() {
+    // The popup read the file into the model: the model is the file's again.
+    editor_.NoteReading(PageReading::Read, {});
     editor_.ShowModel();
     Render();
 }
@@ -378,6 +390,13 @@ void frmTemp::OnSiteSelected(int category) {
     int index = -1;
     if (auto iter = lstURL[category].get_selection()->get_selected())
         index = stores_[category]->get_path(iter).front();
+    // The selection also moves by keyboard, without the button press that checks the box left
+    // behind: check it here, before the boxes show the new entry. Refused, Render puts the old
+    // selection back and the box keeps the focus.
+    if (!CommitPendingBox()) {
+        Render();
+        return;
+    }
     editor_.ClickSite(category, index);
     Render();
 }

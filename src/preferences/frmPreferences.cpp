@@ -73,6 +73,7 @@ frmPreferences::frmPreferences(Services& services, EditorOpener openEditor, Prog
 }
 
 frmPreferences::~frmPreferences() {
+    editorShown_.disconnect();
     for (auto& connection : connections_) connection.disconnect();
 }
 
@@ -92,10 +93,20 @@ void frmPreferences::Unload() {
 }
 
 void frmPreferences::OnEdit() {
-    if (!openEditor_) return;
-    // Only hidden: the option and the text typed so far survive the edit.
-    hide();
+    if (!openEditor_ || editorShown_.connected()) return;
+    // The editor shows itself only after it has read the page again. Until then this window
+    // stays up, holding the input (the main window could otherwise add a site that the editor's
+    // older reading then overwrites), but takes none itself. It hides once the editor's own
+    // modal grab covers it; only hidden, so the option and the text typed so far survive.
+    layout_.set_sensitive(false);
+    editorShown_ = signal_grab_notify().connect([this](bool unshadowed) {
+        if (unshadowed) return;
+        editorShown_.disconnect();
+        hide();
+    });
     openEditor_([this] {
+        editorShown_.disconnect();
+        layout_.set_sensitive(true);
         if (!unloaded_) show();
     });
 }

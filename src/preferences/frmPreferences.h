@@ -9,8 +9,9 @@
 
 namespace quorvel {
 
-// Opens the home page editor while Preferences is hidden; the editor calls back once its Done
-// has hidden it, and Preferences shows itself again.
+// Opens the home page editor, which shows itself as a modal window once it has read the page;
+// Preferences hides when that window's grab covers it. The editor calls back once its Done has
+// hidden it, and Preferences shows itself again.
 using EditorOpener = std::function<void(std::function<void()> back)>;
 
 // "Preferences": what the Home button opens, plus the way to the editor and the network settings.
@@ -47,6 +48,8 @@ private:
     bool unloaded_ = false;
     sigc::signal<void()> unloadedSignal_;
     std::vector<sigc::connection> connections_;
+    // While the editor is being opened: hides this window once the editor has taken the input.
+    sigc::connection editorShown_;
 };
 
 // Shows Preferences modally over owner and returns when it has closed. The main window's Edit

@@ -268,5 +268,52 @@ TEST_F(HomeEditorTest, OpeningAgainStartsFromCategoryZero) {
     EXPECT_FALSE(editor.TakeReloadPending());  // a later activation reads nothing
 }
 
+// A reading that failed while home.htm is there leaves a model that is not the file (empty at
+// start-up): nothing may write it over the user's page until a reading succeeds.
+TEST_F(HomeEditorTest, AFailedReadingKeepsDoneAndAddFromWriting) {
+    struct Case {
+        const char* what;
+        PageReading reading;
+        bool writes;
+    };
+    const std::vector<Case> cases = {
+        {"read", PageReading::Read, true},
+        {"no file: nothing to lose", PageReading::Missing, true},
+        {"file there but not read", PageReading::Failed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model = HomePageModel{};
+        dialogs = ScriptedDialogs{};
+        writer.written.clear();
+        Fill({0, 0, 0, 0});
+        editor.NoteReading(c.reading, "/opt/quorvel/home.htm");
+        if (c.writes) {
+            EXPECT_TRUE(dialogs.shown().empty());
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), 1u);  // told once, at the reading
+            EXPECT_EQ(dialogs.shown()[0].title, "Home Page Not Read");
+            EXPECT_NE(dialogs.shown()[0].text.find("/opt/quorvel/home.htm"), std::string::npos);
+        }
+        const HomePageModel before = model;
+        const std::size_t told = dialogs.shown().size();
+        EXPECT_EQ(editor.AddSite("Site", "http://site/"), c.writes);
+        editor.Done();
+        EXPECT_EQ(writer.written.size(), c.writes ? 2u : 0u);
+        EXPECT_EQ(editor.PageUnread(), !c.writes);
+        if (c.writes) continue;
+        EXPECT_EQ(model, before);
+        EXPECT_TRUE(editor.List(0).empty());
+        ASSERT_EQ(dialogs.shown().size(), told + 1);  // the refused add says why
+        EXPECT_EQ(dialogs.shown().back().title, "Home Page Not Read");
+
+        // A later reading that succeeds lets both write again.
+        editor.NoteReading(PageReading::Read, "/opt/quorvel/home.htm");
+        EXPECT_TRUE(editor.AddSite("Site", "http://site/"));
+        editor.Done();
+        EXPECT_EQ(writer.written.size(), 2u);
+    }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -216,5 +216,43 @@ TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {
     EXPECT_EQ(dialogs.shown().back().title, "Maximum Limit");
 }
 
+// The popup's reading fails while home.htm is there: the model (empty at start-up) is not the
+// file, so the popup stays closed and no add writes it over the user's page.
+TEST(HomePageDocumentGui, PopupWritesNothingWhenThePageCannotBeRead) {
+    test::TempDir dir;
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    Services services{dialogs, settings, dir.path()};
+    const std::string bytes = HomePageBytes(RoundTripModel(), "1");
+    dir.Write("home.htm", bytes);
+
+    HomePageModel model;
+    HomePageReader hasty(std::chrono::milliseconds(1));  // no load meets this deadline
+    test::FakeHomePageHost host;
+    host.address = "https://www.example.net/page";
+    host.locationName = "Example net";
+    HomePagePopup popup(services, model, hasty, host);
+    popup.SetCaptions({"One", "Two", "Three", "Four"});
+    std::optional<AddSiteOutcome> added;
+    popup.onSiteAdded = [&](const AddSiteOutcome& o) { added = o; };
+
+    Gtk::Window window;
+    window.show();
+    popup.Open(window);
+    ASSERT_TRUE(RunUntil([&] { return !dialogs.shown().empty(); }));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Home Page Not Read");
+    EXPECT_NE(dialogs.shown()[0].text.find(dir.path() + "home.htm"), std::string::npos);
+    EXPECT_FALSE(popup.mnuHeadNames.get_visible());
+
+    popup.mnuNames[1].activate();  // even if an item were chosen somehow
+    EXPECT_FALSE(added.has_value());
+    EXPECT_EQ(model.SiteCounts[1], 0);
+    std::ifstream in(dir.path() + "home.htm", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), bytes);
+}
+
 }  // namespace
 }  // namespace quorvel

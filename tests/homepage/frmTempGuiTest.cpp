@@ -31,12 +31,14 @@ public:
         ++reloads;
         Glib::signal_idle().connect_once(std::move(loaded));
     }
-    void Read(HomePageModel& model, std::function<void()> done) override {
+    void Read(HomePageModel& model, std::function<void(PageReading)> done) override {
         ++reads;
-        model = page;
-        done();
+        if (result == PageReading::Read) model = page;
+        done(result);
     }
+    [[nodiscard]] std::string PagePath() const override { return "/opt/quorvel/home.htm"; }
     HomePageModel page;
+    PageReading result = PageReading::Read;  // Failed: the file is there but cannot be read
     int reloads = 0;
     int reads = 0;
 };
@@ -218,6 +220,94 @@ TEST_F(EditorWindowTest, ColourChooserPreviewsOnHoverAndStoresOnClick) {
     chooser->cmdCancel.clicked();
     EXPECT_EQ(model.VisitedLinkColor, "#800080");
     for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
+}
+
+// The file is there but its reading failed (a deadline on a busy machine, say): the editor
+// shows empty boxes, and neither Done nor Add Site may write them over the user's page.
+TEST_F(EditorWindowTest, AFailedReadingWritesNothing) {
+    page->result = PageReading::Failed;
+    Open();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Home Page Not Read");
+    EXPECT_NE(dialogs.shown()[0].text.find("/opt/quorvel/home.htm"), std::string::npos);
+    EXPECT_EQ(form->txtTitle.get_text(), "");
+
+    dialogs.AnswerInputBox(std::string("Shop One"));
+    dialogs.AnswerInputBox(std::string("http://shop.example/"));
+    form->cmdAdd[0].clicked();
+    EXPECT_TRUE(Rows(0).empty());
+    EXPECT_EQ(model.SiteCounts[0], 0);
+    EXPECT_EQ(dialogs.shown().back().title, "Home Page Not Read");
+
+    form->cmdDone.clicked();  // closes all the same
+    EXPECT_FALSE(form->get_visible());
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(writer.writes, 0);
+
+    // The next opening reads the file: Done writes again.
+    page->result = PageReading::Read;
+    dialogs.clear();
+    Open();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
+    form->cmdDone.clicked();
+    EXPECT_EQ(writer.writes, 1);
+}
+
+// The selection moves by keyboard (Tab into the list, an arrow key) without the button press
+// that checks the box being left: the box's edit must still be kept, or refused.
+TEST_F(EditorWindowTest, MovingTheSelectionChecksTheBoxLeftBehind) {
+    page->page.Sites[0][1] = HomeSite{"http://second.example/", "Second"};
+    page->page.SiteCounts[0] = 2;
+    struct Case {
+        const char* what;
+        Gtk::Entry frmTemp::*box;
+        std::string typed;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"a new name", &frmTemp::txtName, "Renamed", true},
+        {"a new address", &frmTemp::txtURL, "http://renamed.example/", true},
+        {"an emptied name", &frmTemp::txtName, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        Open();
+        Gtk::TreePath first, second;
+        first.push_back(0);
+        second.push_back(1);
+        form->lstURL[0].get_selection()->select(first);
+        Gtk::Entry& box = (*form).*c.box;
+        box.grab_focus();
+        Pump();
+        box.set_text(c.typed);
+        form->lstURL[0].grab_focus();
+        Pump();
+        form->lstURL[0].get_selection()->select(second);  // what the arrow key does
+        Pump();
+
+        if (c.kept) {
+            EXPECT_TRUE(dialogs.shown().empty());
+            const HomeSite& edited = model.Sites[0][0];
+            EXPECT_EQ(c.box == &frmTemp::txtName ? edited.Name : edited.Address, c.typed);
+            EXPECT_EQ(Rows(0)[0], model.Sites[0][0].Name);
+            EXPECT_EQ(form->txtName.get_text(), "Second");  // the boxes show the new entry
+            EXPECT_EQ(form->Editor().ListIndex(0), 1);
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.shown()[0].title, "Invalid Entry");
+            EXPECT_EQ(model.Sites[0][0].Name, "News site");
+            EXPECT_EQ(form->Editor().ListIndex(0), 0);  // the selection went back
+            auto selected = form->lstURL[0].get_selection()->get_selected();
+            ASSERT_TRUE(selected);
+            EXPECT_EQ(form->lstURL[0].get_model()->get_path(selected), first);
+            EXPECT_TRUE(box.has_focus());
+            box.set_text("Fixed");
+        }
+        form->cmdDone.clicked();
+        EXPECT_FALSE(form->get_visible());
+    }
 }
 
 }  // namespace

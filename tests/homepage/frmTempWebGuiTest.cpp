@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 #include <gtkmm.h>
 
@@ -108,6 +110,29 @@ TEST_F(EditorOnDiskTest, EditsReachTheFileAndTheNextOpeningReadsThem) {
     EXPECT_EQ(form->Editor().List(0), std::vector<std::string>{"Second"});
     EXPECT_EQ(form->Editor().List(1), std::vector<std::string>{"Daily News"});
     form->cmdDone.clicked();
+}
+
+// Reading the file fails while it is there (here: a deadline no load can meet). The editor was
+// made at start-up with an empty model; its Done must leave the user's file as it was.
+TEST_F(EditorOnDiskTest, AFailedReadingLeavesTheFileAlone) {
+    const std::string path = HomePagePath(dir.path());
+    auto bytes = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string before = bytes();
+    HomePageReader hasty(std::chrono::milliseconds(1));
+    form = std::make_unique<frmTemp>(services, model, writer, std::make_unique<ReaderPageSource>(hasty, path));
+    form->Open([] {});
+    ASSERT_TRUE(RunUntil([&] { return form->get_visible() && !dialogs.shown().empty(); }));
+    EXPECT_EQ(dialogs.shown()[0].title, "Home Page Not Read");
+    EXPECT_EQ(form->txtTitle.get_text(), "");
+    form->cmdDone.clicked();
+    EXPECT_FALSE(form->get_visible());
+    EXPECT_EQ(bytes(), before);
+    form.reset();  // before the reader it reads through
 }
 
 }  // namespace

@@ -104,17 +104,32 @@ TEST_F(PreferencesWindowTest, CancelAndTheCloseBoxStoreTheOptionButNotTheAddress
     EXPECT_EQ(Get(kKeyHPSet), "<absent>");
 }
 
-TEST_F(PreferencesWindowTest, EditHidesTheWindowUntilTheEditorIsDone) {
+TEST_F(PreferencesWindowTest, EditHidesTheWindowOnceTheEditorShowsUntilItIsDone) {
+    // The editor shows itself, modal, only after reading the page: until then Preferences keeps
+    // its modal hold on the input, so nothing can reach the main window in between.
+    Gtk::Window editor;
+    editor.set_modal(true);
     std::function<void()> back;
     auto form = Load([&back](std::function<void()> whenDone) { back = std::move(whenDone); });
+    form->set_modal(true);  // as ShowPreferences shows it
     form->optPersonal.set_active(true);
     form->txtHomePage.set_text("http://half.typed");
     form->cmdEdit.clicked();
+    ASSERT_TRUE(back);
+    Pump();
+    EXPECT_TRUE(form->get_visible());
+    EXPECT_TRUE(form->has_grab());
+    EXPECT_FALSE(form->cmdEdit.is_sensitive());  // a second click would open a second reading
+    EXPECT_FALSE(form->Unloaded());
+
+    editor.show();  // the editor has read the page
     EXPECT_FALSE(form->get_visible());
     EXPECT_FALSE(form->Unloaded());
-    ASSERT_TRUE(back);
+
+    editor.hide();
     back();  // the editor's Done
     EXPECT_TRUE(form->get_visible());
+    EXPECT_TRUE(form->cmdEdit.is_sensitive());
     EXPECT_TRUE(form->optPersonal.get_active());
     EXPECT_EQ(form->txtHomePage.get_text(), "http://half.typed");
     EXPECT_EQ(Get(kKeyHP), "<absent>");  // nothing stored until the window closes
