@@ -39,6 +39,7 @@ struct WebBrowserCallbacks {
             // follows tells (see ResourceStarted).
             browser->frameCandidates_.push_back(Text(uri));
             if (browser->frameCandidates_.size() > 64) browser->frameCandidates_.erase(browser->frameCandidates_.begin());
+            browser->lastDecided_ = Text(uri);
             browser->beforeNavigate2_.emit(Text(uri));
         }
         return FALSE;  // WebKit's own handler decides
@@ -60,6 +61,7 @@ struct WebBrowserCallbacks {
         } else if (event == WEBKIT_LOAD_COMMITTED) {
             // Frames are only decided after their page has committed.
             self->frameCandidates_.clear();
+            self->lastDecided_.clear();
             self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(view)));
         } else if (event == WEBKIT_LOAD_FINISHED) {
             self->stopPending_ = false;
@@ -127,6 +129,20 @@ struct WebBrowserCallbacks {
         static_cast<WebBrowser*>(self)->FrameLoadEnded(resource);
     }
 
+    // A jump within the page (a fragment link, back or forward between fragments) changes the
+    // address without any load: end the navigation its decision began, as a load would.
+    static void UriChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        if (webkit_web_view_is_loading(view) || self->lastDecided_.empty()) return;
+        const std::string uri = Text(webkit_web_view_get_uri(view));
+        if (uri != self->lastDecided_) return;
+        self->lastDecided_.clear();
+        auto& candidates = self->frameCandidates_;
+        candidates.erase(std::remove(candidates.begin(), candidates.end(), uri), candidates.end());
+        self->navigateComplete2_.emit(uri);
+        self->documentComplete_.emit(uri);
+    }
+
     static void ReadyToShow(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->readyToShow_.emit(); }
 
     static void Close(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->onQuit_.emit(); }
@@ -164,6 +180,7 @@ void WebBrowser::Connect() {
     add(view_, "close", G_CALLBACK(&WebBrowserCallbacks::Close));
     add(view_, "resource-load-started", G_CALLBACK(&WebBrowserCallbacks::ResourceStarted));
     add(view_, "notify::title", G_CALLBACK(&WebBrowserCallbacks::Title));
+    add(view_, "notify::uri", G_CALLBACK(&WebBrowserCallbacks::UriChanged));
     add(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(&WebBrowserCallbacks::HistoryChanged));
 }
 

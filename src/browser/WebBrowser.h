@@ -107,6 +107,9 @@ private:
     std::vector<Handler> handlers_;
     // Addresses of navigations that may be a frame's, until their load shows which they are.
     std::vector<std::string> frameCandidates_;
+    // The address of the last navigation decided, until its page commits or the address
+    // changes to it without a load (a jump within the page).
+    std::string lastDecided_;
     // Frame documents being loaded, with their "finished" and "failed" handlers.
     struct FrameLoad {
         gpointer resource;

@@ -366,5 +366,32 @@ TEST_F(BrowserGuiTest, NewWindowHandlerServesTheRequestOrRefusesIt) {
     connection.disconnect();
 }
 
+TEST_F(BrowserGuiTest, JumpWithinThePageCompletesItsNavigation) {
+    const std::string uri = FileURI(dir.Write(
+        "long.htm", "<title>Long Page</title><a id=\"l\" href=\"#bottom\">down</a>"
+                    "<div style=\"height:5000px\"></div><p id=\"bottom\">bottom</p>"));
+    Load(uri);
+    ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Long Page"; }));
+    events.clear();
+    // WebKit raises no load events for a fragment jump; the decision that began it is ended.
+    RunScript(*browser, "document.getElementById('l').click()");
+    const std::string target = uri + "#bottom";
+    ASSERT_TRUE(RunUntil([&] { return !Matching("DocumentComplete").empty(); }));
+    EXPECT_EQ(events, (std::vector<std::string>{"BeforeNavigate2 " + target, "NavigateComplete2 " + target,
+                                                "DocumentComplete " + target}));
+    EXPECT_EQ(view.caption, "Quorvel - Long Page");
+    EXPECT_EQ(view.address, target);
+    EXPECT_FALSE(view.progressVisible);
+
+    // Back to the top of the page: WebKit decides nothing there, and nothing is left showing.
+    events.clear();
+    pane->GoBack();
+    ASSERT_TRUE(RunUntil([&] { return browser->LocationURL() == uri; }));
+    RunFor(200ms);
+    EXPECT_TRUE(Matching("BeforeNavigate2").empty());
+    EXPECT_EQ(view.caption, "Quorvel - Long Page");
+    EXPECT_FALSE(view.progressVisible);
+}
+
 }  // namespace
 }  // namespace quorvel
