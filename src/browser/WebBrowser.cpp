@@ -28,13 +28,21 @@ std::string Text(const gchar* text) { return text ? text : ""; }
 
 // WebKit's C signals, translated into the control's events.
 struct WebBrowserCallbacks {
-    static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+    static gboolean DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer self) {
         if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
             auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
             WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
             const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
             auto* browser = static_cast<WebBrowser*>(self);
+            // An "about:" document in a frame (an empty frame, as advertising scripts add) loads
+            // nothing, so no end of it would ever be reported: it is not announced either. Such
+            // an address is a frame's when no page is loading, or when the page loading has
+            // already committed (its frames are decided only then).
+            if (g_str_has_prefix(Text(uri).c_str(), "about:") &&
+                (!webkit_web_view_is_loading(view) || browser->committed_)) {
+                return FALSE;
+            }
             // WebKit does not say whether a navigation is the page's or a frame's; the load that
             // follows tells (see ResourceStarted).
             browser->frameCandidates_.push_back(Text(uri));
@@ -49,6 +57,7 @@ struct WebBrowserCallbacks {
         auto* self = static_cast<WebBrowser*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
             self->started_ = true;
+            self->committed_ = false;
             if (self->stopPending_) {
                 self->stopPending_ = false;
                 // Not from inside WebKit's own signal.
@@ -62,6 +71,7 @@ struct WebBrowserCallbacks {
             // Frames are only decided after their page has committed.
             self->frameCandidates_.clear();
             self->lastDecided_.clear();
+            self->committed_ = true;
             self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(view)));
         } else if (event == WEBKIT_LOAD_FINISHED) {
             self->stopPending_ = false;
@@ -214,6 +224,7 @@ void WebBrowser::NoteLoadStarted() {
     // A stop asked for before this navigation does not cancel it.
     stopPending_ = false;
     started_ = false;
+    committed_ = false;
 }
 
 void WebBrowser::Navigate(const std::string& text) {

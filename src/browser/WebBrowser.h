@@ -97,6 +97,7 @@ private:
     std::string lastStatus_;
     bool started_ = true;       // the last load has reached STARTED
     bool stopPending_ = false;  // Stop asked for before that
+    bool committed_ = false;    // the last load has reached COMMITTED
     sigc::connection deferredStop_;
 
     // C handlers on the view and its back-forward list, disconnected in the destructor.

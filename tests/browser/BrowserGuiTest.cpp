@@ -393,5 +393,31 @@ TEST_F(BrowserGuiTest, JumpWithinThePageCompletesItsNavigation) {
     EXPECT_FALSE(view.progressVisible);
 }
 
+TEST_F(BrowserGuiTest, BlankFrameAddedByAScriptLeavesThePaneOnThePage) {
+    // As advertising scripts do: an empty frame after the page has loaded, which loads nothing.
+    const std::string uri = FileURI(dir.Write(
+        "ads.htm", "<title>Ads</title><body onload=\"setTimeout(function() {"
+                   "var f = document.createElement('iframe'); f.src = 'about:blank'; document.body.appendChild(f);"
+                   "document.title = 'Ads done'; }, 50)\">page</body>"));
+    Load(uri);
+    ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Ads done"; })) << view.caption;
+    RunFor(300ms);
+    EXPECT_EQ(Matching("BeforeNavigate2"), std::vector<std::string>{"BeforeNavigate2 " + uri});
+    EXPECT_EQ(view.address, uri);
+    EXPECT_EQ(view.caption, "Quorvel - Ads done");
+    EXPECT_FALSE(view.progressVisible);
+}
+
+TEST_F(BrowserGuiTest, BlankFrameInThePageLeavesThePaneOnThePage) {
+    const std::string uri = FileURI(dir.Write(
+        "blank.htm", "<title>Framed</title><iframe src=\"about:blank\"></iframe><iframe></iframe>"));
+    Load(uri);
+    ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Framed"; })) << view.caption;
+    RunFor(300ms);
+    EXPECT_EQ(view.address, uri) << testing::PrintToString(events);
+    EXPECT_EQ(view.caption, "Quorvel - Framed");
+    EXPECT_FALSE(view.progressVisible);
+}
+
 }  // namespace
 }  // namespace quorvel
