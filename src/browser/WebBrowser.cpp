@@ -43,6 +43,11 @@ struct WebBrowserCallbacks {
                 (!webkit_web_view_is_loading(view) || browser->committed_)) {
                 return FALSE;
             }
+            // The user's own navigations from the page (links, forms, history) supersede the load
+            // in progress; a frame's first load, which WebKit reports as OTHER, does not.
+            if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_OTHER) {
+                ++browser->navigationSerial_;
+            }
             // WebKit does not say whether a navigation is the page's or a frame's; the load that
             // follows tells (see ResourceStarted).
             browser->frameCandidates_.push_back(Text(uri));
@@ -56,8 +61,10 @@ struct WebBrowserCallbacks {
     static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<WebBrowser*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
+            self->loadSerial_ = self->navigationSerial_;
             self->started_ = true;
             self->committed_ = false;
+            self->committedURI_.clear();
             if (self->stopPending_) {
                 self->stopPending_ = false;
                 // Not from inside WebKit's own signal.
@@ -72,14 +79,34 @@ struct WebBrowserCallbacks {
             self->frameCandidates_.clear();
             self->lastDecided_.clear();
             self->committed_ = true;
+            self->committedURI_ = Text(webkit_web_view_get_uri(view));
             self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(view)));
         } else if (event == WEBKIT_LOAD_FINISHED) {
             self->stopPending_ = false;
+            // The end of a load cancelled by a newer navigation reports the new address, whose
+            // own events are still to come. Before its commit the cancelled load fails first;
+            // after it there is only this FINISHED, under an address the load did not commit.
+            const bool superseded =
+                self->supersededFinish_ || (self->navigationSerial_ != self->loadSerial_ &&
+                                            Text(webkit_web_view_get_uri(view)) != self->committedURI_);
+            self->supersededFinish_ = false;
+            if (superseded) return;
             self->documentComplete_.emit(Text(webkit_web_view_get_uri(view)));
             // WebKit has no status text of its own for a finished load.
             self->lastStatus_.clear();
             self->statusTextChange_.emit("Done");
         }
+    }
+
+    static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, const gchar*, GError* error, gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        if (IsCancellation(error) && self->navigationSerial_ != self->loadSerial_) self->supersededFinish_ = true;
+        return FALSE;  // WebKit shows its error page
+    }
+
+    static bool IsCancellation(const GError* error) {
+        return g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+               g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     }
 
     static void Progress(WebKitWebView* view, GParamSpec*, gpointer self) {
@@ -132,11 +159,13 @@ struct WebBrowserCallbacks {
     }
 
     static void FrameFinished(WebKitWebResource* resource, gpointer self) {
-        static_cast<WebBrowser*>(self)->FrameLoadEnded(resource);
+        static_cast<WebBrowser*>(self)->FrameLoadEnded(resource, true);
     }
 
-    static void FrameFailed(WebKitWebResource* resource, GError*, gpointer self) {
-        static_cast<WebBrowser*>(self)->FrameLoadEnded(resource);
+    static void FrameFailed(WebKitWebResource* resource, GError* error, gpointer self) {
+        // A frame load cancelled (by Stop or by a newer navigation) ends with its page, whose
+        // own end is reported; reporting the frame could come after the next page's start.
+        static_cast<WebBrowser*>(self)->FrameLoadEnded(resource, !IsCancellation(error));
     }
 
     // A jump within the page (a fragment link, back or forward between fragments) changes the
@@ -183,6 +212,7 @@ void WebBrowser::Connect() {
     };
     add(view_, "decide-policy", G_CALLBACK(&WebBrowserCallbacks::DecidePolicy));
     add(view_, "load-changed", G_CALLBACK(&WebBrowserCallbacks::LoadChanged));
+    add(view_, "load-failed", G_CALLBACK(&WebBrowserCallbacks::LoadFailed));
     add(view_, "notify::estimated-load-progress", G_CALLBACK(&WebBrowserCallbacks::Progress));
     add(view_, "mouse-target-changed", G_CALLBACK(&WebBrowserCallbacks::MouseTarget));
     add(view_, "create", G_CALLBACK(&WebBrowserCallbacks::Create));
@@ -208,7 +238,7 @@ WebBrowser::~WebBrowser() {
     g_object_unref(view_);
 }
 
-void WebBrowser::FrameLoadEnded(gpointer resource) {
+void WebBrowser::FrameLoadEnded(gpointer resource, bool report) {
     auto it = std::find_if(frameLoads_.begin(), frameLoads_.end(),
                            [resource](const FrameLoad& load) { return load.resource == resource; });
     if (it == frameLoads_.end()) return;
@@ -217,12 +247,13 @@ void WebBrowser::FrameLoadEnded(gpointer resource) {
     g_signal_handler_disconnect(load.resource, load.finished);
     g_signal_handler_disconnect(load.resource, load.failed);
     g_object_unref(load.resource);
-    frameComplete_.emit(load.url);
+    if (report) frameComplete_.emit(load.url);
 }
 
 void WebBrowser::NoteLoadStarted() {
     // A stop asked for before this navigation does not cancel it.
     stopPending_ = false;
+    ++navigationSerial_;
     started_ = false;
     committed_ = false;
 }

@@ -98,6 +98,12 @@ private:
     bool started_ = true;       // the last load has reached STARTED
     bool stopPending_ = false;  // Stop asked for before that
     bool committed_ = false;    // the last load has reached COMMITTED
+    std::string committedURI_;  // the address the load in progress committed, if it has
+    // Navigations asked for (by the program or from the page), and their count when the load
+    // in progress started: a load cancelled after a newer request was superseded, not stopped.
+    unsigned navigationSerial_ = 0;
+    unsigned loadSerial_ = 0;
+    bool supersededFinish_ = false;  // swallow the FINISHED that ends a superseded load
     sigc::connection deferredStop_;
 
     // C handlers on the view and its back-forward list, disconnected in the destructor.
@@ -119,7 +125,7 @@ private:
         gulong failed;
     };
     std::vector<FrameLoad> frameLoads_;
-    void FrameLoadEnded(gpointer resource);
+    void FrameLoadEnded(gpointer resource, bool report);
 
     sigc::signal<void(const std::string&)> statusTextChange_;
     sigc::signal<void(std::int32_t, std::int32_t)> progressChange_;

@@ -54,6 +54,50 @@ void RunScript(WebBrowser& browser, const std::string& script) {
     ASSERT_TRUE(RunUntil([&finished] { return finished; }));
 }
 
+// A loopback web server that accepts connections and never answers: a page or frame from it
+// stays loading until its load is cancelled.
+class SilentServer {
+public:
+    SilentServer() {
+        service_ = g_socket_service_new();
+        GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+        GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+        GSocketAddress* bound = nullptr;
+        g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM,
+                                      G_SOCKET_PROTOCOL_TCP, nullptr, &bound, nullptr);
+        if (bound) port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+        g_clear_object(&bound);
+        g_object_unref(address);
+        g_object_unref(loopback);
+        g_signal_connect(service_, "incoming", G_CALLBACK(&SilentServer::Incoming), this);
+        g_socket_service_start(service_);
+    }
+    ~SilentServer() {
+        g_socket_service_stop(service_);
+        g_socket_listener_close(G_SOCKET_LISTENER(service_));
+        g_signal_handlers_disconnect_by_data(service_, this);
+        g_object_unref(service_);
+        for (GSocketConnection* c : connections_) g_object_unref(c);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    [[nodiscard]] std::string URL(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    [[nodiscard]] std::size_t Accepted() const { return connections_.size(); }
+
+private:
+    static gboolean Incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
+        static_cast<SilentServer*>(self)->connections_.push_back(G_SOCKET_CONNECTION(g_object_ref(connection)));
+        return TRUE;
+    }
+
+    GSocketService* service_ = nullptr;
+    guint16 port_ = 0;
+    std::vector<GSocketConnection*> connections_;
+};
+
 class BrowserGuiTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -415,6 +459,50 @@ TEST_F(BrowserGuiTest, BlankFrameInThePageLeavesThePaneOnThePage) {
     ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Framed"; })) << view.caption;
     RunFor(300ms);
     EXPECT_EQ(view.address, uri) << testing::PrintToString(events);
+    EXPECT_EQ(view.caption, "Quorvel - Framed");
+    EXPECT_FALSE(view.progressVisible);
+}
+
+TEST_F(BrowserGuiTest, NavigatingWhileAPageLoadsEndsOnTheNewPage) {
+    SilentServer server;
+    const std::string framed = FileURI(dir.Write(
+        "framed.htm", "<title>Framed</title><iframe src=\"" + server.URL("/frame") + "\"></iframe>"));
+    const std::string b2 = FileURI(dir.Write("b2.htm", "<title>B2</title>"));
+    // The page itself still loading, then a page whose frame is still loading.
+    for (const std::string& slow : {framed, server.URL("/page")}) {
+        SCOPED_TRACE(slow);
+        const std::size_t accepted = server.Accepted();
+        pane->Navigate(slow);
+        ASSERT_TRUE(RunUntil([&] { return server.Accepted() > accepted; }, 5s)) << testing::PrintToString(events);
+        RunFor(100ms);
+        ASSERT_TRUE(browser->Busy());
+        events.clear();
+        const int before = documents;
+        pane->Navigate(b2);
+        ASSERT_TRUE(RunUntil([&] { return documents > before && !browser->Busy(); }));
+        RunFor(200ms);
+        std::vector<std::string> after;
+        auto start = std::find(events.begin(), events.end(), "BeforeNavigate2 " + b2);
+        ASSERT_NE(start, events.end()) << testing::PrintToString(events);
+        for (auto it = start; it != events.end(); ++it) {
+            if (it->rfind("StatusTextChange", 0) != 0) after.push_back(*it);
+        }
+        EXPECT_EQ(after, (std::vector<std::string>{"BeforeNavigate2 " + b2, "NavigateComplete2 " + b2,
+                                                   "DocumentComplete " + b2}))
+            << testing::PrintToString(events);
+        EXPECT_TRUE(RunUntil([&] { return view.caption == "Quorvel - B2"; })) << view.caption;
+        EXPECT_EQ(view.address, b2);
+        EXPECT_FALSE(view.progressVisible);
+    }
+
+    // Stop is no newer navigation: the stopped page still completes.
+    pane->Navigate(framed);
+    ASSERT_TRUE(RunUntil([&] { return browser->Busy() && !Matching("NavigateComplete2 " + framed).empty(); }));
+    RunFor(100ms);
+    const int before = documents;
+    pane->Stop();
+    ASSERT_TRUE(RunUntil([&] { return documents > before && !browser->Busy(); }));
+    EXPECT_EQ(events.back(), "StatusTextChange Done");
     EXPECT_EQ(view.caption, "Quorvel - Framed");
     EXPECT_FALSE(view.progressVisible);
 }
