@@ -8,17 +8,6 @@
 
 namespace quorvel {
 
-std::string NavigableURI(const std::string& text) {
-    if (!text.empty() && text.front() == '/') {
-        if (gchar* uri = g_filename_to_uri(text.c_str(), nullptr, nullptr)) {
-            std::string result(uri);
-            g_free(uri);
-            return result;
-        }
-    }
-    return text;
-}
-
 namespace {
 // Progress is reported in ten-thousandths so the per cent keeps two decimals.
 constexpr std::int32_t kProgressMax = 10000;
@@ -42,6 +31,14 @@ struct WebBrowserCallbacks {
             if (g_str_has_prefix(Text(uri).c_str(), "about:") &&
                 (!webkit_web_view_is_loading(view) || browser->committed_)) {
                 return FALSE;
+            }
+            // A mail address is handed to the desktop's mail program; the page stays.
+            if (g_ascii_strncasecmp(Text(uri).c_str(), "mailto:", 7) == 0) {
+                webkit_policy_decision_ignore(decision);
+                // Nothing is loaded, so nothing the view was loading was superseded.
+                browser->loadSerial_ = browser->navigationSerial_;
+                if (browser->externalLauncher_) browser->externalLauncher_(Text(uri));
+                return TRUE;
             }
             // The user's own navigations from the page (links, forms, history) supersede the load
             // in progress; a frame's first load, which WebKit reports as OTHER, does not.
@@ -191,6 +188,13 @@ struct WebBrowserCallbacks {
     }
 };
 
+namespace {
+void LaunchWithDefaultProgram(const std::string& uri) {
+    // Without a mail program there is nothing to do; the page stays as it was.
+    g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
+}
+}  // namespace
+
 WebBrowser::WebBrowser() {
     EnsureWebContext();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
@@ -204,6 +208,7 @@ WebBrowser::WebBrowser(RelatedTo related) : opener_(&related.opener) {
 }
 
 void WebBrowser::Connect() {
+    externalLauncher_ = &LaunchWithDefaultProgram;
     widget_ = Gtk::manage(Glib::wrap(GTK_WIDGET(view_)));
     // The C++ wrapper is managed by its container; keep the view alive until we disconnect.
     g_object_ref(view_);

@@ -3,11 +3,14 @@
 #include <gtkmm.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/BrowserControl.h"
+#include "browser/NavigableURI.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -61,6 +64,11 @@ public:
     };
     [[nodiscard]] std::optional<Geometry> RequestedGeometry() const;
 
+    // Hands an address the browser does not show ("mailto:") to another program; by default
+    // the desktop's program for it. Tests put a recorder here so that no program is started.
+    using ExternalLauncher = std::function<void(const std::string&)>;
+    void SetExternalLauncher(ExternalLauncher launcher) { externalLauncher_ = std::move(launcher); }
+
     // --- events ---
     sigc::signal<void(const std::string&)>& signal_status_text_change() { return statusTextChange_; }
     sigc::signal<void(std::int32_t, std::int32_t)>& signal_progress_change() { return progressChange_; }
@@ -105,6 +113,7 @@ private:
     unsigned loadSerial_ = 0;
     bool supersededFinish_ = false;  // swallow the FINISHED that ends a superseded load
     sigc::connection deferredStop_;
+    ExternalLauncher externalLauncher_;
 
     // C handlers on the view and its back-forward list, disconnected in the destructor.
     struct Handler {
@@ -141,9 +150,5 @@ private:
 
     friend struct WebBrowserCallbacks;
 };
-
-// The address WebKit should load for text given to Navigate: absolute file paths become file
-// URIs (the view itself does no such fix-up); everything else is passed on unchanged.
-[[nodiscard]] std::string NavigableURI(const std::string& text);
 
 }  // namespace quorvel

@@ -507,5 +507,37 @@ TEST_F(BrowserGuiTest, NavigatingWhileAPageLoadsEndsOnTheNewPage) {
     EXPECT_FALSE(view.progressVisible);
 }
 
+TEST_F(BrowserGuiTest, MailAddressGoesToTheMailProgramAndThePageStays) {
+    std::vector<std::string> launched;
+    browser->SetExternalLauncher([&launched](const std::string& uri) { launched.push_back(uri); });
+    const std::string uri = FileURI(dir.Write("contact.htm", "<title>Contact</title><a id=\"m\" "
+                                                            "href=\"mailto:link@example.org\">mail</a>"));
+    Load(uri);
+    ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Contact"; }));
+    events.clear();
+    pane->Navigate("mailto:x@example.org");  // typed, as the pane passes it on
+    ASSERT_TRUE(RunUntil([&] { return launched.size() == 1; }));
+    RunScript(*browser, "document.getElementById('m').click()");
+    ASSERT_TRUE(RunUntil([&] { return launched.size() == 2; }));
+    RunFor(300ms);
+    EXPECT_EQ(launched, (std::vector<std::string>{"mailto:x@example.org", "mailto:link@example.org"}));
+    EXPECT_EQ(events, std::vector<std::string>{});
+    EXPECT_FALSE(browser->Busy());
+    EXPECT_EQ(browser->LocationURL(), uri);
+    EXPECT_EQ(view.address, uri);
+    EXPECT_EQ(view.caption, "Quorvel - Contact");
+    EXPECT_FALSE(view.progressVisible);
+}
+
+TEST_F(BrowserGuiTest, HostNameIsLoadedOverHttp) {
+    // A host name with no scheme, as typed; the loopback server never answers, which is enough
+    // to see the request arrive.
+    SilentServer server;
+    const std::string typed = server.URL("/start").substr(std::string("http://").size());
+    pane->Navigate(typed);
+    ASSERT_TRUE(RunUntil([&] { return server.Accepted() > 0 && !Matching("BeforeNavigate2").empty(); }));
+    EXPECT_EQ(Matching("BeforeNavigate2"), std::vector<std::string>{"BeforeNavigate2 http://" + typed});
+}
+
 }  // namespace
 }  // namespace quorvel
