@@ -256,8 +256,9 @@ void WebBrowser::FrameLoadEnded(gpointer resource, bool report) {
 }
 
 void WebBrowser::NoteLoadStarted() {
-    // A stop asked for before this navigation does not cancel it.
+    // A stop asked for before this navigation does not cancel it, even one already queued.
     stopPending_ = false;
+    deferredStop_.disconnect();
     ++navigationSerial_;
     started_ = false;
     committed_ = false;

@@ -539,5 +539,32 @@ TEST_F(BrowserGuiTest, HostNameIsLoadedOverHttp) {
     EXPECT_EQ(Matching("BeforeNavigate2"), std::vector<std::string>{"BeforeNavigate2 http://" + typed});
 }
 
+TEST_F(BrowserGuiTest, StopQueuedForOneNavigationDoesNotCancelTheNext) {
+    const std::string a = dir.Write("a.htm", "<title>A</title>");
+    const std::string b = FileURI(dir.Write("b.htm", "<title>B</title>"));
+    // The next navigation comes as soon as the first load has started, before the stop queued
+    // for it has run.
+    struct Next {
+        BrowserPane* pane;
+        std::string target;
+        bool sent = false;
+    } next{pane.get(), b};
+    const gulong id = g_signal_connect_after(
+        browser->view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+            auto* next = static_cast<Next*>(data);
+            if (event != WEBKIT_LOAD_STARTED || next->sent) return;
+            next->sent = true;
+            Glib::signal_idle().connect_once([next] { next->pane->Navigate(next->target); }, Glib::PRIORITY_HIGH_IDLE);
+        }),
+        &next);
+    pane->Navigate(a);
+    pane->Stop();
+    ASSERT_TRUE(RunUntil([&] { return browser->LocationURL() == b && !browser->Busy() && !view.progressVisible; }))
+        << browser->LocationURL() << testing::PrintToString(events);
+    g_signal_handler_disconnect(browser->view(), id);
+    EXPECT_TRUE(next.sent);
+    EXPECT_TRUE(RunUntil([&] { return view.caption == "Quorvel - B"; })) << view.caption;
+}
+
 }  // namespace
 }  // namespace quorvel
