@@ -32,12 +32,16 @@ struct WebBrowserCallbacks {
                 (!webkit_web_view_is_loading(view) || browser->committed_)) {
                 return FALSE;
             }
-            // A mail address is handed to the desktop's mail program; the page stays.
+            // A mail address is handed to the desktop's mail program; the page stays. Only one
+            // the user asked for (a click, or the program's Navigate): a page must not start
+            // programs by itself, with a frame or a script.
             if (g_ascii_strncasecmp(Text(uri).c_str(), "mailto:", 7) == 0) {
                 webkit_policy_decision_ignore(decision);
                 // Nothing is loaded, so nothing the view was loading was superseded.
                 browser->loadSerial_ = browser->navigationSerial_;
-                if (browser->externalLauncher_) browser->externalLauncher_(Text(uri));
+                const bool asked = webkit_navigation_action_is_user_gesture(action) || Text(uri) == browser->requested_;
+                browser->requested_.clear();
+                if (asked && browser->externalLauncher_) browser->externalLauncher_(Text(uri));
                 return TRUE;
             }
             // The user's own navigations from the page (links, forms, history) supersede the load
@@ -266,7 +270,8 @@ void WebBrowser::NoteLoadStarted() {
 
 void WebBrowser::Navigate(const std::string& text) {
     NoteLoadStarted();
-    webkit_web_view_load_uri(view_, NavigableURI(text).c_str());
+    requested_ = NavigableURI(text);
+    webkit_web_view_load_uri(view_, requested_.c_str());
 }
 
 void WebBrowser::GoBack() {

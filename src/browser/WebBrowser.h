@@ -114,6 +114,7 @@ private:
     bool supersededFinish_ = false;  // swallow the FINISHED that ends a superseded load
     sigc::connection deferredStop_;
     ExternalLauncher externalLauncher_;
+    std::string requested_;  // the address of the last Navigate, until it is decided
 
     // C handlers on the view and its back-forward list, disconnected in the destructor.
     struct Handler {

@@ -520,6 +520,7 @@ TEST_F(BrowserGuiTest, MailAddressGoesToTheMailProgramAndThePageStays) {
     RunScript(*browser, "document.getElementById('m').click()");
     ASSERT_TRUE(RunUntil([&] { return launched.size() == 2; }));
     RunFor(300ms);
+    RunFor(300ms);
     EXPECT_EQ(launched, (std::vector<std::string>{"mailto:x@example.org", "mailto:link@example.org"}));
     EXPECT_EQ(events, std::vector<std::string>{});
     EXPECT_FALSE(browser->Busy());
@@ -527,6 +528,15 @@ TEST_F(BrowserGuiTest, MailAddressGoesToTheMailProgramAndThePageStays) {
     EXPECT_EQ(view.address, uri);
     EXPECT_EQ(view.caption, "Quorvel - Contact");
     EXPECT_FALSE(view.progressVisible);
+
+    // A page cannot start the mail program by itself, with a frame or a script.
+    const std::string spam = FileURI(dir.Write(
+        "spam.htm", "<title>Spam</title><iframe src=\"mailto:frame@example.org\"></iframe><script>"
+                    "setTimeout(function() { location.href = 'mailto:script@example.org'; }, 10)</script>"));
+    Load(spam);
+    RunFor(300ms);
+    EXPECT_EQ(launched.size(), 2u) << testing::PrintToString(launched);
+    EXPECT_EQ(browser->LocationURL(), spam);
 }
 
 TEST_F(BrowserGuiTest, HostNameIsLoadedOverHttp) {
