@@ -8,17 +8,6 @@
 
 namespace quorvel {
 
-std::string NavigableURI(const std::string& text) {
-    if (!text.empty() && text.front() == '/') {
-        if (gchar* uri = g_filename_to_uri(text.c_str(), nullptr, nullptr)) {
-            std::string result(uri);
-            g_free(uri);
-            return result;
-        }
-    }
-    return text;
-}
-
 namespace {
 // Progress is reported in ten-thousandths so the per cent keeps two decimals.
 constexpr std::int32_t kProgressMax = 10000;
@@ -28,17 +17,43 @@ std::string Text(const gchar* text) { return text ? text : ""; }
 
 // WebKit's C signals, translated into the control's events.
 struct WebBrowserCallbacks {
-    static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+    static gboolean DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer self) {
         if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
             auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
             WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
             const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
             auto* browser = static_cast<WebBrowser*>(self);
+            // An "about:" document in a frame (an empty frame, as advertising scripts add) loads
+            // nothing, so no end of it would ever be reported: it is not announced either. Such
+            // an address is a frame's when no page is loading, or when the page loading has
+            // already committed (its frames are decided only then).
+            if (g_str_has_prefix(Text(uri).c_str(), "about:") &&
+                (!webkit_web_view_is_loading(view) || browser->committed_)) {
+                return FALSE;
+            }
+            // A mail address is handed to the desktop's mail program; the page stays. Only one
+            // the user asked for (a click, or the program's Navigate): a page must not start
+            // programs by itself, with a frame or a script.
+            if (g_ascii_strncasecmp(Text(uri).c_str(), "mailto:", 7) == 0) {
+                webkit_policy_decision_ignore(decision);
+                // Nothing is loaded, so nothing the view was loading was superseded.
+                browser->loadSerial_ = browser->navigationSerial_;
+                const bool asked = webkit_navigation_action_is_user_gesture(action) || Text(uri) == browser->requested_;
+                browser->requested_.clear();
+                if (asked && browser->externalLauncher_) browser->externalLauncher_(Text(uri));
+                return TRUE;
+            }
+            // The user's own navigations from the page (links, forms, history) supersede the load
+            // in progress; a frame's first load, which WebKit reports as OTHER, does not.
+            if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_OTHER) {
+                ++browser->navigationSerial_;
+            }
             // WebKit does not say whether a navigation is the page's or a frame's; the load that
             // follows tells (see ResourceStarted).
             browser->frameCandidates_.push_back(Text(uri));
             if (browser->frameCandidates_.size() > 64) browser->frameCandidates_.erase(browser->frameCandidates_.begin());
+            browser->lastDecided_ = Text(uri);
             browser->beforeNavigate2_.emit(Text(uri));
         }
         return FALSE;  // WebKit's own handler decides
@@ -47,7 +62,10 @@ struct WebBrowserCallbacks {
     static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<WebBrowser*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
+            self->loadSerial_ = self->navigationSerial_;
             self->started_ = true;
+            self->committed_ = false;
+            self->committedURI_.clear();
             if (self->stopPending_) {
                 self->stopPending_ = false;
                 // Not from inside WebKit's own signal.
@@ -60,14 +78,36 @@ struct WebBrowserCallbacks {
         } else if (event == WEBKIT_LOAD_COMMITTED) {
             // Frames are only decided after their page has committed.
             self->frameCandidates_.clear();
+            self->lastDecided_.clear();
+            self->committed_ = true;
+            self->committedURI_ = Text(webkit_web_view_get_uri(view));
             self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(view)));
         } else if (event == WEBKIT_LOAD_FINISHED) {
             self->stopPending_ = false;
+            // The end of a load cancelled by a newer navigation reports the new address, whose
+            // own events are still to come. Before its commit the cancelled load fails first;
+            // after it there is only this FINISHED, under an address the load did not commit.
+            const bool superseded =
+                self->supersededFinish_ || (self->navigationSerial_ != self->loadSerial_ &&
+                                            Text(webkit_web_view_get_uri(view)) != self->committedURI_);
+            self->supersededFinish_ = false;
+            if (superseded) return;
             self->documentComplete_.emit(Text(webkit_web_view_get_uri(view)));
             // WebKit has no status text of its own for a finished load.
             self->lastStatus_.clear();
             self->statusTextChange_.emit("Done");
         }
+    }
+
+    static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, const gchar*, GError* error, gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        if (IsCancellation(error) && self->navigationSerial_ != self->loadSerial_) self->supersededFinish_ = true;
+        return FALSE;  // WebKit shows its error page
+    }
+
+    static bool IsCancellation(const GError* error) {
+        return g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+               g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     }
 
     static void Progress(WebKitWebView* view, GParamSpec*, gpointer self) {
@@ -120,11 +160,27 @@ struct WebBrowserCallbacks {
     }
 
     static void FrameFinished(WebKitWebResource* resource, gpointer self) {
-        static_cast<WebBrowser*>(self)->FrameLoadEnded(resource);
+        static_cast<WebBrowser*>(self)->FrameLoadEnded(resource, true);
     }
 
-    static void FrameFailed(WebKitWebResource* resource, GError*, gpointer self) {
-        static_cast<WebBrowser*>(self)->FrameLoadEnded(resource);
+    static void FrameFailed(WebKitWebResource* resource, GError* error, gpointer self) {
+        // A frame load cancelled (by Stop or by a newer navigation) ends with its page, whose
+        // own end is reported; reporting the frame could come after the next page's start.
+        static_cast<WebBrowser*>(self)->FrameLoadEnded(resource, !IsCancellation(error));
+    }
+
+    // A jump within the page (a fragment link, back or forward between fragments) changes the
+    // address without any load: end the navigation its decision began, as a load would.
+    static void UriChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        if (webkit_web_view_is_loading(view) || self->lastDecided_.empty()) return;
+        const std::string uri = Text(webkit_web_view_get_uri(view));
+        if (uri != self->lastDecided_) return;
+        self->lastDecided_.clear();
+        auto& candidates = self->frameCandidates_;
+        candidates.erase(std::remove(candidates.begin(), candidates.end(), uri), candidates.end());
+        self->navigateComplete2_.emit(uri);
+        self->documentComplete_.emit(uri);
     }
 
     static void ReadyToShow(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->readyToShow_.emit(); }
@@ -135,6 +191,13 @@ struct WebBrowserCallbacks {
         static_cast<WebBrowser*>(self)->titleChanged_.emit();
     }
 };
+
+namespace {
+void LaunchWithDefaultProgram(const std::string& uri) {
+    // Without a mail program there is nothing to do; the page stays as it was.
+    g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
+}
+}  // namespace
 
 WebBrowser::WebBrowser() {
     EnsureWebContext();
@@ -149,6 +212,7 @@ WebBrowser::WebBrowser(RelatedTo related) : opener_(&related.opener) {
 }
 
 void WebBrowser::Connect() {
+    externalLauncher_ = &LaunchWithDefaultProgram;
     widget_ = Gtk::manage(Glib::wrap(GTK_WIDGET(view_)));
     // The C++ wrapper is managed by its container; keep the view alive until we disconnect.
     g_object_ref(view_);
@@ -157,6 +221,7 @@ void WebBrowser::Connect() {
     };
     add(view_, "decide-policy", G_CALLBACK(&WebBrowserCallbacks::DecidePolicy));
     add(view_, "load-changed", G_CALLBACK(&WebBrowserCallbacks::LoadChanged));
+    add(view_, "load-failed", G_CALLBACK(&WebBrowserCallbacks::LoadFailed));
     add(view_, "notify::estimated-load-progress", G_CALLBACK(&WebBrowserCallbacks::Progress));
     add(view_, "mouse-target-changed", G_CALLBACK(&WebBrowserCallbacks::MouseTarget));
     add(view_, "create", G_CALLBACK(&WebBrowserCallbacks::Create));
@@ -164,6 +229,7 @@ void WebBrowser::Connect() {
     add(view_, "close", G_CALLBACK(&WebBrowserCallbacks::Close));
     add(view_, "resource-load-started", G_CALLBACK(&WebBrowserCallbacks::ResourceStarted));
     add(view_, "notify::title", G_CALLBACK(&WebBrowserCallbacks::Title));
+    add(view_, "notify::uri", G_CALLBACK(&WebBrowserCallbacks::UriChanged));
     add(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(&WebBrowserCallbacks::HistoryChanged));
 }
 
@@ -181,7 +247,7 @@ WebBrowser::~WebBrowser() {
     g_object_unref(view_);
 }
 
-void WebBrowser::FrameLoadEnded(gpointer resource) {
+void WebBrowser::FrameLoadEnded(gpointer resource, bool report) {
     auto it = std::find_if(frameLoads_.begin(), frameLoads_.end(),
                            [resource](const FrameLoad& load) { return load.resource == resource; });
     if (it == frameLoads_.end()) return;
@@ -190,18 +256,22 @@ void WebBrowser::FrameLoadEnded(gpointer resource) {
     g_signal_handler_disconnect(load.resource, load.finished);
     g_signal_handler_disconnect(load.resource, load.failed);
     g_object_unref(load.resource);
-    frameComplete_.emit(load.url);
+    if (report) frameComplete_.emit(load.url);
 }
 
 void WebBrowser::NoteLoadStarted() {
-    // A stop asked for before this navigation does not cancel it.
+    // A stop asked for before this navigation does not cancel it, even one already queued.
     stopPending_ = false;
+    deferredStop_.disconnect();
+    ++navigationSerial_;
     started_ = false;
+    committed_ = false;
 }
 
 void WebBrowser::Navigate(const std::string& text) {
     NoteLoadStarted();
-    webkit_web_view_load_uri(view_, NavigableURI(text).c_str());
+    requested_ = NavigableURI(text);
+    webkit_web_view_load_uri(view_, requested_.c_str());
 }
 
 void WebBrowser::GoBack() {

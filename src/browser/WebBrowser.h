@@ -3,11 +3,14 @@
 #include <gtkmm.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/BrowserControl.h"
+#include "browser/NavigableURI.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -61,6 +64,11 @@ public:
     };
     [[nodiscard]] std::optional<Geometry> RequestedGeometry() const;
 
+    // Hands an address the browser does not show ("mailto:") to another program; by default
+    // the desktop's program for it. Tests put a recorder here so that no program is started.
+    using ExternalLauncher = std::function<void(const std::string&)>;
+    void SetExternalLauncher(ExternalLauncher launcher) { externalLauncher_ = std::move(launcher); }
+
     // --- events ---
     sigc::signal<void(const std::string&)>& signal_status_text_change() { return statusTextChange_; }
     sigc::signal<void(std::int32_t, std::int32_t)>& signal_progress_change() { return progressChange_; }
@@ -97,7 +105,16 @@ private:
     std::string lastStatus_;
     bool started_ = true;       // the last load has reached STARTED
     bool stopPending_ = false;  // Stop asked for before that
+    bool committed_ = false;    // the last load has reached COMMITTED
+    std::string committedURI_;  // the address the load in progress committed, if it has
+    // Navigations asked for (by the program or from the page), and their count when the load
+    // in progress started: a load cancelled after a newer request was superseded, not stopped.
+    unsigned navigationSerial_ = 0;
+    unsigned loadSerial_ = 0;
+    bool supersededFinish_ = false;  // swallow the FINISHED that ends a superseded load
     sigc::connection deferredStop_;
+    ExternalLauncher externalLauncher_;
+    std::string requested_;  // the address of the last Navigate, until it is decided
 
     // C handlers on the view and its back-forward list, disconnected in the destructor.
     struct Handler {
@@ -107,6 +124,9 @@ private:
     std::vector<Handler> handlers_;
     // Addresses of navigations that may be a frame's, until their load shows which they are.
     std::vector<std::string> frameCandidates_;
+    // The address of the last navigation decided, until its page commits or the address
+    // changes to it without a load (a jump within the page).
+    std::string lastDecided_;
     // Frame documents being loaded, with their "finished" and "failed" handlers.
     struct FrameLoad {
         gpointer resource;
@@ -115,7 +135,7 @@ private:
         gulong failed;
     };
     std::vector<FrameLoad> frameLoads_;
-    void FrameLoadEnded(gpointer resource);
+    void FrameLoadEnded(gpointer resource, bool report);
 
     sigc::signal<void(const std::string&)> statusTextChange_;
     sigc::signal<void(std::int32_t, std::int32_t)> progressChange_;
@@ -131,9 +151,5 @@ private:
 
     friend struct WebBrowserCallbacks;
 };
-
-// The address WebKit should load for text given to Navigate: absolute file paths become file
-// URIs (the view itself does no such fix-up); everything else is passed on unchanged.
-[[nodiscard]] std::string NavigableURI(const std::string& text);
 
 }  // namespace quorvel

@@ -54,6 +54,50 @@ void RunScript(WebBrowser& browser, const std::string& script) {
     ASSERT_TRUE(RunUntil([&finished] { return finished; }));
 }
 
+// A loopback web server that accepts connections and never answers: a page or frame from it
+// stays loading until its load is cancelled.
+class SilentServer {
+public:
+    SilentServer() {
+        service_ = g_socket_service_new();
+        GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+        GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+        GSocketAddress* bound = nullptr;
+        g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM,
+                                      G_SOCKET_PROTOCOL_TCP, nullptr, &bound, nullptr);
+        if (bound) port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+        g_clear_object(&bound);
+        g_object_unref(address);
+        g_object_unref(loopback);
+        g_signal_connect(service_, "incoming", G_CALLBACK(&SilentServer::Incoming), this);
+        g_socket_service_start(service_);
+    }
+    ~SilentServer() {
+        g_socket_service_stop(service_);
+        g_socket_listener_close(G_SOCKET_LISTENER(service_));
+        g_signal_handlers_disconnect_by_data(service_, this);
+        g_object_unref(service_);
+        for (GSocketConnection* c : connections_) g_object_unref(c);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    [[nodiscard]] std::string URL(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    [[nodiscard]] std::size_t Accepted() const { return connections_.size(); }
+
+private:
+    static gboolean Incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
+        static_cast<SilentServer*>(self)->connections_.push_back(G_SOCKET_CONNECTION(g_object_ref(connection)));
+        return TRUE;
+    }
+
+    GSocketService* service_ = nullptr;
+    guint16 port_ = 0;
+    std::vector<GSocketConnection*> connections_;
+};
+
 class BrowserGuiTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -364,6 +408,172 @@ TEST_F(BrowserGuiTest, NewWindowHandlerServesTheRequestOrRefusesIt) {
     EXPECT_NE(served, nullptr);
     EXPECT_EQ(PlainBrowserWindows::Count(), 0u);
     connection.disconnect();
+}
+
+TEST_F(BrowserGuiTest, JumpWithinThePageCompletesItsNavigation) {
+    const std::string uri = FileURI(dir.Write(
+        "long.htm", "<title>Long Page</title><a id=\"l\" href=\"#bottom\">down</a>"
+                    "<div style=\"height:5000px\"></div><p id=\"bottom\">bottom</p>"));
+    Load(uri);
+    ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Long Page"; }));
+    events.clear();
+    // WebKit raises no load events for a fragment jump; the decision that began it is ended.
+    RunScript(*browser, "document.getElementById('l').click()");
+    const std::string target = uri + "#bottom";
+    ASSERT_TRUE(RunUntil([&] { return !Matching("DocumentComplete").empty(); }));
+    EXPECT_EQ(events, (std::vector<std::string>{"BeforeNavigate2 " + target, "NavigateComplete2 " + target,
+                                                "DocumentComplete " + target}));
+    EXPECT_EQ(view.caption, "Quorvel - Long Page");
+    EXPECT_EQ(view.address, target);
+    EXPECT_FALSE(view.progressVisible);
+
+    // Back to the top of the page: WebKit decides nothing there, and nothing is left showing.
+    events.clear();
+    pane->GoBack();
+    ASSERT_TRUE(RunUntil([&] { return browser->LocationURL() == uri; }));
+    RunFor(200ms);
+    EXPECT_TRUE(Matching("BeforeNavigate2").empty());
+    EXPECT_EQ(view.caption, "Quorvel - Long Page");
+    EXPECT_FALSE(view.progressVisible);
+}
+
+TEST_F(BrowserGuiTest, BlankFrameAddedByAScriptLeavesThePaneOnThePage) {
+    // As advertising scripts do: an empty frame after the page has loaded, which loads nothing.
+    const std::string uri = FileURI(dir.Write(
+        "ads.htm", "<title>Ads</title><body onload=\"setTimeout(function() {"
+                   "var f = document.createElement('iframe'); f.src = 'about:blank'; document.body.appendChild(f);"
+                   "document.title = 'Ads done'; }, 50)\">page</body>"));
+    Load(uri);
+    ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Ads done"; })) << view.caption;
+    RunFor(300ms);
+    EXPECT_EQ(Matching("BeforeNavigate2"), std::vector<std::string>{"BeforeNavigate2 " + uri});
+    EXPECT_EQ(view.address, uri);
+    EXPECT_EQ(view.caption, "Quorvel - Ads done");
+    EXPECT_FALSE(view.progressVisible);
+}
+
+TEST_F(BrowserGuiTest, BlankFrameInThePageLeavesThePaneOnThePage) {
+    const std::string uri = FileURI(dir.Write(
+        "blank.htm", "<title>Framed</title><iframe src=\"about:blank\"></iframe><iframe></iframe>"));
+    Load(uri);
+    ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Framed"; })) << view.caption;
+    RunFor(300ms);
+    EXPECT_EQ(view.address, uri) << testing::PrintToString(events);
+    EXPECT_EQ(view.caption, "Quorvel - Framed");
+    EXPECT_FALSE(view.progressVisible);
+}
+
+TEST_F(BrowserGuiTest, NavigatingWhileAPageLoadsEndsOnTheNewPage) {
+    SilentServer server;
+    const std::string framed = FileURI(dir.Write(
+        "framed.htm", "<title>Framed</title><iframe src=\"" + server.URL("/frame") + "\"></iframe>"));
+    const std::string b2 = FileURI(dir.Write("b2.htm", "<title>B2</title>"));
+    // The page itself still loading, then a page whose frame is still loading.
+    for (const std::string& slow : {framed, server.URL("/page")}) {
+        SCOPED_TRACE(slow);
+        const std::size_t accepted = server.Accepted();
+        pane->Navigate(slow);
+        ASSERT_TRUE(RunUntil([&] { return server.Accepted() > accepted; }, 5s)) << testing::PrintToString(events);
+        RunFor(100ms);
+        ASSERT_TRUE(browser->Busy());
+        events.clear();
+        const int before = documents;
+        pane->Navigate(b2);
+        ASSERT_TRUE(RunUntil([&] { return documents > before && !browser->Busy(); }));
+        RunFor(200ms);
+        std::vector<std::string> after;
+        auto start = std::find(events.begin(), events.end(), "BeforeNavigate2 " + b2);
+        ASSERT_NE(start, events.end()) << testing::PrintToString(events);
+        for (auto it = start; it != events.end(); ++it) {
+            if (it->rfind("StatusTextChange", 0) != 0) after.push_back(*it);
+        }
+        EXPECT_EQ(after, (std::vector<std::string>{"BeforeNavigate2 " + b2, "NavigateComplete2 " + b2,
+                                                   "DocumentComplete " + b2}))
+            << testing::PrintToString(events);
+        EXPECT_TRUE(RunUntil([&] { return view.caption == "Quorvel - B2"; })) << view.caption;
+        EXPECT_EQ(view.address, b2);
+        EXPECT_FALSE(view.progressVisible);
+    }
+
+    // Stop is no newer navigation: the stopped page still completes.
+    pane->Navigate(framed);
+    ASSERT_TRUE(RunUntil([&] { return browser->Busy() && !Matching("NavigateComplete2 " + framed).empty(); }));
+    RunFor(100ms);
+    const int before = documents;
+    pane->Stop();
+    ASSERT_TRUE(RunUntil([&] { return documents > before && !browser->Busy(); }));
+    EXPECT_EQ(events.back(), "StatusTextChange Done");
+    EXPECT_EQ(view.caption, "Quorvel - Framed");
+    EXPECT_FALSE(view.progressVisible);
+}
+
+TEST_F(BrowserGuiTest, MailAddressGoesToTheMailProgramAndThePageStays) {
+    std::vector<std::string> launched;
+    browser->SetExternalLauncher([&launched](const std::string& uri) { launched.push_back(uri); });
+    const std::string uri = FileURI(dir.Write("contact.htm", "<title>Contact</title><a id=\"m\" "
+                                                            "href=\"mailto:link@example.org\">mail</a>"));
+    Load(uri);
+    ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Contact"; }));
+    events.clear();
+    pane->Navigate("mailto:x@example.org");  // typed, as the pane passes it on
+    ASSERT_TRUE(RunUntil([&] { return launched.size() == 1; }));
+    RunScript(*browser, "document.getElementById('m').click()");
+    ASSERT_TRUE(RunUntil([&] { return launched.size() == 2; }));
+    RunFor(300ms);
+    RunFor(300ms);
+    EXPECT_EQ(launched, (std::vector<std::string>{"mailto:x@example.org", "mailto:link@example.org"}));
+    EXPECT_EQ(events, std::vector<std::string>{});
+    EXPECT_FALSE(browser->Busy());
+    EXPECT_EQ(browser->LocationURL(), uri);
+    EXPECT_EQ(view.address, uri);
+    EXPECT_EQ(view.caption, "Quorvel - Contact");
+    EXPECT_FALSE(view.progressVisible);
+
+    // A page cannot start the mail program by itself, with a frame or a script.
+    const std::string spam = FileURI(dir.Write(
+        "spam.htm", "<title>Spam</title><iframe src=\"mailto:frame@example.org\"></iframe><script>"
+                    "setTimeout(function() { location.href = 'mailto:script@example.org'; }, 10)</script>"));
+    Load(spam);
+    RunFor(300ms);
+    EXPECT_EQ(launched.size(), 2u) << testing::PrintToString(launched);
+    EXPECT_EQ(browser->LocationURL(), spam);
+}
+
+TEST_F(BrowserGuiTest, HostNameIsLoadedOverHttp) {
+    // A host name with no scheme, as typed; the loopback server never answers, which is enough
+    // to see the request arrive.
+    SilentServer server;
+    const std::string typed = server.URL("/start").substr(std::string("http://").size());
+    pane->Navigate(typed);
+    ASSERT_TRUE(RunUntil([&] { return server.Accepted() > 0 && !Matching("BeforeNavigate2").empty(); }));
+    EXPECT_EQ(Matching("BeforeNavigate2"), std::vector<std::string>{"BeforeNavigate2 http://" + typed});
+}
+
+TEST_F(BrowserGuiTest, StopQueuedForOneNavigationDoesNotCancelTheNext) {
+    const std::string a = dir.Write("a.htm", "<title>A</title>");
+    const std::string b = FileURI(dir.Write("b.htm", "<title>B</title>"));
+    // The next navigation comes as soon as the first load has started, before the stop queued
+    // for it has run.
+    struct Next {
+        BrowserPane* pane;
+        std::string target;
+        bool sent = false;
+    } next{pane.get(), b};
+    const gulong id = g_signal_connect_after(
+        browser->view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+            auto* next = static_cast<Next*>(data);
+            if (event != WEBKIT_LOAD_STARTED || next->sent) return;
+            next->sent = true;
+            Glib::signal_idle().connect_once([next] { next->pane->Navigate(next->target); }, Glib::PRIORITY_HIGH_IDLE);
+        }),
+        &next);
+    pane->Navigate(a);
+    pane->Stop();
+    ASSERT_TRUE(RunUntil([&] { return browser->LocationURL() == b && !browser->Busy() && !view.progressVisible; }))
+        << browser->LocationURL() << testing::PrintToString(events);
+    g_signal_handler_disconnect(browser->view(), id);
+    EXPECT_TRUE(next.sent);
+    EXPECT_TRUE(RunUntil([&] { return view.caption == "Quorvel - B"; })) << view.caption;
 }
 
 }  // namespace
