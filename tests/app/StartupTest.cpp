@@ -132,39 +132,40 @@ TEST(Startup, LoadsTheTreeShowsTheMainWindowAndClosesInOrder) {
     EXPECT_NE(path, folder.path());
 }
 
-TEST(Startup, ClosingWhilePreferencesIsOpenEndsTheProgram) {
+// A one-category program folder, run with its own settings and dialogs.
+struct SmallProgram {
     TempDir folder;
-    test::WriteDirectory(folder, {{"A", ""}, {"http://a", "A"}});
-    folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
     MemorySettings settings;
     ScriptedDialogs dialogs;
-    const ProgramRun run = RunProgram(folder, settings, dialogs, CloseFrom::Preferences);
+
+    SmallProgram() {
+        test::WriteDirectory(folder, {{"A", ""}, {"http://a", "A"}});
+        folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
+    }
+    ProgramRun Run(CloseFrom closeFrom) { return RunProgram(folder, settings, dialogs, closeFrom); }
+};
+
+TEST(Startup, ClosingWhilePreferencesIsOpenEndsTheProgram) {
+    SmallProgram program;
+    const ProgramRun run = program.Run(CloseFrom::Preferences);
     EXPECT_TRUE(run.closed);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.hWndAtClose, "");
     // Closing Preferences any way stores the choice it shows.
-    EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "absent"), "True");
+    EXPECT_EQ(program.settings.GetSetting(kAppName, kSectionData, kKeyHP, "absent"), "True");
 }
 
 TEST(Startup, ClosingInsideANestedLoopKeepsTheMainWindowUntilTheLoopEnds) {
-    TempDir folder;
-    test::WriteDirectory(folder, {{"A", ""}, {"http://a", "A"}});
-    folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
-    MemorySettings settings;
-    ScriptedDialogs dialogs;
-    const ProgramRun run = RunProgram(folder, settings, dialogs, CloseFrom::NestedLoop);
+    SmallProgram program;
+    const ProgramRun run = program.Run(CloseFrom::NestedLoop);
     EXPECT_TRUE(run.closed);
     EXPECT_TRUE(run.mainAliveAfterCloseInNestedLoop);
     EXPECT_EQ(run.status, 0);
 }
 
 TEST(Startup, ASignalDuringAQuestionClosesOnceItIsAnswered) {
-    TempDir folder;
-    test::WriteDirectory(folder, {{"A", ""}, {"http://a", "A"}});
-    folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
-    MemorySettings settings;
-    ScriptedDialogs dialogs;
-    const ProgramRun run = RunProgram(folder, settings, dialogs, CloseFrom::SignalInNestedLoop);
+    SmallProgram program;
+    const ProgramRun run = program.Run(CloseFrom::SignalInNestedLoop);
     EXPECT_FALSE(run.closedDuringNestedLoop);
     EXPECT_TRUE(run.closed);
     EXPECT_EQ(run.hWndAtClose, "");
