@@ -71,18 +71,11 @@ DirectoryTree MakeDirectory() {
 }
 
 // The continue question is answered Yes, as a user who wants everything would.
-class BenchProgress : public SearchProgress {
+class BenchProgress : public UnattendedSearchProgress {
 public:
-    void SetBusy(bool) override {}
-    void SetFoundLabel(const FoundLabel&) override {}
-    void SetScanLabel(const ScanLabel&) override {}
-    void SetWithinResultsAvailable(bool) override {}
-    void SelectFullScope() override {}
-    void SetResultColumnWidth(int) override {}
+    // The column arithmetic runs as in the window.
     int ResultListWidthTwips() override { return 5685; }
     int TitleWidthTwips(std::string_view title) override { return static_cast<int>(title.size()) * 100; }
-    bool AskContinue() override { return true; }
-    void ShowMessage(SearchMessage) override {}
 };
 
 class YesDialogs : public Dialogs {

@@ -75,6 +75,22 @@ public:
     virtual void ShowMessage(SearchMessage message) = 0;
 };
 
+// A search with nobody watching (scripts, benchmarks): labels go nowhere, every continue
+// question is answered Yes, messages are dropped unless a subclass shows them.
+class UnattendedSearchProgress : public SearchProgress {
+public:
+    void SetBusy(bool) override {}
+    void SetFoundLabel(const FoundLabel&) override {}
+    void SetScanLabel(const ScanLabel&) override {}
+    void SetWithinResultsAvailable(bool) override {}
+    void SelectFullScope() override {}
+    void SetResultColumnWidth(int) override {}
+    int ResultListWidthTwips() override { return 0; }
+    int TitleWidthTwips(std::string_view) override { return 0; }
+    bool AskContinue() override { return true; }
+    void ShowMessage(SearchMessage) override {}
+};
+
 // Asks the question and shows the messages through the dialogs service with their titles, texts
 // and icons; the rest is left to the window.
 class DialogsSearchProgress : public SearchProgress {

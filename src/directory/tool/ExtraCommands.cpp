@@ -10,17 +10,8 @@ namespace {
 
 // The search as the window runs it, with the answers a curator's script wants: every result,
 // no question, messages on standard error.
-class ToolSearchProgress : public SearchProgress {
+class ToolSearchProgress : public UnattendedSearchProgress {
 public:
-    void SetBusy(bool) override {}
-    void SetFoundLabel(const FoundLabel&) override {}
-    void SetScanLabel(const ScanLabel&) override {}
-    void SetWithinResultsAvailable(bool) override {}
-    void SelectFullScope() override {}
-    void SetResultColumnWidth(int) override {}
-    int ResultListWidthTwips() override { return 0; }
-    int TitleWidthTwips(std::string_view) override { return 0; }
-    bool AskContinue() override { return true; }
     void ShowMessage(SearchMessage message) override {
         const MessageText m = TextOf(message);
         std::cerr << m.title << ": " << m.text << "\n";
