@@ -9,11 +9,6 @@ namespace quorvel {
 
 namespace {
 
-void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int left, int top, int width, int height) {
-    widget.set_size_request(TwipsToPixels(width), TwipsToPixels(height));
-    fixed.put(widget, TwipsToPixels(left), TwipsToPixels(top));
-}
-
 // Design colours, shown while a model colour cannot be taken apart.
 constexpr Rgb kDesignBackground{0xFF, 0xFF, 0xFF};
 constexpr Rgb kDesignLink{0x00, 0x00, 0xFF};

@@ -10,11 +10,6 @@ namespace quorvel {
 
 namespace {
 
-void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int left, int top, int width, int height) {
-    widget.set_size_request(TwipsToPixels(width), TwipsToPixels(height));
-    fixed.put(widget, TwipsToPixels(left), TwipsToPixels(top));
-}
-
 constexpr std::array<int, kHomeCategories> kColumnLefts{750, 2800, 4840, 6885};
 constexpr std::array<int, kHomeCategories> kOptionLefts{1700, 3750, 5805, 7860};
 constexpr std::array<int, kHomeCategories> kDeleteLefts{1770, 3820, 5860, 7905};

@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "platform/Twips.h"
+
 namespace quorvel {
 
 void ApplyFormStyle(Gtk::Window& window, const char* name) {
@@ -21,6 +23,11 @@ void ApplyFormStyle(Gtk::Window& window, const char* name) {
     } catch (const Glib::Error&) {
         // Keep the theme's look; the window still works.
     }
+}
+
+void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int left, int top, int width, int height) {
+    widget.set_size_request(TwipsToPixels(width), TwipsToPixels(height));
+    fixed.put(widget, TwipsToPixels(left), TwipsToPixels(top));
 }
 
 }  // namespace quorvel

@@ -10,4 +10,7 @@ namespace quorvel {
 // once per name.
 void ApplyFormStyle(Gtk::Window& window, const char* name);
 
+// Puts widget on a form's fixed layout at a position and size given in twips.
+void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int left, int top, int width, int height);
+
 }  // namespace quorvel

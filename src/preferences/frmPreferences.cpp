@@ -7,16 +7,6 @@
 
 namespace quorvel {
 
-namespace {
-
-void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int left, int top, int width, int height) {
-    widget.set_size_request(TwipsToPixels(width), TwipsToPixels(height));
-    fixed.put(widget, TwipsToPixels(left), TwipsToPixels(top));
-}
-
-
-}  // namespace
-
 frmPreferences::frmPreferences(Services& services, EditorOpener openEditor, ProgramLauncher& launcher)
     : optCustom("Use custom home page"),
       cmdEdit("Edit Home Page"),
