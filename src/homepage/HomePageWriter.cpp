@@ -1,12 +1,6 @@
 #include "homepage/HomePageWriter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 
 #include "common/Cp1252.h"
@@ -17,10 +11,6 @@ namespace quorvel {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-
-Error FileError(const std::string& what) {
-    return Error{errors::kFileAccess, what + ": " + std::strerror(errno)};
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -125,60 +115,6 @@ std::string RevisedNow() {
     char text[128];
     const std::size_t n = std::strftime(text, sizeof text, "%x %X", &local);
     return std::string(text, n);
-}
-
-Status ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".XXXXXX";
-
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return FileError("cannot create a file in " + folder);
-
-    // mkstemp makes the file private; give it the permissions the file had, or the usual ones.
-    struct stat existing {};
-    if (stat(path.c_str(), &existing) == 0) {
-        fchmod(fd, existing.st_mode & 07777);
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-    }
-
-    const auto fail = [&](const std::string& what) {
-        Error error = FileError(what);
-        close(fd);
-        unlink(temp.c_str());
-        return Status(std::move(error));
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("cannot write " + path);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (fsync(fd) != 0) return fail("cannot write " + path);
-    if (close(fd) != 0) {
-        Error error = FileError("cannot write " + path);
-        unlink(temp.c_str());
-        return error;
-    }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        Error error = FileError("cannot replace " + path);
-        unlink(temp.c_str());
-        return error;
-    }
-    // The rename itself must reach the disk too, or a crash could bring back the old name.
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return Ok();
 }
 
 bool IsShowingHomePage(std::string_view currentAddress, std::string_view homePath) {

@@ -6,6 +6,7 @@
 #include "common/Result.h"
 #include "homepage/HomePageHost.h"
 #include "homepage/HomePageModel.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 
 // Writing home.htm: the whole page is generated from the model on every change, never patched.
@@ -34,11 +35,6 @@ inline constexpr std::string_view kHomePageFileName = "home.htm";
 
 // The local date and time in the locale's date-and-time format, for the "Revised" line.
 [[nodiscard]] std::string RevisedNow();
-
-// Replaces the file at path by bytes so that the old content stays whole until the new one is
-// complete: a temporary file in the same folder, flushed to disk, then renamed over path. An
-// existing file's permissions are kept.
-Status ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 // Whether the browser pane's address shows the file at homePath: both as upper case, the
 // address with its %XX escapes decoded (the pane reports "%20" for a blank). Example:

@@ -183,6 +183,18 @@ TEST(HomePageWriter, AFailedWriteIsReportedAndKeepsTheOldFileWhole) {
     EXPECT_EQ(ReadFile(old), "old page");
 }
 
+TEST(HomePageWriter, AReadOnlyPageIsNotWrittenAndTheMessageSaysWhy) {
+    test::TempDir dir;
+    const std::string path = dir.Write("home.htm", "old page");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ScriptedDialogs dialogs;
+    test::FakeHomePageHost host;
+    ASSERT_FALSE(WriteHomePage(MixedModel(), dir.path(), dialogs, host, "x").ok());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_NE(dialogs.shown()[0].text.find(path + ": the file is read-only"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), "old page");
+}
+
 TEST(HomePageWriter, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
     test::TempDir dir;
     const std::string path = dir.Write("home.htm", "old");

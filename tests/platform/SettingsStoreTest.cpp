@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "platform/KeyFileSettings.h"
@@ -30,13 +33,46 @@ TEST(KeyFileSettings, StoresStringsBySectionAndKeyInTheApplicationsFile) {
     EXPECT_EQ(reopened.GetSetting(kAppName, kSectionRegistration, kKeyHP, "d"), "d");  // sections are apart
 }
 
-TEST(KeyFileSettings, AnUnreadableFileReadsAsDefaultsAndIsReplacedOnWrite) {
+TEST(KeyFileSettings, ABadLineLosesNoOtherSettingAndTheOldFileIsKept) {
     test::TempDir dir;
-    dir.Write("VADU/settings.ini", "this is [not a key file\n\x01\x02");
+    const std::string damaged =
+        "[Data]\nthis line has no equals sign\nHP=False\nHPSet=http://127.0.0.1:8911/c.html\n"
+        "[broken\nLost=in no group\n[Registration]\nk\xff=bad name\nPath=p\n";
+    dir.Write("VADU/settings.ini", damaged);
     KeyFileSettings settings(dir.path());
+    EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
+    ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionRegistration, kKeyPath, "new").ok());
+
+    KeyFileSettings reopened(dir.path());
+    EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
+    EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHPSet, ""), "http://127.0.0.1:8911/c.html");
+    EXPECT_EQ(reopened.GetSetting(kAppName, kSectionRegistration, kKeyPath, ""), "new");
+    EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, "Lost", "absent"), "absent");
+    EXPECT_EQ(dir.Read("VADU/settings.ini.bak"), damaged);
+
+    // A second repair keeps the first backup and adds another.
+    dir.Write("VADU/settings.ini", "[Data]\nno equals\n");
+    ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHP, "True").ok());
+    EXPECT_EQ(dir.Read("VADU/settings.ini.bak"), damaged);
+    EXPECT_EQ(dir.Read("VADU/settings.ini.bak2"), "[Data]\nno equals\n");
+    // A clean file is written without a backup.
+    ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHP, "False").ok());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "VADU/settings.ini.bak3"));
+}
+
+TEST(KeyFileSettings, SomethingThatIsNoFileReadsAsDefaultsAndIsMovedAside) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() + "VADU");
+    const std::string path = dir.path() + "VADU/settings.ini";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    KeyFileSettings settings(dir.path());
+    // Would block for ever in open() if the FIFO were opened like a file.
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "True");
     ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHP, "False").ok());
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
+    struct stat st {};
+    ASSERT_EQ(lstat((path + ".bak").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(KeyFileSettings, AWriteThatCannotCreateTheFolderFails) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "common/Result.h"
+
+// Reading the program's own files (the directory, settings.ini, home.htm, readme.txt) without
+// trusting what stands at their path: a FIFO would block the open, a device such as /dev/zero
+// would never end.
+namespace quorvel {
+
+// Large enough for any real directory file, small enough to fail before memory runs out.
+inline constexpr std::size_t kRegularFileLimit = std::size_t{256} << 20;
+
+// The whole content of the regular file at path (a symbolic link is followed). Errors: 53 "File
+// not found: <path>" when nothing is there; 75 "Path/File access error: <path>: <reason>" for a
+// file that cannot be opened or read, anything that is not a regular file, and a file larger
+// than limit bytes.
+[[nodiscard]] Result<std::string> ReadRegularFile(const std::string& path, std::size_t limit = kRegularFileLimit);
+
+}  // namespace quorvel
