@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "common/RegularFile.h"
 #include "directory/DirectoryLoader.h"
 #include "directory/Scramble.h"
 #include "mainwindow/DirectoryTreeModel.h"
@@ -50,8 +51,8 @@ double BestMs(int runs, const std::function<void()>& work) {
 }
 
 std::size_t Floor(const std::string& folder) {
-    auto one = ReadWholeFile(folder + "Links1.dat");
-    auto two = ReadWholeFile(folder + "Links2.dat");
+    auto one = ReadRegularFile(folder + "Links1.dat");
+    auto two = ReadRegularFile(folder + "Links2.dat");
     LineReader r1(one.value()), r2(two.value());
     std::string plain;
     std::size_t bytes = 0;

@@ -1,12 +1,10 @@
 #include "directory/DirectoryLoader.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 
 #include "common/Cp1252.h"
 #include "common/ErrorCodes.h"
+#include "common/RegularFile.h"
 #include "directory/Scramble.h"
 
 namespace quorvel {
@@ -34,26 +32,12 @@ std::string_view LineReader::Next() {
     return line;
 }
 
-Result<std::string> ReadWholeFile(const std::string& path) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        if (errno == ENOENT || errno == ENOTDIR) return Error{errors::kFileNotFound, "File not found: " + path};
-        return Error{errors::kFileAccess, "Path/File access error: " + path};
-    }
-    std::string data;
-    char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) data.append(buffer, n);
-    if (std::ferror(file.get())) return Error{errors::kFileAccess, "Path/File access error: " + path};
-    return data;
-}
-
 DirectoryLoader::DirectoryLoader(std::string folder) : folder_(std::move(folder)) {}
 
 Status DirectoryLoader::Open() {
-    auto one = ReadWholeFile(folder_ + std::string(kLinks1));
+    auto one = ReadRegularFile(folder_ + std::string(kLinks1));
     if (!one) return one.error();
-    auto two = ReadWholeFile(folder_ + std::string(kLinks2));
+    auto two = ReadRegularFile(folder_ + std::string(kLinks2));
     if (!two) return two.error();
     OpenFrom(std::move(one).value(), std::move(two).value());
     return Ok();

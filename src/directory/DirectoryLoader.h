@@ -35,9 +35,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-// Reads a whole file; 53 when it does not exist, 75 when it cannot be read.
-[[nodiscard]] Result<std::string> ReadWholeFile(const std::string& path);
-
 class DirectoryLoader {
 public:
     enum class Progress { More, Done, Failed };
@@ -45,7 +42,8 @@ public:
     // folder is the application folder, ending with '/'.
     explicit DirectoryLoader(std::string folder);
 
-    // Reads both files. Must succeed before Load.
+    // Reads both files (ReadRegularFile: 53 when one is missing, 75 when it is no regular file or
+    // cannot be read). Must succeed before Load.
     Status Open();
     // Takes the contents directly (tests, tools).
     void OpenFrom(std::string links1, std::string links2);

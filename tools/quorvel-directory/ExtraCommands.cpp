@@ -2,7 +2,7 @@
 #include <string>
 
 #include "directory/DirectoryLoader.h"
-#include "directory/ToolCommands.h"
+#include "ToolCommands.h"
 #include "search/SearchEngine.h"
 
 namespace quorvel {

@@ -1,18 +1,18 @@
 // quorvel-directory: the curators' tool. It shares the program's own scrambling and loading
 // code, so what it checks is exactly what the program will load.
-#include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/RegularFile.h"
 #include "common/Result.h"
 #include "directory/DirectoryLoader.h"
 #include "directory/DirectorySource.h"
 #include "directory/Scramble.h"
-#include "directory/ToolCommands.h"
+#include "platform/AtomicFile.h"
+#include "ToolCommands.h"
 
 namespace {
 
@@ -38,43 +38,27 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& data, std::string& why) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            why = "cannot write " + temp;
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        why = "cannot replace " + path + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 int Pack(const std::string& sourcePath, const std::string& dir) {
-    auto source = ReadWholeFile(sourcePath);
+    auto source = ReadRegularFile(sourcePath);
     if (!source) return Fail(source.error().description);
     auto packed = PackSource(source.value());
     if (!packed) return Fail(sourcePath + ": " + packed.error().description);
-    std::string why;
-    if (!WriteFileAtomically(WithSlash(dir) + std::string(kLinks1), packed.value().links1, why) ||
-        !WriteFileAtomically(WithSlash(dir) + std::string(kLinks2), packed.value().links2, why)) {
-        return Fail(why);
+    // A curator's first pack goes into a folder that does not exist yet.
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);
+    if (made) return Fail("cannot create the folder " + dir + ": " + made.message());
+    for (const auto& [name, bytes] : {std::pair{kLinks1, &packed.value().links1}, std::pair{kLinks2, &packed.value().links2}}) {
+        if (Status written = ReplaceFileAtomically(WithSlash(dir) + std::string(name), *bytes); !written) {
+            return Fail(written.error().description);
+        }
     }
     return 0;
 }
 
 int Unpack(const std::string& dir) {
-    auto one = ReadWholeFile(WithSlash(dir) + std::string(kLinks1));
+    auto one = ReadRegularFile(WithSlash(dir) + std::string(kLinks1));
     if (!one) return Fail(one.error().text());
-    auto two = ReadWholeFile(WithSlash(dir) + std::string(kLinks2));
+    auto two = ReadRegularFile(WithSlash(dir) + std::string(kLinks2));
     if (!two) return Fail(two.error().text());
     auto source = UnpackToSource(one.value(), two.value());
     if (!source) return Fail(source.error().text());

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ToolRun.h"
+#include "support/TempDir.h"
+
+namespace quorvel {
+namespace {
+
+using test::RunTool;
+using test::ToolRun;
+
+constexpr const char* kSource = "[News]\n  https://www.bbc.co.uk/news | BBC News\n";
+
+TEST(DirectoryTool, PackMakesAMissingFolderAndCheckLoadsIt) {
+    test::TempDir dir;
+    const std::string source = dir.Write("directory.txt", kSource);
+    const std::string target = dir.path() + "new/app";
+    ToolRun run = RunTool({"pack", source, target});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = RunTool({"check", target});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "2 entries: 1 categories, 1 sites\n");
+    // Nothing but the two files: no temporary file is left behind.
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(target)) ++files;
+    EXPECT_EQ(files, 2);
+}
+
+TEST(DirectoryTool, EveryErrorNamesTheFileAndTheReason) {
+    test::TempDir dir;
+    const std::string source = dir.Write("directory.txt", kSource);
+    const std::string notAFolder = dir.Write("file", "x");
+    const std::string readOnly = dir.path() + "ro/";
+    dir.Write("ro/Links1.dat", "old");
+    ASSERT_EQ(chmod((readOnly + "Links1.dat").c_str(), 0444), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"pack", dir.path() + "missing.txt", dir.path() + "out"}, "File not found: " + dir.path() + "missing.txt"},
+        {{"pack", dir.path(), dir.path() + "out"}, dir.path() + ": not a regular file"},
+        {{"pack", source, notAFolder + "/sub"}, "cannot create the folder " + notAFolder + "/sub: "},
+        {{"pack", source, readOnly}, "cannot write " + readOnly + "Links1.dat: the file is read-only"},
+        {{"unpack", dir.path() + "out"}, "53 : File not found: " + dir.path() + "out/Links1.dat"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(dir.Read("ro/Links1.dat"), "old");
+}
+
+TEST(DirectoryTool, AFifoOrADeviceInPlaceOfADirectoryFileIsALoadError) {
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo((dir.path() + "Links1.dat").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir.path() + "Links2.dat").c_str()), 0);
+    // A blocking open would hang here until the deadline of RunTool.
+    ToolRun run = RunTool({"check", dir.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("QVL: TreeLoad Error: 75 : Path/File access error: " + dir.path() +
+                           "Links1.dat: not a regular file"),
+              std::string::npos)
+        << run.err;
+
+    ASSERT_EQ(unlink((dir.path() + "Links1.dat").c_str()), 0);
+    dir.Write("Links1.dat", "");
+    run = RunTool({"unpack", dir.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("75 : Path/File access error: " + dir.path() + "Links2.dat: not a regular file"),
+              std::string::npos)
+        << run.err;
+}
+
+}  // namespace
+}  // namespace quorvel
