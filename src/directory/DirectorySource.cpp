@@ -88,10 +88,42 @@ std::size_t FindSeparator(std::string_view text, std::size_t from = 0) {
 Result<std::string> ScrambleLine(std::string_view plain, std::size_t line) {
     auto scrambled = Encrypt(plain);
     if (!scrambled) return LineError(line, "a character code leaves the range 0-255 when scrambled");
-    if (scrambled.value().find_first_of("\r\n") != std::string::npos) {
+    if (scrambled.value().find('\n') != std::string::npos) {
         return LineError(line, "the scrambled text would contain a line break");
     }
     return scrambled;
+}
+
+// One file's lines, scrambled, with the source line each came from.
+struct FileLines {
+    std::vector<std::pair<std::string, std::size_t>> lines;
+    bool finalCr = false;  // the last line is followed by a lone CR, not by a line ending
+    std::size_t finalCrLine = 0;
+};
+
+// Joins the lines, then reads them back by the loader's own line rule: a CR the loader would
+// take as part of a line ending (the last byte of a line, or before the end of the file) is
+// refused here instead of being lost silently.
+Result<std::string> JoinLines(const FileLines& file, std::string_view ending, bool finalNewline) {
+    std::string out;
+    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+        out += file.lines[i].first;
+        const bool last = i + 1 == file.lines.size();
+        if (last && file.finalCr) {
+            out += '\r';
+        } else if (!last || finalNewline) {
+            out += ending;
+        }
+    }
+    if (file.lines.empty() && file.finalCr) out += '\r';
+    LineReader reader(out);
+    for (const auto& [line, sourceLine] : file.lines) {
+        if (reader.AtEnd() || reader.Next() != line) {
+            return LineError(sourceLine, "the scrambled text would end in a CR, which the line ending would take");
+        }
+    }
+    if (!reader.AtEnd()) return LineError(file.finalCrLine, "%final-cr needs a line before it");
+    return out;
 }
 
 struct Entry {
@@ -107,6 +139,7 @@ Result<PackedDirectory> PackSource(std::string_view source) {
     std::vector<std::pair<std::string, std::size_t>> extras;
     std::string ending = "\r\n";
     bool finalNewline = true;
+    FileLines files[2];
 
     LineReader reader(source);
     std::size_t lineNo = 0;
@@ -126,6 +159,12 @@ Result<PackedDirectory> PackSource(std::string_view source) {
                 finalNewline = false;
             } else if (line == "%final-newline yes") {
                 finalNewline = true;
+            } else if (line == "%final-cr Links1.dat") {
+                files[0].finalCr = true;
+                files[0].finalCrLine = lineNo;
+            } else if (line == "%final-cr Links2.dat") {
+                files[1].finalCr = true;
+                files[1].finalCrLine = lineNo;
             } else if (line.starts_with("%links2-extra | ")) {
                 auto text = DecodeField(line.substr(16), lineNo);
                 if (!text) return text.error();
@@ -179,46 +218,55 @@ Result<PackedDirectory> PackSource(std::string_view source) {
         entries.push_back(Entry{std::move(address).value(), std::move(title).value(), lineNo});
     }
 
-    PackedDirectory packed;
-    auto append = [&](std::string& file, std::string_view plain, std::size_t at, bool last) -> Status {
-        auto scrambled = ScrambleLine(plain, at);
+    for (Entry& entry : entries) {
+        for (int f = 0; f < 2; ++f) {
+            auto scrambled = ScrambleLine(f == 0 ? entry.line1 : entry.line2, entry.sourceLine);
+            if (!scrambled) return scrambled.error();
+            files[f].lines.emplace_back(std::move(scrambled).value(), entry.sourceLine);
+        }
+    }
+    for (const auto& [text, at] : extras) {
+        auto scrambled = ScrambleLine(text, at);
         if (!scrambled) return scrambled.error();
-        file += scrambled.value();
-        if (!last || finalNewline) file += ending;
-        return Ok();
-    };
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const bool last1 = i + 1 == entries.size();
-        const bool last2 = last1 && extras.empty();
-        if (auto s = append(packed.links1, entries[i].line1, entries[i].sourceLine, last1); !s) return s.error();
-        if (auto s = append(packed.links2, entries[i].line2, entries[i].sourceLine, last2); !s) return s.error();
+        files[1].lines.emplace_back(std::move(scrambled).value(), at);
     }
-    for (std::size_t i = 0; i < extras.size(); ++i) {
-        if (auto s = append(packed.links2, extras[i].first, extras[i].second, i + 1 == extras.size()); !s) return s.error();
-    }
+    PackedDirectory packed;
+    auto one = JoinLines(files[0], ending, finalNewline);
+    if (!one) return one.error();
+    auto two = JoinLines(files[1], ending, finalNewline);
+    if (!two) return two.error();
+    packed.links1 = std::move(one).value();
+    packed.links2 = std::move(two).value();
     return packed;
 }
 
 Result<std::string> UnpackToSource(std::string_view links1, std::string_view links2) {
-    // Work out the line-ending style from the files, and refuse what the source cannot say.
-    auto style = [](std::string_view data, bool& crlf, bool& lf, bool& finalNewline) {
+    // Work out the line-ending style from the files, and refuse what the source cannot say. A
+    // file may end in a lone CR after its last line: the loader takes it as that line's ending.
+    enum class Final { Empty, Newline, None, Cr };
+    bool crlf = false, lf = false;
+    auto style = [&](std::string_view data) {
         for (std::size_t i = 0; i < data.size(); ++i) {
             if (data[i] == '\n') (i > 0 && data[i - 1] == '\r' ? crlf : lf) = true;
         }
-        finalNewline = data.empty() || data.back() == '\n';
+        if (data.empty()) return Final::Empty;
+        if (data.back() == '\n') return Final::Newline;
+        return data.back() == '\r' ? Final::Cr : Final::None;
     };
-    bool crlf = false, lf = false, final1 = true, final2 = true;
-    style(links1, crlf, lf, final1);
-    style(links2, crlf, lf, final2);
+    const Final final1 = style(links1);
+    const Final final2 = style(links2);
     if (crlf && lf) return Error{errors::kInvalidArgument, "the files mix CR LF and LF line endings"};
-    if (final1 != final2 && !links1.empty() && !links2.empty()) {
+    const auto plain = [](Final f) { return f == Final::Newline || f == Final::None; };
+    if (plain(final1) && plain(final2) && final1 != final2) {
         return Error{errors::kInvalidArgument, "one file ends with a line ending and the other does not"};
     }
-    const bool finalNewline = links1.empty() ? final2 : final1;
+    const bool finalNewline = final1 != Final::None && final2 != Final::None;
 
     std::string out = "# Quorvel directory source\n";
     if (lf) out += "%endings LF\n";
     if (!finalNewline) out += "%final-newline no\n";
+    if (final1 == Final::Cr) out += "%final-cr Links1.dat\n";
+    if (final2 == Final::Cr) out += "%final-cr Links2.dat\n";
 
     LineReader reader1(links1);
     LineReader reader2(links2);

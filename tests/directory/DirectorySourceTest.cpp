@@ -43,6 +43,9 @@ TEST(DirectorySource, RefusesBadLinesWithTheirNumber) {
         {"[A]\n[http://x]\n", "line 2"},                       // would load as a site
         {"[A]\nhttp://x | \\xFF\\xFF\\xFF\n", "line 2"},       // 0xFF shifted past 255
         {"[\\x09]\n", "line 1"},                               // tab at position 1 scrambles into a line feed
+        {"%endings LF\n[A]\n[B\\x0D]\n", "line 3"},              // a CR at the end of a line is its ending
+        {"%final-newline no\n[A]\n[B\\x0D]\n", "line 3"},        // ... also at the end of the file
+        {"%final-cr Links1.dat\n", "line 1"},                    // a lone CR would make a line of its own
     };
     for (const auto& [text, where] : cases) {
         auto packed = PackSource(text);
@@ -57,6 +60,7 @@ TEST(DirectorySource, UnpackThenPackGivesTheSameBytes) {
         "%endings LF\n[A]\nhttp://a | A\n",
         "%final-newline no\n[A]\nhttp://a | A\n%links2-extra | surplus\n",
         "http://before | a site first still packs\n[A]\n",
+        "[B\\x0D]\n",  // a CR at the end of a line stays apart from the CR LF after it
     };
     for (const char* source : sources) {
         auto packed = PackSource(source);
@@ -67,6 +71,36 @@ TEST(DirectorySource, UnpackThenPackGivesTheSameBytes) {
         ASSERT_TRUE(again.ok()) << unpacked.value();
         EXPECT_EQ(again.value().links1, packed.value().links1) << unpacked.value();
         EXPECT_EQ(again.value().links2, packed.value().links2) << unpacked.value();
+    }
+}
+
+// Files as they may stand on disk, with CRs that are not part of a line ending.
+TEST(DirectorySource, FilesWithStrayCarriageReturnsRoundTripByteForByte) {
+    const std::string a = Encrypt("A").value();
+    const std::string x = Encrypt("x").value();
+    // "A\r" scrambled at position 1, and a line whose scrambled form has a CR inside.
+    const std::string crInside = Encrypt(std::string("ab") + static_cast<char>('\r' - 3) + "d").value();
+    ASSERT_EQ(crInside[2], '\r');
+    struct Case {
+        const char* name;
+        std::string links1;
+        std::string links2;
+    };
+    const Case cases[] = {
+        {"CR inside a line, CR LF", crInside + "\r\n", x + "\r\n"},
+        {"CR inside a line, LF", crInside + "\n" + a + "\n", x + "\n\r\x01\n"},
+        {"Links2.dat holding only a CR", a, "\r"},
+        {"a lone CR after a last line with its ending", a + "\r\n", x + "\r\n\r"},
+        {"both end in a lone CR", a + "\r", x + "\r"},
+        {"a CR at the end of a line before CR LF", a + "\r\r\n", x + "\r\r\n"},
+    };
+    for (const Case& c : cases) {
+        auto unpacked = UnpackToSource(c.links1, c.links2);
+        ASSERT_TRUE(unpacked.ok()) << c.name << ": " << unpacked.error().text();
+        auto packed = PackSource(unpacked.value());
+        ASSERT_TRUE(packed.ok()) << c.name << ": " << packed.error().text() << "\n" << unpacked.value();
+        EXPECT_EQ(packed.value().links1, c.links1) << c.name << "\n" << unpacked.value();
+        EXPECT_EQ(packed.value().links2, c.links2) << c.name << "\n" << unpacked.value();
     }
 }
 
