@@ -19,7 +19,9 @@ using Clock = std::chrono::steady_clock;
 
 class ProgramProcess {
 public:
-    ProgramProcess(const std::string& home, const std::string& appId) {
+    // holdTerm starts the program with SIGTERM blocked, so that a signal sent at once is still
+    // pending when its own code first runs, however fast or slow the start is.
+    ProgramProcess(const std::string& home, const std::string& appId, bool holdTerm = false) {
         const std::string exe = std::string(QUORVEL_APP_DIR) + "/quorvel";
         gchar** env = g_get_environ();
         env = g_environ_setenv(env, "HOME", home.c_str(), TRUE);
@@ -27,7 +29,8 @@ public:
         env = g_environ_setenv(env, "QUORVEL_TEST_APP_ID", appId.c_str(), TRUE);
         gchar* argv[] = {const_cast<gchar*>(exe.c_str()), nullptr};
         GError* error = nullptr;
-        started_ = g_spawn_async(nullptr, argv, env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, &error);
+        GSpawnChildSetupFunc setup = holdTerm ? BlockTerm : nullptr;
+        started_ = g_spawn_async(nullptr, argv, env, G_SPAWN_DO_NOT_REAP_CHILD, setup, nullptr, &pid_, &error);
         if (error) {
             ADD_FAILURE() << error->message;
             g_error_free(error);
@@ -57,6 +60,13 @@ public:
     [[nodiscard]] bool started() const { return started_; }
 
 private:
+    static void BlockTerm(gpointer) {
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        sigprocmask(SIG_BLOCK, &term, nullptr);
+    }
+
     GPid pid_ = 0;
     bool started_ = false;
     bool reaped_ = false;
@@ -90,6 +100,16 @@ TEST(Process, ASecondStartLeavesTheFirstAloneAndSigtermClosesInOrder) {
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent"), "");
+}
+
+TEST(Process, ASigtermBeforeTheFirstWindowClosesTheProgramLikeALaterOne) {
+    test::TempDir home;
+    const std::string appId = "org.quorvel.EarlyTerm" + std::to_string(getpid());
+    ProgramProcess program(home.path(), appId, true);
+    ASSERT_TRUE(program.started());
+    program.Signal(SIGTERM);
+    // Not 143 (the default action) and not still running with the signal held back.
+    EXPECT_EQ(program.Wait(std::chrono::seconds(40)), 0);
 }
 
 }  // namespace
