@@ -1,5 +1,7 @@
 #include "common/Cp1252.h"
 
+#include <glib.h>
+
 #include <array>
 
 namespace quorvel::cp1252 {
@@ -68,37 +70,18 @@ std::optional<unsigned char> ByteFor(char32_t cp) {
 
 char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
     const auto b0 = static_cast<unsigned char>(s[pos]);
-    int len = 0;
-    char32_t cp = 0;
+    // ASCII directly: most text is, and GLib's validator refuses U+0000.
     if (b0 < 0x80) {
         ++pos;
         return b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-    } else {
+    }
+    // GLib refuses overlong forms, surrogates and code points past U+10FFFF.
+    const gunichar cp = g_utf8_get_char_validated(s.data() + pos, static_cast<gssize>(s.size() - pos));
+    if (cp == static_cast<gunichar>(-1) || cp == static_cast<gunichar>(-2)) {
         ++pos;
         return 0xFFFD;
     }
-    if (pos + len > s.size()) {
-        ++pos;
-        return 0xFFFD;
-    }
-    for (int i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    pos += len;
+    pos += static_cast<std::size_t>(g_unichar_to_utf8(cp, nullptr));
     return cp;
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/Cp1252.h"
 #include "common/ErrorCodes.h"
+#include "common/Hex.h"
 #include "directory/DirectoryLoader.h"
 #include "directory/Scramble.h"
 
@@ -14,13 +15,6 @@ namespace {
 
 Error LineError(std::size_t line, const std::string& what) {
     return Error{errors::kInvalidArgument, "line " + std::to_string(line) + ": " + what};
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // Turns an escaped UTF-8 field into Windows-1252 bytes.
@@ -35,10 +29,12 @@ Result<std::string> DecodeField(std::string_view field, std::size_t line) {
                 pos += 2;
                 continue;
             }
-            if (next == 'x' && pos + 3 < field.size() && HexValue(field[pos + 2]) >= 0 && HexValue(field[pos + 3]) >= 0) {
-                bytes.push_back(static_cast<char>(HexValue(field[pos + 2]) * 16 + HexValue(field[pos + 3])));
-                pos += 4;
-                continue;
+            if (next == 'x' && pos + 3 < field.size()) {
+                if (const auto byte = HexByte(field.substr(pos + 2, 2))) {
+                    bytes.push_back(static_cast<char>(*byte));
+                    pos += 4;
+                    continue;
+                }
             }
             return LineError(line, "unknown escape \"\\" + std::string(1, next) + "\"");
         }

@@ -1,5 +1,7 @@
 #include "homepage/ColorTable.h"
 
+#include "common/Hex.h"
+
 namespace quorvel {
 
 const std::array<NamedColor, kColorCount>& ColorTable() {
@@ -150,22 +152,14 @@ const std::array<NamedColor, kColorCount>& ColorTable() {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Six hexadecimal digits as red, green, blue.
 std::optional<Rgb> ParseSixDigits(std::string_view digits) {
     if (digits.size() != 6) return std::nullopt;
     unsigned char parts[3];
     for (int i = 0; i < 3; ++i) {
-        const int high = HexDigit(digits[2 * i]);
-        const int low = HexDigit(digits[2 * i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        parts[i] = static_cast<unsigned char>(high * 16 + low);
+        const auto byte = HexByte(digits.substr(2 * static_cast<std::size_t>(i), 2));
+        if (!byte) return std::nullopt;
+        parts[i] = *byte;
     }
     return Rgb{parts[0], parts[1], parts[2]};
 }

@@ -5,6 +5,7 @@
 
 #include "common/Cp1252.h"
 #include "common/ErrorCodes.h"
+#include "common/Hex.h"
 #include "homepage/HomeColour.h"
 
 namespace quorvel {
@@ -12,23 +13,14 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string UpperDecoded(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '%' && i + 2 < text.size()) {
-            const int hi = HexValue(text[i + 1]);
-            const int lo = HexValue(text[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                c = static_cast<char>(hi * 16 + lo);
+            if (const auto byte = HexByte(text.substr(i + 1, 2))) {
+                c = static_cast<char>(*byte);
                 i += 2;
             }
         }

@@ -3,7 +3,10 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <cerrno>
+
 #include "common/ErrorCodes.h"
+#include "platform/AtomicFile.h"
 
 namespace quorvel {
 
@@ -35,32 +38,44 @@ std::string QuoteExecArgument(const std::string& argument) {
         quoted += ch;
     }
     if (needsQuotes) quoted += '"';
-    // The key file's own escape rules apply on top of the Exec quoting.
-    std::string value;
-    for (char ch : quoted) {
-        if (ch == '\\') value += '\\';
-        value += ch;
-    }
-    return value;
+    return quoted;
 }
 
 Status MakeShortcut(const std::string& target, const std::string& folder, const std::string& name,
                     const std::string& icon) {
     const std::string dir = ResolveShortcutFolder(folder);
     if (g_mkdir_with_parents(dir.c_str(), 0755) != 0) {
-        return Error{errors::kFileAccess, "Path/File access error: " + dir};
+        return Error{errors::kFileAccess, "Path/File access error: cannot create " + dir + ": " + g_strerror(errno)};
     }
-    std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + name +
-                       "\nComment=Browse the web through a curated directory of sites\nExec=" +
-                       QuoteExecArgument(target) + "\nTerminal=false\nCategories=Network;WebBrowser;\n";
-    if (!icon.empty()) text += "Icon=" + icon + "\n";
+    // GKeyFile applies the string escapes of the key file on top of the Exec quoting: a
+    // backslash doubles, a line break in the folder's name becomes "\\n" instead of ending the
+    // Exec line.
+    GKeyFile* entry = g_key_file_new();
+    const auto set = [entry](const char* key, const std::string& value) {
+        g_key_file_set_string(entry, G_KEY_FILE_DESKTOP_GROUP, key, value.c_str());
+    };
+    set(G_KEY_FILE_DESKTOP_KEY_TYPE, G_KEY_FILE_DESKTOP_TYPE_APPLICATION);
+    set(G_KEY_FILE_DESKTOP_KEY_VERSION, "1.0");
+    set(G_KEY_FILE_DESKTOP_KEY_NAME, name);
+    set(G_KEY_FILE_DESKTOP_KEY_COMMENT, "Browse the web through a curated directory of sites");
+    set(G_KEY_FILE_DESKTOP_KEY_EXEC, QuoteExecArgument(target));
+    // GKeyFile escapes a tab only at the start of a value; the desktop entry rules allow no
+    // control character anywhere, and "\\t" is their escape for it.
+    gchar* exec = g_key_file_get_value(entry, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
+    std::string escaped;
+    for (const char* c = exec; c && *c; ++c) escaped += *c == '\t' ? std::string("\\t") : std::string(1, *c);
+    g_free(exec);
+    g_key_file_set_value(entry, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, escaped.c_str());
+    set(G_KEY_FILE_DESKTOP_KEY_TERMINAL, "false");
+    set(G_KEY_FILE_DESKTOP_KEY_CATEGORIES, "Network;WebBrowser;");
+    if (!icon.empty()) set(G_KEY_FILE_DESKTOP_KEY_ICON, icon);
+    gsize length = 0;
+    gchar* text = g_key_file_to_data(entry, &length, nullptr);
+    g_key_file_free(entry);
     const std::string path = dir + name + ".desktop";
-    GError* error = nullptr;
-    if (!g_file_set_contents(path.c_str(), text.c_str(), static_cast<gssize>(text.size()), &error)) {
-        std::string why = error ? error->message : "unknown error";
-        g_clear_error(&error);
-        return Error{errors::kFileAccess, "Path/File access error: " + why};
-    }
+    const Status written = ReplaceFileAtomically(path, std::string_view(text, length));
+    g_free(text);
+    if (!written) return Error{errors::kFileAccess, "Path/File access error: " + written.error().description};
     // Desktops launch entries on the desktop only when they are executable.
     g_chmod(path.c_str(), 0755);
     return Ok();

@@ -15,12 +15,12 @@ namespace quorvel {
 [[nodiscard]] std::string ResolveShortcutFolder(const std::string& folder);
 
 // Quotes one argument for the Exec key of a desktop entry, following the desktop entry rules
-// (reserved characters force quotes; '"', '`', '$' and '\' are escaped inside them; '%' doubles)
-// and then escapes backslashes once more for the key file's string syntax.
+// (reserved characters force quotes; '"', '`', '$' and '\' are escaped inside them; '%' doubles).
+// The key file's own string escapes come on top when the entry is written.
 [[nodiscard]] std::string QuoteExecArgument(const std::string& argument);
 
-// Creates or replaces folder/name.desktop, which starts target. Errors are returned, and callers
-// that must ignore them, do.
+// Creates or replaces folder/name.desktop, which starts target (written as a key file by GKeyFile
+// and replaced atomically). Errors are returned, and callers that must ignore them, do.
 Status MakeShortcut(const std::string& target, const std::string& folder, const std::string& name,
                     const std::string& icon = {});
 

@@ -45,7 +45,9 @@ TEST(DirectorySource, RefusesBadLinesWithTheirNumber) {
         {"[\\x09]\n", "line 1"},                               // tab at position 1 scrambles into a line feed
         {"%endings LF\n[A]\n[B\\x0D]\n", "line 3"},              // a CR at the end of a line is its ending
         {"%final-newline no\n[A]\n[B\\x0D]\n", "line 3"},        // ... also at the end of the file
-        {"%final-cr Links1.dat\n", "line 1"},                    // a lone CR would make a line of its own
+        {"%final-cr Links1.dat\n", "line 1"},
+        {"[A]\n[B\xC0\xAF]\n", "line 2"},                          // an overlong '/' is no character
+        {"[A]\nhttp://x | \xED\xA0\x80\n", "line 2"},              // nor is a surrogate                    // a lone CR would make a line of its own
     };
     for (const auto& [text, where] : cases) {
         auto packed = PackSource(text);

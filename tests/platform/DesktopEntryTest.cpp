@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include "platform/AppFolder.h"
 #include "platform/DesktopEntry.h"
 #include "support/TempDir.h"
@@ -20,7 +22,7 @@ TEST(DesktopEntry, QuotesExecArgumentsByTheDesktopEntryRules) {
     const std::pair<const char*, const char*> cases[] = {
         {"/opt/quorvel/quorvel", "/opt/quorvel/quorvel"},
         {"/home/a b/quorvel", "\"/home/a b/quorvel\""},
-        {"/x/$HOME/q", "\"/x/\\\\$HOME/q\""},     // \$ inside quotes, then \\ for the key file
+        {"/x/$HOME/q", "\"/x/\\$HOME/q\""},           // \$ inside quotes
         {"/x/100%/q", "/x/100%%/q"},
         {"/x/it's/q", "\"/x/it's/q\""},
     };
@@ -31,9 +33,55 @@ TEST(DesktopEntry, MakesAnEntryInTheGivenFolder) {
     test::TempDir dir;
     ASSERT_TRUE(MakeShortcut("/opt/q dir/quorvel", dir.path() + "desk", "Quorvel").ok());
     const std::string text = dir.Read("desk/Quorvel.desktop");
+    EXPECT_EQ(text.substr(0, 16), "[Desktop Entry]\n");
     EXPECT_NE(text.find("Name=Quorvel\n"), std::string::npos);
     EXPECT_NE(text.find("Exec=\"/opt/q dir/quorvel\"\n"), std::string::npos);
     EXPECT_EQ(ResolveShortcutFolder("/tmp/x"), "/tmp/x/");
+}
+
+// The Exec line as a desktop reads it back: key file string first, then the Exec quoting.
+std::string ProgramOf(const std::string& entryPath) {
+    GKeyFile* entry = g_key_file_new();
+    std::string program;
+    if (g_key_file_load_from_file(entry, entryPath.c_str(), G_KEY_FILE_NONE, nullptr)) {
+        gchar* exec = g_key_file_get_string(entry, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
+        gchar** argv = nullptr;
+        if (exec && g_shell_parse_argv(exec, nullptr, &argv, nullptr) && g_strv_length(argv) == 1) program = argv[0];
+        g_strfreev(argv);
+        g_free(exec);
+    }
+    g_key_file_free(entry);
+    return program;
+}
+
+TEST(DesktopEntry, OddFolderNamesStayOneValidExecLine) {
+    const std::string targets[] = {
+        "/opt/line\nbreak/quorvel",
+        "/opt/back\\slash \"quoted\"/quorvel",
+        "/opt/$HOME `tick`/quorvel",
+        "/opt/tab\there/quorvel",
+    };
+    gchar* validator = g_find_program_in_path("desktop-file-validate");
+    for (const std::string& target : targets) {
+        test::TempDir dir;
+        ASSERT_TRUE(MakeShortcut(target, dir.path(), "Quorvel").ok());
+        const std::string path = dir.path() + "Quorvel.desktop";
+        EXPECT_EQ(ProgramOf(path), target);
+        const std::string text = dir.Read("Quorvel.desktop");
+        const std::size_t exec = text.find("\nExec=");
+        ASSERT_NE(exec, std::string::npos);
+        EXPECT_EQ(text.compare(text.find('\n', exec + 1), 10, "\nTerminal="), 0) << text;
+        if (validator) {
+            gchar* argv[] = {validator, const_cast<gchar*>(path.c_str()), nullptr};
+            gchar* out = nullptr;
+            gint status = -1;
+            ASSERT_TRUE(g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr, &out, nullptr,
+                                     &status, nullptr));
+            EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr)) << target << "\n" << out << text;
+            g_free(out);
+        }
+    }
+    g_free(validator);
 }
 
 }  // namespace
