@@ -19,5 +19,7 @@ run_tests() {
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 # GTK and GLib keep caches for the life of the process; leak checks would only report those.
-export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The suppression file holds one report from inside the web engine's teardown (see the file).
+export ASAN_OPTIONS=detect_leaks=0
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/scripts/ubsan.supp"
 (cd build-sanitize && run_tests)
