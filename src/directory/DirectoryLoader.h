@@ -22,6 +22,8 @@ inline constexpr std::string_view kLinks2 = "Links2.dat";
 [[nodiscard]] bool IsSiteAddress(std::string_view line);
 
 // Splits file contents into lines ending in CR LF or LF (a last line without an ending counts).
+// One CR just before a line's end, or before the end of the file, belongs to the ending; every
+// other CR is part of its line.
 class LineReader {
 public:
     explicit LineReader(std::string_view data) : data_(data) {}
