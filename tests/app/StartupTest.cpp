@@ -1,6 +1,8 @@
 // Start-up and shut-down of the whole program in this process, with scripted dialogs and
 // settings in memory: the splash, the tree load, the main window, and the ordered close.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -176,17 +178,23 @@ TEST(Startup, ABrokenDirectoryEndsTheProgramWithTheTreeLoadError) {
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> entries;
-        bool writeFiles;
+        enum { None, Written, NoFiles } files;
         int number;
     };
     const Case cases[] = {
-        {"missing files", {}, false, errors::kFileNotFound},
-        {"site first", {{"http://a", "A"}}, true, errors::kElementNotFound},
-        {"duplicate", {{"A", ""}, {"A", ""}}, true, errors::kKeyNotUnique},
+        {"missing files", {}, Case::None, errors::kFileNotFound},
+        {"site first", {{"http://a", "A"}}, Case::Written, errors::kElementNotFound},
+        {"duplicate", {{"A", ""}, {"A", ""}}, Case::Written, errors::kKeyNotUnique},
+        // Would block in open() or read until memory runs out.
+        {"a FIFO and /dev/zero", {}, Case::NoFiles, errors::kFileAccess},
     };
     for (const auto& c : cases) {
         TempDir folder;
-        if (c.writeFiles) test::WriteDirectory(folder, c.entries);
+        if (c.files == Case::Written) test::WriteDirectory(folder, c.entries);
+        if (c.files == Case::NoFiles) {
+            ASSERT_EQ(mkfifo((folder.path() + "Links1.dat").c_str(), 0600), 0);
+            ASSERT_EQ(symlink("/dev/zero", (folder.path() + "Links2.dat").c_str()), 0);
+        }
         MemorySettings settings;
         ScriptedDialogs dialogs;
         const ProgramRun run = RunProgram(folder, settings, dialogs);
