@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Installs Quorvel as a packager and as a user would, and removes it again with the uninstaller.
+# Arguments: BUILD-DIR APP-ID APP-FOLDER REMOVER-FOLDER (the last two relative to the prefix).
+set -euo pipefail
+build=$1 appid=$2 appdir=$3 removerdir=$4
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# The FILE entries of a log, one path a line.
+logged_files() { sed -n 's/^FILE //p' "$1"; }
+
+echo "== A packager's install into a staging DESTDIR"
+DESTDIR="$tmp/stage" cmake --install "$build" --prefix /opt/quorvel-e2e >/dev/null
+stage="$tmp/stage/opt/quorvel-e2e"
+log="$stage/$appdir/St6unst.log"
+for f in "$appdir/quorvel" "$appdir/uninstall-quorvel" "$appdir/Links1.dat" "$appdir/Links2.dat" \
+         "$appdir/home.htm" "$appdir/readme.txt" "$appdir/St6unst.log" bin/quorvel "$removerdir/st6unst" \
+         "share/applications/$appid.desktop" "share/applications/$appid.Uninstall.desktop" \
+         "share/icons/hicolor/scalable/apps/$appid.svg" "share/metainfo/$appid.metainfo.xml" \
+         share/man/man1/quorvel.1; do
+  [ -e "$stage/$f" ] || fail "not installed: $f"
+done
+desktop-file-validate "$stage/share/applications/$appid.desktop" "$stage/share/applications/$appid.Uninstall.desktop"
+appstreamcli validate --no-net "$stage/share/metainfo/$appid.metainfo.xml"
+grep -qx "PREFIX /opt/quorvel-e2e" "$log" || fail "the log does not record the final prefix"
+! grep -q "$tmp" "$log" || fail "the log names the staging folder"
+grep -qx 'Exec="/opt/quorvel-e2e/bin/quorvel" %U' "$stage/share/applications/$appid.desktop" ||
+  fail "the desktop entry does not start the installed program"
+grep -qx 'Name=Uninstall Quorvel' "$stage/share/applications/$appid.Uninstall.desktop" || fail "uninstall entry's name"
+# Everything in the staging tree, and nothing else, is in the log (the log does not list itself).
+diff <(cd "$tmp/stage" && find . -type f -o -type l | sed 's|^\.||' | grep -v '/St6unst.log$' | sort) \
+     <(logged_files "$log" | sort) || fail "the log and the installed files differ"
+
+echo "== A user's install into a prefix with a space"
+prefix="$tmp/pre fix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+app="$prefix/$appdir"
+log="$app/St6unst.log"
+home="$tmp/home"
+mkdir -p "$home"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+export QUORVEL_TEST_APP_ID="org.quorvel.e2e$$"
+
+[ "$("$prefix/bin/quorvel" --version)" = "quorvel 1.4.5" ] || fail "--version"
+"$prefix/bin/quorvel" --help | grep -q -- '--screenshot' || fail "--help lacks --screenshot"
+status=0
+"$prefix/bin/quorvel" --bogus 2>"$tmp/err" || status=$?
+[ "$status" = 2 ] || fail "an unknown option ends with $status, not 2"
+grep -qx "quorvel: unknown option '--bogus'" "$tmp/err" || fail "unknown option message: $(cat "$tmp/err")"
+
+timeout 90 "$prefix/bin/quorvel" --screenshot "$tmp/shot.png"
+[ -s "$tmp/shot.png" ] || fail "no screenshot"
+[ -f "$XDG_DATA_HOME/quorvel/home.htm" ] || fail "no per-user home.htm"
+cmp -s "$XDG_DATA_HOME/quorvel/home.htm" "$app/home.htm" || fail "per-user home.htm is not the default copy"
+[ -f "$home/Desktop/Quorvel.desktop" ] || fail "no desktop shortcut after the first start"
+
+echo mine >"$app/notes.txt"
+logged_files "$log" >"$tmp/logged"
+echo "== Uninstall, answered No"
+QUORVEL_TEST_UNINSTALL_ANSWER=No timeout 30 "$app/uninstall-quorvel"
+sleep 1
+[ -f "$log" ] && [ -f "$home/Desktop/Quorvel.desktop" ] || fail "No removed something"
+
+echo "== Uninstall, answered Yes"
+QUORVEL_TEST_UNINSTALL_ANSWER=Yes timeout 30 "$app/uninstall-quorvel"
+# The remover runs on after the uninstaller has ended.
+for _ in $(seq 1 100); do [ -e "$log" ] || break; sleep 0.1; done
+[ ! -e "$log" ] || fail "the log is still there"
+[ ! -e "$home/Desktop/Quorvel.desktop" ] || fail "the desktop shortcut is still there"
+while IFS= read -r f; do
+  [ ! -e "$f" ] && [ ! -L "$f" ] || fail "still there: $f"
+done <"$tmp/logged"
+[ "$(cat "$app/notes.txt")" = mine ] || fail "the user's file is gone"
+[ -f "$XDG_DATA_HOME/quorvel/home.htm" ] || fail "the user's home.htm is gone"
+[ ! -e "$prefix/$removerdir" ] || fail "the remover's folder is still there"
+left=$(cd "$prefix" && find . -mindepth 1 | sort | tr '\n' ' ')
+[ "$left" = "./lib ./lib/quorvel ./lib/quorvel/notes.txt " ] || fail "left behind: $left"
+echo "OK"
