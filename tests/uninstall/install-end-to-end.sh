@@ -63,8 +63,11 @@ sleep 1
 
 echo "== Uninstall, answered Yes"
 QUORVEL_TEST_UNINSTALL_ANSWER=Yes timeout 30 "$app/uninstall-quorvel"
-# The remover runs on after the uninstaller has ended.
-for _ in $(seq 1 100); do [ -e "$log" ] || break; sleep 0.1; done
+# The remover runs on after the uninstaller has ended: wait until the prefix holds no more than
+# what must stay.
+expected="./lib ./lib/quorvel ./lib/quorvel/notes.txt "
+left() { (cd "$prefix" && find . -mindepth 1 | sort | tr '\n' ' '); }
+for _ in $(seq 1 100); do [ "$(left)" != "$expected" ] || break; sleep 0.1; done
 [ ! -e "$log" ] || fail "the log is still there"
 [ ! -e "$home/Desktop/Quorvel.desktop" ] || fail "the desktop shortcut is still there"
 while IFS= read -r f; do
@@ -73,6 +76,5 @@ done <"$tmp/logged"
 [ "$(cat "$app/notes.txt")" = mine ] || fail "the user's file is gone"
 [ -f "$XDG_DATA_HOME/quorvel/home.htm" ] || fail "the user's home.htm is gone"
 [ ! -e "$prefix/$removerdir" ] || fail "the remover's folder is still there"
-left=$(cd "$prefix" && find . -mindepth 1 | sort | tr '\n' ' ')
-[ "$left" = "./lib ./lib/quorvel ./lib/quorvel/notes.txt " ] || fail "left behind: $left"
+[ "$(left)" = "$expected" ] || fail "left behind: $(left)"
 echo "OK"
