@@ -25,6 +25,7 @@ public:
         std::string appId;
         bool unique = true;       // false: no single-instance test (tests running side by side)
         std::string screenshot;   // write a picture of the main window, then close
+        std::function<void()> endProcess;  // how the uninstaller ends the process; empty: at once
     };
 
     static Glib::RefPtr<QuorvelApplication> create(Services& services, Options options);
