@@ -3,13 +3,13 @@
 #include <chrono>
 #include <filesystem>
 
-#include "QuorvelConfig.h"
 #include "app/ProgramWindows.h"
 #include "app/frmSplash.h"
 #include "app/frmUnload.h"
 #include "directory/Scramble.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopEntry.h"
+#include "platform/ProgramIcon.h"
 #include "platform/UserFiles.h"
 #include "preferences/frmPreferences.h"
 #include "uninstall/frmUninstall.h"
@@ -59,8 +59,7 @@ void QuorvelApplication::on_activate() {
 }
 
 void QuorvelApplication::Main() {
-    // Every window of the program carries the program's icon.
-    Gtk::Window::set_default_icon_name(config::kAppId);
+    UseProgramIcon(services_.appFolder);
     // Only a new installation folder (or none recorded) counts as the first start, so the
     // desktop entry is made once per installation and a deleted one is left deleted.
     const std::string recorded = services_.settings.GetSetting(kAppName, kSectionRegistration, kKeyPath, "");

@@ -8,6 +8,7 @@
 #include "platform/AppFolder.h"
 #include "platform/GtkDialogs.h"
 #include "platform/KeyFileSettings.h"
+#include "platform/ProgramIcon.h"
 #include "platform/ScriptedDialogs.h"
 #include "uninstall/frmUninstall.h"
 
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     Glib::set_application_name("Uninstall Quorvel");
     std::unique_ptr<quorvel::frmUninstall> form;
     app->signal_activate().connect([&] {
-        Gtk::Window::set_default_icon_name(quorvel::config::kAppId);
+        quorvel::UseProgramIcon(services.appFolder);
         form = std::make_unique<quorvel::frmUninstall>(services);
         // No other window to unload: the procedure goes straight on.
         form->Load(nullptr);
