@@ -36,6 +36,10 @@ prefix="$tmp/pre fix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 app="$prefix/$appdir"
 log="$app/St6unst.log"
+# Installing again over it keeps the log as it was, folders the first install created included.
+cp "$log" "$tmp/first.log"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+cmp -s "$log" "$tmp/first.log" || fail "a reinstall changed the log: $(diff "$tmp/first.log" "$log")"
 home="$tmp/home"
 mkdir -p "$home"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
