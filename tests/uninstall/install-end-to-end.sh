@@ -22,11 +22,11 @@ for f in "$appdir/quorvel" "$appdir/uninstall-quorvel" "$appdir/Links1.dat" "$ap
 done
 desktop-file-validate "$stage/share/applications/$appid.desktop" "$stage/share/applications/$appid.Uninstall.desktop"
 appstreamcli validate --no-net "$stage/share/metainfo/$appid.metainfo.xml"
-grep -qx "PREFIX /opt/quorvel-e2e" "$log" || fail "the log does not record the final prefix"
+grep -qFx "PREFIX /opt/quorvel-e2e" "$log" || fail "the log does not record the final prefix"
 ! grep -q "$tmp" "$log" || fail "the log names the staging folder"
-grep -qx 'Exec="/opt/quorvel-e2e/bin/quorvel" %U' "$stage/share/applications/$appid.desktop" ||
+grep -qFx 'Exec="/opt/quorvel-e2e/bin/quorvel" %U' "$stage/share/applications/$appid.desktop" ||
   fail "the desktop entry does not start the installed program"
-grep -qx 'Name=Uninstall Quorvel' "$stage/share/applications/$appid.Uninstall.desktop" || fail "uninstall entry's name"
+grep -qFx 'Name=Uninstall Quorvel' "$stage/share/applications/$appid.Uninstall.desktop" || fail "uninstall entry's name"
 # Everything in the staging tree, and nothing else, is in the log (the log does not list itself).
 diff <(cd "$tmp/stage" && find . -type f -o -type l | sed 's|^\.||' | grep -v '/St6unst.log$' | sort) \
      <(logged_files "$log" | sort) || fail "the log and the installed files differ"
@@ -40,6 +40,8 @@ log="$app/St6unst.log"
 cp "$log" "$tmp/first.log"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 cmp -s "$log" "$tmp/first.log" || fail "a reinstall changed the log: $(diff "$tmp/first.log" "$log")"
+desktop-file-validate "$prefix/share/applications/$appid.desktop" "$prefix/share/applications/$appid.Uninstall.desktop"
+grep -qFx "Exec=\"$prefix/bin/quorvel\" %U" "$prefix/share/applications/$appid.desktop" || fail "Exec with a space"
 home="$tmp/home"
 mkdir -p "$home"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
@@ -50,7 +52,7 @@ export QUORVEL_TEST_APP_ID="org.quorvel.e2e$$"
 status=0
 "$prefix/bin/quorvel" --bogus 2>"$tmp/err" || status=$?
 [ "$status" = 2 ] || fail "an unknown option ends with $status, not 2"
-grep -qx "quorvel: unknown option '--bogus'" "$tmp/err" || fail "unknown option message: $(cat "$tmp/err")"
+grep -qFx "quorvel: unknown option '--bogus'" "$tmp/err" || fail "unknown option message: $(cat "$tmp/err")"
 
 timeout 90 "$prefix/bin/quorvel" --screenshot "$tmp/shot.png"
 [ -s "$tmp/shot.png" ] || fail "no screenshot"
