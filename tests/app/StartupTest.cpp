@@ -10,6 +10,7 @@
 #include "common/ErrorCodes.h"
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
+#include "platform/DesktopEntry.h"
 #include "platform/ScriptedDialogs.h"
 #include "search/frmSearch.h"
 
@@ -17,6 +18,22 @@ namespace quorvel {
 namespace {
 
 using test::TempDir;
+
+// The program makes the desktop shortcut on a first start and the uninstaller deletes it: both
+// happen in a home of the tests' own, never on the real desktop.
+class IsolatedHome : public ::testing::Environment {
+public:
+    void SetUp() override {
+        g_setenv("HOME", home_.path().c_str(), TRUE);
+        g_setenv("XDG_CONFIG_HOME", (home_.path() + ".config").c_str(), TRUE);
+    }
+
+private:
+    TempDir home_;
+};
+[[maybe_unused]] const auto* const kIsolatedHome = ::testing::AddGlobalTestEnvironment(new IsolatedHome);
+
+bool ShortcutOnDesktop() { return g_file_test((DesktopFolder() + "Quorvel.desktop").c_str(), G_FILE_TEST_EXISTS); }
 
 struct ProgramRun {
     bool mainAliveAfterCloseInNestedLoop = false;
@@ -191,6 +208,7 @@ TEST(Startup, UninstallAnsweredNoEndsAtOnceWithoutTheShutDownNotice) {
     EXPECT_TRUE(run.ended);
     EXPECT_FALSE(run.closedAtEnd);
     EXPECT_FALSE(run.closed);
+    EXPECT_TRUE(ShortcutOnDesktop());
     ASSERT_EQ(program.dialogs.shown().size(), 1u);
     EXPECT_EQ(program.dialogs.shown()[0].title, "Uninstall");
 }
@@ -201,6 +219,7 @@ TEST(Startup, UninstallAnsweredYesRunsTheShutDownSequenceBeforeEnding) {
     const ProgramRun run = program.Run(CloseFrom::Uninstall);
     EXPECT_TRUE(run.ended);
     EXPECT_TRUE(run.closedAtEnd);
+    EXPECT_FALSE(ShortcutOnDesktop());
     EXPECT_EQ(run.hWndAtClose, "");
     EXPECT_EQ(run.nodesAtClose, 0u);  // the notice emptied the tree
     EXPECT_EQ(program.dialogs.shown().size(), 1u);  // no other message, though no remover is there

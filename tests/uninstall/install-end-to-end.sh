@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs Quorvel as a packager and as a user would, and removes it again with the uninstaller.
-# Arguments: BUILD-DIR APP-ID APP-FOLDER REMOVER-FOLDER (the last two relative to the prefix).
+# Arguments: CMAKE BUILD-DIR APP-ID APP-FOLDER REMOVER-FOLDER (the last two relative to the prefix).
 set -euo pipefail
-build=$1 appid=$2 appdir=$3 removerdir=$4
+cmake=$1 build=$2 appid=$3 appdir=$4 removerdir=$5
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 logged_files() { sed -n 's/^FILE //p' "$1"; }
 
 echo "== A packager's install into a staging DESTDIR"
-DESTDIR="$tmp/stage" cmake --install "$build" --prefix /opt/quorvel-e2e >/dev/null
+DESTDIR="$tmp/stage" "$cmake" --install "$build" --prefix /opt/quorvel-e2e >/dev/null
 stage="$tmp/stage/opt/quorvel-e2e"
 log="$stage/$appdir/St6unst.log"
 for f in "$appdir/quorvel" "$appdir/uninstall-quorvel" "$appdir/Links1.dat" "$appdir/Links2.dat" \
@@ -33,12 +33,12 @@ diff <(cd "$tmp/stage" && find . -type f -o -type l | sed 's|^\.||' | grep -v '/
 
 echo "== A user's install into a prefix with a space"
 prefix="$tmp/pre fix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
 app="$prefix/$appdir"
 log="$app/St6unst.log"
 # Installing again over it keeps the log as it was, folders the first install created included.
 cp "$log" "$tmp/first.log"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
 cmp -s "$log" "$tmp/first.log" || fail "a reinstall changed the log: $(diff "$tmp/first.log" "$log")"
 desktop-file-validate "$prefix/share/applications/$appid.desktop" "$prefix/share/applications/$appid.Uninstall.desktop"
 grep -qFx "Exec=\"$prefix/bin/quorvel\" %U" "$prefix/share/applications/$appid.desktop" || fail "Exec with a space"
