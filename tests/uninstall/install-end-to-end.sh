@@ -6,6 +6,19 @@ cmake=$1 build=$2 appid=$3 appdir=$4 removerdir=$5
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Runs a program that needs the display. Xvfb resets when its last client has gone, and a
+# program started during the reset cannot connect and ends with status 1 before doing anything:
+# such a start is tried again.
+on_display() {
+  local status
+  for _ in 1 2 3 4 5; do
+    status=0
+    "$@" || status=$?
+    [ "$status" = 1 ] || return "$status"
+    sleep 0.5
+  done
+  return "$status"
+}
 # The FILE entries of a log, one path a line.
 logged_files() { sed -n 's/^FILE //p' "$1"; }
 
@@ -54,7 +67,7 @@ status=0
 [ "$status" = 2 ] || fail "an unknown option ends with $status, not 2"
 grep -qFx "quorvel: unknown option '--bogus'" "$tmp/err" || fail "unknown option message: $(cat "$tmp/err")"
 
-timeout 90 "$prefix/bin/quorvel" --screenshot "$tmp/shot.png"
+on_display timeout 90 "$prefix/bin/quorvel" --screenshot "$tmp/shot.png"
 [ -s "$tmp/shot.png" ] || fail "no screenshot"
 [ -f "$XDG_DATA_HOME/quorvel/home.htm" ] || fail "no per-user home.htm"
 cmp -s "$XDG_DATA_HOME/quorvel/home.htm" "$app/home.htm" || fail "per-user home.htm is not the default copy"
@@ -63,12 +76,12 @@ cmp -s "$XDG_DATA_HOME/quorvel/home.htm" "$app/home.htm" || fail "per-user home.
 echo mine >"$app/notes.txt"
 logged_files "$log" >"$tmp/logged"
 echo "== Uninstall, answered No"
-QUORVEL_TEST_UNINSTALL_ANSWER=No timeout 30 "$app/uninstall-quorvel"
+QUORVEL_TEST_UNINSTALL_ANSWER=No on_display timeout 30 "$app/uninstall-quorvel"
 sleep 1
 [ -f "$log" ] && [ -f "$home/Desktop/Quorvel.desktop" ] || fail "No removed something"
 
 echo "== Uninstall, answered Yes"
-QUORVEL_TEST_UNINSTALL_ANSWER=Yes timeout 30 "$app/uninstall-quorvel"
+QUORVEL_TEST_UNINSTALL_ANSWER=Yes on_display timeout 30 "$app/uninstall-quorvel"
 # The remover runs on after the uninstaller has ended: wait until the prefix holds no more than
 # what must stay.
 expected="./lib ./lib/quorvel ./lib/quorvel/notes.txt "
