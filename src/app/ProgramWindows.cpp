@@ -13,9 +13,9 @@ namespace quorvel {
 
 ProgramWindows::ProgramWindows(Services& services, frmMain& main) : services_(services), main_(main) {
     reader_ = std::make_unique<HomePageReader>();
-    writer_ = std::make_unique<PageFileWriter>(model_, services_.appFolder, services_.dialogs, *this);
+    writer_ = std::make_unique<PageFileWriter>(model_, services_.HomeFolder(), services_.dialogs, *this);
     editor_ = std::make_unique<frmTemp>(services_, model_, *writer_,
-                                        std::make_unique<ReaderPageSource>(*reader_, HomePagePath(services_.appFolder)));
+                                        std::make_unique<ReaderPageSource>(*reader_, HomePagePath(services_.HomeFolder())));
     editor_->set_transient_for(main_);
     popup_ = std::make_unique<HomePagePopup>(services_, model_, *reader_, *this);
     editor_->signal_headings_read().connect([this](const auto& headings) { SetCategoryCaptions(headings); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "homepage/HomePageHost.h"
@@ -26,13 +27,17 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     frmTemp& editor() { return *editor_; }
+    // The uninstall command ends the whole program, so the application carries it out.
+    std::function<void()> onUninstall;
     HomePageModel& model() { return model_; }
 
     // MainWindowCommands
     void ShowSearch() override;
     void ShowPreferences() override;
     void ShowAbout() override {}
-    void ShowUninstall() override {}
+    void ShowUninstall() override {
+        if (onUninstall) onUninstall();
+    }
     void ShowAddPagePopup() override;
     void Cut() override;
     void Copy() override;

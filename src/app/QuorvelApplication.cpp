@@ -9,7 +9,10 @@
 #include "directory/Scramble.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopEntry.h"
+#include "platform/ProgramIcon.h"
+#include "platform/UserFiles.h"
 #include "preferences/frmPreferences.h"
+#include "uninstall/frmUninstall.h"
 
 namespace quorvel {
 namespace {
@@ -56,6 +59,7 @@ void QuorvelApplication::on_activate() {
 }
 
 void QuorvelApplication::Main() {
+    UseProgramIcon(services_.appFolder);
     // Only a new installation folder (or none recorded) counts as the first start, so the
     // desktop entry is made once per installation and a deleted one is left deleted.
     const std::string recorded = services_.settings.GetSetting(kAppName, kSectionRegistration, kKeyPath, "");
@@ -69,6 +73,8 @@ void QuorvelApplication::Main() {
         FailStartup("QVL: REG ERROR", written.error());
         return;
     }
+    // The user's own start page, from the installation's default the first time.
+    if (services_.HomeFolder() != services_.appFolder) (void)EnsureUserHomePage(services_.appFolder, services_.HomeFolder());
     if (firstStart) (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel");
 
     splash_ = std::make_unique<frmSplash>();
@@ -128,6 +134,7 @@ void QuorvelApplication::FinishLoad() {
     main_->Load(std::move(tree));
     // Last step of the main window's load: the home page editor, loaded hidden for the run.
     windows_ = std::make_unique<ProgramWindows>(services_, *main_);
+    windows_->onUninstall = [this] { Uninstall(); };
     // The splash goes once the main window holds the application alive.
     Glib::signal_idle().connect_once([this] { splash_.reset(); });
     if (!options_.screenshot.empty()) ScheduleScreenshot();
@@ -191,6 +198,16 @@ void QuorvelApplication::OnUnloaded() {
         main_.reset();
         return false;
     }, 50);
+}
+
+void QuorvelApplication::Uninstall() {
+    uninstall_ = std::make_unique<frmUninstall>(services_);
+    if (options_.endProcess) uninstall_->endProcess = options_.endProcess;
+    uninstall_->Load([this](std::function<void()> done) {
+        // Yes: the main window's shut-down sequence runs, then the procedure goes on.
+        closed_.connect(std::move(done));
+        RequestExit();
+    });
 }
 
 void QuorvelApplication::RequestExit() {

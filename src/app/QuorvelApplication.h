@@ -14,6 +14,7 @@ namespace quorvel {
 class frmMain;
 class frmSplash;
 class frmUnload;
+class frmUninstall;
 class ProgramWindows;
 
 // The program's life cycle: one running copy, the splash window while the directory loads, the
@@ -24,6 +25,7 @@ public:
         std::string appId;
         bool unique = true;       // false: no single-instance test (tests running side by side)
         std::string screenshot;   // write a picture of the main window, then close
+        std::function<void()> endProcess;  // how the uninstaller ends the process; empty: at once
     };
 
     static Glib::RefPtr<QuorvelApplication> create(Services& services, Options options);
@@ -56,12 +58,14 @@ private:
     void FailStartup(const std::string& title, const Error& error);
     void OnUnloaded();
     void CloseOtherWindows();
+    void Uninstall();
 
     Services& services_;
     Options options_;
     std::unique_ptr<frmSplash> splash_;
     std::unique_ptr<frmMain> main_;
     std::unique_ptr<frmUnload> unload_;
+    std::unique_ptr<frmUninstall> uninstall_;
     std::unique_ptr<ProgramWindows> windows_;
     std::unique_ptr<DirectoryLoader> loader_;
     sigc::connection splashTimer_;

@@ -4,15 +4,17 @@
 #include <pthread.h>
 
 #include <csignal>
-#include <cstring>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "QuorvelConfig.h"
+#include "app/CommandLine.h"
 #include "app/QuorvelApplication.h"
 #include "platform/AppFolder.h"
 #include "platform/GtkDialogs.h"
 #include "platform/KeyFileSettings.h"
+#include "platform/UserFiles.h"
 
 namespace {
 
@@ -47,20 +49,30 @@ int main(int argc, char** argv) {
     // Tests run copies side by side, each under an id of its own.
     if (const char* testId = g_getenv("QUORVEL_TEST_APP_ID"); testId && *testId) options.appId = testId;
     // Our own options are taken out before GTK sees the command line.
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
-            options.screenshot = argv[++i];
-        } else {
-            rest.push_back(argv[i]);
-        }
+    const quorvel::CommandLine line = quorvel::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+        case quorvel::CommandLine::Action::Help:
+            std::fputs(quorvel::CommandLineHelp().c_str(), stdout);
+            return 0;
+        case quorvel::CommandLine::Action::Version:
+            std::printf("quorvel %d.%d.%d\n", quorvel::config::kVersionMajor, quorvel::config::kVersionMinor,
+                        quorvel::config::kVersionRevision);
+            return 0;
+        case quorvel::CommandLine::Action::Error:
+            std::fprintf(stderr, "quorvel: %s\nTry 'quorvel --help' for more information.\n", line.error.c_str());
+            return quorvel::kExitUsage;
+        case quorvel::CommandLine::Action::Run:
+            break;
     }
+    options.screenshot = line.screenshot;
+    std::vector<char*> rest{argv[0]};
+    for (const std::string& address : line.addresses) rest.push_back(const_cast<char*>(address.c_str()));
     int restCount = static_cast<int>(rest.size());
     rest.push_back(nullptr);
 
     quorvel::GtkDialogs dialogs;
     quorvel::KeyFileSettings settings;
-    quorvel::Services services{dialogs, settings, quorvel::ApplicationFolder()};
+    quorvel::Services services{dialogs, settings, quorvel::ApplicationFolder(), quorvel::UserDataFolder()};
     auto app = quorvel::QuorvelApplication::create(services, options);
     runningApp = app.get();
     const int status = app->run(restCount, rest.data());

@@ -44,7 +44,7 @@ void HomePagePopup::Open(Gtk::Widget& anchor) {
     trigger_.reset(gtk_get_current_event());
     reading_ = true;
     std::weak_ptr<bool> alive = alive_;
-    reader_.Read(HomePagePath(services_.appFolder), [this, alive](Result<GrabResult> read) {
+    reader_.Read(HomePagePath(services_.HomeFolder()), [this, alive](Result<GrabResult> read) {
         if (alive.expired()) return;
         reading_ = false;
         // A page that cannot be read leaves the model as it was, so that an add cannot wipe the
@@ -56,7 +56,7 @@ void HomePagePopup::Open(Gtk::Widget& anchor) {
         } else {
             // With the file still there the model is not the file (empty at start-up, or older):
             // an add would write it over the user's page. A missing file loses nothing.
-            const std::string path = HomePagePath(services_.appFolder);
+            const std::string path = HomePagePath(services_.HomeFolder());
             unread_ = PageFileExists(path);
             if (unread_) {
                 // Not from inside the reader's answer: the message box runs a loop of its own.
@@ -87,7 +87,7 @@ void HomePagePopup::OnNameChosen(int category) {
     if (unread_) return;
     const std::string caption = mnuNames[category].get_label();
     const AddSiteOutcome outcome =
-        AddCurrentPageToCategory(model_, category, caption, services_.dialogs, services_.appFolder, host_);
+        AddCurrentPageToCategory(model_, category, caption, services_.dialogs, services_.HomeFolder(), host_);
     if (outcome.added && onSiteAdded) onSiteAdded(outcome);
 }
 

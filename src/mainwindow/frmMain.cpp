@@ -390,7 +390,7 @@ void frmMain::Load(DirectoryTree tree) {
     model_ = NewDirectoryTreeModel(&tree_);
     gtk_tree_view_set_model(tvwMain.gobj(), model_);
     resize(640, 480);
-    pane_->Navigate(services_.appFolder + "home.htm");
+    pane_->Navigate(services_.HomeFolder() + "home.htm");
     accordion_.Reset(tree_.Count());
     Timer1.disconnect();
     // The handle exists once the window is realized; record it before showing, as at load.
@@ -650,7 +650,7 @@ bool frmMain::OnTreeQueryTooltip(int x, int y, bool keyboard, const Glib::RefPtr
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-void frmMain::GoHome() { pane_->Navigate(HomeTarget(services_.settings, services_.appFolder)); }
+void frmMain::GoHome() { pane_->Navigate(HomeTarget(services_.settings, services_.HomeFolder())); }
 
 void frmMain::Toolbar3_ButtonClick(int index) {
     switch (NavigationButton(index)) {

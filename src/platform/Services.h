@@ -13,6 +13,11 @@ struct Services {
     Dialogs& dialogs;
     SettingsStore& settings;
     std::string appFolder;  // ends with '/'
+    std::string homeFolder = {};  // the user's own files (home.htm); empty: the application folder
+
+    // The folder of the user's home.htm, ending with '/': the one place that decides where the
+    // personal page lives. Tests that give no homeFolder keep it beside their directory files.
+    [[nodiscard]] const std::string& HomeFolder() const { return homeFolder.empty() ? appFolder : homeFolder; }
 };
 
 }  // namespace quorvel

@@ -12,6 +12,7 @@
 #include "common/ErrorCodes.h"
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
+#include "platform/DesktopEntry.h"
 #include "platform/ScriptedDialogs.h"
 #include "search/frmSearch.h"
 
@@ -19,6 +20,22 @@ namespace quorvel {
 namespace {
 
 using test::TempDir;
+
+// The program makes the desktop shortcut on a first start and the uninstaller deletes it: both
+// happen in a home of the tests' own, never on the real desktop.
+class IsolatedHome : public ::testing::Environment {
+public:
+    void SetUp() override {
+        g_setenv("HOME", home_.path().c_str(), TRUE);
+        g_setenv("XDG_CONFIG_HOME", (home_.path() + ".config").c_str(), TRUE);
+    }
+
+private:
+    TempDir home_;
+};
+[[maybe_unused]] const auto* const kIsolatedHome = ::testing::AddGlobalTestEnvironment(new IsolatedHome);
+
+bool ShortcutOnDesktop() { return g_file_test((DesktopFolder() + "Quorvel.desktop").c_str(), G_FILE_TEST_EXISTS); }
 
 struct ProgramRun {
     bool mainAliveAfterCloseInNestedLoop = false;
@@ -30,13 +47,15 @@ struct ProgramRun {
     std::size_t nodesAtShow = 0;
     std::string hWndAtShow;
     std::string hWndAtClose;
+    bool ended = false;  // by the uninstaller
+    bool closedAtEnd = false;
     std::size_t nodesAtClose = 99;
     int status = -1;
 };
 
 // Runs the program over folder until it ends, closing it through Exit once it is shown, or
 // while the modal Preferences window is open, or while another nested loop runs.
-enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop };
+enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop, Uninstall };
 
 ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs,
                       CloseFrom closeFrom = CloseFrom::Exit) {
@@ -44,8 +63,14 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.StartupTest";
     options.unique = false;
-    auto app = QuorvelApplication::create(services, options);
     ProgramRun run;
+    Glib::RefPtr<QuorvelApplication> app;
+    options.endProcess = [&] {
+        run.ended = true;
+        run.closedAtEnd = run.closed;
+        app->quit();
+    };
+    app = QuorvelApplication::create(services, options);
     app->signal_main_window_shown().connect([&] {
         run.shown = true;
         frmMain* main = app->mainWindow();
@@ -75,6 +100,10 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
                 loop->quit();
             }, 600);
             loop->run();
+            return;
+        }
+        if (closeFrom == CloseFrom::Uninstall) {
+            main->mnuUninstall.activate();
             return;
         }
         if (closeFrom == CloseFrom::Preferences) {
@@ -172,6 +201,30 @@ TEST(Startup, ASignalDuringAQuestionClosesOnceItIsAnswered) {
     EXPECT_TRUE(run.closed);
     EXPECT_EQ(run.hWndAtClose, "");
     EXPECT_EQ(run.status, 0);
+}
+
+TEST(Startup, UninstallAnsweredNoEndsAtOnceWithoutTheShutDownNotice) {
+    SmallProgram program;
+    program.dialogs.AnswerMsgBox(MsgResult::No);
+    const ProgramRun run = program.Run(CloseFrom::Uninstall);
+    EXPECT_TRUE(run.ended);
+    EXPECT_FALSE(run.closedAtEnd);
+    EXPECT_FALSE(run.closed);
+    EXPECT_TRUE(ShortcutOnDesktop());
+    ASSERT_EQ(program.dialogs.shown().size(), 1u);
+    EXPECT_EQ(program.dialogs.shown()[0].title, "Uninstall");
+}
+
+TEST(Startup, UninstallAnsweredYesRunsTheShutDownSequenceBeforeEnding) {
+    SmallProgram program;
+    program.dialogs.AnswerMsgBox(MsgResult::Yes);
+    const ProgramRun run = program.Run(CloseFrom::Uninstall);
+    EXPECT_TRUE(run.ended);
+    EXPECT_TRUE(run.closedAtEnd);
+    EXPECT_FALSE(ShortcutOnDesktop());
+    EXPECT_EQ(run.hWndAtClose, "");
+    EXPECT_EQ(run.nodesAtClose, 0u);  // the notice emptied the tree
+    EXPECT_EQ(program.dialogs.shown().size(), 1u);  // no other message, though no remover is there
 }
 
 TEST(Startup, ABrokenDirectoryEndsTheProgramWithTheTreeLoadError) {

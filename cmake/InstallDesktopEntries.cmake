@@ -1,0 +1,20 @@
+# Writes the two desktop entries for the final prefix and installs them (file(INSTALL) adds
+# DESTDIR itself). The program's path goes
+# into Exec quoted by the desktop entry rules, then escaped once more for the key file syntax.
+set(_exec_quorvel "${QUORVEL_PREFIX}/${QUORVEL_BINDIR}/quorvel")
+set(_exec_uninstall "${QUORVEL_PREFIX}/${QUORVEL_INSTALL_APPDIR}/uninstall-quorvel")
+foreach(var _exec_quorvel _exec_uninstall)
+  set(value "${${var}}")
+  string(REPLACE "\\" "\\\\\\\\" value "${value}")
+  string(REPLACE "\"" "\\\\\"" value "${value}")
+  string(REPLACE "`" "\\\\`" value "${value}")
+  string(REPLACE "$" "\\\\$" value "${value}")
+  string(REPLACE "%" "%%" value "${value}")
+  set(${var} "\"${value}\"")
+endforeach()
+set(QUORVEL_EXEC "${_exec_quorvel}")
+set(QUORVEL_UNINSTALL_EXEC "${_exec_uninstall}")
+foreach(template name IN ZIP_LISTS QUORVEL_DESKTOP_TEMPLATES QUORVEL_DESKTOP_NAMES)
+  configure_file("${template}" "${QUORVEL_STAGE}/${name}" @ONLY)
+  file(INSTALL DESTINATION "${QUORVEL_PREFIX}/${QUORVEL_APPSDIR}" TYPE FILE FILES "${QUORVEL_STAGE}/${name}")
+endforeach()

@@ -1,0 +1,36 @@
+# Runs first in the install: the final prefix, normalised as the remover expects it, and which
+# folders this install is about to create. Under DESTDIR the staging tree says nothing about the
+# target system, so only the program's own folders are counted as created there.
+get_filename_component(QUORVEL_PREFIX "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+cmake_path(NORMAL_PATH QUORVEL_PREFIX)
+string(REGEX REPLACE "(.)/+$" "\\1" QUORVEL_PREFIX "${QUORVEL_PREFIX}")
+set(QUORVEL_CREATED_FOLDERS "")
+foreach(folder IN LISTS QUORVEL_OWN_FOLDERS)
+  list(APPEND QUORVEL_CREATED_FOLDERS "${QUORVEL_PREFIX}/${folder}")
+endforeach()
+if("$ENV{DESTDIR}" STREQUAL "")
+  foreach(folder IN LISTS QUORVEL_OWN_FOLDERS QUORVEL_SHARED_FOLDERS)
+    # The folder and each parent up to the prefix.
+    while(NOT folder STREQUAL "" AND NOT folder STREQUAL ".")
+      if(NOT IS_DIRECTORY "${QUORVEL_PREFIX}/${folder}")
+        list(APPEND QUORVEL_CREATED_FOLDERS "${QUORVEL_PREFIX}/${folder}")
+      endif()
+      get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
+  endforeach()
+endif()
+# A reinstall keeps the folders that an earlier install over the same prefix created.
+set(_old_log "$ENV{DESTDIR}${QUORVEL_PREFIX}/${QUORVEL_INSTALL_APPDIR}/St6unst.log")
+if(EXISTS "${_old_log}")
+  file(STRINGS "${_old_log}" _old_lines)
+  # The install script runs without the project's policies: no IN_LIST.
+  list(FIND _old_lines "PREFIX ${QUORVEL_PREFIX}" _same_prefix)
+  if(_same_prefix GREATER -1)
+    foreach(line IN LISTS _old_lines)
+      if(line MATCHES "^DIR (/.*)$")
+        list(APPEND QUORVEL_CREATED_FOLDERS "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+  endif()
+endif()
+list(REMOVE_DUPLICATES QUORVEL_CREATED_FOLDERS)

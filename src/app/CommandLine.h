@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The program's own command line, read before the toolkit sees it so that a mistyped option gets
+// a plain message and status 2 rather than a toolkit warning.
+namespace quorvel {
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    std::string screenshot;              // --screenshot FILE
+    std::vector<std::string> addresses;  // every argument that is not an option, in order
+    std::string error;                   // Action::Error: what was wrong, one line
+};
+
+// args are argv[1..]. "--" ends the options: everything after it is an address, even "-x".
+[[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help, ending with a newline.
+[[nodiscard]] std::string CommandLineHelp();
+
+// Exit status for a command line that cannot be used, as getopt-based tools give it.
+inline constexpr int kExitUsage = 2;
+
+}  // namespace quorvel

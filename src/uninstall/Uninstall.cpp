@@ -1,0 +1,58 @@
+#include "uninstall/Uninstall.h"
+
+#include <gio/gio.h>
+#include <glib/gstdio.h>
+
+#include "QuorvelConfig.h"
+
+#include "directory/Scramble.h"
+#include "uninstall/InstallLog.h"
+
+namespace quorvel {
+
+bool ConfirmUninstall(Dialogs& dialogs) {
+    return dialogs.MsgBox(kUninstallQuestion, MsgButtons::YesNo, MsgIcon::None, kUninstallTitle) == MsgResult::Yes;
+}
+
+std::vector<std::string> RemoverArguments(const std::string& remover, const std::string& folder) {
+    std::string log = folder;
+    while (!log.empty() && log.back() == '/') log.pop_back();
+    log += '/';
+    log += kInstallLogName;
+    return {remover, "-n", log};
+}
+
+std::string StoredProgramFolder(SettingsStore& settings) {
+    auto folder = UnscrambleFromSettings(settings.GetSetting(kAppName, kSectionRegistration, kKeyPath, ""));
+    return folder ? folder.value() : std::string();
+}
+
+void FinishUninstall(const UninstallSteps& steps) {
+    if (!steps.desktopFolder.empty()) {
+        const std::string shortcut = steps.desktopFolder + kShortcutFileName;
+        // Only an ordinary file: a folder or a link of that name is the user's, not ours.
+        if (g_file_test(shortcut.c_str(), G_FILE_TEST_IS_REGULAR) &&
+            !g_file_test(shortcut.c_str(), G_FILE_TEST_IS_SYMLINK)) {
+            (void)g_remove(shortcut.c_str());
+        }
+    }
+    if (steps.start) (void)steps.start(RemoverArguments(steps.remover, StoredProgramFolder(steps.settings)));
+}
+
+}  // namespace quorvel
+
+namespace quorvel {
+
+std::string RemoverPath(const std::string& appFolder) {
+    gchar* joined = g_build_filename(appFolder.c_str(), config::kRemoverFromAppFolder, nullptr);
+    // Canonical without touching the disk: the ".." steps are resolved in the text.
+    GFile* file = g_file_new_for_path(joined);
+    gchar* path = g_file_get_path(file);
+    std::string result = path ? path : joined;
+    g_free(path);
+    g_object_unref(file);
+    g_free(joined);
+    return result;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Result.h"
+#include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
+
+// The uninstall procedure that the main program's uninstall command and the separate uninstaller
+// share: the question, then the steps after Yes. Every step after the question passes over its
+// failure silently and the next one goes on.
+namespace quorvel {
+
+inline constexpr const char* kUninstallTitle = "Uninstall";
+inline constexpr const char* kUninstallQuestion = "Do you wish to remove Quorvel from your computer?";
+inline constexpr const char* kShortcutFileName = "Quorvel.desktop";
+
+// Asks the question; true only for Yes.
+[[nodiscard]] bool ConfirmUninstall(Dialogs& dialogs);
+
+// The remover's argument vector for a stored (unscrambled) program folder: the remover, "-n" and
+// the folder with exactly one '/' before "St6unst.log". An empty folder gives "/St6unst.log".
+//   RemoverArguments("/x/st6unst", "/opt/quorvel") == {"/x/st6unst", "-n", "/opt/quorvel/St6unst.log"}
+[[nodiscard]] std::vector<std::string> RemoverArguments(const std::string& remover, const std::string& folder);
+
+// The folder as the settings hold it ("Path", scrambled); empty when absent or unreadable.
+[[nodiscard]] std::string StoredProgramFolder(SettingsStore& settings);
+
+struct UninstallSteps {
+    SettingsStore& settings;
+    std::string desktopFolder;  // ends with '/'; empty: no shortcut is looked for
+    std::string remover;
+    // Starts a program from an argument vector, without a shell and without waiting.
+    std::function<Status(const std::vector<std::string>&)> start;
+};
+
+// The steps after Yes and after the other windows are gone: delete the desktop shortcut if it
+// is there, and start the remover on the stored folder's log.
+void FinishUninstall(const UninstallSteps& steps);
+
+}  // namespace quorvel
+
+namespace quorvel {
+
+// The remover beside an installation whose application folder (ending with '/') is appFolder,
+// as the build laid them out relative to each other.
+[[nodiscard]] std::string RemoverPath(const std::string& appFolder);
+
+}  // namespace quorvel

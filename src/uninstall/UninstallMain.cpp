@@ -1,0 +1,39 @@
+// Uninstall Quorvel: the separate uninstaller, whose only window is frmUninstall.
+#include <gtkmm.h>
+
+#include <memory>
+#include <string>
+
+#include "QuorvelConfig.h"
+#include "platform/AppFolder.h"
+#include "platform/GtkDialogs.h"
+#include "platform/KeyFileSettings.h"
+#include "platform/ProgramIcon.h"
+#include "platform/ScriptedDialogs.h"
+#include "uninstall/frmUninstall.h"
+
+int main(int argc, char** argv) {
+    // For the end-to-end test of an installation: the question is answered without a person.
+    std::unique_ptr<quorvel::Dialogs> dialogs;
+    if (const char* answer = g_getenv("QUORVEL_TEST_UNINSTALL_ANSWER"); answer && *answer) {
+        auto scripted = std::make_unique<quorvel::ScriptedDialogs>();
+        scripted->AnswerMsgBox(std::string(answer) == "Yes" ? quorvel::MsgResult::Yes : quorvel::MsgResult::No);
+        dialogs = std::move(scripted);
+    } else {
+        dialogs = std::make_unique<quorvel::GtkDialogs>();
+    }
+    quorvel::KeyFileSettings settings;
+    quorvel::Services services{*dialogs, settings, quorvel::ApplicationFolder()};
+
+    auto app = Gtk::Application::create(std::string(quorvel::config::kAppId) + ".Uninstall",
+                                        Gio::APPLICATION_NON_UNIQUE);
+    Glib::set_application_name("Uninstall Quorvel");
+    std::unique_ptr<quorvel::frmUninstall> form;
+    app->signal_activate().connect([&] {
+        quorvel::UseProgramIcon(services.appFolder);
+        form = std::make_unique<quorvel::frmUninstall>(services);
+        // No other window to unload: the procedure goes straight on.
+        form->Load(nullptr);
+    });
+    return app->run(argc, argv);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Result.h"
+#include "platform/Services.h"
+
+namespace quorvel {
+
+// The uninstall form: no controls, no caption, never shown. Load runs the whole procedure and
+// every path through it ends the process.
+class frmUninstall : public Gtk::Window {
+public:
+    // Closes the program's other windows (their own closing behaviour runs), then calls done.
+    using UnloadOthers = std::function<void(std::function<void()> done)>;
+
+    explicit frmUninstall(Services& services);
+
+    void Load(UnloadOthers unloadOthers);
+
+    // Seams for tests; the program keeps the defaults.
+    std::function<void()> endProcess;  // default: end at once, nothing else runs
+    std::function<Status(const std::vector<std::string>&)> start;
+    std::string desktopFolder;
+    std::string remover;
+
+private:
+    Services& services_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace quorvel {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::string screenshot;
+    std::vector<std::string> addresses;
+};
+
+TEST(CommandLine, ReadsOptionsAndLeavesAddressesInOrder) {
+    const Case cases[] = {
+        {{}, Action::Run, "", {}},
+        {{"--help"}, Action::Help, "", {}},
+        {{"-h", "--version"}, Action::Help, "", {}},
+        {{"--version"}, Action::Version, "", {}},
+        {{"--screenshot", "a.png"}, Action::Run, "a.png", {}},
+        {{"--screenshot=b.png", "x.org"}, Action::Run, "b.png", {"x.org"}},
+        // The file name after --screenshot is taken whatever it looks like.
+        {{"--screenshot", "--help"}, Action::Run, "--help", {}},
+        {{"https://a.org/", "--screenshot", "s.png", "b.org"}, Action::Run, "s.png", {"https://a.org/", "b.org"}},
+        {{"-", "--", "--help", "-x"}, Action::Run, "", {"-", "--help", "-x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.screenshot, c.screenshot);
+        EXPECT_EQ(line.addresses, c.addresses);
+        EXPECT_TRUE(line.error.empty()) << line.error;
+    }
+}
+
+TEST(CommandLine, RefusesUnknownOptionsAndAMissingFileName) {
+    const std::vector<std::string> bad[] = {
+        {"--frobnicate"}, {"-x", "a.org"}, {"--help", "--nope"}, {"--screenshot"}, {"--screenshot="},
+        // GTK's own options are not offered: they would bypass our plain error.
+        {"--display=:1"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CommandLine line = ParseCommandLine(args);
+        EXPECT_EQ(line.action, Action::Error);
+        EXPECT_FALSE(line.error.empty());
+    }
+    EXPECT_EQ(ParseCommandLine({"--frobnicate"}).error, "unknown option '--frobnicate'");
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    const std::string help = CommandLineHelp();
+    for (const char* option : {"--help", "--version", "--screenshot"}) EXPECT_NE(help.find(option), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,93 @@
+// The uninstall procedure that both programs share.
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include "directory/Scramble.h"
+#include "platform/ScriptedDialogs.h"
+#include "support/TempDir.h"
+#include "uninstall/Uninstall.h"
+
+namespace quorvel {
+namespace {
+
+TEST(Uninstall, BuildsTheRemoversArgumentsFromTheStoredFolder) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/opt/quorvel/lib/quorvel/", "/opt/quorvel/lib/quorvel/St6unst.log"},
+        {"/opt/quorvel/lib/quorvel", "/opt/quorvel/lib/quorvel/St6unst.log"},
+        {"/opt/quorvel/lib/quorvel//", "/opt/quorvel/lib/quorvel/St6unst.log"},
+        {"/home/a b/Quorvel \"x\"/", "/home/a b/Quorvel \"x\"/St6unst.log"},  // one argument, never split
+        {"", "/St6unst.log"},
+        {"/", "/St6unst.log"},
+    };
+    for (const auto& [folder, log] : cases) {
+        EXPECT_EQ(RemoverArguments("/usr/libexec/quorvel/st6unst", folder),
+                  (std::vector<std::string>{"/usr/libexec/quorvel/st6unst", "-n", log}))
+            << folder;
+    }
+}
+
+TEST(Uninstall, TheRemoverLiesWhereTheBuildPutItRelativeToTheApplicationFolder) {
+    EXPECT_EQ(RemoverPath("/opt/q/lib/quorvel/"), "/opt/q/libexec/quorvel/st6unst");
+}
+
+TEST(Uninstall, AsksOnceAndOnlyYesGoesOn) {
+    for (MsgResult answer : {MsgResult::Yes, MsgResult::No, MsgResult::Cancel}) {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerMsgBox(answer);
+        EXPECT_EQ(ConfirmUninstall(dialogs), answer == MsgResult::Yes);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].title, "Uninstall");
+        EXPECT_EQ(dialogs.shown()[0].text, "Do you wish to remove Quorvel from your computer?");
+        EXPECT_EQ(dialogs.shown()[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(dialogs.shown()[0].icon, MsgIcon::None);
+    }
+}
+
+struct Started {
+    std::vector<std::vector<std::string>> runs;
+    std::function<Status(const std::vector<std::string>&)> start() {
+        return [this](const std::vector<std::string>& argv) {
+            runs.push_back(argv);
+            return Status(Error{53, "not there"});  // a failure changes nothing
+        };
+    }
+};
+
+TEST(Uninstall, DeletesTheShortcutIfThereAndStartsTheRemoverOnTheStoredFolder) {
+    test::TempDir desktop;
+    desktop.Write("Quorvel.desktop", "[Desktop Entry]\n");
+    desktop.Write("Other.desktop", "[Desktop Entry]\n");
+    MemorySettings settings;
+    ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionRegistration, kKeyPath,
+                                     ScrambleForSettings("/opt/q/lib/quorvel/").value()).ok());
+    Started started;
+    const UninstallSteps steps{settings, desktop.path(), "/opt/q/libexec/quorvel/st6unst", started.start()};
+    FinishUninstall(steps);
+    EXPECT_FALSE(g_file_test((desktop.path() + "Quorvel.desktop").c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_TRUE(g_file_test((desktop.path() + "Other.desktop").c_str(), G_FILE_TEST_EXISTS));
+    const std::vector<std::string> expected{"/opt/q/libexec/quorvel/st6unst", "-n", "/opt/q/lib/quorvel/St6unst.log"};
+    ASSERT_EQ(started.runs.size(), 1u);
+    EXPECT_EQ(started.runs[0], expected);
+
+    // Again, with the shortcut gone: no complaint, the remover is still started.
+    FinishUninstall(steps);
+    ASSERT_EQ(started.runs.size(), 2u);
+    EXPECT_EQ(started.runs[1], expected);
+}
+
+TEST(Uninstall, NoStoredFolderOrAnUnreadableOneGivesTheLogAtTheRoot) {
+    for (const char* stored : {"", "\xff"}) {
+        MemorySettings settings;
+        if (*stored) {
+            ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionRegistration, kKeyPath, stored).ok());
+        }
+        Started started;
+        FinishUninstall(UninstallSteps{settings, "", "/r/st6unst", started.start()});
+        ASSERT_EQ(started.runs.size(), 1u);
+        EXPECT_EQ(started.runs[0], (std::vector<std::string>{"/r/st6unst", "-n", "/St6unst.log"}));
+        EXPECT_EQ(settings.Size(), *stored ? 1u : 0u);  // the uninstaller changes no setting
+    }
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,82 @@
+// The uninstall form as both programs load it: the question first, and every path ending the
+// process; after Yes the other windows go before anything is removed or started.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include "directory/Scramble.h"
+#include "platform/ScriptedDialogs.h"
+#include "support/TempDir.h"
+#include "uninstall/frmUninstall.h"
+
+namespace quorvel {
+namespace {
+
+class UninstallForm : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static auto app = Gtk::Application::create("org.quorvel.tests.uninstall", Gio::APPLICATION_NON_UNIQUE);
+    }
+    void SetUp() override {
+        desktop.Write("Quorvel.desktop", "[Desktop Entry]\n");
+        ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionRegistration, kKeyPath,
+                                         ScrambleForSettings("/opt/q/lib/quorvel/").value()).ok());
+        form = std::make_unique<frmUninstall>(services);
+        form->desktopFolder = desktop.path();
+        form->remover = "/opt/q/libexec/quorvel/st6unst";
+        form->endProcess = [this] { events.push_back("end"); };
+        form->start = [this](const std::vector<std::string>& argv) {
+            events.push_back("start " + argv.at(0) + " " + argv.at(1) + " " + argv.at(2));
+            return Ok();
+        };
+    }
+    bool ShortcutThere() const { return g_file_test((desktop.path() + "Quorvel.desktop").c_str(), G_FILE_TEST_EXISTS); }
+    frmUninstall::UnloadOthers Unloader() {
+        return [this](std::function<void()> done) {
+            events.push_back(ShortcutThere() ? "unload" : "unload after the shortcut went");
+            pending = std::move(done);
+        };
+    }
+
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    Services services{dialogs, settings, "/opt/q/lib/quorvel/"};
+    test::TempDir desktop;
+    std::unique_ptr<frmUninstall> form;
+    std::vector<std::string> events;
+    std::function<void()> pending;
+};
+
+TEST_F(UninstallForm, AnyAnswerButYesEndsAtOnceAndTouchesNothing) {
+    dialogs.AnswerMsgBox(MsgResult::No);
+    form->Load(Unloader());
+    EXPECT_EQ(events, std::vector<std::string>{"end"});
+    EXPECT_TRUE(ShortcutThere());
+    EXPECT_FALSE(form->get_visible());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, "Do you wish to remove Quorvel from your computer?");
+}
+
+TEST_F(UninstallForm, YesUnloadsTheOtherWindowsFirstThenRemovesTheShortcutAndStartsTheRemover) {
+    dialogs.AnswerMsgBox(MsgResult::Yes);
+    form->Load(Unloader());
+    // The shut-down sequence of the other windows takes its time; nothing else happens meanwhile.
+    EXPECT_EQ(events, std::vector<std::string>{"unload"});
+    EXPECT_TRUE(ShortcutThere());
+    ASSERT_TRUE(pending);
+    pending();
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "unload", "start /opt/q/libexec/quorvel/st6unst -n /opt/q/lib/quorvel/St6unst.log", "end"}));
+    EXPECT_FALSE(ShortcutThere());
+    EXPECT_EQ(dialogs.shown().size(), 1u);  // no other message, whatever failed
+}
+
+TEST_F(UninstallForm, TheSeparateProgramHasNoOtherWindowToWaitFor) {
+    dialogs.AnswerMsgBox(MsgResult::Yes);
+    form->Load(nullptr);
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(events.back(), "end");
+    EXPECT_FALSE(ShortcutThere());
+}
+
+}  // namespace
+}  // namespace quorvel
