@@ -31,7 +31,7 @@ public:
     // MainWindowCommands
     void ShowSearch() override;
     void ShowPreferences() override;
-    void ShowAbout() override {}
+    void ShowAbout() override;
     void ShowUninstall() override {}
     void ShowAddPagePopup() override;
     void Cut() override;

@@ -11,6 +11,7 @@
 #include "platform/AppFolder.h"
 #include "platform/GtkDialogs.h"
 #include "platform/KeyFileSettings.h"
+#include "platform/Launcher.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
 
     quorvel::GtkDialogs dialogs;
     quorvel::KeyFileSettings settings;
-    quorvel::Services services{dialogs, settings, quorvel::ApplicationFolder()};
+    quorvel::DesktopLauncher launcher;
+    quorvel::Services services{dialogs, settings, quorvel::ApplicationFolder(), launcher};
     auto app = quorvel::QuorvelApplication::create(services, options);
     g_unix_signal_add(SIGTERM, OnTerminate, app.get());
     g_unix_signal_add(SIGINT, OnTerminate, app.get());

@@ -134,6 +134,9 @@ frmMain::frmMain(Services& services)
     BrowserPaneView& view = *this;
     pane_ = std::make_unique<BrowserPane>(PaneKind::Main, wbMain, view);
     pane_->BindAddressBox(cmbURL);
+    // Mail sites and mail links; the secondary windows' browsers take this from their opener.
+    wbMain.SetExternalLauncher(
+        [this](const std::string& address) { LaunchMail(services_.launcher, services_.dialogs, address); });
     ApplyMinimumSize();
 }
 

@@ -12,6 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/ScriptedDialogs.h"
 #include "search/frmSearch.h"
+#include "support/RecordingLauncher.h"
 
 namespace quorvel {
 namespace {
@@ -38,7 +39,8 @@ enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop };
 
 ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs,
                       CloseFrom closeFrom = CloseFrom::Exit) {
-    Services services{dialogs, settings, folder.path()};
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, folder.path(), launcher};
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.StartupTest";
     options.unique = false;
