@@ -346,11 +346,28 @@ public:
     }
 };
 
-// The column header is drawn: its button is on screen with its title.
+// The column header is on screen: the header strip, read back from the display, has the title's
+// letters. (Without a model the header's button and label are mapped, yet nothing is painted.)
 bool HeaderShown(frmSearch& form) {
     GtkWidget* button = gtk_tree_view_column_get_button(form.lvwMain.get_column(0)->gobj());
-    return form.lvwMain.get_headers_visible() && button && gtk_widget_get_mapped(button) &&
-           gtk_widget_get_allocated_height(button) > 1;
+    if (!form.lvwMain.get_headers_visible() || !button || !gtk_widget_get_mapped(button)) return false;
+    int x = 0, y = 0;
+    if (!form.lvwMain.translate_coordinates(form, 0, 0, x, y)) return false;
+    const int width = form.lvwMain.get_allocated_width();
+    const int height = gtk_widget_get_allocated_height(button);
+    if (width < 2 || height < 2) return false;
+    auto strip = Gdk::Pixbuf::create(form.get_window(), x, y, width, height);
+    if (!strip) return false;
+    int dark = 0, light = 0;
+    for (int row = 0; row < strip->get_height(); ++row)
+        for (int col = 0; col < strip->get_width(); ++col) {
+            const guint8* p = strip->get_pixels() + row * strip->get_rowstride() + col * strip->get_n_channels();
+            const int sum = p[0] + p[1] + p[2];
+            if (sum < 3 * 170) ++dark;
+            if (sum > 3 * 200) ++light;
+        }
+    // Letters on a painted background (a strip not painted yet reads back black).
+    return dark > 50 && light > width * height / 2;
 }
 
 TEST_F(SearchWindow, HeaderAndFoundResultsStayOnViewAroundMessages) {
@@ -361,8 +378,7 @@ TEST_F(SearchWindow, HeaderAndFoundResultsStayOnViewAroundMessages) {
     owner.show();
     frmSearch& form = frmSearch::ShowFor(owner, watchingServices, tree, {});
     ASSERT_TRUE(test::RunUntil([&] { return form.get_mapped(); }));
-    test::RunUntil([&] { return HeaderShown(form); }, std::chrono::seconds(2));
-    EXPECT_TRUE(HeaderShown(form));  // before the first search
+    EXPECT_TRUE(test::RunUntil([&] { return HeaderShown(form); }, std::chrono::seconds(2)));  // before any search
 
     watching.AnswerMsgBox(MsgResult::No);
     form.txtSearch.set_text("site");
@@ -384,8 +400,7 @@ TEST_F(SearchWindow, HeaderAndFoundResultsStayOnViewAroundMessages) {
     form.cmdCancel.clicked();
     frmSearch& again = frmSearch::ShowFor(owner, services, tree, {});
     ASSERT_TRUE(test::RunUntil([&] { return again.get_mapped(); }));
-    test::RunUntil([&] { return HeaderShown(again); }, std::chrono::seconds(2));
-    EXPECT_TRUE(HeaderShown(again));
+    EXPECT_TRUE(test::RunUntil([&] { return HeaderShown(again); }, std::chrono::seconds(2)));
 }
 
 TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {
