@@ -21,6 +21,7 @@ TEST(GtkDialogs, EveryMessageBoxShowsItsIcon) {
     for (const auto& [icon, name] : cases) {
         std::string shownIcon = "<no dialog>";
         bool mapped = false;
+        int polls = 0;
         auto answer = Glib::signal_timeout().connect(
             [&] {
                 for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
@@ -30,12 +31,14 @@ TEST(GtkDialogs, EveryMessageBoxShowsItsIcon) {
                     GtkWidget* image = gtk_message_dialog_get_image(box->gobj());
                     G_GNUC_END_IGNORE_DEPRECATIONS
                     shownIcon.clear();
-                    if (image && GTK_IS_IMAGE(image) && gtk_widget_get_mapped(image)) {
+                    if (image && GTK_IS_IMAGE(image)) {
                         const gchar* iconName = nullptr;
                         gtk_image_get_icon_name(GTK_IMAGE(image), &iconName, nullptr);
                         shownIcon = iconName ? iconName : "";
-                        mapped = true;
+                        mapped = gtk_widget_get_mapped(image);
                     }
+                    // The icon is on screen once the box has drawn itself.
+                    if (!shownIcon.empty() && !mapped && ++polls < 100) return true;
                     box->response(0);
                     return false;
                 }
