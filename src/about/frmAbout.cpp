@@ -74,7 +74,7 @@ frmAbout::frmAbout(Services& services, int year)
     for (Gtk::Label* label : {&Label4, &Label2}) {
         label->set_xalign(0.0F);
         label->set_line_wrap(true);
-        label->set_max_width_chars(70);
+        label->set_max_width_chars(100);
     }
 
     buttons_.set_layout(Gtk::BUTTONBOX_END);
