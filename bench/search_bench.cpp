@@ -171,7 +171,8 @@ int main(int argc, char** argv) {
         Gtk::Main::init_gtkmm_internals();
         YesDialogs dialogs;
         MemorySettings settings;
-        Services services{dialogs, settings, "/nonexistent/"};
+        DesktopLauncher launcher;  // the search window starts no program
+        Services services{dialogs, settings, "/nonexistent/", launcher};
         frmSearch& form = frmSearch::ShowFor(nullptr, services, tree, {});
         while (Glib::MainContext::get_default()->iteration(false)) {
         }

@@ -1,5 +1,6 @@
 #include "app/ProgramWindows.h"
 
+#include "about/frmAbout.h"
 #include "homepage/HomeEditor.h"
 #include "homepage/HomePagePopup.h"
 #include "homepage/HomePageReader.h"
@@ -36,6 +37,8 @@ void ProgramWindows::ShowSearch() {
         main_.pane().Navigate(address);
     });
 }
+
+void ProgramWindows::ShowAbout() { quorvel::ShowAbout(main_, services_); }
 
 void ProgramWindows::ShowPreferences() {
     quorvel::ShowPreferences(main_, services_, [this](std::function<void()> back) { editor_->Open(std::move(back)); });

@@ -34,7 +34,7 @@ public:
     // MainWindowCommands
     void ShowSearch() override;
     void ShowPreferences() override;
-    void ShowAbout() override {}
+    void ShowAbout() override;
     void ShowUninstall() override {
         if (onUninstall) onUninstall();
     }

@@ -14,6 +14,7 @@
 #include "platform/AppFolder.h"
 #include "platform/GtkDialogs.h"
 #include "platform/KeyFileSettings.h"
+#include "platform/Launcher.h"
 #include "platform/UserFiles.h"
 
 namespace {
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
 
     quorvel::GtkDialogs dialogs;
     quorvel::KeyFileSettings settings;
-    quorvel::Services services{dialogs, settings, quorvel::ApplicationFolder(), quorvel::UserDataFolder()};
+    quorvel::DesktopLauncher launcher;
+    quorvel::Services services{dialogs, settings, quorvel::ApplicationFolder(), launcher, quorvel::UserDataFolder()};
     auto app = quorvel::QuorvelApplication::create(services, options);
     runningApp = app.get();
     const int status = app->run(restCount, rest.data());

@@ -41,7 +41,18 @@ struct WebBrowserCallbacks {
                 browser->loadSerial_ = browser->navigationSerial_;
                 const bool asked = webkit_navigation_action_is_user_gesture(action) || Text(uri) == browser->requested_;
                 browser->requested_.clear();
-                if (asked && browser->externalLauncher_) browser->externalLauncher_(Text(uri));
+                if (asked && browser->externalLauncher_) {
+                    // Not from inside WebKit's signal: the launcher may show a message box.
+                    browser->pendingMail_.push_back(Text(uri));
+                    if (!browser->mailIdle_.connected())
+                        browser->mailIdle_ = Glib::signal_idle().connect([browser] {
+                            auto pending = std::move(browser->pendingMail_);
+                            browser->pendingMail_.clear();
+                            for (const auto& address : pending)
+                                if (browser->externalLauncher_) browser->externalLauncher_(address);
+                            return false;
+                        });
+                }
                 return TRUE;
             }
             // The user's own navigations from the page (links, forms, history) supersede the load
@@ -192,27 +203,20 @@ struct WebBrowserCallbacks {
     }
 };
 
-namespace {
-void LaunchWithDefaultProgram(const std::string& uri) {
-    // Without a mail program there is nothing to do; the page stays as it was.
-    g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
-}
-}  // namespace
-
 WebBrowser::WebBrowser() {
     EnsureWebContext();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
     Connect();
 }
 
-WebBrowser::WebBrowser(RelatedTo related) : opener_(&related.opener) {
+WebBrowser::WebBrowser(RelatedTo related)
+    : opener_(&related.opener), externalLauncher_(related.opener.externalLauncher_) {
     EnsureWebContext();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(related.opener.view_));
     Connect();
 }
 
 void WebBrowser::Connect() {
-    externalLauncher_ = &LaunchWithDefaultProgram;
     widget_ = Gtk::manage(Glib::wrap(GTK_WIDGET(view_)));
     // The C++ wrapper is managed by its container; keep the view alive until we disconnect.
     g_object_ref(view_);
@@ -235,6 +239,7 @@ void WebBrowser::Connect() {
 
 WebBrowser::~WebBrowser() {
     deferredStop_.disconnect();
+    mailIdle_.disconnect();
     // Destroying the widget already dropped the view's own handlers; the list's remain.
     for (const Handler& h : handlers_) {
         if (g_signal_handler_is_connected(h.instance, h.id)) g_signal_handler_disconnect(h.instance, h.id);

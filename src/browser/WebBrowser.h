@@ -64,8 +64,9 @@ public:
     };
     [[nodiscard]] std::optional<Geometry> RequestedGeometry() const;
 
-    // Hands an address the browser does not show ("mailto:") to another program; by default
-    // the desktop's program for it. Tests put a recorder here so that no program is started.
+    // Hands an address the browser does not show ("mailto:") to another program: the window that
+    // owns the browser sets the program's launcher here (nothing is started until it does). A
+    // browser made for a page's new window takes its opener's.
     using ExternalLauncher = std::function<void(const std::string&)>;
     void SetExternalLauncher(ExternalLauncher launcher) { externalLauncher_ = std::move(launcher); }
 
@@ -114,6 +115,8 @@ private:
     bool supersededFinish_ = false;  // swallow the FINISHED that ends a superseded load
     sigc::connection deferredStop_;
     ExternalLauncher externalLauncher_;
+    std::vector<std::string> pendingMail_;  // handed to the launcher once WebKit's signal has returned
+    sigc::connection mailIdle_;
     std::string requested_;  // the address of the last Navigate, until it is decided
 
     // C handlers on the view and its back-forward list, disconnected in the destructor.

@@ -134,6 +134,11 @@ frmMain::frmMain(Services& services)
     BrowserPaneView& view = *this;
     pane_ = std::make_unique<BrowserPane>(PaneKind::Main, wbMain, view);
     pane_->BindAddressBox(cmbURL);
+    // Mail sites and mail links. The secondary windows' browsers take this from their opener and
+    // may outlive this window, so it holds the program's services, not the window.
+    wbMain.SetExternalLauncher([&services = services_](const std::string& address) {
+        LaunchMail(services.launcher, services.dialogs, address);
+    });
     ApplyMinimumSize();
 }
 

@@ -14,18 +14,36 @@ Gtk::Window* ActiveWindow() {
     return visible;
 }
 
+namespace {
+// Themes such as today's Adwaita carry only the symbolic form of the dialog icons.
+Glib::ustring IconOfTheme(const char* name) {
+    auto theme = Gtk::IconTheme::get_default();
+    if (theme && !theme->has_icon(name) && theme->has_icon(std::string(name) + "-symbolic"))
+        return std::string(name) + "-symbolic";
+    return name;
+}
+}  // namespace
 
 MsgResult GtkDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
                              int defaultButton) {
     Gtk::MessageType type = Gtk::MESSAGE_OTHER;
+    const char* iconName = nullptr;
     switch (icon) {
-        case MsgIcon::Critical: type = Gtk::MESSAGE_ERROR; break;
-        case MsgIcon::Question: type = Gtk::MESSAGE_QUESTION; break;
-        case MsgIcon::Exclamation: type = Gtk::MESSAGE_WARNING; break;
-        case MsgIcon::Information: type = Gtk::MESSAGE_INFO; break;
+        case MsgIcon::Critical: type = Gtk::MESSAGE_ERROR; iconName = "dialog-error"; break;
+        case MsgIcon::Question: type = Gtk::MESSAGE_QUESTION; iconName = "dialog-question"; break;
+        case MsgIcon::Exclamation: type = Gtk::MESSAGE_WARNING; iconName = "dialog-warning"; break;
+        case MsgIcon::Information: type = Gtk::MESSAGE_INFO; iconName = "dialog-information"; break;
         case MsgIcon::None: break;
     }
     Gtk::MessageDialog dialog(text, false, type, Gtk::BUTTONS_NONE, true);
+    // Since GTK 3.12 the message type alone draws no icon; the box's icon is part of its message.
+    if (iconName) {
+        auto* image = Gtk::make_managed<Gtk::Image>();
+        image->set_from_icon_name(IconOfTheme(iconName), Gtk::ICON_SIZE_DIALOG);
+        image->set_valign(Gtk::ALIGN_START);
+        dialog.set_image(*image);
+        image->show();
+    }
     if (Gtk::Window* parent = ActiveWindow()) dialog.set_transient_for(*parent);
     dialog.set_title(title);
     std::vector<std::pair<const char*, MsgResult>> list;

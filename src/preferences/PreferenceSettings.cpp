@@ -1,7 +1,5 @@
 #include "preferences/PreferenceSettings.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -53,37 +51,6 @@ void SavePreferencesOK(SettingsStore& settings, const PreferenceChoice& choice) 
 
 void SavePreferencesOnClose(SettingsStore& settings, bool optCustom) {
     (void)settings.SaveSetting(kAppName, kSectionData, kKeyHP, optCustom ? "True" : "False");
-}
-
-bool GLibLauncher::Start(const std::vector<std::string>& argv) {
-    if (argv.empty()) return false;
-    std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    GError* error = nullptr;
-    // Without G_SPAWN_DO_NOT_REAP_CHILD GLib forks twice, so the settings program is adopted by
-    // init and no zombie is left behind; we never wait for it.
-    const gboolean started = g_spawn_async(
-        nullptr, args.data(), nullptr,
-        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-        nullptr, nullptr, nullptr, &error);
-    if (error != nullptr) g_error_free(error);
-    return started != FALSE;
-}
-
-const std::vector<std::vector<std::string>>& NetworkSettingsCommands() {
-    static const std::vector<std::vector<std::string>> kCommands{
-        {"gnome-control-center", "network"},
-        {"nm-connection-editor"},
-        {"systemsettings", "kcm_networkmanagement"},
-    };
-    return kCommands;
-}
-
-bool OpenInternetOptions(ProgramLauncher& launcher) {
-    for (const auto& command : NetworkSettingsCommands())
-        if (launcher.Start(command)) return true;
-    return false;
 }
 
 }  // namespace quorvel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/SettingsStore.h"
 
@@ -24,23 +23,5 @@ struct PreferenceChoice {
 void SavePreferencesOK(SettingsStore& settings, const PreferenceChoice& choice);
 // Every close (OK, Cancel, close box) stores the option shown, so Cancel keeps a changed option.
 void SavePreferencesOnClose(SettingsStore& settings, bool optCustom);
-
-// Starts a program from an argument vector without waiting; false when it could not be started.
-class ProgramLauncher {
-public:
-    virtual ~ProgramLauncher() = default;
-    virtual bool Start(const std::vector<std::string>& argv) = 0;
-};
-
-// Launches through GLib, looking the program up in PATH; no shell is involved.
-class GLibLauncher : public ProgramLauncher {
-public:
-    bool Start(const std::vector<std::string>& argv) override;
-};
-
-// The desktop network settings tried in order by "Internet Options".
-[[nodiscard]] const std::vector<std::vector<std::string>>& NetworkSettingsCommands();
-// Starts the first command that can be started. Failure is not reported to the user.
-bool OpenInternetOptions(ProgramLauncher& launcher);
 
 }  // namespace quorvel

@@ -7,7 +7,7 @@
 
 namespace quorvel {
 
-frmPreferences::frmPreferences(Services& services, EditorOpener openEditor, ProgramLauncher& launcher)
+frmPreferences::frmPreferences(Services& services, EditorOpener openEditor)
     : optCustom("Use custom home page"),
       cmdEdit("Edit Home Page"),
       optPersonal("Choose your own personal home page"),
@@ -16,8 +16,7 @@ frmPreferences::frmPreferences(Services& services, EditorOpener openEditor, Prog
       cmdOK("OK"),
       cmdCancel("Cancel"),
       services_(services),
-      openEditor_(std::move(openEditor)),
-      launcher_(launcher) {
+      openEditor_(std::move(openEditor)) {
     set_title("Preferences");
     ApplyFormStyle(*this, "frmPreferences");
     set_resizable(false);
@@ -54,7 +53,7 @@ frmPreferences::frmPreferences(Services& services, EditorOpener openEditor, Prog
     connections_.push_back(cmdOK.signal_clicked().connect(sigc::mem_fun(*this, &frmPreferences::OnOK)));
     connections_.push_back(cmdCancel.signal_clicked().connect(sigc::mem_fun(*this, &frmPreferences::Unload)));
     connections_.push_back(cmdEdit.signal_clicked().connect(sigc::mem_fun(*this, &frmPreferences::OnEdit)));
-    connections_.push_back(cmdOptions.signal_clicked().connect([this] { (void)OpenInternetOptions(launcher_); }));
+    connections_.push_back(cmdOptions.signal_clicked().connect([this] { (void)services_.launcher.OpenNetworkSettings(); }));
     connections_.push_back(signal_delete_event().connect([this](GdkEventAny*) {
         Unload();
         return true;  // Unload has hidden the window; the caller owns it
@@ -108,8 +107,7 @@ frmPreferences* openPreferences = nullptr;
 
 void ShowPreferences(Gtk::Window& owner, Services& services, EditorOpener openEditor) {
     if (openPreferences) return;
-    GLibLauncher launcher;
-    frmPreferences form(services, std::move(openEditor), launcher);
+    frmPreferences form(services, std::move(openEditor));
     form.set_transient_for(owner);
     form.set_modal(true);
     auto loop = Glib::MainLoop::create();

@@ -17,7 +17,7 @@ using EditorOpener = std::function<void(std::function<void()> back)>;
 // "Preferences": what the Home button opens, plus the way to the editor and the network settings.
 class frmPreferences : public Gtk::Window {
 public:
-    frmPreferences(Services& services, EditorOpener openEditor, ProgramLauncher& launcher);
+    frmPreferences(Services& services, EditorOpener openEditor);
     ~frmPreferences() override;
 
     // Closing by OK, Cancel or the close box ends here; stores the option shown.
@@ -42,7 +42,6 @@ private:
 
     Services& services_;
     EditorOpener openEditor_;
-    ProgramLauncher& launcher_;
     Gtk::Fixed layout_;
     Gtk::Fixed frameLayout_;
     bool unloaded_ = false;

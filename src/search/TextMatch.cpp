@@ -15,49 +15,43 @@ constexpr std::array<unsigned char, 256> MakeAsciiLower() {
 }
 constexpr std::array<unsigned char, 256> kAsciiLower = MakeAsciiLower();
 
-// Folds byte b of a UTF-8 text, given the byte before it. Continuation bytes are only ever
-// rewritten into other continuation bytes, so folding never moves a character boundary.
-inline unsigned char Fold(unsigned char prev, unsigned char b) {
+// Folds byte i of a UTF-8 text of n bytes. Folding maps a two-byte letter onto a two-byte letter,
+// so it never moves a character boundary. Ÿ (C5 B8) folds to ÿ (C3 BF): its lead byte is the
+// only one that depends on the byte after it, which is read only for a C5.
+inline unsigned char Fold(const unsigned char* s, std::size_t i, std::size_t n) {
+    const unsigned char b = s[i];
     if (b < 0x80) return kAsciiLower[b];
+    if (b == 0xC5) return (i + 1 < n && s[i + 1] == 0xB8) ? 0xC3 : b;
+    const unsigned char prev = i > 0 ? s[i - 1] : 0;
     if (prev == 0xC3 && b <= 0x9E && b != 0x97) return static_cast<unsigned char>(b + 0x20);  // À..Þ but ×
-    if (prev == 0xC5 && (b == 0xA0 || b == 0x92 || b == 0xBD)) return static_cast<unsigned char>(b + 1);  // Š Œ Ž
+    if (prev == 0xC5) {
+        if (b == 0xA0 || b == 0x92 || b == 0xBD) return static_cast<unsigned char>(b + 1);  // Š Œ Ž
+        if (b == 0xB8) return 0xBF;                                                         // Ÿ
+    }
     return b;
 }
+
+inline const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 }  // namespace
 
 std::string FoldCase(std::string_view text) {
     std::string out(text);
-    unsigned char prev = 0;
-    for (char& c : out) {
-        const auto b = static_cast<unsigned char>(c);
-        c = static_cast<char>(Fold(prev, b));
-        prev = b;
-    }
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(Fold(Bytes(text), i, text.size()));
     return out;
 }
 
 std::size_t FoldedHash(std::string_view text) {
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    unsigned char prev = 0;
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        hash = (hash ^ Fold(prev, b)) * 1099511628211ull;
-        prev = b;
-    }
+    for (std::size_t i = 0; i < text.size(); ++i) hash = (hash ^ Fold(Bytes(text), i, text.size())) * 1099511628211ull;
     return static_cast<std::size_t>(hash);
 }
 
 int FoldedCompare(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
-    unsigned char prevA = 0, prevB = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[i]);
-        const unsigned char fa = Fold(prevA, ca), fb = Fold(prevB, cb);
+        const unsigned char fa = Fold(Bytes(a), i, a.size()), fb = Fold(Bytes(b), i, b.size());
         if (fa != fb) return fa < fb ? -1 : 1;
-        prevA = ca;
-        prevB = cb;
     }
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
@@ -88,7 +82,7 @@ bool TextFinder::FoundIn(std::string_view haystack) const {
             const unsigned char* hit = a < b ? a : b;
             const std::size_t p = static_cast<std::size_t>(hit - h);
             std::size_t j = 1;
-            while (j < m && Fold(h[p + j - 1], h[p + j]) == f[j]) ++j;
+            while (j < m && Fold(h, p + j, n) == f[j]) ++j;
             if (j == m) return true;
             if (hit == a) a = next(a + 1, first);
             else b = next(b + 1, upper);
@@ -97,7 +91,7 @@ bool TextFinder::FoundIn(std::string_view haystack) const {
     }
     for (std::size_t p = 0; p <= last; ++p) {
         std::size_t j = 0;
-        while (j < m && Fold(p + j > 0 ? h[p + j - 1] : 0, h[p + j]) == f[j]) ++j;
+        while (j < m && Fold(h, p + j, n) == f[j]) ++j;
         if (j == m) return true;
     }
     return false;

@@ -3,10 +3,8 @@
 #include <string>
 #include <string_view>
 
-// Letter-case-blind comparison of directory texts (UTF-8). Folding covers the letters that the
-// directory files can hold: ASCII, the Latin-1 letters (À..Þ with à..þ) and the Windows-1252
-// pairs Š/š, Œ/œ, Ž/ž. Ÿ/ÿ stay distinct, because their UTF-8 forms differ in the lead byte and a
-// byte-wise fold could not map one onto the other.
+// Letter-case-blind comparison of directory texts (UTF-8), as the Windows-1252 code page folds
+// case: ASCII, the Latin-1 letters (À..Þ with à..þ) and the pairs Š/š, Œ/œ, Ž/ž and Ÿ/ÿ.
 namespace quorvel {
 
 // The folded (lower-case) form; equal for two texts that differ only in letter case.

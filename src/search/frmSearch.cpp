@@ -102,16 +102,22 @@ public:
         return static_cast<int>(std::lround(static_cast<double>(units) / PANGO_SCALE * twipsPerPixel_));
     }
     // A window unloaded meanwhile, even while the question is up, stops its search.
+    // The list shows the matches found so far while a question or message is up: the search
+    // is paused then, so the view may read the result list.
     bool AskContinue() override {
         Flush();
         if (form_.closing_) return false;
+        form_.ShowResults();
         const bool yes = DialogsSearchProgress::AskContinue();
+        if (!form_.closing_) form_.ShowNoResults();
         return yes && !form_.closing_;
     }
     void ShowMessage(SearchMessage message) override {
         Flush();
         if (form_.closing_) return;
+        form_.ShowResults();
         DialogsSearchProgress::ShowMessage(message);
+        if (!form_.closing_) form_.ShowNoResults();
     }
 
     void Flush() {
@@ -335,6 +341,8 @@ void frmSearch::BuildLayout() {
     layout_.pack_start(Frame2, Gtk::PACK_SHRINK);
     layout_.set_size_request(TwipsToPixels(kClientWidth), -1);
     add(layout_);
+    // A tree view without a model draws a blank header.
+    ShowResults();
     txtSearch.grab_focus();
 }
 
@@ -348,8 +356,9 @@ void frmSearch::RunSearchCommand() {
     lblFound.add_modal_grab();
     BeginSearchCommand(*progress_);
     // The list's model reads the result list directly, so it leaves the view before the list
-    // changes; emptying the view this way is one step with no row-by-row notifications.
-    lvwMain.unset_model();
+    // changes; emptying the view this way is one step with no row-by-row notifications. An
+    // empty model rather than none keeps the column header on view.
+    ShowNoResults();
     if (criteria_.scope == SearchScope::WithinResults) {
         narrowing_ = true;
         NarrowResults(criteria_, results_, *progress_);
@@ -389,6 +398,8 @@ void frmSearch::FinishSearch() {
 }
 
 void frmSearch::ShowResults() { lvwMain.set_model(CreateResultListModel(results_)); }
+
+void frmSearch::ShowNoResults() { lvwMain.set_model(CreateResultListModel(noResults_)); }
 
 void frmSearch::GoToSite() {
     if (Searching()) return;

@@ -86,6 +86,7 @@ private:
     bool OnSearchSlice();
     void FinishSearch();
     void ShowResults();
+    void ShowNoResults();
     void OpenAddressOf(const Gtk::TreeModel::iterator& row);
     bool on_delete_event(GdkEventAny* event) override;
     bool on_key_press_event(GdkEventKey* event) override;
@@ -95,6 +96,7 @@ private:
     OpenAddress openInMainPane_;
     Gtk::TreeViewColumn column_;
     ResultList results_;
+    const ResultList noResults_;  // what the view shows while results_ changes
     SearchCriteria criteria_;
     std::unique_ptr<Progress> progress_;
     std::unique_ptr<DirectorySearch> search_;

@@ -8,6 +8,7 @@
 #include "platform/AppFolder.h"
 #include "platform/GtkDialogs.h"
 #include "platform/KeyFileSettings.h"
+#include "platform/Launcher.h"
 #include "platform/ProgramIcon.h"
 #include "platform/ScriptedDialogs.h"
 #include "uninstall/frmUninstall.h"
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
         dialogs = std::make_unique<quorvel::GtkDialogs>();
     }
     quorvel::KeyFileSettings settings;
-    quorvel::Services services{*dialogs, settings, quorvel::ApplicationFolder()};
+    quorvel::DesktopLauncher launcher;
+    quorvel::Services services{*dialogs, settings, quorvel::ApplicationFolder(), launcher};
 
     auto app = Gtk::Application::create(std::string(quorvel::config::kAppId) + ".Uninstall",
                                         Gio::APPLICATION_NON_UNIQUE);

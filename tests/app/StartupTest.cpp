@@ -15,6 +15,7 @@
 #include "platform/DesktopEntry.h"
 #include "platform/ScriptedDialogs.h"
 #include "search/frmSearch.h"
+#include "support/RecordingLauncher.h"
 
 namespace quorvel {
 namespace {
@@ -59,7 +60,8 @@ enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop, Uninst
 
 ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs,
                       CloseFrom closeFrom = CloseFrom::Exit) {
-    Services services{dialogs, settings, folder.path()};
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, folder.path(), launcher};
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.StartupTest";
     options.unique = false;

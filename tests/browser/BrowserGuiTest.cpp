@@ -359,11 +359,17 @@ TEST_F(BrowserGuiTest, PageOpensItsNewWindowInAPlainBrowserWindowThatClosesOnQui
         "<title>Opener</title><a id=\"l\" href=\"#\" "
         "onclick=\"window.open('popup.htm','_blank','width=400,height=300');return false\">open</a>"
         "<a id=\"b\" href=\"popup.htm\" target=\"_blank\">blank</a>");
+    std::vector<std::string> mailed;
+    browser->SetExternalLauncher([&mailed](const std::string& uri) { mailed.push_back(uri); });
     Load(opener);
     RunScript(*browser, "document.getElementById('l').click()");
     ASSERT_TRUE(RunUntil([] { return PlainBrowserWindows::Count() == 1; }));
     PlainBrowserWindow* popup = PlainBrowserWindows::Newest();
     ASSERT_TRUE(RunUntil([&] { return popup->get_title() == "Quorvel - Popup Page"; }));
+    // The new window hands mail addresses to its opener's mail program.
+    popup->browser().Navigate("mailto:popup@example.org");
+    ASSERT_TRUE(RunUntil([&] { return !mailed.empty(); }));
+    EXPECT_EQ(mailed, std::vector<std::string>{"mailto:popup@example.org"});
     EXPECT_EQ(popup->get_name(), "frmBrows");
     EXPECT_TRUE(popup->get_visible());
     EXPECT_EQ(popup->browser().LocationURL(), FileURI(dir.path() + "popup.htm"));

@@ -15,6 +15,7 @@
 #include "platform/SettingsStore.h"
 #include "support/TempDir.h"
 #include "support/MainLoopWait.h"
+#include "support/RecordingLauncher.h"
 
 namespace quorvel {
 namespace {
@@ -168,7 +169,8 @@ TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {
     test::TempDir dir;
     ScriptedDialogs dialogs;
     MemorySettings settings;
-    Services services{dialogs, settings, dir.path()};
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, dir.path(), launcher};
     HomePageModel fileModel = RoundTripModel();
     dir.Write("home.htm", HomePageBytes(fileModel, "1"));
 
@@ -222,7 +224,8 @@ TEST(HomePageDocumentGui, PopupWritesNothingWhenThePageCannotBeRead) {
     test::TempDir dir;
     ScriptedDialogs dialogs;
     MemorySettings settings;
-    Services services{dialogs, settings, dir.path()};
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, dir.path(), launcher};
     const std::string bytes = HomePageBytes(RoundTripModel(), "1");
     dir.Write("home.htm", bytes);
 

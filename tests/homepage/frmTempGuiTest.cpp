@@ -7,6 +7,7 @@
 #include "homepage/frmBgColor.h"
 #include "homepage/frmTemp.h"
 #include "platform/ScriptedDialogs.h"
+#include "support/RecordingLauncher.h"
 
 namespace quorvel {
 namespace {
@@ -85,7 +86,8 @@ protected:
 
     ScriptedDialogs dialogs;
     MemorySettings settings;
-    Services services{dialogs, settings, "/opt/quorvel/"};
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, "/opt/quorvel/", launcher};
     HomePageModel model;
     CountingWriter writer;
     FakePageSource* page = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/MainLoopWait.h"
+#include "support/RecordingLauncher.h"
 
 // The editor over the real hidden browser and the real writer: what the user edits reaches
 // home.htm, and every opening starts from the file on disk.
@@ -60,7 +61,8 @@ protected:
     test::TempDir dir;
     ScriptedDialogs dialogs;
     MemorySettings settings;
-    Services services{dialogs, settings, dir.path()};
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, dir.path(), launcher};
     test::FakeHomePageHost host;
     HomePageModel model;
     PageFileWriter writer{model, dir.path(), dialogs, host};

@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "support/TempDir.h"
 #include "support/MainLoopWait.h"
+#include "support/RecordingLauncher.h"
 
 namespace quorvel {
 namespace {
@@ -139,7 +140,8 @@ protected:
     ScriptedDialogs dialogs;
     MemorySettings settings;
     test::TempDir dir;
-    Services services{dialogs, settings, dir.path()};
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, dir.path(), launcher};
     DirectoryTree tree;
     std::string site;
     std::unique_ptr<frmMain> window;
@@ -276,6 +278,23 @@ TEST_F(MainWindowTest, DoubleClickOpensOnlySitesWithAnOpenablePrefix) {
     Select(8);
     window->Toolbar5_ButtonClick(1);
     EXPECT_TRUE(RunUntil([this] { return Address() == site + "/garage"; }));
+}
+
+TEST_F(MainWindowTest, MailSitesGoToTheMailProgramOrSayWhyNot) {
+    Select(5);
+    window->tvwMain_DblClick();
+    ASSERT_TRUE(RunUntil([this] { return launcher.mails.size() == 1; }));
+    EXPECT_EQ(launcher.mails[0], "mailto:librarian@example.org");
+    Settle(50ms);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    launcher.mailError = Error{75, "No application is registered as handling this file"};
+    window->tvwMain_DblClick();
+    ASSERT_TRUE(RunUntil([this] { return !dialogs.shown().empty(); }));
+    EXPECT_EQ(launcher.mails.size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Error");
+    EXPECT_EQ(dialogs.shown()[0].text, "Unable to launch your email program");
+    EXPECT_EQ(dialogs.shown()[0].icon, MsgIcon::Information);
 }
 
 TEST_F(MainWindowTest, RealDoubleClicksOpenSitesAndToggleCategories) {

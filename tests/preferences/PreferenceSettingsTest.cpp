@@ -63,36 +63,5 @@ TEST(PreferenceSettings, CloseStoresTheOptionAndNothingElse) {
     EXPECT_EQ(Get(settings, kKeyHPSet), "<absent>");
 }
 
-class FakeLauncher : public ProgramLauncher {
-public:
-    explicit FakeLauncher(std::size_t failures) : failures_(failures) {}
-    bool Start(const std::vector<std::string>& argv) override {
-        tried.push_back(argv);
-        return tried.size() > failures_;
-    }
-    std::vector<std::vector<std::string>> tried;
-
-private:
-    std::size_t failures_;
-};
-
-TEST(PreferenceSettings, InternetOptionsTriesTheSettingsProgramsInTurn) {
-    FakeLauncher first(0);
-    EXPECT_TRUE(OpenInternetOptions(first));
-    ASSERT_EQ(first.tried.size(), 1u);
-    EXPECT_EQ(first.tried[0], (std::vector<std::string>{"gnome-control-center", "network"}));
-
-    FakeLauncher none(100);
-    EXPECT_FALSE(OpenInternetOptions(none));
-    EXPECT_EQ(none.tried.size(), NetworkSettingsCommands().size());
-}
-
-TEST(PreferenceSettings, LauncherReportsAProgramThatCannotStart) {
-    GLibLauncher launcher;
-    EXPECT_FALSE(launcher.Start({"quorvel-no-such-program-for-tests"}));
-    EXPECT_FALSE(launcher.Start({}));
-    EXPECT_TRUE(launcher.Start({"true"}));
-}
-
 }  // namespace
 }  // namespace quorvel

@@ -6,6 +6,7 @@
 
 #include "platform/ScriptedDialogs.h"
 #include "preferences/frmPreferences.h"
+#include "support/RecordingLauncher.h"
 
 namespace quorvel {
 namespace {
@@ -18,22 +19,13 @@ void Pump() {
     }
 }
 
-class CountingLauncher : public ProgramLauncher {
-public:
-    bool Start(const std::vector<std::string>& argv) override {
-        tried.push_back(argv);
-        return false;  // as on a desktop without any network settings program
-    }
-    std::vector<std::vector<std::string>> tried;
-};
-
 class PreferencesWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         static auto app = Gtk::Application::create("org.quorvel.tests.preferences", Gio::APPLICATION_NON_UNIQUE);
     }
     std::unique_ptr<frmPreferences> Load(EditorOpener opener = {}) {
-        auto form = std::make_unique<frmPreferences>(services, std::move(opener), launcher);
+        auto form = std::make_unique<frmPreferences>(services, std::move(opener));
         form->show();
         Pump();
         return form;
@@ -43,8 +35,8 @@ protected:
 
     ScriptedDialogs dialogs;
     MemorySettings settings;
-    Services services{dialogs, settings, "/opt/quorvel/"};
-    CountingLauncher launcher;
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, "/opt/quorvel/", launcher};
 };
 
 TEST_F(PreferencesWindowTest, LoadsTheStoredChoice) {
@@ -137,8 +129,9 @@ TEST_F(PreferencesWindowTest, EditHidesTheWindowOnceTheEditorShowsUntilItIsDone)
 
 TEST_F(PreferencesWindowTest, InternetOptionsFailsSilentlyAndStaysOpen) {
     auto form = Load();
+    launcher.networkSettingsStart = false;  // as on a desktop without any network settings program
     form->cmdOptions.clicked();
-    EXPECT_EQ(launcher.tried.size(), NetworkSettingsCommands().size());
+    EXPECT_EQ(launcher.networkSettings, 1);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_TRUE(form->get_visible());
 }

@@ -2,6 +2,7 @@
 #include <gtkmm.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/ScriptedDialogs.h"
 #include "search/frmSearch.h"
+#include "support/MainLoopWait.h"
+#include "support/RecordingLauncher.h"
 
 namespace quorvel {
 namespace {
@@ -71,7 +74,8 @@ protected:
     DirectoryTree tree;
     ScriptedDialogs dialogs;
     MemorySettings settings;
-    Services services{dialogs, settings, "/nonexistent/"};
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, "/nonexistent/", launcher};
     Gtk::Window owner;
     std::vector<std::string> opened;
 };
@@ -277,7 +281,7 @@ void* MarkDestroyed(void* flag) {
 TEST_F(SearchWindow, UnloadFromAMessageBoxOfTheWindowWaitsForItsCodeToReturn) {
     tree = test::LoadFixture(test::ManySitesSource(1000));
     UnloadingDialogs unloading;
-    Services unloadingServices{unloading, settings, "/nonexistent/"};
+    Services unloadingServices{unloading, settings, "/nonexistent/", launcher};
     owner.show();
 
     // From the continue question, inside a slice of the scan: the Yes counts as No.
@@ -328,6 +332,75 @@ TEST_F(SearchWindow, UnloadFromAMessageBoxOfTheWindowWaitsForItsCodeToReturn) {
     again.cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(again));
     EXPECT_EQ(again.lblFound.get_text(), "Sites Found: 1");
+}
+
+// Records what the result list shows at each message box.
+class WatchingDialogs : public ScriptedDialogs {
+public:
+    std::function<std::size_t()> rows;
+    std::vector<std::size_t> rowsShown;
+    MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                     int defaultButton = 1) override {
+        rowsShown.push_back(rows());
+        return ScriptedDialogs::MsgBox(text, buttons, icon, title, defaultButton);
+    }
+};
+
+// The column header is on screen: the header strip, read back from the display, has the title's
+// letters. (Without a model the header's button and label are mapped, yet nothing is painted.)
+bool HeaderShown(frmSearch& form) {
+    GtkWidget* button = gtk_tree_view_column_get_button(form.lvwMain.get_column(0)->gobj());
+    if (!form.lvwMain.get_headers_visible() || !button || !gtk_widget_get_mapped(button)) return false;
+    int x = 0, y = 0;
+    if (!form.lvwMain.translate_coordinates(form, 0, 0, x, y)) return false;
+    const int width = form.lvwMain.get_allocated_width();
+    const int height = gtk_widget_get_allocated_height(button);
+    if (width < 2 || height < 2) return false;
+    auto strip = Gdk::Pixbuf::create(form.get_window(), x, y, width, height);
+    if (!strip) return false;
+    int dark = 0, light = 0;
+    for (int row = 0; row < strip->get_height(); ++row)
+        for (int col = 0; col < strip->get_width(); ++col) {
+            const guint8* p = strip->get_pixels() + row * strip->get_rowstride() + col * strip->get_n_channels();
+            const int sum = p[0] + p[1] + p[2];
+            if (sum < 3 * 170) ++dark;
+            if (sum > 3 * 200) ++light;
+        }
+    // Letters on a painted background (a strip not painted yet reads back black).
+    return dark > 50 && light > width * height / 2;
+}
+
+TEST_F(SearchWindow, HeaderAndFoundResultsStayOnViewAroundMessages) {
+    tree = test::LoadFixture(test::ManySitesSource(20000));
+    WatchingDialogs watching;
+    watching.rows = [] { return Rows(*frmSearch::Instance()).size(); };
+    Services watchingServices{watching, settings, "/nonexistent/", launcher};
+    owner.show();
+    frmSearch& form = frmSearch::ShowFor(owner, watchingServices, tree, {});
+    ASSERT_TRUE(test::RunUntil([&] { return form.get_mapped(); }));
+    EXPECT_TRUE(test::RunUntil([&] { return HeaderShown(form); }, std::chrono::seconds(2)));  // before any search
+
+    watching.AnswerMsgBox(MsgResult::No);
+    form.txtSearch.set_text("site");
+    form.cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(form));
+    EXPECT_EQ(watching.rowsShown, std::vector<std::size_t>{300});  // at "Continue Search?"
+    EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 300");
+
+    // A narrowing pass refused for an empty text keeps the matches on view.
+    form.optWithin.set_active(true);
+    form.txtSearch.set_text("");
+    form.cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(form));
+    EXPECT_EQ(watching.shown().back().title, "Invalid Search Request");
+    EXPECT_EQ(watching.rowsShown, (std::vector<std::size_t>{300, 300}));
+    EXPECT_EQ(Rows(form).size(), 300u);
+
+    // Cancel and open again: the header is there before any search.
+    form.cmdCancel.clicked();
+    frmSearch& again = frmSearch::ShowFor(owner, services, tree, {});
+    ASSERT_TRUE(test::RunUntil([&] { return again.get_mapped(); }));
+    EXPECT_TRUE(test::RunUntil([&] { return HeaderShown(again); }, std::chrono::seconds(2)));
 }
 
 TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {

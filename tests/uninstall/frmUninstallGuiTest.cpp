@@ -5,6 +5,7 @@
 
 #include "directory/Scramble.h"
 #include "platform/ScriptedDialogs.h"
+#include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
 #include "uninstall/frmUninstall.h"
 
@@ -39,7 +40,8 @@ protected:
 
     ScriptedDialogs dialogs;
     MemorySettings settings;
-    Services services{dialogs, settings, "/opt/q/lib/quorvel/"};
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, "/opt/q/lib/quorvel/", launcher};
     test::TempDir desktop;
     std::unique_ptr<frmUninstall> form;
     std::vector<std::string> events;

@@ -1,0 +1,109 @@
+#include "about/AboutBox.h"
+
+#include <glib.h>
+
+#include "QuorvelConfig.h"
+#include "common/Cp1252.h"
+#include "common/ErrorCodes.h"
+
+namespace quorvel {
+
+std::string AboutCaption(int year) {
+    std::string caption = "About Quorvel (c) ";
+    for (int y = year - 1; y >= 1996; --y) {
+        const int twoDigits = y % 100;
+        caption += static_cast<char>('0' + twoDigits / 10);
+        caption += static_cast<char>('0' + twoDigits % 10);
+        caption += ',';
+    }
+    caption += "95 - Version " + std::to_string(config::kVersionMajor) + "." + std::to_string(config::kVersionMinor) +
+               "." + std::to_string(config::kVersionRevision);
+    return caption;
+}
+
+Result<std::string> FileText(const std::string& path) {
+    // Only a regular file: a FIFO or a device would block the window's load or never end.
+    if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS) && !g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR))
+        return Error{errors::kFileAccess, path + " is not a regular file"};
+    gchar* contents = nullptr;
+    gsize length = 0;
+    GError* error = nullptr;
+    if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
+        const int number = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT) ? errors::kFileNotFound
+                                                                                    : errors::kFileAccess;
+        Error failure{number, error->message};
+        g_error_free(error);
+        return failure;
+    }
+    std::string bytes(contents, length);
+    g_free(contents);
+    return bytes;
+}
+
+std::string ReadmeDisplayText(const std::string& appFolder) {
+    auto bytes = FileText(appFolder + "readme.txt");
+    if (!bytes) return "readme.txt could not be read (" + bytes.error().text() + ").";
+    const std::string text = cp1252::ToUtf8(bytes.value());
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            lines += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    return lines;
+}
+
+std::string RoleHeadings() {
+    const auto pair = [](std::string left, const char* right) {
+        left.resize(kRoleColumn, ' ');
+        return left + right;
+    };
+    return pair("Created By:", "Web Effects:") + "\n\n\n" + pair("Software Development:", "Site Design/Testing:") +
+           "\n\n";
+}
+
+std::string LabelBreakingBeforePreferred(const std::string& text) {
+    const std::string gap(12, ' ');
+    const auto at = text.find(gap + "Preferred");
+    if (at == std::string::npos) return text;
+    return text.substr(0, at) + "\n" + text.substr(at + gap.size());
+}
+
+const std::array<AboutLink, 8>& AboutLinks() {
+    static const std::array<AboutLink, 8> kLinks = [] {
+        const std::string at = std::string("@") + config::kAboutMailDomain;
+        const auto mail = [&at](const char* box) { return "mailto:" + std::string(box) + at; };
+        // The credits name the project's own teams, not persons.
+        return std::array<AboutLink, 8>{{
+            {"lblCredit1", "The Quorvel Team", mail("team"), true, 1, 0},
+            {"lblCredit2", "Quorvel Web Effects", mail("effects"), true, 1, kRoleColumn},
+            {"lblCredit3", "Quorvel Developers", mail("developers"), true, 4, 0},
+            {"lblCredit4", "Quorvel Site Design", mail("design"), false, 4, kRoleColumn},
+            {"lblCredit5", "Quorvel Testing", mail("testing"), false, 5, kRoleColumn},
+            {"lblSuggestions", "General Suggestions", mail("suggestions"), true, -1, 0},
+            {"lblHelp", "Have a question?", mail("help"), true, -1, 0},
+            {"lblSite", "Suggest a Site", mail("sites"), true, -1, 0},
+        }};
+    }();
+    return kLinks;
+}
+
+void LinkLabelState::PointerOver() {
+    // A pressed (red) label keeps its colour and stays without underline.
+    if (!underlined_ && !red_) underlined_ = true;
+}
+
+void LinkLabelState::Pressed() { red_ = true; }
+
+void LinkLabelState::Released() { red_ = false; }
+
+void LinkLabelState::PointerLeft() {
+    red_ = false;
+    underlined_ = false;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "common/Result.h"
+
+// What the About box shows and how its link labels behave, without widgets.
+namespace quorvel {
+
+// The caption for a given year: "About Quorvel (c) " and the years from year-1 down to 1996 as two
+// digits, each followed by ",", then "95 - Version 1.4.5". Example: 1998 gives
+// "About Quorvel (c) 97,96,95 - Version 1.4.5"; 1996 and earlier give "About Quorvel (c) 95 - ...".
+[[nodiscard]] std::string AboutCaption(int year);
+
+// FileText: the whole file as raw bytes, with no line-end conversion. A missing file is error 53.
+[[nodiscard]] Result<std::string> FileText(const std::string& path);
+
+// What Text1 shows for the application folder's readme.txt: its Windows-1252 text in UTF-8 with
+// CR LF (and a lone CR) as one line break, or, when it cannot be read, one line saying why.
+[[nodiscard]] std::string ReadmeDisplayText(const std::string& appFolder);
+
+// Text2: the role headings, padded with spaces into two columns of kRoleColumn characters.
+inline constexpr int kRoleColumn = 26;
+[[nodiscard]] std::string RoleHeadings();
+
+// The texts of Label4 and Label2. Label4's twelve spaces after "for a" make the text break before
+// "Preferred" in the old layout; LabelBreakingBeforePreferred keeps that break as a line break.
+inline constexpr const char* kLabel4 =
+    "** Advertiser and Sponsor inquiries welcome. Ask how Your Site can potentially qualify for a            "
+    "Preferred Position or Ranking.";
+inline constexpr const char* kLabel2 = "*  Browser and associated Quorvel can be branded for your particular business.";
+[[nodiscard]] std::string LabelBreakingBeforePreferred(const std::string& text);
+
+inline constexpr const char* kPrintErrorTitle = "Error: Unable to Print";
+inline constexpr const char* kPrintErrorText =
+    "Unable to print the file.  Make sure your printer is connected and that all settings are correct.";
+
+// One of the eight link labels: its control name, caption, mail target, whether it has a tooltip,
+// and where it sits: under a role heading of Text2 (line, column) or in the list below the credits.
+struct AboutLink {
+    const char* control;
+    std::string caption;
+    std::string mailTarget;
+    bool tooltip;
+    int line;    // in Text2, or -1 for the lower-left list
+    int column;  // in Text2, in characters
+};
+[[nodiscard]] const std::array<AboutLink, 8>& AboutLinks();
+
+// A link label's look, driven by the mouse: blue and plain at rest, underlined while the pointer
+// is over it, red while the button is held on it.
+class LinkLabelState {
+public:
+    void PointerOver();
+    void Pressed();
+    void Released();
+    void PointerLeft();
+
+    [[nodiscard]] bool underlined() const { return underlined_; }
+    [[nodiscard]] bool red() const { return red_; }
+
+private:
+    bool underlined_ = false;
+    bool red_ = false;
+};
+
+}  // namespace quorvel

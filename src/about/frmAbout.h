@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "about/AboutBox.h"
+#include "platform/Services.h"
+
+namespace quorvel {
+
+// The About box: readme.txt, the credits with their mail links, two advertising lines. Modal over
+// whichever window shows it (ShowAbout); "OK" and the close box end it, Esc does not.
+//
+// The link labels follow the pointer through GTK's enter and leave events on their picture
+// boxes rather than the eight 100 ms polling timers: the underline goes as soon as the pointer
+// leaves, which is within the timers' 100 ms, and nothing runs while the pointer is elsewhere.
+class frmAbout : public Gtk::Dialog {
+public:
+    // year: the current year, for the caption.
+    frmAbout(Services& services, int year);
+    ~frmAbout() override;
+    frmAbout(const frmAbout&) = delete;
+    frmAbout& operator=(const frmAbout&) = delete;
+
+    Gtk::TextView Text1;
+    Gtk::Button cmdPrint, cmdOK;
+    Gtk::Frame picInfo;
+    Gtk::TextView Text2;
+    Gtk::EventBox Picture1, Picture2, Picture3, Picture4, Picture5, Picture6, Picture7, Picture8;
+    Gtk::Label lblCredit1, lblCredit2, lblCredit3, lblCredit4, lblCredit5, lblSuggestions, lblHelp, lblSite;
+    Gtk::DrawingArea Image1;
+    Gtk::Label Label4, Label2;
+
+    // The picture box of each link label, in the order of AboutLinks().
+    [[nodiscard]] Gtk::EventBox& PictureOf(std::size_t link) { return *links_[link].box; }
+    [[nodiscard]] Gtk::Label& LabelOf(std::size_t link) { return *links_[link].label; }
+
+protected:
+    bool on_key_press_event(GdkEventKey* event) override;
+
+private:
+    struct Link {
+        const AboutLink* data;
+        Gtk::EventBox* box;
+        Gtk::Label* label;
+        LinkLabelState state;
+        bool pressedInside = false;
+    };
+    void Restyle(Link& link);
+    void BindLink(Link& link);
+    bool PlaceCredit(Gtk::Widget* widget, Gdk::Rectangle& allocation);
+    void Print();
+    bool DrawImage(const Cairo::RefPtr<Cairo::Context>& cr);
+
+    Services& services_;
+    Gtk::ScrolledWindow text1Scroll_;
+    Gtk::Overlay credits_;
+    Gtk::Box infoBox_{Gtk::ORIENTATION_VERTICAL}, lowerBox_{Gtk::ORIENTATION_HORIZONTAL},
+        linkList_{Gtk::ORIENTATION_VERTICAL}, layout_{Gtk::ORIENTATION_VERTICAL};
+    Gtk::ButtonBox buttons_;
+    std::array<Link, 8> links_;
+    std::unique_ptr<PendingPrint> printing_;
+    std::vector<sigc::connection> connections_;
+};
+
+// Shows the About box modally over owner and returns once it is closed. Each showing reads
+// readme.txt again and builds the caption for the current date.
+void ShowAbout(Gtk::Window& owner, Services& services);
+
+}  // namespace quorvel

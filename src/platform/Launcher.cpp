@@ -1,0 +1,145 @@
+#include "platform/Launcher.h"
+
+#include <gio/gio.h>
+
+#include "common/ErrorCodes.h"
+
+namespace quorvel {
+
+namespace {
+
+Error ErrorFrom(GError* error, const std::string& fallback) {
+    Error result{errors::kFileAccess, error ? error->message : fallback};
+    if (error) g_error_free(error);
+    return result;
+}
+
+// The report of one print command. The GIO callback owns it; the caller's PendingPrint only
+// holds a cancellable that silences the report.
+struct PrintJob {
+    Launcher::PrintDone done;
+    GCancellable* cancellable;
+    Error failure;  // when the command could not be started
+};
+
+class GioPendingPrint : public PendingPrint {
+public:
+    explicit GioPendingPrint(GCancellable* cancellable) : cancellable_(cancellable) {}
+    ~GioPendingPrint() override {
+        g_cancellable_cancel(cancellable_);
+        g_object_unref(cancellable_);
+    }
+
+private:
+    GCancellable* cancellable_;
+};
+
+// Any text on stderr is the command's reason; a bare exit status says less, so it comes last.
+std::string Refusal(GSubprocess* process, const char* errText) {
+    std::string text = errText ? errText : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (!text.empty()) return text;
+    if (g_subprocess_get_if_signaled(process))
+        return "the print command was ended by signal " + std::to_string(g_subprocess_get_term_sig(process));
+    return "the print command ended with status " + std::to_string(g_subprocess_get_exit_status(process));
+}
+
+void PrintEnded(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* job = static_cast<PrintJob*>(data);
+    auto* process = G_SUBPROCESS(source);
+    char* errText = nullptr;
+    GError* error = nullptr;
+    const gboolean ran = g_subprocess_communicate_utf8_finish(process, result, nullptr, &errText, &error);
+    if (!g_cancellable_is_cancelled(job->cancellable)) {
+        if (!ran) {
+            job->done(ErrorFrom(error, "the print command failed"));
+            error = nullptr;
+        } else if (!g_subprocess_get_successful(process)) {
+            job->done(Error{errors::kFileAccess, Refusal(process, errText)});
+        } else {
+            job->done(Ok());
+        }
+    }
+    if (error) g_error_free(error);
+    g_free(errText);
+    g_object_unref(job->cancellable);
+    g_object_unref(process);
+    delete job;
+}
+
+}  // namespace
+
+const std::vector<std::vector<std::string>>& NetworkSettingsCommands() {
+    static const std::vector<std::vector<std::string>> kCommands{
+        {"gnome-control-center", "network"},
+        {"nm-connection-editor"},
+        {"systemsettings", "kcm_networkmanagement"},
+    };
+    return kCommands;
+}
+
+Status DesktopLauncher::OpenMail(const std::string& address) {
+    // Only mail addresses: this is not a general "open anything" door for page content.
+    if (g_ascii_strncasecmp(address.c_str(), "mailto:", 7) != 0)
+        return Error{errors::kInvalidArgument, "not a mail address: " + address};
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error))
+        return ErrorFrom(error, "no mail program could be started");
+    return Ok();
+}
+
+std::unique_ptr<PendingPrint> DesktopLauncher::PrintTextFile(const std::string& path, PrintDone done) {
+    // "--" ends lp's options, so no file name is ever taken for one.
+    const char* argv[] = {"lp", "--", path.c_str(), nullptr};
+    GError* error = nullptr;
+    GSubprocess* process = g_subprocess_newv(
+        argv, static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_PIPE),
+        &error);
+    GCancellable* cancellable = g_cancellable_new();
+    auto* job = new PrintJob{std::move(done), static_cast<GCancellable*>(g_object_ref(cancellable)), {}};
+    if (!process) {
+        // Reported from the main loop like every other outcome, so callers see one order.
+        job->failure = ErrorFrom(error, "the print command could not be started");
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT_IDLE,
+            [](gpointer data) -> gboolean {
+                auto* failed = static_cast<PrintJob*>(data);
+                if (!g_cancellable_is_cancelled(failed->cancellable)) failed->done(failed->failure);
+                return G_SOURCE_REMOVE;
+            },
+            job,
+            [](gpointer data) {
+                auto* failed = static_cast<PrintJob*>(data);
+                g_object_unref(failed->cancellable);
+                delete failed;
+            });
+        return std::make_unique<GioPendingPrint>(cancellable);
+    }
+    // Not cancelled through GIO: the command is left to finish and reaped; only its report is dropped.
+    g_subprocess_communicate_utf8_async(process, nullptr, nullptr, PrintEnded, job);
+    return std::make_unique<GioPendingPrint>(cancellable);
+}
+
+bool DesktopLauncher::OpenNetworkSettings() {
+    for (const auto& command : networkCommands_) {
+        if (command.empty()) continue;
+        std::vector<char*> args;
+        for (const auto& arg : command) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        // Without G_SPAWN_DO_NOT_REAP_CHILD GLib forks twice, so the settings program is adopted
+        // by init and no zombie is left behind; we never wait for it.
+        const gboolean started = g_spawn_async(
+            nullptr, args.data(), nullptr,
+            static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+            nullptr, nullptr, nullptr, nullptr);
+        if (started) return true;
+    }
+    return false;
+}
+
+void LaunchMail(Launcher& launcher, Dialogs& dialogs, const std::string& target) {
+    if (!launcher.OpenMail(target).ok())
+        dialogs.MsgBox("Unable to launch your email program", MsgButtons::OK, MsgIcon::Information, "Error");
+}
+
+}  // namespace quorvel

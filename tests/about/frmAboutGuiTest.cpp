@@ -1,0 +1,243 @@
+// The About box under Xvfb, with a recording launcher: nothing is printed or mailed.
+#include "about/frmAbout.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <chrono>
+
+#include "platform/ScriptedDialogs.h"
+#include "platform/SettingsStore.h"
+#include "support/MainLoopWait.h"
+#include "support/RecordingLauncher.h"
+#include "support/TempDir.h"
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunUntil;
+
+void Settle() {
+    const auto end = std::chrono::steady_clock::now() + 100ms;
+    RunUntil([end] { return std::chrono::steady_clock::now() >= end; }, 300ms);
+}
+
+// The underline and colour that a label shows.
+struct Look {
+    bool underlined;
+    bool red;
+    bool operator==(const Look&) const = default;
+};
+Look LookOf(Gtk::Label& label) {
+    Look look{false, false};
+    PangoAttrIterator* it = pango_attr_list_get_iterator(gtk_label_get_attributes(label.gobj()));
+    if (auto* u = reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(it, PANGO_ATTR_UNDERLINE)))
+        look.underlined = u->value != PANGO_UNDERLINE_NONE;
+    if (auto* c = reinterpret_cast<PangoAttrColor*>(pango_attr_iterator_get(it, PANGO_ATTR_FOREGROUND))) {
+        EXPECT_TRUE((c->color.red == 65535 && c->color.blue == 0) || (c->color.red == 0 && c->color.blue == 65535));
+        look.red = c->color.red == 65535;
+    }
+    pango_attr_iterator_destroy(it);
+    return look;
+}
+
+void Send(Gtk::Widget& widget, GdkEventType type, double x = 2, double y = 2) {
+    GdkEvent* event = gdk_event_new(type);
+    GdkWindow* window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    if (type == GDK_ENTER_NOTIFY || type == GDK_LEAVE_NOTIFY) {
+        event->crossing.window = window;
+        event->crossing.x = x;
+        event->crossing.y = y;
+        event->crossing.mode = GDK_CROSSING_NORMAL;
+        event->crossing.detail = GDK_NOTIFY_ANCESTOR;
+    } else if (type == GDK_KEY_PRESS) {
+        event->key.window = window;
+        event->key.keyval = GDK_KEY_Escape;
+        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    } else {
+        event->button.window = window;
+        event->button.button = 1;
+        event->button.x = x;
+        event->button.y = y;
+    }
+    if (type != GDK_KEY_PRESS)
+        gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(widget.gobj(), event);
+    gdk_event_free(event);
+}
+
+class AboutBoxTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static auto app = Gtk::Application::create("org.quorvel.tests.about", Gio::APPLICATION_NON_UNIQUE);
+    }
+    std::unique_ptr<frmAbout> Open() {
+        auto box = std::make_unique<frmAbout>(services, 2026);
+        box->signal_response().connect([this](int id) { responses.push_back(id); });
+        box->show();
+        EXPECT_TRUE(RunUntil([&box] { return box->get_mapped() && box->Picture1.get_mapped(); }));
+        Settle();
+        return box;
+    }
+
+    test::TempDir dir;
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, dir.path(), launcher};
+    std::vector<int> responses;
+};
+
+TEST_F(AboutBoxTest, ShowsTheReadmeTheCreditsAndTheTexts) {
+    dir.Write("readme.txt", "Quorvel \x96 caf\xE9 \x80 \x93ok\x94\r\nline two\r\n");
+    auto box = Open();
+    EXPECT_EQ(box->get_title().substr(0, 24), "About Quorvel (c) 25,24,");
+    EXPECT_EQ(box->Text1.get_buffer()->get_text(), "Quorvel \u2013 caf\u00e9 \u20ac \u201cok\u201d\nline two\n");
+    EXPECT_TRUE(box->Text1.get_monospace());
+    EXPECT_EQ(box->cmdPrint.get_label(), "Print");
+    EXPECT_EQ(box->cmdOK.get_label(), "OK");
+    EXPECT_NE(std::string(box->Label4.get_text()).find("for a\nPreferred Position"), std::string::npos);
+    EXPECT_EQ(box->Label2.get_text(), kLabel2);
+    int width = 0, height = 0;
+    box->Image1.get_size_request(width, height);
+    EXPECT_EQ(width, 95);
+    EXPECT_EQ(height, 76);
+    EXPECT_EQ(box->Image1.get_allocated_width(), 95);
+
+    // Every link label in blue without underline, with its tooltip where it has one; the
+    // credits stand under their headings: two columns, the second pair three lines lower.
+    for (std::size_t i = 0; i < AboutLinks().size(); ++i) {
+        EXPECT_EQ(box->LabelOf(i).get_text(), AboutLinks()[i].caption);
+        EXPECT_EQ(LookOf(box->LabelOf(i)), (Look{false, false}));
+        EXPECT_EQ(box->PictureOf(i).get_has_tooltip(), AboutLinks()[i].tooltip);
+    }
+    // The overlay gives each child a window of its own: positions are taken against Text2.
+    const auto at = [&](Gtk::Widget& w) {
+        int x = -1, y = -1;
+        EXPECT_TRUE(w.translate_coordinates(box->Text2, 0, 0, x, y));
+        return std::pair{x, y};
+    };
+    const auto x = [&](Gtk::Widget& w) { return at(w).first; };
+    const auto y = [&](Gtk::Widget& w) { return at(w).second; };
+    EXPECT_GT(x(box->Picture7), x(box->Picture3) + box->Picture3.get_allocated_width());
+    EXPECT_EQ(y(box->Picture7), y(box->Picture3));
+    EXPECT_GT(y(box->Picture4), y(box->Picture3) + 2 * box->Picture3.get_allocated_height());
+    EXPECT_EQ(x(box->Picture6), x(box->Picture7));
+    EXPECT_GT(y(box->Picture8), y(box->Picture6));
+    EXPECT_GT(y(box->Picture3), 0);  // under "Created By:", not over it
+}
+
+TEST_F(AboutBoxTest, AMissingReadmeStillOpensTheBoxAndSaysWhy) {
+    auto box = Open();
+    EXPECT_EQ(box->Text1.get_buffer()->get_text().substr(0, 35), "readme.txt could not be read (53 : ");
+}
+
+TEST_F(AboutBoxTest, LinksReactLikeHyperlinksAndOpenTheMailProgram) {
+    auto box = Open();
+    Gtk::EventBox& picture = box->PictureOf(5);  // "General Suggestions"
+    Gtk::Label& label = box->LabelOf(5);
+    Send(picture, GDK_ENTER_NOTIFY);
+    EXPECT_EQ(LookOf(label), (Look{true, false}));
+    Send(picture, GDK_BUTTON_PRESS);
+    EXPECT_EQ(LookOf(label), (Look{true, true}));
+    EXPECT_TRUE(launcher.mails.empty());  // the click is the release
+    Send(picture, GDK_BUTTON_RELEASE);
+    EXPECT_EQ(LookOf(label), (Look{true, false}));
+    EXPECT_EQ(launcher.mails, std::vector<std::string>{AboutLinks()[5].mailTarget});
+    EXPECT_TRUE(dialogs.shown().empty());
+    Send(picture, GDK_LEAVE_NOTIFY, -1, 2);
+    EXPECT_EQ(LookOf(label), (Look{false, false}));
+
+    // Moving to another link leaves only that one underlined.
+    Send(picture, GDK_ENTER_NOTIFY);
+    Send(picture, GDK_LEAVE_NOTIFY, 2, -1);
+    Send(box->PictureOf(6), GDK_ENTER_NOTIFY);
+    EXPECT_EQ(LookOf(label), (Look{false, false}));
+    EXPECT_EQ(LookOf(box->LabelOf(6)), (Look{true, false}));
+
+    // Pressed, dragged out and released outside: no mail.
+    Send(box->PictureOf(6), GDK_BUTTON_PRESS);
+    Send(box->PictureOf(6), GDK_LEAVE_NOTIFY, 500, 2);
+    Send(box->PictureOf(6), GDK_BUTTON_RELEASE, 500, 2);
+    EXPECT_EQ(launcher.mails.size(), 1u);
+
+    // No mail program.
+    launcher.mailError = Error{75, "No application is registered as handling this file"};
+    Send(box->PictureOf(0), GDK_ENTER_NOTIFY);
+    Send(box->PictureOf(0), GDK_BUTTON_PRESS);
+    Send(box->PictureOf(0), GDK_BUTTON_RELEASE);
+    ASSERT_EQ(launcher.mails.size(), 2u);
+    EXPECT_EQ(launcher.mails[1], AboutLinks()[0].mailTarget);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Error");
+    EXPECT_EQ(dialogs.shown()[0].text, "Unable to launch your email program");
+    EXPECT_EQ(dialogs.shown()[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(box->get_visible());
+}
+
+TEST_F(AboutBoxTest, PrintsTheReadmeAndReportsAFailureWithItsReason) {
+    auto box = Open();
+    box->cmdPrint.clicked();
+    EXPECT_EQ(launcher.prints, std::vector<std::string>{dir.path() + "readme.txt"});
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    launcher.printError = Error{75, "lp: Error - No default destination."};
+    box->cmdPrint.clicked();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Error: Unable to Print");
+    EXPECT_EQ(dialogs.shown()[0].text, std::string(kPrintErrorText) + "\n\nlp: Error - No default destination.");
+    EXPECT_EQ(dialogs.shown()[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(box->get_visible());
+    EXPECT_TRUE(responses.empty());
+}
+
+TEST_F(AboutBoxTest, EscDoesNotCloseButOKAndTheCloseBoxDo) {
+    auto box = Open();
+    Send(*box, GDK_KEY_PRESS);
+    Settle();
+    EXPECT_TRUE(responses.empty());
+    EXPECT_TRUE(box->get_visible());
+
+    box->cmdOK.clicked();
+    EXPECT_EQ(responses, std::vector<int>{Gtk::RESPONSE_OK});
+
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(box->get_window()->gobj()));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    EXPECT_EQ(responses, (std::vector<int>{Gtk::RESPONSE_OK, Gtk::RESPONSE_DELETE_EVENT}));
+}
+
+TEST_F(AboutBoxTest, ShowAboutIsModalOverItsOwnerAndReloadsEachTime) {
+    Gtk::Window owner;
+    owner.show();
+    for (const char* readme : {"first", "second"}) {
+        dir.Write("readme.txt", readme);
+        std::string shown;
+        bool modal = false;
+        // Answered from inside ShowAbout's own wait.
+        auto answer = Glib::signal_timeout().connect(
+            [&] {
+                for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+                    auto* box = dynamic_cast<frmAbout*>(w);
+                    if (!box || !box->get_mapped()) continue;
+                    shown = box->Text1.get_buffer()->get_text();
+                    modal = box->get_modal() && box->get_transient_for() == &owner;
+                    box->cmdOK.clicked();
+                    return false;
+                }
+                return true;
+            },
+            20);
+        const auto before = std::chrono::steady_clock::now();
+        ShowAbout(owner, services);
+        answer.disconnect();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 10s);
+        EXPECT_EQ(shown, readme);
+        EXPECT_TRUE(modal);
+    }
+}
+
+}  // namespace
+}  // namespace quorvel

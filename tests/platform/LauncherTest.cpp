@@ -1,0 +1,159 @@
+// The desktop launcher against stand-in programs: a fake "lp", fake network settings programs and
+// a fake mail program registered through the XDG folders of this test process only.
+#include "platform/Launcher.h"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "platform/ScriptedDialogs.h"
+#include "support/RecordingLauncher.h"
+#include "support/TempDir.h"
+
+namespace quorvel {
+namespace {
+
+// The XDG folders must be in place before GIO first reads them, which is before any test runs.
+const test::TempDir& Desktop() {
+    static const test::TempDir dir;
+    return dir;
+}
+const bool kDesktopReady = [] {
+    const test::TempDir& dir = Desktop();
+    dir.Write("empty/.keep", "");
+    dir.Write("data/applications/quorvel-test-mail.desktop",
+              "[Desktop Entry]\nType=Application\nName=Test Mail\nExec=" + dir.path() +
+                  "bin/mail %u\nMimeType=x-scheme-handler/mailto;\n");
+    dir.Write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=quorvel-test-mail.desktop\n");
+    g_setenv("XDG_DATA_HOME", (dir.path() + "data").c_str(), TRUE);
+    g_setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), TRUE);
+    g_setenv("XDG_DATA_DIRS", (dir.path() + "empty").c_str(), TRUE);
+    return true;
+}();
+
+// A shell script standing in for a program; "$@" and the like are the script's own.
+std::string Program(const test::TempDir& dir, const std::string& name, const std::string& body) {
+    const std::string path = dir.Write("bin/" + name, "#!/bin/sh\n" + body + "\n");
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+// Runs GLib's main loop until done holds or five seconds pass.
+bool RunUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        g_main_context_iteration(nullptr, FALSE);
+        g_usleep(2000);
+    }
+    return done();
+}
+
+// Puts only the given folder in PATH for one test.
+class PathOnly {
+public:
+    explicit PathOnly(const std::string& folder) : saved_(g_getenv("PATH") ? g_getenv("PATH") : "") {
+        g_setenv("PATH", folder.c_str(), TRUE);
+    }
+    ~PathOnly() { g_setenv("PATH", saved_.c_str(), TRUE); }
+
+private:
+    std::string saved_;
+};
+
+std::optional<Status> Print(DesktopLauncher& launcher, const std::string& file) {
+    std::optional<Status> outcome;
+    auto pending = launcher.PrintTextFile(file, [&outcome](const Status& status) { outcome = status; });
+    EXPECT_FALSE(outcome.has_value());  // reported from the main loop, never from inside the call
+    RunUntil([&] { return outcome.has_value(); });
+    return outcome;
+}
+
+TEST(DesktopLauncher, PrintsThroughLpAndReportsItsRefusalWithItsOwnText) {
+    test::TempDir dir;
+    PathOnly path(dir.path() + "bin");
+    const std::string file = dir.Write("-readme.txt", "text\r\n");
+    DesktopLauncher launcher;
+
+    // Not started at all: the system's reason.
+    auto outcome = Print(launcher, file);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(outcome->ok());
+    EXPECT_NE(outcome->error().description.find("lp"), std::string::npos) << outcome->error().description;
+
+    Program(dir, "lp", "printf '%s\\n' \"$@\" > \"" + dir.path() + "args\"");
+    outcome = Print(launcher, file);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(outcome->ok());
+    EXPECT_EQ(dir.Read("args"), "--\n" + file + "\n");  // a file name is never taken for an option
+
+    Program(dir, "lp", "echo 'lp: Error - No default destination.' >&2; exit 1");
+    outcome = Print(launcher, file);
+    ASSERT_TRUE(outcome.has_value());
+    ASSERT_FALSE(outcome->ok());
+    EXPECT_EQ(outcome->error().description, "lp: Error - No default destination.");
+
+    Program(dir, "lp", "exit 3");
+    outcome = Print(launcher, file);
+    ASSERT_TRUE(outcome.has_value());
+    ASSERT_FALSE(outcome->ok());
+    EXPECT_EQ(outcome->error().description, "the print command ended with status 3");
+}
+
+TEST(DesktopLauncher, ADroppedPrintReportsNothing) {
+    test::TempDir dir;
+    PathOnly path(dir.path() + "bin");
+    Program(dir, "lp", "sleep 0.2; exit 1");
+    DesktopLauncher launcher;
+    bool reported = false;
+    auto pending = launcher.PrintTextFile(dir.path() + "readme.txt", [&reported](const Status&) { reported = true; });
+    pending.reset();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    RunUntil([&] { return std::chrono::steady_clock::now() > end; });
+    EXPECT_FALSE(reported);
+}
+
+TEST(DesktopLauncher, NetworkSettingsTryEachProgramInTurn) {
+    test::TempDir dir;
+    PathOnly path(dir.path() + "bin");
+    DesktopLauncher launcher({{"first-settings"}, {"second-settings", "network"}});
+    EXPECT_FALSE(launcher.OpenNetworkSettings());
+
+    Program(dir, "second-settings", "echo \"$1\" > \"" + dir.path() + "started\"");
+    EXPECT_TRUE(launcher.OpenNetworkSettings());
+    EXPECT_TRUE(RunUntil([&] { return std::filesystem::exists(dir.path() + "started"); }));
+    EXPECT_EQ(dir.Read("started"), "network\n");
+    EXPECT_EQ(NetworkSettingsCommands().front(), (std::vector<std::string>{"gnome-control-center", "network"}));
+}
+
+TEST(DesktopLauncher, OpensOnlyMailAddressesInTheMailProgram) {
+    ASSERT_TRUE(kDesktopReady);
+    const test::TempDir& dir = Desktop();
+    Program(dir, "mail", "echo \"$1\" > \"" + dir.path() + "mailed\"");
+    DesktopLauncher launcher;
+    const Status opened = launcher.OpenMail("mailto:team@example.org?subject=Hello%20there");
+    ASSERT_TRUE(opened.ok()) << opened.error().description;
+    ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(dir.path() + "mailed"); }));
+    EXPECT_EQ(dir.Read("mailed"), "mailto:team@example.org?subject=Hello%20there\n");
+
+    EXPECT_FALSE(launcher.OpenMail("file:///etc/passwd").ok());
+    EXPECT_FALSE(launcher.OpenMail("").ok());
+}
+
+TEST(LaunchMail, SaysSoWhenNoMailProgramStarts) {
+    ScriptedDialogs dialogs;
+    test::RecordingLauncher launcher;
+    launcher.mailError = Error{75, "No application is registered"};
+    LaunchMail(launcher, dialogs, "mailto:a@example.org");
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Error");
+    EXPECT_EQ(dialogs.shown()[0].text, "Unable to launch your email program");
+    EXPECT_EQ(dialogs.shown()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(dialogs.shown()[0].buttons, MsgButtons::OK);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Launcher.h"
+
+namespace quorvel::test {
+
+// A launcher that starts nothing: it records what was asked and answers as told. The print
+// reports at once, from inside the call; the real launcher reports later, from the main loop.
+class RecordingLauncher : public Launcher {
+public:
+    Status OpenMail(const std::string& address) override {
+        mails.push_back(address);
+        if (mailError) return *mailError;
+        return Ok();
+    }
+    std::unique_ptr<PendingPrint> PrintTextFile(const std::string& path, PrintDone done) override {
+        prints.push_back(path);
+        if (printError)
+            done(*printError);
+        else
+            done(Ok());
+        return nullptr;
+    }
+    bool OpenNetworkSettings() override {
+        ++networkSettings;
+        return networkSettingsStart;
+    }
+
+    // What was asked.
+    std::vector<std::string> mails;
+    std::vector<std::string> prints;
+    int networkSettings = 0;
+    // How to answer: errors to return, and whether a network settings program "started".
+    std::optional<Error> mailError;
+    std::optional<Error> printError;
+    bool networkSettingsStart = true;
+};
+
+}  // namespace quorvel::test
