@@ -46,6 +46,8 @@ public:
 protected:
     QuorvelApplication(Services& services, Options options);
     void on_activate() override;
+    // Addresses given on the command line, of this start or of a later one (forwarded here).
+    int on_command_line(const Glib::RefPtr<Gio::ApplicationCommandLine>& commandLine) override;
 
 private:
     void OnShutdown();
@@ -56,6 +58,7 @@ private:
     void FailStartup(const std::string& title, const Error& error);
     void OnUnloaded();
     void CloseOtherWindows();
+    void OpenAddress(const std::string& address);
 
     Services& services_;
     Options options_;
@@ -69,6 +72,7 @@ private:
     sigc::connection screenshotLoaded_;
     sigc::connection exitRetry_;
     bool started_ = false;
+    std::string pendingAddress_;  // from the command line, opened once the main window has loaded
     int exitStatus_ = 0;
     sigc::signal<void()> mainShown_;
     sigc::signal<void()> closed_;

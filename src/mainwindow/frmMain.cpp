@@ -134,6 +134,7 @@ frmMain::frmMain(Services& services)
     BrowserPaneView& view = *this;
     pane_ = std::make_unique<BrowserPane>(PaneKind::Main, wbMain, view);
     pane_->BindAddressBox(cmbURL);
+    keys_ = std::make_unique<BrowserKeys>(*this, *pane_, &cmbURL);
     ApplyMinimumSize();
 }
 
