@@ -122,8 +122,9 @@ struct WebBrowserCallbacks {
         }
         // A page that became a download, or a navigation we turned away (a mail address): there
         // is nothing to explain, and WebKit shows nothing either.
-        if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
-            g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_DESTINATION)) {
+        if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+            // The page on view stays: the address box goes back to it, as at the end of a load.
+            if (webkit_web_view_get_uri(self->view_)) self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(self->view_)));
             return FALSE;
         }
         // WebKit's own page is a bare line; ours names the address and the reason.

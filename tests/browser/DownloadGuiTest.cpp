@@ -90,7 +90,8 @@ TEST_F(DownloadTest, AFileIsSavedOnlyWhereTheUserChoseIt) {
         EXPECT_NE(dir.Read("chosen"), "the old file");
         EXPECT_EQ(view.status, "Download complete: " + target);
         EXPECT_FALSE(view.progressVisible);
-        EXPECT_EQ(browser->LocationURL(), server.URL("/start"));  // the page stays
+        EXPECT_EQ(browser->LocationURL(), server.URL("/start"));  // the page stays, and its address
+        EXPECT_EQ(view.address, server.URL("/start"));
     }
     EXPECT_EQ(dir.Read("chosen").substr(0, 2), "PK");
 }
