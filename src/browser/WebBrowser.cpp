@@ -26,7 +26,9 @@ struct WebBrowserCallbacks {
             // as the original control offered to; WebKit would drop it silently. Only the page
             // itself: a frame's such response stays unshown.
             auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-            if (webkit_response_policy_decision_is_main_frame_main_resource(response) &&
+            // "No content" answers carry nothing to save (and no type).
+            const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
+            if (webkit_response_policy_decision_is_main_frame_main_resource(response) && status != 204 && status != 205 &&
                 !webkit_response_policy_decision_is_mime_type_supported(response)) {
                 webkit_policy_decision_download(decision);
                 return TRUE;

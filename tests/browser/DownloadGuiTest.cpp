@@ -31,6 +31,9 @@ LoopbackServer::Response Serve(const LoopbackServer::Request& request) {
         // No "attachment": WebKit cannot show it, so it is offered for saving all the same.
         r.contentType = "application/zip";
         r.body = std::string("PK\x03\x04", 4) + std::string(100, 'z');
+    } else if (request.path == "/nothing") {
+        r.status = 204;
+        r.contentType = "application/x-nothing";
     } else if (request.path == "/sneaky") {
         r.contentType = "application/octet-stream";
         r.headers = {{"Content-Disposition", "attachment; filename=\"../../.profile\""}};
@@ -104,6 +107,16 @@ TEST_F(DownloadTest, CancellingTheDialogSavesNothing) {
     const std::string proposed = Downloads::DownloadFolder() + "/report.txt";
     EXPECT_FALSE(Exists(proposed));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(DownloadTest, AnAnswerWithNoContentIsNoDownload) {
+    pane->Navigate(server.URL("/nothing"));
+    ASSERT_TRUE(RunUntil([&] { return server.Seen("/nothing") && !browser->Busy(); }));
+    // A download would be asked about from the main loop: give it the chance.
+    bool over = false;
+    RunUntil([&over] { return over; }, 300ms);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(browser->LocationURL(), server.URL("/start"));
 }
 
 TEST_F(DownloadTest, ThePageNamesTheFileButNeverItsFolder) {
