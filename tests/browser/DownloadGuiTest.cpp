@@ -151,5 +151,47 @@ TEST_F(DownloadTest, ARunningDownloadShowsProgressAndEndingTheProgramRemovesItsP
     EXPECT_FALSE(Exists(target));
 }
 
+class GtkSaveDialogsTest : public test::BrowserWindowFixture {
+protected:
+    Gtk::FileChooserDialog* OpenDialog() {
+        Gtk::FileChooserDialog* found = nullptr;
+        RunUntil([&] {
+            for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+                if (auto* d = dynamic_cast<Gtk::FileChooserDialog*>(w); d && d->get_visible()) found = d;
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+};
+
+TEST_F(GtkSaveDialogsTest, ProposesTheNameAsksBeforeReplacingAndCancelsToNothing) {
+    GtkSaveDialogs dialogs;
+    // Accepting goes through the chooser's own checks of the name typed (and the overwrite
+    // question), which a synthesised response does not pass: only the ways out are driven here.
+    struct Case {
+        int response;
+        bool chosen;
+    };
+    for (Case c : {Case{Gtk::RESPONSE_CANCEL, false}, Case{Gtk::RESPONSE_DELETE_EVENT, false}}) {
+        std::optional<std::optional<std::string>> answer;
+        dialogs.AskSaveFile(window.get(), dir.path(), "report.txt", [&](std::optional<std::string> path) { answer = path; });
+        Gtk::FileChooserDialog* dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->get_do_overwrite_confirmation());
+        EXPECT_TRUE(dialog->get_modal());
+        EXPECT_EQ(dialog->get_transient_for(), window.get());
+        EXPECT_EQ(dialog->get_current_name(), "report.txt");
+        EXPECT_FALSE(answer.has_value());  // nothing until the user answers
+        dialog->response(c.response);
+        ASSERT_TRUE(RunUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->has_value(), c.chosen);
+        if (c.chosen) {
+            EXPECT_EQ(**answer, dir.path() + "report.txt");
+        }
+        RunUntil([&] { return !dialog->get_visible(); });
+    }
+}
+
 }  // namespace
 }  // namespace quorvel
