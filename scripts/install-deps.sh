@@ -8,7 +8,7 @@ packages=(
   libgtest-dev googletest
   xvfb xauth dbus dbus-x11 adwaita-icon-theme fonts-dejavu-core
   librsvg2-common libgl1-mesa-dri
-  desktop-file-utils appstream
+  desktop-file-utils appstream openssl glib-networking
 )
 
 missing=()

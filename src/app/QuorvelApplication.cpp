@@ -2,10 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
+#include "app/CommandLineAddress.h"
 #include "app/ProgramWindows.h"
 #include "app/frmSplash.h"
 #include "app/frmUnload.h"
+#include "browser/Downloads.h"
 #include "directory/Scramble.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopEntry.h"
@@ -41,7 +45,8 @@ Glib::RefPtr<QuorvelApplication> QuorvelApplication::create(Services& services, 
 }
 
 QuorvelApplication::QuorvelApplication(Services& services, Options options)
-    : Gtk::Application(options.appId, options.unique ? Gio::APPLICATION_FLAGS_NONE : Gio::APPLICATION_NON_UNIQUE),
+    : Gtk::Application(options.appId, (options.unique ? Gio::APPLICATION_FLAGS_NONE : Gio::APPLICATION_NON_UNIQUE) |
+                                          Gio::APPLICATION_HANDLES_COMMAND_LINE),
       services_(services),
       options_(std::move(options)) {
     if (Glib::get_application_name() != "Quorvel") Glib::set_application_name("Quorvel");
@@ -56,6 +61,37 @@ void QuorvelApplication::on_activate() {
     }
     started_ = true;
     Main();
+}
+
+int QuorvelApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationCommandLine>& commandLine) {
+    // A later start's command line arrives here in the running copy, which then ends that start.
+    int argc = 0;
+    char** argv = commandLine->get_arguments(argc);
+    std::optional<std::string> address;
+    bool options = true;
+    for (int i = 1; i < argc && !address; ++i) {
+        const std::string argument = argv[i];
+        if (options && argument == "--") {
+            options = false;
+            continue;
+        }
+        if (options && argument.size() > 1 && argument[0] == '-') continue;  // options are not ours
+        address = CommandLineAddress(argument, commandLine->get_cwd());
+        if (!address) commandLine->printerr("quorvel: not a web address, file address or file: " + argument + "\n");
+    }
+    g_strfreev(argv);
+    activate();
+    if (address) OpenAddress(*address);
+    return 0;
+}
+
+void QuorvelApplication::OpenAddress(const std::string& address) {
+    if (main_ && main_->get_visible() && !main_->Unloading()) {
+        main_->pane().Navigate(address);
+        main_->present();
+    } else if (!main_ || !main_->Unloading()) {
+        pendingAddress_ = address;
+    }
 }
 
 void QuorvelApplication::Main() {
@@ -132,6 +168,7 @@ void QuorvelApplication::FinishLoad() {
     DirectoryTree tree = loader_->TakeTree();
     loader_.reset();
     main_->Load(std::move(tree));
+    if (!pendingAddress_.empty()) main_->pane().Navigate(std::exchange(pendingAddress_, std::string()));
     // Last step of the main window's load: the home page editor, loaded hidden for the run.
     windows_ = std::make_unique<ProgramWindows>(services_, *main_);
     windows_->onUninstall = [this] { Uninstall(); };
@@ -237,6 +274,8 @@ void QuorvelApplication::RequestExit() {
 }
 
 void QuorvelApplication::OnShutdown() {
+    // A download still running would leave its partial file behind.
+    Downloads::CancelAll();
     exitRetry_.disconnect();
     screenshotLoaded_.disconnect();
     splashTimer_.disconnect();

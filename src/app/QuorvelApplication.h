@@ -48,6 +48,8 @@ public:
 protected:
     QuorvelApplication(Services& services, Options options);
     void on_activate() override;
+    // Addresses given on the command line, of this start or of a later one (forwarded here).
+    int on_command_line(const Glib::RefPtr<Gio::ApplicationCommandLine>& commandLine) override;
 
 private:
     void OnShutdown();
@@ -59,6 +61,7 @@ private:
     void OnUnloaded();
     void CloseOtherWindows();
     void Uninstall();
+    void OpenAddress(const std::string& address);
 
     Services& services_;
     Options options_;
@@ -73,6 +76,7 @@ private:
     sigc::connection screenshotLoaded_;
     sigc::connection exitRetry_;
     bool started_ = false;
+    std::string pendingAddress_;  // from the command line, opened once the main window has loaded
     int exitStatus_ = 0;
     sigc::signal<void()> mainShown_;
     sigc::signal<void()> closed_;

@@ -41,6 +41,13 @@ BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& vi
     }));
     connections_.push_back(browser_.signal_new_window2().connect(sigc::mem_fun(*this, &BrowserPane::ServeNewWindow)));
     connections_.push_back(browser_.signal_on_quit().connect([this] { onQuit_.emit(); }));
+    // A download shows itself as a page load does: status text and progress bar.
+    connections_.push_back(browser_.signal_download_progress().connect(
+        [this](const std::string& text, bool running, double percent) {
+            if (!text.empty()) view_.SetStatusText(text);
+            view_.ShowProgress(running);
+            if (running) view_.SetProgress(percent);
+        }));
 }
 
 BrowserPane::~BrowserPane() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/BrowserKeys.h"
 #include "browser/BrowserPane.h"
 #include "browser/WebBrowser.h"
 
@@ -44,6 +45,7 @@ private:
 
     WebBrowser wbMain;
     BrowserPane pane_;
+    BrowserKeys keys_{*this, pane_, nullptr};  // no address box here
     std::string address_;
     bool shown_ = false;
     bool closing_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "browser/ErrorPage.h"
 #include "browser/WebContext.h"
 
 namespace quorvel {
@@ -11,6 +12,7 @@ namespace quorvel {
 namespace {
 // Progress is reported in ten-thousandths so the per cent keeps two decimals.
 constexpr std::int32_t kProgressMax = 10000;
+constexpr const char* kBrowserKey = "quorvel-web-browser";
 
 std::string Text(const gchar* text) { return text ? text : ""; }
 }  // namespace
@@ -19,6 +21,20 @@ std::string Text(const gchar* text) { return text ? text : ""; }
 struct WebBrowserCallbacks {
     static gboolean DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer self) {
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+            // A page WebKit cannot show (an archive sent without "attachment", say) is downloaded,
+            // as the original control offered to; WebKit would drop it silently. Only the page
+            // itself: a frame's such response stays unshown.
+            auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+            // "No content" answers carry nothing to save (and no type).
+            const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
+            if (webkit_response_policy_decision_is_main_frame_main_resource(response) && status != 204 && status != 205 &&
+                !webkit_response_policy_decision_is_mime_type_supported(response)) {
+                webkit_policy_decision_download(decision);
+                return TRUE;
+            }
+            return FALSE;
+        }
         if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
             auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
             WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
@@ -106,14 +122,35 @@ struct WebBrowserCallbacks {
             self->documentComplete_.emit(Text(webkit_web_view_get_uri(view)));
             // WebKit has no status text of its own for a finished load.
             self->lastStatus_.clear();
-            self->statusTextChange_.emit("Done");
+            const bool errorPage = !self->errorStatus_.empty() && Text(webkit_web_view_get_uri(view)) == self->errorAddress_;
+            self->statusTextChange_.emit(errorPage ? self->errorStatus_ : std::string("Done"));
         }
     }
 
-    static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, const gchar*, GError* error, gpointer data) {
+    static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, const gchar* uri, GError* error, gpointer data) {
         auto* self = static_cast<WebBrowser*>(data);
-        if (IsCancellation(error) && self->navigationSerial_ != self->loadSerial_) self->supersededFinish_ = true;
-        return FALSE;  // WebKit shows its error page
+        if (IsCancellation(error)) {
+            if (self->navigationSerial_ != self->loadSerial_) self->supersededFinish_ = true;
+            return FALSE;
+        }
+        // A page that became a download, or a navigation we turned away (a mail address): there
+        // is nothing to explain, and WebKit shows nothing either.
+        if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+            // The page on view stays: the address box goes back to it, as at the end of a load.
+            if (webkit_web_view_get_uri(self->view_)) self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(self->view_)));
+            return FALSE;
+        }
+        // WebKit's own page is a bare line; ours names the address and the reason.
+        self->ShowErrorPage(Text(uri), LoadErrorPage(Text(uri), error ? error->message : "Unknown error"), "");
+        return TRUE;
+    }
+
+    static gboolean TlsFailed(WebKitWebView*, const gchar* uri, GTlsCertificate*, GTlsCertificateFlags flags,
+                              gpointer data) {
+        // No exception is ever made for the certificate, and the page offers none.
+        auto* self = static_cast<WebBrowser*>(data);
+        self->ShowErrorPage(Text(uri), CertificateErrorPage(Text(uri), flags), kNotSecureStatus);
+        return TRUE;
     }
 
     static bool IsCancellation(const GError* error) {
@@ -205,8 +242,18 @@ struct WebBrowserCallbacks {
 
 WebBrowser::WebBrowser() {
     EnsureWebContext();
-    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebContext()));
     Connect();
+}
+
+WebBrowser* WebBrowser::FromView(WebKitWebView* view) {
+    return view ? static_cast<WebBrowser*>(g_object_get_data(G_OBJECT(view), kBrowserKey)) : nullptr;
+}
+
+void WebBrowser::ShowErrorPage(const std::string& address, const std::string& html, const std::string& status) {
+    errorAddress_ = address;
+    errorStatus_ = status;
+    webkit_web_view_load_alternate_html(view_, html.c_str(), address.c_str(), nullptr);
 }
 
 WebBrowser::WebBrowser(RelatedTo related)
@@ -220,12 +267,14 @@ void WebBrowser::Connect() {
     widget_ = Gtk::manage(Glib::wrap(GTK_WIDGET(view_)));
     // The C++ wrapper is managed by its container; keep the view alive until we disconnect.
     g_object_ref(view_);
+    g_object_set_data(G_OBJECT(view_), kBrowserKey, this);
     auto add = [this](gpointer instance, const char* signal, GCallback callback) {
         handlers_.push_back({instance, g_signal_connect(instance, signal, callback, this)});
     };
     add(view_, "decide-policy", G_CALLBACK(&WebBrowserCallbacks::DecidePolicy));
     add(view_, "load-changed", G_CALLBACK(&WebBrowserCallbacks::LoadChanged));
     add(view_, "load-failed", G_CALLBACK(&WebBrowserCallbacks::LoadFailed));
+    add(view_, "load-failed-with-tls-errors", G_CALLBACK(&WebBrowserCallbacks::TlsFailed));
     add(view_, "notify::estimated-load-progress", G_CALLBACK(&WebBrowserCallbacks::Progress));
     add(view_, "mouse-target-changed", G_CALLBACK(&WebBrowserCallbacks::MouseTarget));
     add(view_, "create", G_CALLBACK(&WebBrowserCallbacks::Create));
@@ -240,6 +289,8 @@ void WebBrowser::Connect() {
 WebBrowser::~WebBrowser() {
     deferredStop_.disconnect();
     mailIdle_.disconnect();
+    // A download this page started goes on without a window to report to.
+    g_object_set_data(G_OBJECT(view_), kBrowserKey, nullptr);
     // Destroying the widget already dropped the view's own handlers; the list's remain.
     for (const Handler& h : handlers_) {
         if (g_signal_handler_is_connected(h.instance, h.id)) g_signal_handler_disconnect(h.instance, h.id);
@@ -265,6 +316,7 @@ void WebBrowser::FrameLoadEnded(gpointer resource, bool report) {
 }
 
 void WebBrowser::NoteLoadStarted() {
+    errorStatus_.clear();
     // A stop asked for before this navigation does not cancel it, even one already queued.
     stopPending_ = false;
     deferredStop_.disconnect();
@@ -345,6 +397,10 @@ std::string WebBrowser::LocationName() const {
 std::string WebBrowser::DocumentTitle() const { return Text(webkit_web_view_get_title(view_)); }
 
 bool WebBrowser::Busy() const { return webkit_web_view_is_loading(view_); }
+
+double WebBrowser::ZoomLevel() const { return webkit_web_view_get_zoom_level(view_); }
+
+void WebBrowser::SetZoomLevel(double level) { webkit_web_view_set_zoom_level(view_, level); }
 
 std::optional<WebBrowser::Geometry> WebBrowser::RequestedGeometry() const {
     WebKitWindowProperties* properties = webkit_web_view_get_window_properties(view_);

@@ -36,6 +36,9 @@ public:
     WebBrowser(const WebBrowser&) = delete;
     WebBrowser& operator=(const WebBrowser&) = delete;
 
+    // The browser showing view, or nullptr.
+    [[nodiscard]] static WebBrowser* FromView(WebKitWebView* view);
+
     // The view, for packing into a container.
     Gtk::Widget& widget() { return *widget_; }
     WebKitWebView* view() { return view_; }
@@ -56,6 +59,9 @@ public:
     [[nodiscard]] std::string LocationName() const override;
     [[nodiscard]] std::string DocumentTitle() const override;
     [[nodiscard]] bool Busy() const;
+    // The zoom of this view's pages; 1.0 is their own size.
+    [[nodiscard]] double ZoomLevel() const;
+    void SetZoomLevel(double level);
 
     // The size and place a page asked for its window (window.open features, resizeTo, moveTo),
     // in pixels; absent when the page asked for none.
@@ -95,6 +101,9 @@ public:
     // control raised NavigateComplete2 and DocumentComplete for each. DocumentComplete above
     // stays the main document's alone, which is what callers waiting for a page rely on.
     sigc::signal<void(const std::string&)>& signal_frame_complete() { return frameComplete_; }
+    // A download this page started moved on: the status text for it (may be empty), whether it
+    // is still running, and its progress in per cent.
+    sigc::signal<void(const std::string&, bool, double)>& signal_download_progress() { return downloadProgress_; }
 
 private:
     void Connect();
@@ -151,8 +160,15 @@ private:
     sigc::signal<void()> readyToShow_;
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const std::string&)> frameComplete_;
+    sigc::signal<void(const std::string&, bool, double)> downloadProgress_;
+
+    // Our own page in place of one that failed, and the status line it keeps while on view.
+    void ShowErrorPage(const std::string& address, const std::string& html, const std::string& status);
+    std::string errorAddress_;
+    std::string errorStatus_;
 
     friend struct WebBrowserCallbacks;
+    friend struct DownloadsCallbacks;
 };
 
 }  // namespace quorvel

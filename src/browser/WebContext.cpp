@@ -2,13 +2,41 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
+#include "browser/Downloads.h"
+
 namespace quorvel {
+
+WebKitWebContext* WebContext() {
+    static WebKitWebContext* const context = [] {
+        // Named folders rather than WebKit's default, which follows the process name and so
+        // would change with the name the program is started under.
+        const std::string data = std::string(g_get_user_data_dir()) + "/quorvel";
+        const std::string cache = std::string(g_get_user_cache_dir()) + "/quorvel";
+        WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+            "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+        WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(manager);
+        g_object_unref(manager);
+        webkit_web_context_set_sandbox_enabled(made, TRUE);
+        // WebKit keeps cookies in memory unless told where to store them.
+        g_mkdir_with_parents(data.c_str(), 0700);
+        webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(made),
+                                                     (data + "/cookies.sqlite").c_str(),
+                                                     WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+        Downloads::Attach(made);
+        return made;
+    }();
+    return context;
+}
 
 void EnsureWebContext() {
     static const bool done = [] {
-        WebKitWebContext* context = webkit_web_context_get_default();
-        // Changing the setting once a web process exists aborts the program, even to the same value.
-        if (!webkit_web_context_get_sandbox_enabled(context)) webkit_web_context_set_sandbox_enabled(context, TRUE);
+        (void)WebContext();
+        // Views still made in WebKit's default context (the home page reader's) get the sandbox
+        // too. Changing the setting once a web process exists aborts, even to the same value.
+        WebKitWebContext* fallback = webkit_web_context_get_default();
+        if (!webkit_web_context_get_sandbox_enabled(fallback)) webkit_web_context_set_sandbox_enabled(fallback, TRUE);
         return true;
     }();
     (void)done;

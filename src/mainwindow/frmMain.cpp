@@ -139,6 +139,7 @@ frmMain::frmMain(Services& services)
     wbMain.SetExternalLauncher([&services = services_](const std::string& address) {
         LaunchMail(services.launcher, services.dialogs, address);
     });
+    keys_ = std::make_unique<BrowserKeys>(*this, *pane_, &cmbURL);
     ApplyMinimumSize();
 }
 

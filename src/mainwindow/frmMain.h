@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/BrowserKeys.h"
 #include "browser/BrowserPane.h"
 #include "browser/BrowserPaneView.h"
 #include "browser/WebBrowser.h"
@@ -181,6 +182,7 @@ private:
     Services& services_;
     MainWindowCommands* commands_ = nullptr;
     std::unique_ptr<BrowserPane> pane_;
+    std::unique_ptr<BrowserKeys> keys_;
 
     DirectoryTree tree_;
     GtkTreeModel* model_ = nullptr;

@@ -9,7 +9,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include <string>
+#include <vector>
+
 #include "platform/KeyFileSettings.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 namespace quorvel {
@@ -19,18 +23,25 @@ using Clock = std::chrono::steady_clock;
 
 class ProgramProcess {
 public:
-    // holdTerm starts the program with SIGTERM blocked, so that a signal sent at once is still
-    // pending when its own code first runs, however fast or slow the start is.
-    ProgramProcess(const std::string& home, const std::string& appId, bool holdTerm = false) {
+    // Starts the program with arguments in the folder cwd (the test's own when empty). holdTerm
+    // starts it with SIGTERM blocked, so that a signal sent at once is still pending when its own
+    // code first runs, however fast or slow the start is.
+    ProgramProcess(const std::string& home, const std::string& appId, std::vector<std::string> arguments = {},
+                   const std::string& cwd = "", bool holdTerm = false) {
         const std::string exe = std::string(QUORVEL_APP_DIR) + "/quorvel";
         gchar** env = g_get_environ();
         env = g_environ_setenv(env, "HOME", home.c_str(), TRUE);
         env = g_environ_setenv(env, "XDG_CONFIG_HOME", (home + ".config").c_str(), TRUE);
+        env = g_environ_setenv(env, "XDG_DATA_HOME", (home + ".local/share").c_str(), TRUE);
+        env = g_environ_setenv(env, "XDG_CACHE_HOME", (home + ".cache").c_str(), TRUE);
         env = g_environ_setenv(env, "QUORVEL_TEST_APP_ID", appId.c_str(), TRUE);
-        gchar* argv[] = {const_cast<gchar*>(exe.c_str()), nullptr};
+        std::vector<gchar*> argv{const_cast<gchar*>(exe.c_str())};
+        for (auto& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
         GError* error = nullptr;
         GSpawnChildSetupFunc setup = holdTerm ? BlockTerm : nullptr;
-        started_ = g_spawn_async(nullptr, argv, env, G_SPAWN_DO_NOT_REAP_CHILD, setup, nullptr, &pid_, &error);
+        started_ = g_spawn_async(cwd.empty() ? nullptr : cwd.c_str(), argv.data(), env, G_SPAWN_DO_NOT_REAP_CHILD,
+                                 setup, nullptr, &pid_, &error);
         if (error) {
             ADD_FAILURE() << error->message;
             g_error_free(error);
@@ -105,11 +116,93 @@ TEST(Process, ASecondStartLeavesTheFirstAloneAndSigtermClosesInOrder) {
 TEST(Process, ASigtermBeforeTheFirstWindowClosesTheProgramLikeALaterOne) {
     test::TempDir home;
     const std::string appId = "org.quorvel.EarlyTerm" + std::to_string(getpid());
-    ProgramProcess program(home.path(), appId, true);
+    ProgramProcess program(home.path(), appId, {}, "", true);
     ASSERT_TRUE(program.started());
     program.Signal(SIGTERM);
     // Not 143 (the default action) and not still running with the signal held back.
     EXPECT_EQ(program.Wait(std::chrono::seconds(40)), 0);
+}
+
+// Waits until the server has been asked for path.
+bool WaitForRequest(const test::LoopbackServer& server, const std::string& path, std::chrono::seconds limit,
+                    test::LoopbackServer::Request* request = nullptr) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        if (server.Seen(path, request)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+test::LoopbackServer::Response Page(const test::LoopbackServer::Request&) {
+    return {200, "text/html", {}, "<html><head><title>t</title></head><body>page</body></html>"};
+}
+
+TEST(Process, AddressesOnTheCommandLineOpenInTheMainWindowOfTheRunningCopy) {
+    test::TempDir home;
+    KeyFileSettings settings(home.path() + ".config");
+    const std::string appId = "org.quorvel.ProcessTestOpen" + std::to_string(getpid());
+    test::LoopbackServer server(&Page);
+    // A local page that shows it was opened by asking the server for its picture.
+    home.Write("pages/local page.htm", "<html><body><img src=\"" + server.URL("/from-local-page.png") +
+                                           "\"></body></html>");
+
+    ProgramProcess first(home.path(), appId, {server.URL("/first?x=1")});
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(WaitForMainWindow(settings, std::chrono::seconds(40)));
+    EXPECT_TRUE(WaitForRequest(server, "/first?x=1", std::chrono::seconds(30)));
+    const std::string before = home.Read(".config/VADU/settings.ini");
+
+    // A later start hands its address to the running copy and ends; a relative path is taken in
+    // the folder that start was made in. A refused address is passed over for the next one.
+    ProgramProcess second(home.path(), appId, {"javascript:alert(1)", "local page.htm", server.URL("/third")},
+                          home.path() + "pages");
+    EXPECT_EQ(second.Wait(std::chrono::seconds(20)), 0);
+    EXPECT_TRUE(WaitForRequest(server, "/from-local-page.png", std::chrono::seconds(30)));
+    EXPECT_FALSE(server.Seen("/third"));  // only the first address opens
+    EXPECT_EQ(home.Read(".config/VADU/settings.ini"), before);
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);
+}
+
+TEST(Process, ACookieASiteSetIsSentBackAfterARestart) {
+    test::TempDir home;
+    KeyFileSettings settings(home.path() + ".config");
+    const std::string appId = "org.quorvel.ProcessTestCookie" + std::to_string(getpid());
+    test::LoopbackServer server([](const test::LoopbackServer::Request& request) {
+        test::LoopbackServer::Response r;
+        if (request.path == "/sign-in") {
+            r.headers = {{"Set-Cookie", "session=signed-in; Max-Age=86400; Path=/"}};
+            // Asked for once the response (and its cookie) has been taken in.
+            r.body = "<html><body><img src=\"/after-sign-in.png\"></body></html>";
+        } else {
+            r.body = "<html><body>page</body></html>";
+        }
+        return r;
+    });
+    auto cookie = [](const test::LoopbackServer::Request& r) {
+        auto it = r.headers.find("cookie");
+        return it == r.headers.end() ? std::string() : it->second;
+    };
+
+    {
+        ProgramProcess first(home.path(), appId, {server.URL("/sign-in")});
+        ASSERT_TRUE(WaitForMainWindow(settings, std::chrono::seconds(40)));
+        test::LoopbackServer::Request after;
+        ASSERT_TRUE(WaitForRequest(server, "/after-sign-in.png", std::chrono::seconds(30), &after));
+        EXPECT_EQ(cookie(after), "session=signed-in");
+        first.Signal(SIGTERM);
+        ASSERT_EQ(first.Wait(std::chrono::seconds(30)), 0);
+    }
+    EXPECT_FALSE(home.Read(".local/share/quorvel/cookies.sqlite").empty());
+
+    ProgramProcess second(home.path(), appId, {server.URL("/again")});
+    test::LoopbackServer::Request again;
+    ASSERT_TRUE(WaitForRequest(server, "/again", std::chrono::seconds(40), &again));
+    EXPECT_EQ(cookie(again), "session=signed-in");
+    second.Signal(SIGTERM);
+    EXPECT_EQ(second.Wait(std::chrono::seconds(30)), 0);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <webkit2/webkit2.h>
 
 #include <chrono>
 
 #include "app/QuorvelApplication.h"
 #include "app/frmSplash.h"
 #include "app/frmUnload.h"
+#include "browser/Downloads.h"
 #include "common/ErrorCodes.h"
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
@@ -16,6 +18,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "search/frmSearch.h"
 #include "support/RecordingLauncher.h"
+#include "support/LoopbackServer.h"
 
 namespace quorvel {
 namespace {
@@ -227,6 +230,52 @@ TEST(Startup, UninstallAnsweredYesRunsTheShutDownSequenceBeforeEnding) {
     EXPECT_EQ(run.hWndAtClose, "");
     EXPECT_EQ(run.nodesAtClose, 0u);  // the notice emptied the tree
     EXPECT_EQ(program.dialogs.shown().size(), 1u);  // no other message, though no remover is there
+TEST(Startup, ADownloadStillRunningWhenTheProgramEndsLeavesNoPartialFile) {
+    SmallProgram program;
+    TempDir saves;
+    const std::string target = saves.path() + "big.bin";
+    test::LoopbackServer server([](const test::LoopbackServer::Request&) {
+        test::LoopbackServer::Response r;
+        r.contentType = "application/octet-stream";
+        r.headers = {{"Content-Disposition", "attachment; filename=\"big.bin\""}};
+        r.body = std::string(64 * 1024 * 100, 'b');
+        r.chunk = 64 * 1024;
+        r.chunkDelay = std::chrono::milliseconds(300);
+        return r;
+    });
+    ScriptedSaveDialogs answers;
+    answers.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
+    Downloads::SetSaveDialogs(&answers);
+
+    Services services{program.dialogs, program.settings, program.folder.path()};
+    QuorvelApplication::Options options;
+    options.appId = "org.quorvel.StartupTestDownload";
+    options.unique = false;
+    auto app = QuorvelApplication::create(services, options);
+    bool receiving = false;
+    sigc::connection poll;
+    app->signal_main_window_shown().connect([&] {
+        webkit_web_view_download_uri(app->mainWindow()->wbMain.view(), server.URL("/big").c_str());
+        // Once the file is being written, the user closes the program.
+        poll = Glib::signal_timeout().connect([&] {
+            if (!g_file_test(target.c_str(), G_FILE_TEST_EXISTS)) return true;
+            receiving = true;
+            app->RequestExit();
+            return false;
+        }, 50);
+    });
+    auto deadline = Glib::signal_timeout().connect([&] {
+        ADD_FAILURE() << "the program did not end in time";
+        app->quit();
+        return false;
+    }, 30000);
+    EXPECT_EQ(app->run(), 0);
+    deadline.disconnect();
+    poll.disconnect();
+    Downloads::SetSaveDialogs(nullptr);
+    EXPECT_TRUE(receiving);
+    EXPECT_FALSE(g_file_test(target.c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_EQ(Downloads::Running(), 0u);
 }
 
 TEST(Startup, ABrokenDirectoryEndsTheProgramWithTheTreeLoadError) {

@@ -1,0 +1,217 @@
+#include "browser/Downloads.h"
+
+#include <glib/gstdio.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "browser/DownloadTexts.h"
+#include "browser/WebBrowser.h"
+
+namespace quorvel {
+
+struct DownloadsCallbacks;
+
+namespace {
+
+struct Download {
+    WebKitDownload* download = nullptr;
+    std::string name;         // as proposed to the user
+    std::string destination;  // the path chosen, once chosen
+    bool created = false;     // WebKit has made the file
+    bool failed = false;
+    bool cancelled = false;  // asked of WebKit once: a second cancel crashes it
+    int lastPercent = -1;
+    std::vector<gulong> handlers;
+};
+
+std::vector<std::unique_ptr<Download>>& List() {
+    static std::vector<std::unique_ptr<Download>> list;
+    return list;
+}
+
+GtkSaveDialogs& DefaultDialogs() {
+    static GtkSaveDialogs dialogs;
+    return dialogs;
+}
+SaveDialogs* g_dialogs = nullptr;
+
+Download* Find(WebKitDownload* download) {
+    for (auto& d : List()) {
+        if (d->download == download) return d.get();
+    }
+    return nullptr;
+}
+
+void Forget(Download* record) {
+    auto& list = List();
+    auto it = std::find_if(list.begin(), list.end(), [record](const auto& d) { return d.get() == record; });
+    if (it == list.end()) return;
+    for (gulong id : record->handlers) g_signal_handler_disconnect(record->download, id);
+    g_object_unref(record->download);
+    list.erase(it);
+}
+
+// The file WebKit made for a download that did not complete.
+void RemovePartialFile(Download& record) {
+    if (record.created && !record.destination.empty()) g_unlink(record.destination.c_str());
+    record.created = false;
+}
+
+}  // namespace
+
+// WebKit's signals of the context and of each download.
+struct DownloadsCallbacks {
+    static WebBrowser* BrowserOf(WebKitDownload* download) { return WebBrowser::FromView(webkit_download_get_web_view(download)); }
+
+    static void Report(WebKitDownload* download, const std::string& text, bool running, double percent) {
+        if (WebBrowser* browser = BrowserOf(download)) browser->downloadProgress_.emit(text, running, percent);
+    }
+
+    static void Started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+        auto record = std::make_unique<Download>();
+        record->download = WEBKIT_DOWNLOAD(g_object_ref(download));
+        auto add = [&](const char* signal, GCallback callback) {
+            record->handlers.push_back(g_signal_connect(download, signal, callback, nullptr));
+        };
+        add("decide-destination", G_CALLBACK(&DecideDestination));
+        add("created-destination", G_CALLBACK(&CreatedDestination));
+        add("notify::estimated-progress", G_CALLBACK(&Progress));
+        add("failed", G_CALLBACK(&Failed));
+        add("finished", G_CALLBACK(&Finished));
+        List().push_back(std::move(record));
+    }
+
+    static gboolean DecideDestination(WebKitDownload* download, const gchar* suggested, gpointer) {
+        Download* record = Find(download);
+        if (!record) return FALSE;
+        record->name = SafeDownloadName(suggested ? suggested : "");
+        // The download waits until it has a destination or is cancelled (WebKit 2.40 and later).
+        // The question is asked from the main loop: WebKit does not take a cancel from inside
+        // this signal.
+        g_object_ref(download);
+        Glib::signal_idle().connect_once([download] { Ask(download); });
+        return TRUE;
+    }
+
+    static void Ask(WebKitDownload* download) {
+        Download* record = Find(download);
+        if (!record) {
+            g_object_unref(download);
+            return;
+        }
+        Gtk::Window* parent = nullptr;
+        if (WebKitWebView* view = webkit_download_get_web_view(download)) {
+            GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+            if (GTK_IS_WINDOW(top) && gtk_widget_get_visible(top)) parent = Glib::wrap(GTK_WINDOW(top));
+        }
+        SaveDialogs& dialogs = g_dialogs ? *g_dialogs : DefaultDialogs();
+        dialogs.AskSaveFile(parent, Downloads::DownloadFolder(), record->name,
+                            [download](std::optional<std::string> path) {
+                                Answered(download, path);
+                                g_object_unref(download);
+                            });
+    }
+
+    static void Answered(WebKitDownload* download, const std::optional<std::string>& path) {
+        Download* record = Find(download);
+        if (!record) return;  // ended while the question was open
+        if (!path) {
+            record->cancelled = true;
+            webkit_download_cancel(download);
+            return;
+        }
+        record->destination = *path;
+        // The save dialog asked before it let an existing file be chosen.
+        webkit_download_set_allow_overwrite(download, TRUE);
+        gchar* uri = g_filename_to_uri(path->c_str(), nullptr, nullptr);
+        webkit_download_set_destination(download, uri ? uri : path->c_str());
+        g_free(uri);
+        Report(download, DownloadProgressText(record->name, 0, 0), true, 0);
+    }
+
+    static void CreatedDestination(WebKitDownload* download, const gchar*, gpointer) {
+        if (Download* record = Find(download)) record->created = true;
+    }
+
+    static void Progress(WebKitDownload* download, GParamSpec*, gpointer) {
+        Download* record = Find(download);
+        if (!record || record->destination.empty() || record->failed) return;
+        WebKitURIResponse* response = webkit_download_get_response(download);
+        const bool sized = response && webkit_uri_response_get_content_length(response) > 0;
+        const double fraction = webkit_download_get_estimated_progress(download);
+        const int percent = static_cast<int>(fraction * 100);
+        // Progress comes with every piece of data; the status changes with the per cent.
+        if (sized && percent == record->lastPercent) return;
+        record->lastPercent = percent;
+        Report(download,
+               DownloadProgressText(record->name, sized ? fraction : -1,
+                                    webkit_download_get_received_data_length(download)),
+               true, sized ? fraction * 100 : 0);
+    }
+
+    static void Failed(WebKitDownload* download, GError* error, gpointer) {
+        Download* record = Find(download);
+        if (!record) return;
+        record->failed = true;
+        RemovePartialFile(*record);
+        // Cancelled in the save dialog (or by the program ending): nothing to say.
+        if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
+            if (!record->destination.empty()) Report(download, "", false, 0);
+            return;
+        }
+        Report(download, DownloadFailedText(record->name, error ? error->message : "unknown error"), false, 0);
+    }
+
+    static void Finished(WebKitDownload* download, gpointer) {
+        Download* record = Find(download);
+        if (!record) return;
+        if (!record->failed && Truncated(download)) {
+            // WebKit ends a transfer that broke off as if it were complete: the file is not.
+            RemovePartialFile(*record);
+            Report(download, DownloadFailedText(record->name, "the connection closed before the whole file arrived"),
+                   false, 0);
+        } else if (!record->failed) {
+            Report(download, DownloadDoneText(record->destination), false, 100);
+        }
+        Forget(record);
+    }
+
+    static bool Truncated(WebKitDownload* download) {
+        WebKitURIResponse* response = webkit_download_get_response(download);
+        const guint64 announced = response ? webkit_uri_response_get_content_length(response) : 0;
+        // Received data is counted after decoding, so only a shortfall tells.
+        return announced > 0 && webkit_download_get_received_data_length(download) < announced;
+    }
+};
+
+void Downloads::Attach(WebKitWebContext* context) {
+    g_signal_connect(context, "download-started", G_CALLBACK(&DownloadsCallbacks::Started), nullptr);
+}
+
+void Downloads::SetSaveDialogs(SaveDialogs* dialogs) { g_dialogs = dialogs; }
+
+void Downloads::CancelAll() {
+    // WebKit ends a cancelled download later, from the network process, which may itself be
+    // gone by then: the partial file is removed here, now.
+    while (!List().empty()) {
+        Download* record = List().front().get();
+        for (gulong id : record->handlers) g_signal_handler_disconnect(record->download, id);
+        record->handlers.clear();
+        if (!record->cancelled) webkit_download_cancel(record->download);
+        RemovePartialFile(*record);
+        Forget(record);
+    }
+}
+
+std::size_t Downloads::Running() { return List().size(); }
+
+std::string Downloads::DownloadFolder() {
+    const gchar* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+    if (folder && g_file_test(folder, G_FILE_TEST_IS_DIR)) return folder;
+    return g_get_home_dir();
+}
+
+}  // namespace quorvel

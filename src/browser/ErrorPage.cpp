@@ -1,0 +1,60 @@
+#include "browser/ErrorPage.h"
+
+#include <gio/gio.h>
+
+namespace quorvel {
+namespace {
+
+std::string Escape(const std::string& text) {
+    // Invalid UTF-8 would be passed on by the escaping unchanged.
+    gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+    gchar* escaped = g_markup_escape_text(valid, -1);
+    std::string result = escaped;
+    g_free(escaped);
+    g_free(valid);
+    return result;
+}
+
+std::string Page(const std::string& address, const std::string& heading, const std::string& body) {
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + Escape(address) +
+           "</title>\n<style>body{font-family:sans-serif;margin:2em 3em;color:#222}"
+           "h1{font-size:1.4em}.address{font-family:monospace;word-break:break-all}</style></head>\n<body>"
+           "<h1>" + heading + "</h1>\n<p class=\"address\">" + Escape(address) + "</p>\n" + body +
+           "</body></html>\n";
+}
+
+}  // namespace
+
+std::vector<std::string> CertificateProblems(unsigned flags) {
+    static const std::pair<unsigned, const char*> kWords[] = {
+        {G_TLS_CERTIFICATE_UNKNOWN_CA,
+         "The certificate is not signed by an authority this computer trusts (it may be self-signed)."},
+        {G_TLS_CERTIFICATE_BAD_IDENTITY, "The certificate belongs to another site."},
+        {G_TLS_CERTIFICATE_NOT_ACTIVATED, "The certificate is not valid yet."},
+        {G_TLS_CERTIFICATE_EXPIRED, "The certificate has expired."},
+        {G_TLS_CERTIFICATE_REVOKED, "The certificate has been revoked."},
+        {G_TLS_CERTIFICATE_INSECURE, "The certificate uses an insecure algorithm."},
+        {G_TLS_CERTIFICATE_GENERIC_ERROR, "The certificate could not be checked."},
+    };
+    std::vector<std::string> problems;
+    for (const auto& [bit, words] : kWords) {
+        if (flags & bit) problems.emplace_back(words);
+    }
+    if (problems.empty()) problems.emplace_back("The certificate was rejected.");
+    return problems;
+}
+
+std::string CertificateErrorPage(const std::string& address, unsigned flags) {
+    std::string list;
+    for (const auto& problem : CertificateProblems(flags)) list += "<li>" + Escape(problem) + "</li>\n";
+    return Page(address, "This connection is not secure",
+                "<p>The site's certificate was rejected:</p>\n<ul>\n" + list +
+                    "</ul>\n<p>The page was not loaded, to protect you: someone could be pretending to be "
+                    "this site, or reading what you send to it.</p>\n");
+}
+
+std::string LoadErrorPage(const std::string& address, const std::string& reason) {
+    return Page(address, "This page could not be loaded", "<p>" + Escape(reason) + "</p>\n");
+}
+
+}  // namespace quorvel

@@ -1,0 +1,64 @@
+// Pages that cannot be loaded, in a real browser window: a certificate WebKit rejects, served by
+// a TLS server the test starts with a certificate it has just made, and a refused connection.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BrowserWindowFixture.h"
+#include "browser/ErrorPage.h"
+#include "support/LoopbackServer.h"
+
+namespace quorvel {
+namespace {
+
+using test::LoopbackServer;
+using test::RunUntil;
+
+LoopbackServer::Response Secret(const LoopbackServer::Request&) {
+    return {200, "text/html", {}, "<html><body>the secret page</body></html>"};
+}
+
+class ErrorPageTest : public test::BrowserWindowFixture {
+protected:
+    // Loads target and waits until the window has settled on what it shows for it.
+    void LoadFailing(const std::string& target) {
+        pane->Navigate(target);
+        ASSERT_TRUE(RunUntil([&] {
+            return !browser->Busy() && browser->LocationURL() == target && view.caption == "Quorvel - " + target;
+        })) << view.caption;
+    }
+};
+
+TEST_F(ErrorPageTest, ARejectedCertificateExplainsAndNeverShowsThePage) {
+    ASSERT_TRUE(test::MakeSelfSignedCertificate(dir.path()));
+    LoopbackServer server(&Secret, dir.path() + "cert.pem", dir.path() + "key.pem");
+    const std::string target = server.URL("/secret?a=%3Cb%3E");
+    LoadFailing(target);
+    EXPECT_EQ(view.address, target);
+    EXPECT_EQ(view.status, kNotSecureStatus);
+    EXPECT_FALSE(view.progressVisible);
+    const std::string text = PageText();
+    EXPECT_NE(text.find(target), std::string::npos) << text;
+    EXPECT_NE(text.find("not signed by an authority this computer trusts"), std::string::npos) << text;
+    EXPECT_NE(text.find("was not loaded, to protect you"), std::string::npos) << text;
+    EXPECT_EQ(text.find("the secret page"), std::string::npos);
+    EXPECT_FALSE(server.Seen("/secret?a=%3Cb%3E"));
+}
+
+TEST_F(ErrorPageTest, ARefusedConnectionNamesTheAddressAndTheReason) {
+    // A port that was free a moment ago and has nobody listening on it.
+    std::string target;
+    {
+        LoopbackServer closed(&Secret);
+        target = closed.URL("/gone");
+    }
+    LoadFailing(target);
+    EXPECT_EQ(view.address, target);
+    const std::string text = PageText();
+    EXPECT_NE(text.find("This page could not be loaded"), std::string::npos) << text;
+    EXPECT_NE(text.find(target), std::string::npos) << text;
+    EXPECT_NE(text.find("refused"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <gio/gio.h>
+
+#include <string>
+
+#include "browser/DownloadTexts.h"
+#include "browser/ErrorPage.h"
+
+namespace quorvel {
+namespace {
+
+TEST(ErrorPage, CertificateFlagsInWords) {
+    struct Case {
+        unsigned flags;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {G_TLS_CERTIFICATE_UNKNOWN_CA,
+         {"The certificate is not signed by an authority this computer trusts (it may be self-signed)."}},
+        {G_TLS_CERTIFICATE_EXPIRED | G_TLS_CERTIFICATE_BAD_IDENTITY,
+         {"The certificate belongs to another site.", "The certificate has expired."}},
+        {G_TLS_CERTIFICATE_NOT_ACTIVATED, {"The certificate is not valid yet."}},
+        {G_TLS_CERTIFICATE_REVOKED | G_TLS_CERTIFICATE_INSECURE | G_TLS_CERTIFICATE_GENERIC_ERROR,
+         {"The certificate has been revoked.", "The certificate uses an insecure algorithm.",
+          "The certificate could not be checked."}},
+        {0, {"The certificate was rejected."}},  // never left without a reason
+    };
+    for (const auto& c : cases) EXPECT_EQ(CertificateProblems(c.flags), c.words) << c.flags;
+}
+
+TEST(ErrorPage, OutsideTextCannotChangeThePage) {
+    const std::string address = "https://x.example/\"><script>alert(1)</script>&";
+    const std::string reason = "<img src=x onerror=alert(2)>";
+    for (const std::string& html : {CertificateErrorPage(address, G_TLS_CERTIFICATE_UNKNOWN_CA),
+                                    LoadErrorPage(address, reason)}) {
+        EXPECT_EQ(html.find("<script"), std::string::npos) << html;
+        EXPECT_EQ(html.find("<img"), std::string::npos) << html;
+        EXPECT_EQ(html.find("<a "), std::string::npos) << html;  // no way on to the page
+        EXPECT_NE(html.find("<title>https://x.example/&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;&amp;</title>"),
+                  std::string::npos)
+            << html;
+    }
+    EXPECT_NE(LoadErrorPage(address, reason).find("&lt;img src=x onerror=alert(2)&gt;"), std::string::npos);
+    // Bytes that are not UTF-8 cannot break out either.
+    EXPECT_EQ(LoadErrorPage("http://x/\xff<b>", "r").find("<b>"), std::string::npos);
+}
+
+TEST(DownloadTexts, TheSiteNamesTheFileButNotWhereItGoes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"report.pdf", "report.pdf"},
+        {"../../.bashrc", "bashrc"},
+        {"/etc/passwd", "passwd"},
+        {"..\\..\\win.ini", "win.ini"},
+        {"a\nb\tc.txt", "abc.txt"},
+        {"...", "download"},
+        {"", "download"},
+        {"dir/", "download"},
+        {" spaced name.txt ", "spaced name.txt"},
+        {"caf\xc3\xa9.txt", "caf\xc3\xa9.txt"},
+        {"bad\xff.txt", "download"},
+    };
+    for (const auto& [suggested, expected] : cases) EXPECT_EQ(SafeDownloadName(suggested), expected) << suggested;
+}
+
+TEST(DownloadTexts, ProgressWithAndWithoutAKnownSize) {
+    EXPECT_EQ(DownloadProgressText("a.zip", 0.426, 0), "Downloading a.zip: 42%");
+    EXPECT_EQ(DownloadProgressText("a.zip", 1.5, 0), "Downloading a.zip: 100%");
+    EXPECT_EQ(DownloadProgressText("a.zip", -1, 2000000), "Downloading a.zip: 2.0\u00a0MB");
+}
+
+}  // namespace
+}  // namespace quorvel

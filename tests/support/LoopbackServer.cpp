@@ -1,0 +1,181 @@
+#include "support/LoopbackServer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <stdexcept>
+
+namespace quorvel::test {
+
+LoopbackServer::LoopbackServer(Handler handler, const std::string& certificateFile, const std::string& keyFile)
+    : handler_(std::move(handler)) {
+    GError* error = nullptr;
+    if (!certificateFile.empty()) {
+        certificate_ = g_tls_certificate_new_from_files(certificateFile.c_str(), keyFile.c_str(), &error);
+        if (!certificate_) {
+            std::string message = error ? error->message : "certificate";
+            g_clear_error(&error);
+            throw std::runtime_error(message);
+        }
+    }
+    cancellable_ = g_cancellable_new();
+    listener_ = g_socket_listener_new();
+    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+    GSocketAddress* effective = nullptr;
+    const bool bound = g_socket_listener_add_address(listener_, address, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP,
+                                                     nullptr, &effective, &error);
+    g_object_unref(address);
+    g_object_unref(loopback);
+    if (!bound) {
+        std::string message = error ? error->message : "bind";
+        g_clear_error(&error);
+        throw std::runtime_error(message);
+    }
+    port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(effective));
+    g_object_unref(effective);
+    acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+LoopbackServer::~LoopbackServer() {
+    g_cancellable_cancel(cancellable_);
+    g_socket_listener_close(listener_);
+    acceptor_.join();
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(mutex_);
+        workers.swap(workers_);
+    }
+    for (auto& w : workers) w.join();
+    g_object_unref(listener_);
+    g_object_unref(cancellable_);
+    if (certificate_) g_object_unref(certificate_);
+}
+
+std::string LoopbackServer::URL(const std::string& path) const {
+    return std::string(certificate_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<LoopbackServer::Request> LoopbackServer::Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+bool LoopbackServer::Seen(const std::string& path, Request* request) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& r : requests_) {
+        if (r.path == path) {
+            if (request) *request = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+void LoopbackServer::AcceptLoop() {
+    while (!g_cancellable_is_cancelled(cancellable_)) {
+        GSocketConnection* connection = g_socket_listener_accept(listener_, nullptr, cancellable_, nullptr);
+        if (!connection) continue;
+        std::lock_guard lock(mutex_);
+        workers_.emplace_back([this, connection] {
+            Serve(connection);
+            g_object_unref(connection);
+        });
+    }
+}
+
+namespace {
+
+bool WriteAll(GOutputStream* out, const char* data, std::size_t size, GCancellable* cancellable) {
+    return g_output_stream_write_all(out, data, size, nullptr, cancellable, nullptr);
+}
+
+}  // namespace
+
+void LoopbackServer::Serve(GSocketConnection* connection) {
+    GIOStream* stream = G_IO_STREAM(connection);
+    GIOStream* tls = nullptr;
+    if (certificate_) {
+        tls = g_tls_server_connection_new(stream, certificate_, nullptr);
+        if (!tls) return;
+        stream = tls;
+    }
+    GInputStream* in = g_io_stream_get_input_stream(stream);
+    GOutputStream* out = g_io_stream_get_output_stream(stream);
+    std::string head;
+    char buffer[4096];
+    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
+        const gssize n = g_input_stream_read(in, buffer, sizeof buffer, cancellable_, nullptr);
+        if (n <= 0) break;
+        head.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (head.find("\r\n\r\n") == std::string::npos) {
+        if (tls) g_object_unref(tls);
+        return;
+    }
+    Request request;
+    std::istringstream lines(head.substr(0, head.find("\r\n\r\n")));
+    std::string line;
+    std::getline(lines, line);
+    std::istringstream first(line);
+    first >> request.method >> request.path;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string name = line.substr(0, colon);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::string value = line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        request.headers[name] = value;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+    }
+    const Response response = handler_(request);
+    std::string reply = "HTTP/1.1 " + std::to_string(response.status) + (response.status < 400 ? " OK" : " Error") +
+                        "\r\nContent-Type: " + response.contentType +
+                        "\r\nContent-Length: " +
+                        std::to_string(response.announcedLength ? response.announcedLength : response.body.size()) +
+                        "\r\nConnection: close\r\nCache-Control: no-store\r\n";
+    for (const auto& [name, value] : response.headers) reply += name + ": " + value + "\r\n";
+    reply += "\r\n";
+    ++sending_;
+    bool ok = WriteAll(out, reply.data(), reply.size(), cancellable_);
+    if (response.chunk == 0) {
+        ok = ok && WriteAll(out, response.body.data(), response.body.size(), cancellable_);
+    } else {
+        for (std::size_t at = 0; ok && at < response.body.size(); at += response.chunk) {
+            ok = WriteAll(out, response.body.data() + at, std::min(response.chunk, response.body.size() - at),
+                          cancellable_);
+            if (ok && response.chunkDelay.count() > 0) {
+                // Wakes early when the server is going away.
+                const auto end = std::chrono::steady_clock::now() + response.chunkDelay;
+                while (std::chrono::steady_clock::now() < end && !g_cancellable_is_cancelled(cancellable_)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                ok = !g_cancellable_is_cancelled(cancellable_);
+            }
+        }
+    }
+    --sending_;
+    g_io_stream_close(stream, nullptr, nullptr);
+    if (tls) g_object_unref(tls);
+}
+
+bool MakeSelfSignedCertificate(const std::string& folder) {
+    const std::string cert = folder + "cert.pem";
+    const std::string key = folder + "key.pem";
+    const char* argv[] = {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                          "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                          "-keyout", key.c_str(), "-out", cert.c_str(), nullptr};
+    gint status = -1;
+    const bool ran = g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr,
+                                  static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                                           G_SPAWN_STDERR_TO_DEV_NULL),
+                                  nullptr, nullptr, nullptr, nullptr, &status, nullptr);
+    return ran && g_spawn_check_wait_status(status, nullptr);
+}
+
+}  // namespace quorvel::test

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace quorvel::test {
+
+// A small HTTP/1.1 server on 127.0.0.1 (a port of the system's choosing) for tests: every
+// connection runs on a thread of its own with blocking I/O, so it answers whether or not the
+// test's main loop is running. With a certificate and key it speaks TLS (HTTPS).
+class LoopbackServer {
+public:
+    struct Request {
+        std::string method, path;
+        std::map<std::string, std::string> headers;  // names in lower case
+    };
+    struct Response {
+        int status = 200;
+        std::string contentType = "text/html";
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string body;
+        // Sends the body in pieces of this size, waiting between them (a slow download).
+        std::size_t chunk = 0;
+        std::chrono::milliseconds chunkDelay{0};
+        // Announces this length instead of the body's and closes after the body (a transfer
+        // that breaks off).
+        std::size_t announcedLength = 0;
+    };
+    using Handler = std::function<Response(const Request&)>;
+
+    explicit LoopbackServer(Handler handler, const std::string& certificateFile = "", const std::string& keyFile = "");
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    [[nodiscard]] std::string URL(const std::string& path) const;
+    // The requests answered or being answered so far, in the order they arrived.
+    [[nodiscard]] std::vector<Request> Requests() const;
+    // The first request for path, if one arrived.
+    [[nodiscard]] bool Seen(const std::string& path, Request* request = nullptr) const;
+    // Connections whose body is still being sent.
+    [[nodiscard]] int Sending() const { return sending_; }
+
+private:
+    void AcceptLoop();
+    void Serve(GSocketConnection* connection);
+
+    Handler handler_;
+    GTlsCertificate* certificate_ = nullptr;
+    GSocketListener* listener_ = nullptr;
+    GCancellable* cancellable_ = nullptr;
+    guint16 port_ = 0;
+    std::thread acceptor_;
+    mutable std::mutex mutex_;
+    std::vector<std::thread> workers_;
+    std::vector<Request> requests_;
+    std::atomic<int> sending_{0};
+};
+
+// Writes a fresh self-signed certificate for 127.0.0.1 and its key into folder ("cert.pem",
+// "key.pem") with openssl; false when that failed.
+bool MakeSelfSignedCertificate(const std::string& folder);
+
+}  // namespace quorvel::test
