@@ -34,14 +34,6 @@ public:
     void ShowAbout() override {}
     void ShowUninstall() override {}
     void ShowAddPagePopup() override;
-    void Cut() override;
-    void Copy() override;
-    void Paste() override;
-    void SelectAll() override;
-    void FindOnPage() override {}
-    void Print() override;
-    void OpenFile() override {}
-    EditMenuState QueryEditMenu() override { return {}; }
 
     // HomePageHost
     void SetCategoryCaptions(const std::array<std::string, kHomeCategories>& captions) override;
@@ -50,9 +42,6 @@ public:
     void Reload() override;
 
 private:
-    // True when the address box has the keyboard focus: edit commands then act on its text.
-    bool AddressBoxFocused();
-
     Services& services_;
     frmMain& main_;
     HomePageModel model_;
