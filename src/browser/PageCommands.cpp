@@ -4,9 +4,31 @@
 
 namespace quorvel {
 
+struct PageCommandsCallbacks {
+    static void SelectionType(GObject* view, GAsyncResult* result, gpointer self) {
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        // Cancelled: the commands are gone.
+        if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+            g_error_free(error);
+            return;
+        }
+        std::optional<std::string> type;
+        if (value && jsc_value_is_string(value)) {
+            gchar* text = jsc_value_to_string(value);
+            type = text;
+            g_free(text);
+        }
+        if (value) g_object_unref(value);
+        if (error) g_error_free(error);
+        static_cast<PageCommands*>(self)->PageSelectionAnswered(std::move(type));
+    }
+};
+
 PageCommands::PageCommands(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, BrowserPane& pane, Dialogs& dialogs,
                            std::string appFolder)
     : window_(window), cmbURL_(cmbURL), pane_(pane), dialogs_(dialogs), appFolder_(std::move(appFolder)) {
+    cancellable_ = g_cancellable_new();
     clipboard_ = Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD);
     // Whether the clipboard holds text is asked whenever it changes hands, so that the Edit
     // menu knows it at once without waiting on the clipboard's owner.
@@ -24,6 +46,8 @@ PageCommands::PageCommands(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, Brows
 
 PageCommands::~PageCommands() {
     for (auto& c : connections_) c.disconnect();
+    g_cancellable_cancel(cancellable_);
+    g_object_unref(cancellable_);
 }
 
 void PageCommands::BindEditMenu(Gtk::Menu& menu, Gtk::MenuItem& cut, Gtk::MenuItem& copy, Gtk::MenuItem& paste) {
@@ -32,6 +56,10 @@ void PageCommands::BindEditMenu(Gtk::Menu& menu, Gtk::MenuItem& cut, Gtk::MenuIt
     copy_ = &copy;
     paste_ = &paste;
     connections_.push_back(menu.signal_show().connect([this] {
+        // The page answers a moment later: until it does, only the address box's selection
+        // enables Cut and Copy, and the answer corrects them while the menu is up.
+        pageSelectionType_.reset();
+        QueryPageSelection();
         ApplyMenuEnabling();
         // The clipboard may have changed in a way that raised no owner change (the same owner
         // setting new text): ask again, and correct Paste while the menu is up.
@@ -45,25 +73,39 @@ void PageCommands::BindEditMenu(Gtk::Menu& menu, Gtk::MenuItem& cut, Gtk::MenuIt
 // ---------------------------------------------------------------------------------------------
 // State
 
+namespace {
+
+// True while GTK handles a key or a click: the user, not the toolkit, changes the selection.
+bool HandlingUserInput() {
+    GdkEvent* event = gtk_get_current_event();
+    if (!event) return false;
+    const GdkEventType type = event->type;
+    gdk_event_free(event);
+    return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE || type == GDK_BUTTON_PRESS ||
+           type == GDK_2BUTTON_PRESS || type == GDK_3BUTTON_PRESS || type == GDK_BUTTON_RELEASE ||
+           type == GDK_MOTION_NOTIFY;
+}
+
+}  // namespace
+
 void PageCommands::RecordAddressSelection() {
     Gtk::Entry* entry = Entry();
-    // Only while the box has the focus: GTK clears the selection of an unfocused entry when
-    // the page takes the primary selection, and the box must keep it.
+    // Only while the box has the focus: moving the focus away leaves the record as it was.
     if (!entry || window_.get_focus() != entry) return;
     int start = 0, end = 0;
     entry->get_selection_bounds(start, end);
-    addressSelection_.Record(start, end, entry->get_text());
+    const std::string text = entry->get_text();
+    // GTK's entry drops its selection whenever another widget takes the primary selection (the
+    // page does as soon as text is selected there), even while the entry has the focus. The
+    // box keeps its selection: a collapse that no key or click made leaves the record alone.
+    const auto recorded = addressSelection_.RangeIn(text);
+    if (start == end && recorded.first != recorded.second && !HandlingUserInput()) return;
+    addressSelection_.Record(start, end, text);
 }
 
 std::pair<int, int> PageCommands::AddressRange() const {
     Gtk::Entry* entry = Entry();
-    if (!entry) return {0, 0};
-    if (window_.get_focus() == entry) {
-        int start = 0, end = 0;
-        if (!entry->get_selection_bounds(start, end)) return {0, 0};
-        return {std::min(start, end), std::max(start, end)};
-    }
-    return addressSelection_.RangeIn(entry->get_text());
+    return entry ? addressSelection_.RangeIn(entry->get_text()) : std::make_pair(0, 0);
 }
 
 std::string PageCommands::AddressSelText() const {
@@ -81,21 +123,31 @@ EditContext PageCommands::Context() const {
     return context;
 }
 
-std::string PageCommands::PageSelectionType() const {
-    // WebKit keeps the page's editor state current in this process, so it is read without
-    // asking the page. A caret alone is no selection, as with the original document's "None".
-    WebKitEditorState* state = webkit_web_view_get_editor_state(pane_.browser().view());
-    if (state && webkit_editor_state_is_copy_available(state)) return "Text";
-    return std::string(kNoPageSelection);
+void PageCommands::QueryPageSelection() {
+    // WebKit's editor state cannot tell a selection from none (it reports Copy as available on
+    // a page with nothing selected), so the page itself is asked. A caret is no selection, as
+    // the original document reported "None" for an insertion point.
+    static constexpr const char* kScript =
+        "(function () { var s = getSelection(); return !s || s.type == 'Caret' ? 'None' : s.type; })()";
+    ++pageQueries_;
+    webkit_web_view_evaluate_javascript(pane_.browser().view(), kScript, -1, nullptr, nullptr, cancellable_,
+                                        &PageCommandsCallbacks::SelectionType, this);
+}
+
+void PageCommands::PageSelectionAnswered(std::optional<std::string> type) {
+    --pageQueries_;
+    pageSelectionType_ = std::move(type);
+    if (editMenu_ && editMenu_->get_visible()) ApplyMenuEnabling();
 }
 
 EditMenuEnabling PageCommands::MenuEnabling() const {
-    return EditMenuEnablingFor(PageSelectionType(), AddressSelText(), clipboardHasText_);
+    return EditMenuEnablingFor(pageSelectionType_, AddressSelText(), clipboardHasText_);
 }
 
 void PageCommands::ApplyMenuEnabling() {
     if (!cut_) return;
-    const EditMenuEnabling enabling = MenuEnabling();
+    EditMenuEnabling enabling = MenuEnabling();
+    if (!pageSelectionType_ && PageSelectionPending()) enabling.cutCopy = !AddressSelText().empty();
     cut_->set_sensitive(enabling.cutCopy);
     copy_->set_sensitive(enabling.cutCopy);
     paste_->set_sensitive(enabling.paste);

@@ -43,10 +43,15 @@ public:
     void OpenFile();
 
     // --- state, for the window and its tests ---
-    // The Edit menu's enabling as it would be set now.
+    // The Edit menu's enabling from the last answer of the page.
     [[nodiscard]] EditMenuEnabling MenuEnabling() const;
-    // The page's selection type: "None", or "Text" while text is selected in the page.
-    [[nodiscard]] std::string PageSelectionType() const;
+    // Asks the page for its selection type; the answer comes later (the Edit menu asks each
+    // time it opens).
+    void QueryPageSelection();
+    [[nodiscard]] bool PageSelectionPending() const { return pageQueries_ > 0; }
+    // The page's last answer: "None", or the kind of its selection ("Range"); nullopt when it
+    // could not answer.
+    [[nodiscard]] const std::optional<std::string>& PageSelectionType() const { return pageSelectionType_; }
     // The address box's selected text as the commands see it.
     [[nodiscard]] std::string AddressSelText() const;
     [[nodiscard]] bool ClipboardHasText() const { return clipboardHasText_; }
@@ -63,6 +68,7 @@ private:
     void ReplaceAddressSelection(const std::string& text);
     void UpdateClipboardState();
     void ApplyMenuEnabling();
+    void PageSelectionAnswered(std::optional<std::string> type);
 
     Gtk::Window& window_;
     Gtk::ComboBoxText& cmbURL_;
@@ -72,10 +78,15 @@ private:
     Glib::RefPtr<Gtk::Clipboard> clipboard_;
     AddressSelection addressSelection_;
     bool clipboardHasText_ = false;
+    std::optional<std::string> pageSelectionType_;
+    int pageQueries_ = 0;
+    GCancellable* cancellable_ = nullptr;  // the page's answers still to come
     Gtk::Menu* editMenu_ = nullptr;
     Gtk::MenuItem *cut_ = nullptr, *copy_ = nullptr, *paste_ = nullptr;
     std::unique_ptr<FindBar> findBar_;
     std::vector<sigc::connection> connections_;
+
+    friend struct PageCommandsCallbacks;
 };
 
 }  // namespace quorvel
