@@ -395,6 +395,19 @@ TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
             step = 3;
             return true;
         }
+        if (step == 4 || step == 6) {
+            // A name typed into the location field, of a file that does not exist.
+            ++step;
+            Press(XK_l, true);
+            Type("missing");
+            Press(XK_Return);
+            return true;
+        }
+        if (step == 5 && !dialogs.shown().empty()) {  // back after No
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            step = 6;
+            return true;
+        }
         return false;
     });
 
@@ -415,6 +428,26 @@ TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
     EXPECT_TRUE(RunUntil([&] { return Address() == FileURI(other) && window->get_title() == "Quorvel - Other"; }))
         << Address() << " " << window->get_title();
     EXPECT_TRUE(dialogs.shown().empty());
+
+    // The question before a name that does not exist comes back; No returns to the dialog.
+    const std::string missing = dir.path() + "missing.html";  // the default extension added
+    const std::string before = Address();
+    dialogs.AnswerMsgBox(MsgResult::No);
+    step = 4;
+    window->mnuOpen.activate();
+    ASSERT_EQ(step, 6);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Quorvel - Open File Dialog");
+    EXPECT_EQ(dialogs.shown()[0].text, OpenCreatePrompt(missing));
+    EXPECT_EQ(dialogs.shown()[0].buttons, MsgButtons::YesNo);
+    Settle(200ms);
+    EXPECT_EQ(Address(), before);
+
+    // Yes: the pane goes to the file, and WebKit shows its error page for it.
+    dialogs.AnswerMsgBox(MsgResult::Yes);
+    window->mnuOpen.activate();
+    EXPECT_EQ(step, 7);
+    EXPECT_TRUE(RunUntil([&] { return Address() == FileURI(missing) && !window->wbMain.Busy(); })) << Address();
 }
 
 }  // namespace
