@@ -314,7 +314,6 @@ public:
         timer_ = Glib::signal_timeout().connect([this] { return Tick(); }, 50);
     }
     ~DialogDriver() { timer_.disconnect(); }
-    int seen = 0;
 
 private:
     bool Tick() {
@@ -324,14 +323,22 @@ private:
         bool done = false;
         for (GList* w = windows; w && !done; w = w->next) {
             if (G_TYPE_CHECK_INSTANCE_TYPE(w->data, type) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
-                ++seen;
+                if (waiting_ == std::chrono::steady_clock::time_point{}) waiting_ = std::chrono::steady_clock::now();
                 done = answer_(GTK_WINDOW(w->data));
+                // A modal dialog left unanswered would hold the test for good: cancel it.
+                if (!done && std::chrono::steady_clock::now() - waiting_ > std::chrono::seconds(20)) {
+                    ADD_FAILURE() << "the dialog was left unanswered";
+                    gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+                    done = true;
+                }
+                if (done) waiting_ = {};
             }
         }
         g_list_free(windows);
         return true;
     }
     const char* typeName_;
+    std::chrono::steady_clock::time_point waiting_{};
     std::function<bool(GtkWindow*)> answer_;
     sigc::connection timer_;
 };
@@ -397,9 +404,17 @@ TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
         }
         if (step == 4 || step == 6) {
             // A name typed into the location field, of a file that does not exist.
+            GtkWidget* focus = gtk_window_get_focus(dialog);
+            if (!focus || !GTK_IS_ENTRY(focus)) {
+                Press(XK_l, true);
+                return false;
+            }
+            if (std::string(gtk_entry_get_text(GTK_ENTRY(focus))) != "missing") {
+                gtk_editable_delete_text(GTK_EDITABLE(focus), 0, -1);
+                Type("missing");
+                return false;
+            }
             ++step;
-            Press(XK_l, true);
-            Type("missing");
             Press(XK_Return);
             return true;
         }
