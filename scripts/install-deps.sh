@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
   libgtest-dev googletest
-  xvfb xauth dbus dbus-x11 adwaita-icon-theme fonts-dejavu-core
+  libxtst-dev xvfb xauth dbus dbus-x11 adwaita-icon-theme fonts-dejavu-core
   librsvg2-common libgl1-mesa-dri
   desktop-file-utils appstream openssl glib-networking
 )

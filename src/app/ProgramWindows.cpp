@@ -46,45 +46,6 @@ void ProgramWindows::ShowPreferences() {
 
 void ProgramWindows::ShowAddPagePopup() { popup_->Open(main_); }
 
-bool ProgramWindows::AddressBoxFocused() {
-    Gtk::Widget* focus = main_.get_focus();
-    return focus && main_.cmbURL.get_child() == focus;
-}
-
-void ProgramWindows::Cut() {
-    if (AddressBoxFocused()) {
-        main_.cmbURL.get_entry()->cut_clipboard();
-    } else {
-        main_.wbMain.ExecWB(OLECMDID::Cut);
-    }
-}
-
-void ProgramWindows::Copy() {
-    if (AddressBoxFocused()) {
-        main_.cmbURL.get_entry()->copy_clipboard();
-    } else {
-        main_.wbMain.ExecWB(OLECMDID::Copy);
-    }
-}
-
-void ProgramWindows::Paste() {
-    if (AddressBoxFocused()) {
-        main_.cmbURL.get_entry()->paste_clipboard();
-    } else {
-        main_.wbMain.ExecWB(OLECMDID::Paste);
-    }
-}
-
-void ProgramWindows::SelectAll() {
-    if (AddressBoxFocused()) {
-        main_.cmbURL.get_entry()->select_region(0, -1);
-    } else {
-        main_.wbMain.ExecWB(OLECMDID::SelectAll);
-    }
-}
-
-void ProgramWindows::Print() { main_.wbMain.ExecWB(OLECMDID::Print, OLECMDEXECOPT::PromptUser); }
-
 void ProgramWindows::SetCategoryCaptions(const std::array<std::string, kHomeCategories>& captions) {
     popup_->SetCaptions(captions);
 }

@@ -39,14 +39,6 @@ public:
         if (onUninstall) onUninstall();
     }
     void ShowAddPagePopup() override;
-    void Cut() override;
-    void Copy() override;
-    void Paste() override;
-    void SelectAll() override;
-    void FindOnPage() override {}
-    void Print() override;
-    void OpenFile() override {}
-    EditMenuState QueryEditMenu() override { return {}; }
 
     // HomePageHost
     void SetCategoryCaptions(const std::array<std::string, kHomeCategories>& captions) override;
@@ -55,9 +47,6 @@ public:
     void Reload() override;
 
 private:
-    // True when the address box has the keyboard focus: edit commands then act on its text.
-    bool AddressBoxFocused();
-
     Services& services_;
     frmMain& main_;
     HomePageModel model_;

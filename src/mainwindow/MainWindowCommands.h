@@ -1,15 +1,9 @@
 #pragma once
 
-// What the main window's commands ask of the rest of the program: the windows of other parts
-// and the page commands. The program sets an implementation on frmMain; until it does, these
-// commands do nothing. Each Show... brings an open window to the front rather than opening a
+// What the main window's commands ask of the rest of the program: the windows of other parts.
+// The program sets an implementation on frmMain; until it does, these commands do nothing. Each Show... brings an open window to the front rather than opening a
 // second one.
 namespace quorvel {
-
-struct EditMenuState {
-    bool cutCopy = true;
-    bool paste = true;
-};
 
 struct MainWindowCommands {
     virtual ~MainWindowCommands() = default;
@@ -25,17 +19,6 @@ struct MainWindowCommands {
     virtual void ShowUninstall() = 0;
     // The pop-up menu mnuHeadNames of Toolbar3 button 8, at the pointer.
     virtual void ShowAddPagePopup() = 0;
-
-    // Page and address-box commands of the main window's browser pane.
-    virtual void Cut() = 0;
-    virtual void Copy() = 0;
-    virtual void Paste() = 0;
-    virtual void SelectAll() = 0;
-    virtual void FindOnPage() = 0;
-    virtual void Print() = 0;
-    virtual void OpenFile() = 0;
-    // Asked each time the Edit menu opens.
-    virtual EditMenuState QueryEditMenu() = 0;
 };
 
 }  // namespace quorvel

@@ -140,6 +140,8 @@ frmMain::frmMain(Services& services)
         LaunchMail(services.launcher, services.dialogs, address);
     });
     keys_ = std::make_unique<BrowserKeys>(*this, *pane_, &cmbURL);
+    pageCommands_ = std::make_unique<PageCommands>(*this, cmbURL, *pane_, services_.dialogs, services_.appFolder);
+    pageCommands_->BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
     ApplyMinimumSize();
 }
 
@@ -201,32 +203,22 @@ void frmMain::BuildMenus() {
     auto on = [this](Gtk::MenuItem& item, std::function<void()> handler) {
         connections_.push_back(item.signal_activate().connect(std::move(handler)));
     };
-    on(mnuOpen, [this] { Command([](MainWindowCommands& c) { c.OpenFile(); }); });
-    on(mnuPrint, [this] { Command([](MainWindowCommands& c) { c.Print(); }); });
+    on(mnuOpen, [this] { pageCommands_->OpenFile(); });
+    on(mnuPrint, [this] { pageCommands_->Print(); });
     on(mnuExit, [this] { Unload(); });
-    on(mnuCut, [this] { Command([](MainWindowCommands& c) { c.Cut(); }); });
-    on(mnuCopy, [this] { Command([](MainWindowCommands& c) { c.Copy(); }); });
-    on(mnuPaste, [this] { Command([](MainWindowCommands& c) { c.Paste(); }); });
-    on(mnuSelectAll, [this] { Command([](MainWindowCommands& c) { c.SelectAll(); }); });
+    on(mnuCut, [this] { pageCommands_->Cut(); });
+    on(mnuCopy, [this] { pageCommands_->Copy(); });
+    on(mnuPaste, [this] { pageCommands_->Paste(); });
+    on(mnuSelectAll, [this] { pageCommands_->SelectAll(); });
     on(mnuPreferences, [this] { Command([](MainWindowCommands& c) { c.ShowPreferences(); }); });
     on(mnuSearch, [this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); });
     on(mnuHideShow, [this] { mnuHideShow_Click(); });
-    on(mnuFind, [this] { Command([](MainWindowCommands& c) { c.FindOnPage(); }); });
+    on(mnuFind, [this] { pageCommands_->FindOnPage(); });
     on(mnuBack, [this] { pane_->GoBack(); });
     on(mnuForward, [this] { pane_->GoForward(); });
     on(mnuHideShowTool, [this] { mnuHideShowTool_Click(); });
     on(mnuAbout, [this] { Command([](MainWindowCommands& c) { c.ShowAbout(); }); });
     on(mnuUninstall, [this] { Command([](MainWindowCommands& c) { c.ShowUninstall(); }); });
-    // The Edit menu is enabled afresh each time it opens.
-    connections_.push_back(menuEdit_.signal_show().connect([this] { UpdateEditMenu(); }));
-}
-
-void frmMain::UpdateEditMenu() {
-    if (!commands_) return;
-    const EditMenuState state = commands_->QueryEditMenu();
-    mnuCut.set_sensitive(state.cutCopy);
-    mnuCopy.set_sensitive(state.cutCopy);
-    mnuPaste.set_sensitive(state.paste);
 }
 
 Gtk::ToolButton* frmMain::AddButton(Gtk::Toolbar& bar, const char* icon, const char* tip) {
@@ -664,7 +656,7 @@ void frmMain::Toolbar3_ButtonClick(int index) {
         case NavigationCommand::Forward: pane_->GoForward(); break;
         case NavigationCommand::Stop: pane_->Stop(); break;
         case NavigationCommand::Refresh: pane_->Refresh(); break;
-        case NavigationCommand::Print: Command([](MainWindowCommands& c) { c.Print(); }); break;
+        case NavigationCommand::Print: pageCommands_->Print(); break;
         case NavigationCommand::Search: Command([](MainWindowCommands& c) { c.ShowSearch(); }); break;
         case NavigationCommand::Home: GoHome(); break;
         case NavigationCommand::AddPage: Command([](MainWindowCommands& c) { c.ShowAddPagePopup(); }); break;
@@ -674,9 +666,9 @@ void frmMain::Toolbar3_ButtonClick(int index) {
 
 void frmMain::Toolbar2_ButtonClick(int index) {
     switch (EditBarButton(index)) {
-        case EditBarCommand::Cut: Command([](MainWindowCommands& c) { c.Cut(); }); break;
-        case EditBarCommand::Copy: Command([](MainWindowCommands& c) { c.Copy(); }); break;
-        case EditBarCommand::Paste: Command([](MainWindowCommands& c) { c.Paste(); }); break;
+        case EditBarCommand::Cut: pageCommands_->Cut(); break;
+        case EditBarCommand::Copy: pageCommands_->Copy(); break;
+        case EditBarCommand::Paste: pageCommands_->Paste(); break;
         case EditBarCommand::DirectorySite: pane_->Navigate(config::kDirectorySiteURL); break;
         case EditBarCommand::Preferences: Command([](MainWindowCommands& c) { c.ShowPreferences(); }); break;
         case EditBarCommand::None: break;

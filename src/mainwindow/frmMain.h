@@ -12,6 +12,7 @@
 #include "browser/BrowserKeys.h"
 #include "browser/BrowserPane.h"
 #include "browser/BrowserPaneView.h"
+#include "browser/PageCommands.h"
 #include "browser/WebBrowser.h"
 #include "directory/DirectoryTree.h"
 #include "mainwindow/MainLayout.h"
@@ -66,6 +67,8 @@ public:
 
     // The browser pane: navigation from other windows (search results) goes through it.
     BrowserPane& pane() { return *pane_; }
+    // Cut, Copy, Paste, Select All, Find on this page, Print and Open a file.
+    PageCommands& pageCommands() { return *pageCommands_; }
 
     // --- commands, as the controls invoke them ---
     void Toolbar3_ButtonClick(int index);  // navigation tool bar, 1 to 8
@@ -160,7 +163,6 @@ private:
     void LayoutPanes(int width, int height);
     void ApplyMinimumSize();
     void SetTreePaneVisible(bool visible);
-    void UpdateEditMenu();
     static void OnRowExpanded(GtkTreeView* view, GtkTreeIter* iter, GtkTreePath* path, gpointer self);
     void tvwMain_Expand(std::size_t node);
     bool OnTreeButtonPress(GdkEventButton* event);
@@ -183,6 +185,7 @@ private:
     MainWindowCommands* commands_ = nullptr;
     std::unique_ptr<BrowserPane> pane_;
     std::unique_ptr<BrowserKeys> keys_;
+    std::unique_ptr<PageCommands> pageCommands_;
 
     DirectoryTree tree_;
     GtkTreeModel* model_ = nullptr;

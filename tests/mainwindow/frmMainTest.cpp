@@ -56,15 +56,6 @@ struct RecordingCommands : MainWindowCommands {
     void ShowAbout() override { calls.push_back("About"); }
     void ShowUninstall() override { calls.push_back("Uninstall"); }
     void ShowAddPagePopup() override { calls.push_back("AddPage"); }
-    void Cut() override { calls.push_back("Cut"); }
-    void Copy() override { calls.push_back("Copy"); }
-    void Paste() override { calls.push_back("Paste"); }
-    void SelectAll() override { calls.push_back("SelectAll"); }
-    void FindOnPage() override { calls.push_back("Find"); }
-    void Print() override { calls.push_back("Print"); }
-    void OpenFile() override { calls.push_back("Open"); }
-    EditMenuState QueryEditMenu() override { return editState; }
-    EditMenuState editState;
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -344,31 +335,17 @@ TEST_F(MainWindowTest, CommandsGoThroughTheInterfaceOnceSet) {
     window->Toolbar2_ButtonClick(6);
     window->mnuUninstall.activate();
     window->Toolbar3_ButtonClick(8);
-    window->Toolbar3_ButtonClick(5);
-    window->mnuOpen.activate();
-    window->Toolbar2_ButtonClick(1);
     window->Toolbar2_ButtonClick(4);  // the separator
     window->Toolbar3_ButtonClick(0);
     window->Toolbar3_ButtonClick(9);
     const std::vector<std::string> expected{"Search",    "Search", "Search",  "About", "Preferences", "Preferences",
-                                            "Uninstall", "AddPage", "Print", "Open", "Cut"};
+                                            "Uninstall", "AddPage"};
     EXPECT_EQ(commands.calls, expected);
 
     // The menu shortcuts are window accelerators.
     commands.calls.clear();
-    for (guint key : {GDK_KEY_s, GDK_KEY_f, GDK_KEY_p, GDK_KEY_o, GDK_KEY_x, GDK_KEY_c, GDK_KEY_v, GDK_KEY_a}) {
-        EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window->gobj()), key, GDK_CONTROL_MASK)) << key;
-    }
-    const std::vector<std::string> shortcuts{"Search", "Find", "Print", "Open", "Cut", "Copy", "Paste", "SelectAll"};
-    EXPECT_EQ(commands.calls, shortcuts);
-
-    // The Edit menu asks for its state each time it opens.
-    commands.editState = {false, true};
-    window->mnuEdit.get_submenu()->show();
-    EXPECT_FALSE(window->mnuCut.get_sensitive());
-    EXPECT_FALSE(window->mnuCopy.get_sensitive());
-    EXPECT_TRUE(window->mnuPaste.get_sensitive());
-    window->mnuEdit.get_submenu()->hide();
+    EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window->gobj()), GDK_KEY_s, GDK_CONTROL_MASK));
+    EXPECT_EQ(commands.calls, std::vector<std::string>{"Search"});
     window->SetCommands(nullptr);
 }
 

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The rules of a browser window's edit, find and open commands, without the toolkit: which
+// target each edit command acts on, when the Edit menu's items are enabled, the Open dialog's
+// description and the find bar's report.
+namespace quorvel {
+
+enum class EditCommand { Cut, Copy, Paste, SelectAll };
+enum class EditTarget { AddressBox, Page };
+
+// What the edit commands look at when they choose their target.
+struct EditContext {
+    std::size_t addressSelLength = 0;  // characters selected in the address box `cmbURL`
+    bool addressFocused = false;       // the address box has the keyboard focus
+};
+
+// Cut and Copy follow the address box's selection wherever the focus is, Paste follows the
+// focus, Select All always acts on the page. Example: text selected in the address box and
+// the focus in the page: Copy takes the address box, Paste the page.
+[[nodiscard]] EditTarget EditTargetFor(EditCommand command, const EditContext& context);
+
+// The type the page reports for an empty selection; any other type names a selection.
+inline constexpr std::string_view kNoPageSelection = "None";
+
+struct EditMenuEnabling {
+    bool cutCopy = false;
+    bool paste = false;
+};
+
+// The Edit menu's Cut, Copy and Paste when it opens. pageSelectionType is nullopt when the page
+// could not say; Cut and Copy are then disabled, even with text selected in the address box.
+[[nodiscard]] EditMenuEnabling EditMenuEnablingFor(const std::optional<std::string>& pageSelectionType,
+                                                   std::string_view addressSelText, bool clipboardHasText);
+
+// The address box's selection as the commands see it. The box keeps its selection when it
+// loses the focus, but GTK's entry drops it as soon as another widget takes the primary
+// selection (selecting text in the page does): so the selection is recorded while the box has
+// the focus, and the record stands until the box's text changes.
+class AddressSelection {
+public:
+    // The box's selection (character offsets, either order) and text, while it has the focus.
+    void Record(int start, int end, const std::string& text);
+    // The selected range, in characters, of the box's current text; empty when nothing is
+    // selected or the text is no longer the one recorded.
+    [[nodiscard]] std::pair<int, int> RangeIn(const std::string& text) const;
+
+private:
+    int start_ = 0;
+    int end_ = 0;
+    std::string text_;
+};
+
+// The characters [start, end) of UTF-8 text.
+[[nodiscard]] std::string CharacterSlice(const std::string& text, int start, int end);
+
+// The Open dialog.
+inline constexpr const char* kOpenDialogTitle = "Quorvel - Open File Dialog";
+inline constexpr const char* kOpenInitialName = "Untitled";
+inline constexpr const char* kOpenDefaultExtension = "html";
+
+struct FileFilterSpec {
+    std::string name;
+    std::vector<std::string> patterns;  // shell patterns, matched against the file name
+};
+
+// "HTML Documents" (selected at the start), then "All Files". The HTML filter takes ".htm"
+// and ".html" in any case: the pattern "*.htm" matched both where file names were short and
+// case-blind.
+[[nodiscard]] const std::vector<FileFilterSpec>& OpenDialogFilters();
+
+// The file the Open dialog returns for the path chosen: a name without an extension that does
+// not exist gets the default extension, as the original dialog added it to a typed name.
+// Example: "/a/page" gives "/a/page.html" unless "/a/page" exists.
+[[nodiscard]] std::string WithDefaultExtension(const std::string& path, bool exists);
+
+// The question asked before the dialog returns the name of a file that does not exist.
+[[nodiscard]] std::string OpenCreatePrompt(const std::string& path);
+
+// What the find bar shows after a search: nothing for an empty search, "Not found", or the
+// number of matches (WebKit counts up to a limit; more gives "More than N matches").
+inline constexpr unsigned kFindMatchLimit = 1000;
+[[nodiscard]] std::string FindReport(const std::string& searchText, std::optional<unsigned> matches);
+
+}  // namespace quorvel

@@ -1,0 +1,469 @@
+// The main window's edit, find, print and open commands under Xvfb, driven by real key presses
+// (XTest) on local pages: which of the address box and the page each command acts on, the Edit
+// menu's enabling, the find bar, and GTK's print and open dialogs.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "browser/PageCommands.h"
+#include "browser/PlainBrowserWindow.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/SettingsStore.h"
+#include "support/MainLoopWait.h"
+#include "support/TempDir.h"
+
+// Last: X11's macros clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+#undef None
+#undef Status
+#undef Bool
+#undef DestroyAll
+
+namespace quorvel {
+namespace {
+
+using test::RunUntil;
+using namespace std::chrono_literals;
+
+void Settle(std::chrono::milliseconds time = 100ms) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    RunUntil([end] { return std::chrono::steady_clock::now() >= end; }, time + 100ms);
+}
+
+std::string FileURI(const std::string& path) {
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    std::string result(uri);
+    g_free(uri);
+    return result;
+}
+
+// Key presses through the X server, as a keyboard makes them: they reach the window that has
+// the input focus and go through GTK's whole key handling.
+void Press(KeySym symbol, bool control = false) {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const KeyCode controlKey = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode key = XKeysymToKeycode(display, symbol);
+    if (control) XTestFakeKeyEvent(display, controlKey, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    if (control) XTestFakeKeyEvent(display, controlKey, False, CurrentTime);
+    XFlush(display);
+    Settle(60ms);
+}
+
+void Type(const std::string& lowercaseLetters) {
+    for (char c : lowercaseLetters) Press(static_cast<KeySym>(c));
+}
+
+const char* kPage =
+    "<html><head><title>Edit page</title></head><body>"
+    "<p id='t'>apple pear apple plum apple</p><input id='f' value=''>"
+    "</body></html>";
+
+class EditCommandsGuiTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool initialised = false;
+        if (!initialised) {
+            ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+            Gtk::Main::init_gtkmm_internals();
+            initialised = true;
+        }
+    }
+
+    void SetUp() override {
+        dir.Write("home.htm", "<html><head><title>Personal</title></head><body>home</body></html>");
+        page = dir.Write("edit.htm", kPage);
+        pageURI = FileURI(page);
+        DirectoryTree tree;
+        tree.AddCategory("Arts");
+        tree.AddSite("Local page", pageURI);
+        window = std::make_unique<frmMain>(services);
+        window->Load(tree);
+        ASSERT_TRUE(RunUntil([this] { return window->get_mapped() && window->panes.get_allocated_width() > 1; }));
+        window->present();
+        ASSERT_TRUE(RunUntil([this] { return window->is_active(); })) << "the window has no input focus";
+        window->pane().Navigate(pageURI);
+        ASSERT_TRUE(RunUntil([this] {
+            return Address() == pageURI && !window->wbMain.Busy() && window->get_title() == "Quorvel - Edit page";
+        }));
+        clipboard = Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD);
+    }
+
+    void TearDown() override {
+        window.reset();
+        PlainBrowserWindows::DestroyAll();
+        Settle(50ms);
+    }
+
+    PageCommands& commands() { return window->pageCommands(); }
+    Gtk::Entry& entry() { return *window->cmbURL.get_entry(); }
+    std::string Address() { return window->cmbURL.get_entry_text(); }
+
+    void FocusAddress(int start, int end) {
+        entry().grab_focus();
+        entry().select_region(start, end);
+    }
+    void FocusPage() {
+        window->wbMain.GrabFocus();
+        ASSERT_TRUE(RunUntil([this] { return window->get_focus() == &window->wbMain.widget(); }));
+        // The page takes the focus later, and resets its selection then.
+        ASSERT_TRUE(RunUntil([this] { return Evaluate("String(document.hasFocus())") == "true"; }));
+    }
+
+    // Runs a script in the page; its result as text.
+    std::string Evaluate(const std::string& script) {
+        std::string text;
+        bool finished = false;
+        struct Answer {
+            std::string* text;
+            bool* finished;
+        } answer{&text, &finished};
+        webkit_web_view_evaluate_javascript(
+            window->wbMain.view(), script.c_str(), -1, nullptr, nullptr, nullptr,
+            [](GObject* view, GAsyncResult* result, gpointer data) {
+                auto* a = static_cast<Answer*>(data);
+                if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+                    gchar* s = jsc_value_to_string(value);
+                    *a->text = s ? s : "";
+                    g_free(s);
+                    g_object_unref(value);
+                }
+                *a->finished = true;
+            },
+            &answer);
+        EXPECT_TRUE(RunUntil([&finished] { return finished; }));
+        return text;
+    }
+
+    // The page's selection type, asked afresh.
+    std::string PageType() {
+        commands().QueryPageSelection();
+        EXPECT_TRUE(RunUntil([this] { return !commands().PageSelectionPending(); }));
+        return commands().PageSelectionType().value_or("(unreadable)");
+    }
+
+    std::string ClipboardText() { return clipboard->wait_for_text(); }
+    void SetClipboard(const std::string& text) {
+        clipboard->set_text(text);
+        ASSERT_TRUE(RunUntil([this, text] { return ClipboardText() == text; }));
+    }
+    void EmptyClipboard() {
+        clipboard->set_text("x");
+        clipboard->clear();
+        ASSERT_TRUE(RunUntil([this] { return !clipboard->wait_is_text_available() && !commands().ClipboardHasText(); }));
+    }
+
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    test::TempDir dir;
+    Services services{dialogs, settings, dir.path()};
+    std::unique_ptr<frmMain> window;
+    Glib::RefPtr<Gtk::Clipboard> clipboard;
+    std::string page, pageURI;
+};
+
+TEST_F(EditCommandsGuiTest, CutAndCopyTakeTheAddressSelectionEvenWithTheFocusInThePage) {
+    FocusAddress(0, 4);  // "file"
+    FocusPage();
+    // Selecting in the page takes the primary selection, and GTK's entry drops its own then.
+    Evaluate("getSelection().selectAllChildren(document.getElementById('t'))");
+    ASSERT_TRUE(RunUntil([this] { return PageType() == "Range"; }));
+    EXPECT_EQ(commands().AddressSelText(), "file");
+
+    Press(XK_c, true);
+    EXPECT_TRUE(RunUntil([this] { return ClipboardText() == "file"; })) << ClipboardText();
+    Press(XK_x, true);
+    EXPECT_TRUE(RunUntil([this] { return Address() == pageURI.substr(4); })) << Address();
+    EXPECT_EQ(ClipboardText(), "file");
+
+    // Nothing selected in the address box any more: Copy copies the page's selection.
+    Press(XK_c, true);
+    EXPECT_TRUE(RunUntil([this] { return ClipboardText() == "apple pear apple plum apple"; })) << ClipboardText();
+    // The tool bar's buttons do the same.
+    SetClipboard("other");
+    window->Toolbar2_ButtonClick(2);
+    EXPECT_TRUE(RunUntil([this] { return ClipboardText() == "apple pear apple plum apple"; }));
+}
+
+TEST_F(EditCommandsGuiTest, PasteGoesToTheAddressBoxOnlyWhileItHasTheFocus) {
+    Evaluate("document.getElementById('f').focus()");
+    FocusPage();
+    SetClipboard("pasted");
+    Press(XK_v, true);
+    EXPECT_TRUE(RunUntil([this] { return Evaluate("document.getElementById('f').value") == "pasted"; }));
+    EXPECT_EQ(Address(), pageURI);
+
+    FocusAddress(0, 4);
+    Press(XK_v, true);
+    EXPECT_TRUE(RunUntil([this] { return Address() == "pasted" + pageURI.substr(4); })) << Address();
+
+    // No text on the clipboard: the selection goes all the same.
+    EmptyClipboard();
+    entry().select_region(0, 6);
+    Press(XK_v, true);
+    EXPECT_TRUE(RunUntil([this] { return Address() == pageURI.substr(4); })) << Address();
+}
+
+TEST_F(EditCommandsGuiTest, SelectAllTypedInTheAddressBoxSelectsThePage) {
+    FocusAddress(0, 4);
+    ASSERT_EQ(PageType(), "None");
+    Press(XK_a, true);
+    EXPECT_TRUE(RunUntil([this] { return PageType() == "Range"; }));
+    // The page took the primary selection, and GTK's entry dropped its own: the box still
+    // holds its selection for the commands.
+    EXPECT_EQ(commands().AddressSelText(), "file");
+    EXPECT_EQ(window->get_focus(), &entry());
+    Press(XK_c, true);
+    EXPECT_TRUE(RunUntil([this] { return ClipboardText() == "file"; })) << ClipboardText();
+    // A key that moves the caret ends the selection.
+    Press(XK_End);
+    EXPECT_EQ(commands().AddressSelText(), "");
+}
+
+TEST_F(EditCommandsGuiTest, EditMenuIsEnabledFromTheStateWhenItOpens) {
+    Gtk::Menu& menu = *window->mnuEdit.get_submenu();
+    auto enabled = [this] {
+        return std::make_tuple(window->mnuCut.get_sensitive(), window->mnuCopy.get_sensitive(),
+                               window->mnuPaste.get_sensitive());
+    };
+    auto open = [&] {
+        menu.show();
+        EXPECT_TRUE(RunUntil([this] { return !commands().PageSelectionPending(); }));
+    };
+    FocusPage();
+    EmptyClipboard();
+    open();
+    EXPECT_EQ(enabled(), std::make_tuple(false, false, false));
+    EXPECT_TRUE(window->mnuSelectAll.get_sensitive());
+    menu.hide();
+    // Closed, the items take their shortcuts again.
+    EXPECT_EQ(enabled(), std::make_tuple(true, true, true));
+
+    // Text arriving on the clipboard while the menu is up enables Paste there and then.
+    open();
+    clipboard->set_text("later");
+    EXPECT_TRUE(RunUntil([this] { return window->mnuPaste.get_sensitive(); }));
+    EXPECT_FALSE(window->mnuCopy.get_sensitive());
+    menu.hide();
+
+    Press(XK_a, true);
+    ASSERT_TRUE(RunUntil([this] { return PageType() == "Range"; }));
+    open();
+    EXPECT_EQ(enabled(), std::make_tuple(true, true, true));
+    menu.hide();
+
+    // A selection in the address box alone enables Cut and Copy too.
+    Evaluate("getSelection().removeAllRanges()");
+    ASSERT_EQ(PageType(), "None");
+    FocusAddress(0, 4);
+    FocusPage();
+    open();
+    EXPECT_TRUE(window->mnuCut.get_sensitive());
+    menu.hide();
+}
+
+TEST_F(EditCommandsGuiTest, FindBarSearchesAsYouTypeAndEscapeClosesIt) {
+    window->tvwMain.grab_focus();
+    Press(XK_f, true);
+    ASSERT_TRUE(RunUntil([this] { return commands().findBar() && commands().findBar()->IsOpen(); }));
+    FindBar& bar = *commands().findBar();
+    ASSERT_TRUE(RunUntil([&] { return window->get_focus() == &bar.txtFind; }));
+
+    Type("apple");
+    EXPECT_TRUE(RunUntil([&] { return bar.Report() == "3 matches"; })) << bar.Report();
+    Press(XK_Return);
+    Press(XK_Up);
+    Type("x");
+    EXPECT_TRUE(RunUntil([&] { return bar.Report() == "Not found"; })) << bar.Report();
+
+    Press(XK_Escape);
+    EXPECT_TRUE(RunUntil([&] { return !bar.IsOpen(); }));
+    EXPECT_EQ(window->get_focus(), &window->wbMain.widget());
+
+    // Again from the address box: the bar comes back with the last search selected.
+    FocusAddress(0, 0);
+    Press(XK_f, true);
+    ASSERT_TRUE(RunUntil([&] { return bar.IsOpen() && window->get_focus() == &bar.txtFind; }));
+    int start = 0, end = 0;
+    bar.txtFind.get_selection_bounds(start, end);
+    EXPECT_EQ(end - start, 6);
+    Type("plum");
+    EXPECT_TRUE(RunUntil([&] { return bar.Report() == "1 match"; })) << bar.Report();
+    // The edit shortcuts edit the search text while it has the focus.
+    Press(XK_a, true);
+    Press(XK_c, true);
+    EXPECT_TRUE(RunUntil([this] { return ClipboardText() == "plum"; })) << ClipboardText();
+    bar.Close();
+}
+
+// Calls answer on each dialog of type found among the toplevels until it returns true.
+class DialogDriver {
+public:
+    // The type by name: GTK registers a dialog's type when it first makes one.
+    DialogDriver(const char* typeName, std::function<bool(GtkWindow*)> answer)
+        : typeName_(typeName), answer_(std::move(answer)) {
+        timer_ = Glib::signal_timeout().connect([this] { return Tick(); }, 50);
+    }
+    ~DialogDriver() { timer_.disconnect(); }
+
+private:
+    bool Tick() {
+        const GType type = g_type_from_name(typeName_);
+        if (!type) return true;
+        GList* windows = gtk_window_list_toplevels();
+        bool done = false;
+        for (GList* w = windows; w && !done; w = w->next) {
+            if (G_TYPE_CHECK_INSTANCE_TYPE(w->data, type) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
+                if (waiting_ == std::chrono::steady_clock::time_point{}) waiting_ = std::chrono::steady_clock::now();
+                done = answer_(GTK_WINDOW(w->data));
+                // A modal dialog left unanswered would hold the test for good: cancel it.
+                if (!done && std::chrono::steady_clock::now() - waiting_ > std::chrono::seconds(20)) {
+                    ADD_FAILURE() << "the dialog was left unanswered";
+                    gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+                    done = true;
+                }
+                if (done) waiting_ = {};
+            }
+        }
+        g_list_free(windows);
+        return true;
+    }
+    const char* typeName_;
+    std::chrono::steady_clock::time_point waiting_{};
+    std::function<bool(GtkWindow*)> answer_;
+    sigc::connection timer_;
+};
+
+TEST_F(EditCommandsGuiTest, PrintShowsGtksDialogAndCancelDoesNothing) {
+    const std::string title = window->get_title();
+    bool answered = false;
+    DialogDriver driver("GtkPrintUnixDialog", [&](GtkWindow* dialog) {
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        answered = true;
+        return true;
+    });
+    Press(XK_p, true);
+    ASSERT_TRUE(RunUntil([&] { return answered; }));
+    Settle(200ms);
+    EXPECT_EQ(Address(), pageURI);
+    EXPECT_EQ(window->get_title(), title);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
+    const std::string other = dir.Write("other.htm", "<html><head><title>Other</title></head><body>o</body></html>");
+    // Cancel first: nothing changes.
+    std::string title, folder;
+    std::vector<std::string> filterNames;
+    bool htmlSelected = false, htmlMatches = false, textMatches = true;
+    int step = 0;
+    DialogDriver driver("GtkFileChooserDialog", [&](GtkWindow* dialog) {
+        auto* chooser = GTK_FILE_CHOOSER(dialog);
+        if (step == 0) {
+            title = gtk_window_get_title(dialog);
+            gchar* current = gtk_file_chooser_get_current_folder(chooser);
+            if (!current) return false;  // not yet known
+            folder = current;
+            g_free(current);
+            GSList* filters = gtk_file_chooser_list_filters(chooser);
+            for (GSList* f = filters; f; f = f->next) filterNames.push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+            g_slist_free(filters);
+            GtkFileFilter* current_filter = gtk_file_chooser_get_filter(chooser);
+            htmlSelected = current_filter && std::string(gtk_file_filter_get_name(current_filter)) == "HTML Documents";
+            auto matches = [&](const char* name) {
+                GtkFileFilterInfo info{};
+                info.contains = GtkFileFilterFlags(GTK_FILE_FILTER_DISPLAY_NAME | GTK_FILE_FILTER_FILENAME);
+                info.display_name = name;
+                info.filename = name;
+                return current_filter && gtk_file_filter_filter(current_filter, &info);
+            };
+            htmlMatches = matches("a.htm") && matches("B.HTML");
+            textMatches = matches("c.txt");
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            step = 1;
+            return true;
+        }
+        if (step == 2) {
+            gtk_file_chooser_set_filename(chooser, other.c_str());
+            gchar* chosen = gtk_file_chooser_get_filename(chooser);
+            const bool ready = chosen && other == chosen;
+            g_free(chosen);
+            if (!ready) return false;  // the folder is still loading
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+            step = 3;
+            return true;
+        }
+        if (step == 4 || step == 6) {
+            // A name typed into the location field, of a file that does not exist.
+            GtkWidget* focus = gtk_window_get_focus(dialog);
+            if (!focus || !GTK_IS_ENTRY(focus)) {
+                Press(XK_l, true);
+                return false;
+            }
+            if (std::string(gtk_entry_get_text(GTK_ENTRY(focus))) != "missing") {
+                gtk_editable_delete_text(GTK_EDITABLE(focus), 0, -1);
+                Type("missing");
+                return false;
+            }
+            ++step;
+            Press(XK_Return);
+            return true;
+        }
+        if (step == 5 && !dialogs.shown().empty()) {  // back after No
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            step = 6;
+            return true;
+        }
+        return false;
+    });
+
+    Press(XK_o, true);
+    ASSERT_TRUE(RunUntil([&] { return step == 1; }));
+    Settle(200ms);
+    EXPECT_EQ(title, "Quorvel - Open File Dialog");
+    EXPECT_EQ(folder + "/", dir.path());
+    EXPECT_EQ(filterNames, (std::vector<std::string>{"HTML Documents", "All Files"}));
+    EXPECT_TRUE(htmlSelected);
+    EXPECT_TRUE(htmlMatches);
+    EXPECT_FALSE(textMatches);
+    EXPECT_EQ(Address(), pageURI);
+
+    step = 2;
+    window->mnuOpen.activate();
+    ASSERT_EQ(step, 3);
+    EXPECT_TRUE(RunUntil([&] { return Address() == FileURI(other) && window->get_title() == "Quorvel - Other"; }))
+        << Address() << " " << window->get_title();
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // The question before a name that does not exist comes back; No returns to the dialog.
+    const std::string missing = dir.path() + "missing.html";  // the default extension added
+    const std::string before = Address();
+    dialogs.AnswerMsgBox(MsgResult::No);
+    step = 4;
+    window->mnuOpen.activate();
+    ASSERT_EQ(step, 6);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Quorvel - Open File Dialog");
+    EXPECT_EQ(dialogs.shown()[0].text, OpenCreatePrompt(missing));
+    EXPECT_EQ(dialogs.shown()[0].buttons, MsgButtons::YesNo);
+    Settle(200ms);
+    EXPECT_EQ(Address(), before);
+
+    // Yes: the pane goes to the file, and WebKit shows its error page for it.
+    dialogs.AnswerMsgBox(MsgResult::Yes);
+    window->mnuOpen.activate();
+    EXPECT_EQ(step, 7);
+    EXPECT_TRUE(RunUntil([&] { return Address() == FileURI(missing) && !window->wbMain.Busy(); })) << Address();
+}
+
+}  // namespace
+}  // namespace quorvel
