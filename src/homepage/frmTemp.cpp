@@ -67,8 +67,8 @@ frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& write
     BuildLayout();
     ConnectSignals();
     Render();
-    // Start the hidden browser on the page now, so the first opening reads quickly.
-    if (WB_) WB_->Reload([] {});
+    // The hidden browser is not started here: its web process would run from start-up on
+    // although most runs never read the page. Every reading loads the file afresh anyway.
 }
 
 frmTemp::~frmTemp() {
@@ -109,6 +109,9 @@ void frmTemp::BuildLayout() {
     Label5.set_text("URL:");
     Label5.set_xalign(0.0F);
     Picture1.set_can_focus(true);
+    // A line break pasted into a box would split its line of home.htm.
+    for (Gtk::Entry* box : {&txtTitle, &txtName, &txtURL}) KeepOnOneLine(*box);
+    for (auto& box : txtHead) KeepOnOneLine(box);
 
     Place(layout_, Label1, 240, 95, 1290, 255);
     Place(layout_, txtTitle, 1560, 70, 5325, 285);
@@ -176,7 +179,9 @@ void frmTemp::ConnectSignals() {
     for (int k = 0; k < 3; ++k)
         connections_.push_back(optColor[k].signal_toggled().connect([this, k] { OnColorToggled(k); }));
     for (int j = 0; j < kHomeCategories; ++j) {
-        connections_.push_back(optList[j].signal_toggled().connect([this, j] { OnCategoryToggled(j); }));
+        // Clicked, not toggled: a click on the option already chosen toggles nothing but still
+        // deselects its list.
+        connections_.push_back(optList[j].signal_clicked().connect([this, j] { OnCategoryClicked(j); }));
         connections_.push_back(
             lstURL[j].get_selection()->signal_changed().connect([this, j] { OnSiteSelected(j); }));
         // Before the default handler: a refused box keeps the focus and the click is dropped.
@@ -268,7 +273,9 @@ bool frmTemp::CommitPendingBox() {
             if (box == &txtHead[j]) passed = editor_.LeaveHeading(j, text);
     }
     if (passed) {
-        pendingBox_ = nullptr;
+        // A control that does not take the focus (a category option, Delete Site) leaves the
+        // box focused: what is typed next belongs to the box and is checked when it is left.
+        pendingBox_ = box->is_focus() ? box : nullptr;
         Render();
     } else {
         box->grab_focus();
@@ -284,7 +291,13 @@ void frmTemp::OnBoxFocused(Gtk::Entry* box) {
 }
 
 void frmTemp::Activate() {
-    if (editor_.TakeReloadPending()) GrabInfo();
+    if (!editor_.TakeReloadPending()) return;
+    // Changes that could not be saved are shown again rather than the file, which lacks them.
+    if (editor_.RestoreUnsaved()) {
+        Render();
+        return;
+    }
+    GrabInfo();
 }
 
 void frmTemp::GrabInfo(std::function<void()> done) {
@@ -349,7 +362,7 @@ void frmTemp::ShowAdded(const AddSiteOutcome& outcome) {
     Render();
 }
 
-void frmTemp::OnCategoryToggled(int category) {
+void frmTemp::OnCategoryClicked(int category) {
     if (rendering_ || !optList[category].get_active()) return;
     if (CommitPendingBox()) editor_.ChooseCategory(category);
     Render();

@@ -116,7 +116,7 @@ private:
     Gtk::Entry* FocusedBox();
     void OnBoxFocused(Gtk::Entry* box);
     void Activate();
-    void OnCategoryToggled(int category);
+    void OnCategoryClicked(int category);
     void OnColorToggled(int option);
     void OnSiteSelected(int category);
     void OnDelete(int category);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include <gtkmm.h>
 
@@ -45,8 +46,12 @@ public:
 
 class CountingWriter : public HomePageWriter {
 public:
-    void WriteHomePage() override { ++writes; }
+    bool WriteHomePage() override {
+        ++writes;
+        return !failing;
+    }
     int writes = 0;
+    bool failing = false;
 };
 
 class EditorWindowTest : public ::testing::Test {
@@ -97,8 +102,9 @@ TEST_F(EditorWindowTest, StartsHiddenAndEveryOpeningReadsThePageAgain) {
     EXPECT_FALSE(form->get_visible());
     EXPECT_EQ(form->get_title(), "Home Page Editor");
     EXPECT_FALSE(form->get_deletable());
+    EXPECT_EQ(page->reloads, 0);  // nothing is read before it is needed
     Open();
-    EXPECT_EQ(page->reloads, 2);  // at load, and at the opening
+    EXPECT_EQ(page->reloads, 1);
     EXPECT_EQ(form->txtTitle.get_text(), "My Page");
     EXPECT_EQ(form->txtHead[1].get_text(), "Mail");
     EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
@@ -307,6 +313,93 @@ TEST_F(EditorWindowTest, MovingTheSelectionChecksTheBoxLeftBehind) {
         }
         form->cmdDone.clicked();
         EXPECT_FALSE(form->get_visible());
+    }
+}
+
+// A category option or Delete Site leaves the focus in the box being typed in: what is typed
+// after the click belongs to that box and is kept when the box is left, here for another box.
+TEST_F(EditorWindowTest, TypingGoesOnAfterAClickThatLeavesTheFocus) {
+    struct Case {
+        const char* what;
+        std::function<void(frmTemp&)> click;
+    };
+    const std::vector<Case> cases = {
+        {"the option above list 2", [](frmTemp& f) { f.optList[1].clicked(); }},
+        {"Delete Site", [](frmTemp& f) { f.cmdDelete[0].clicked(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        form->txtTitle.grab_focus();
+        Pump();
+        form->txtTitle.set_text("First part");
+        c.click(*form);
+        Pump();
+        ASSERT_TRUE(form->txtTitle.is_focus());
+        form->txtTitle.set_text("First part plus second part");
+        form->txtHead[3].grab_focus();
+        Pump();
+        EXPECT_EQ(form->txtTitle.get_text(), "First part plus second part");
+        form->cmdDone.clicked();
+        EXPECT_EQ(model.PageTitle, "First part plus second part");
+    }
+}
+
+// The option of the category already chosen toggles nothing, yet a click on it deselects the
+// list, so Delete Site asks for a site instead of deleting the one still selected.
+TEST_F(EditorWindowTest, ClickingTheChosenCategoryDeselectsItsList) {
+    Open();
+    Gtk::TreePath first;
+    first.push_back(0);
+    form->lstURL[0].get_selection()->select(first);
+    ASSERT_EQ(form->Editor().ListIndex(0), 0);
+    form->optList[0].clicked();
+    EXPECT_TRUE(form->optList[0].get_active());
+    EXPECT_EQ(form->Editor().ListIndex(0), -1);
+    EXPECT_FALSE(form->lstURL[0].get_selection()->get_selected());
+    EXPECT_EQ(form->txtName.get_text(), "News site");  // the boxes keep their text
+    form->cmdDelete[0].clicked();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Choose a site");
+    EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
+}
+
+// Done could not write: the next opening shows the edits, not the file that lacks them.
+TEST_F(EditorWindowTest, UnsavedChangesAreShownAtTheNextOpening) {
+    Open();
+    writer.failing = true;
+    form->txtTitle.grab_focus();
+    Pump();
+    form->txtTitle.set_text("Edited");
+    form->cmdDone.clicked();
+    EXPECT_FALSE(form->get_visible());
+    const int reads = page->reads;
+    Open();
+    EXPECT_EQ(page->reads, reads);
+    EXPECT_EQ(form->txtTitle.get_text(), "Edited");
+    EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
+
+    writer.failing = false;
+    form->cmdDone.clicked();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Home Page Saved");
+    page->page.PageTitle = "From disk";
+    Open();
+    EXPECT_EQ(form->txtTitle.get_text(), "From disk");
+    form->cmdDone.clicked();
+}
+
+// Pasted text with line breaks enters every one-line box with blanks in their place.
+TEST_F(EditorWindowTest, LineBreaksEnterTheBoxesAsBlanks) {
+    Open();
+    std::vector<Gtk::Entry*> boxes{&form->txtTitle, &form->txtName, &form->txtURL};
+    for (auto& head : form->txtHead) boxes.push_back(&head);
+    for (Gtk::Entry* box : boxes) {
+        box->set_text("ab");
+        int position = 1;
+        box->insert_text("1\r\n2\n3\r4", -1, position);
+        EXPECT_EQ(box->get_text(), "a1 2 3 4b");
+        EXPECT_EQ(position, 8);
     }
 }
 
