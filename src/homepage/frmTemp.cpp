@@ -80,7 +80,9 @@ void frmTemp::BuildLayout() {
     Label1.set_markup("<b>Title of Page:</b>");
     Label1.set_xalign(0.0F);
     cmdDone.set_label("Done");
-    Label3.set_markup("<span foreground=\"#404040\">Modify Home Page Colors --&gt;</span>");
+    ColourLabel3();
+    // The theme may change while the program runs (a dark variant chosen in the desktop).
+    connections_.push_back(Label3.signal_style_updated().connect([this] { ColourLabel3(); }));
     Label3.set_xalign(0.0F);
     static constexpr std::array<const char*, 3> kColorCaptions{"Background", "Regular Hyperlink", "Visited Hyperlink"};
     for (int k = 0; k < 3; ++k) {
@@ -161,6 +163,17 @@ void frmTemp::BuildLayout() {
     layout_.set_size_request(TwipsToPixels(9270), TwipsToPixels(6375));
     add(layout_);
     show_all_children();
+}
+
+void frmTemp::ColourLabel3() {
+    // Dark grey on the light background the form was drawn for. A dark theme draws light text
+    // on a dark background, where that grey would hardly show: a light grey takes its place.
+    const Gdk::RGBA text = Label3.get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL);
+    const double lightness = 0.2126 * text.get_red() + 0.7152 * text.get_green() + 0.0722 * text.get_blue();
+    const char* grey = lightness > 0.5 ? "#BFBFBF" : "#404040";
+    const std::string markup =
+        std::string("<span foreground=\"") + grey + "\">Modify Home Page Colors --&gt;</span>";
+    if (Label3.get_label() != markup) Label3.set_markup(markup);
 }
 
 void frmTemp::ConnectSignals() {

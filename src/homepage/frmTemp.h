@@ -108,6 +108,8 @@ private:
     };
 
     void BuildLayout();
+    // Label3's grey, legible on the theme's background.
+    void ColourLabel3();
     void ConnectSignals();
     // Puts the editor's state into the widgets; handlers are blocked meanwhile.
     void Render();

@@ -50,6 +50,17 @@ void InsertOnOneLine(GtkEditable* editable, gchar* text, gint length, gint* posi
 
 }  // namespace
 
+void CancelOnEscape(Gtk::Window& window, Gtk::Button& cancel) {
+    // Before the window's own handling, which would hand the key to the focused control.
+    window.signal_key_press_event().connect(
+        [&cancel](GdkEventKey* event) {
+            if (event->keyval != GDK_KEY_Escape) return false;
+            cancel.clicked();
+            return true;
+        },
+        false);
+}
+
 void KeepOnOneLine(Gtk::Entry& box) {
     g_signal_connect(box.gobj(), "insert-text", G_CALLBACK(&InsertOnOneLine), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "homepage/frmBgColor.h"
 #include "homepage/frmTemp.h"
 #include "platform/ScriptedDialogs.h"
+#include "support/KeyPress.h"
 
 namespace quorvel {
 namespace {
@@ -226,6 +227,17 @@ TEST_F(EditorWindowTest, ColourChooserPreviewsOnHoverAndStoresOnClick) {
     chooser->cmdCancel.clicked();
     EXPECT_EQ(model.VisitedLinkColor, "#800080");
     for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
+    EXPECT_TRUE(PumpUntil([this] { return form->ColorChooser() == nullptr; }));
+
+    // Escape is Cancel.
+    form->optColor[1].set_active(true);
+    chooser = form->ColorChooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->Hover(0);
+    test::PressKey(*chooser, GDK_KEY_Escape);
+    EXPECT_FALSE(chooser->get_visible());
+    EXPECT_EQ(model.LinkColor, "#0000ff");
+    for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
 }
 
 // The file is there but its reading failed (a deadline on a busy machine, say): the editor
@@ -386,6 +398,22 @@ TEST_F(EditorWindowTest, UnsavedChangesAreShownAtTheNextOpening) {
     page->page.PageTitle = "From disk";
     Open();
     EXPECT_EQ(form->txtTitle.get_text(), "From disk");
+    form->cmdDone.clicked();
+}
+
+// The dark grey label keeps its colour on the light theme and turns light on a dark one.
+TEST_F(EditorWindowTest, TheGreyLabelStaysLegibleOnADarkTheme) {
+    Open();
+    auto settings = Gtk::Settings::get_default();
+    auto label = [this] { return std::string(form->Label3.get_label()); };
+    EXPECT_NE(label().find("#404040"), std::string::npos);
+    settings->property_gtk_application_prefer_dark_theme() = true;
+    Pump();
+    EXPECT_EQ(label().find("#404040"), std::string::npos);
+    EXPECT_NE(label().find("#BFBFBF"), std::string::npos);
+    settings->property_gtk_application_prefer_dark_theme() = false;
+    Pump();
+    EXPECT_NE(label().find("#404040"), std::string::npos);
     form->cmdDone.clicked();
 }
 
