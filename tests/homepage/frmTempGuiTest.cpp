@@ -7,6 +7,7 @@
 
 #include "homepage/frmBgColor.h"
 #include "homepage/frmTemp.h"
+#include "platform/GtkDialogs.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/KeyPress.h"
 
@@ -415,6 +416,29 @@ TEST_F(EditorWindowTest, TheGreyLabelStaysLegibleOnADarkTheme) {
     Pump();
     EXPECT_NE(label().find("#404040"), std::string::npos);
     form->cmdDone.clicked();
+}
+
+// The editor's follow-up questions ("New Site URL" after "New Site Name") open over the
+// editor, also while the main window behind it is the one the focus went back to.
+TEST_F(EditorWindowTest, QuestionsOpenOverTheEditor) {
+    Gtk::Window main;
+    main.show();
+    form.reset();
+    SetUp();  // the editor is made after the main window, as in the program
+    Open();
+    // A first question comes and goes: the focus it had goes nowhere yet.
+    {
+        Gtk::Window box;
+        box.set_transient_for(*form);
+        box.show();
+        box.present();
+        Pump();
+        box.hide();
+        Pump();
+    }
+    EXPECT_EQ(ActiveWindow(), form.get());
+    form->cmdDone.clicked();
+    EXPECT_EQ(ActiveWindow(), &main);
 }
 
 // Pasted text with line breaks enters every one-line box with blanks in their place.
