@@ -4,6 +4,7 @@
 #include "platform/FormStyle.h"
 #include "platform/Twips.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quorvel {
@@ -82,7 +83,10 @@ void frmTemp::BuildLayout() {
     cmdDone.set_label("Done");
     ColourLabel3();
     // The theme may change while the program runs (a dark variant chosen in the desktop).
-    connections_.push_back(Label3.signal_style_updated().connect([this] { ColourLabel3(); }));
+    connections_.push_back(Label3.signal_style_updated().connect([this] {
+        ColourLabel3();
+        FitColourRow();
+    }));
     Label3.set_xalign(0.0F);
     static constexpr std::array<const char*, 3> kColorCaptions{"Background", "Regular Hyperlink", "Visited Hyperlink"};
     for (int k = 0; k < 3; ++k) {
@@ -160,9 +164,31 @@ void frmTemp::BuildLayout() {
     Place(frame2Layout_, Label5, 105, 4050, 630, 225);
     Place(frame2Layout_, txtURL, 750, 4035, 8130, 285);
 
+    // An entry asks for room for a default number of characters, more than the narrow heading
+    // boxes have; one character lets the sizes above decide.
+    for (Gtk::Entry* box : {&txtTitle, &txtName, &txtURL}) box->set_width_chars(1);
+    for (auto& box : txtHead) box.set_width_chars(1);
+
     layout_.set_size_request(TwipsToPixels(9270), TwipsToPixels(6375));
     add(layout_);
+    FitColourRow();
     show_all_children();
+}
+
+void frmTemp::FitColourRow() {
+    // The label and the three buttons are laid out for a font the theme's may exceed: each
+    // starts where the one before ends if that is further right than its own place.
+    auto naturalWidth = [](Gtk::Widget& widget) {
+        int minimum = 0, natural = 0;
+        widget.get_preferred_width(minimum, natural);
+        return std::max(minimum, natural);
+    };
+    int x = TwipsToPixels(190) + naturalWidth(Label3) + 2;
+    for (int k = 0; k < 3; ++k) {
+        x = std::max(x, TwipsToPixels(2400 + 1500 * k));
+        layout_.move(optColor[k], x, TwipsToPixels(360));
+        x += std::max(TwipsToPixels(1500), naturalWidth(optColor[k]));
+    }
 }
 
 void frmTemp::ColourLabel3() {

@@ -110,6 +110,8 @@ private:
     void BuildLayout();
     // Label3's grey, legible on the theme's background.
     void ColourLabel3();
+    // Moves the colour buttons right where Label3 or a button's text needs more room.
+    void FitColourRow();
     void ConnectSignals();
     // Puts the editor's state into the widgets; handlers are blocked meanwhile.
     void Render();

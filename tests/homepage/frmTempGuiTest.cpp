@@ -9,6 +9,7 @@
 #include "homepage/frmTemp.h"
 #include "platform/GtkDialogs.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/Twips.h"
 #include "support/KeyPress.h"
 
 namespace quorvel {
@@ -439,6 +440,32 @@ TEST_F(EditorWindowTest, QuestionsOpenOverTheEditor) {
     EXPECT_EQ(ActiveWindow(), form.get());
     form->cmdDone.clicked();
     EXPECT_EQ(ActiveWindow(), &main);
+}
+
+// At the theme's font every text shows whole: the colour label is not covered by the colour
+// buttons, the buttons do not overlap, and the frames stay inside the window's width.
+TEST_F(EditorWindowTest, TheLayoutFitsItsTexts) {
+    Open();
+    auto right = [](Gtk::Widget& w) { return w.get_allocation().get_x() + w.get_allocation().get_width(); };
+    auto natural = [](Gtk::Widget& w) {
+        int minimum = 0, natural = 0;
+        w.get_preferred_width(minimum, natural);
+        return natural;
+    };
+    EXPECT_GE(form->Label3.get_allocation().get_width(), natural(form->Label3));
+    EXPECT_LE(right(form->Label3), form->optColor[0].get_allocation().get_x());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_GE(form->optColor[k].get_allocation().get_width(), natural(form->optColor[k])) << k;
+        if (k < 2) {
+            EXPECT_LE(right(form->optColor[k]), form->optColor[k + 1].get_allocation().get_x()) << k;
+        }
+    }
+    const int width = TwipsToPixels(9270);
+    EXPECT_EQ(form->get_width(), width);
+    EXPECT_LE(right(form->optColor[2]), width);
+    EXPECT_LE(right(form->Frame1), width);
+    EXPECT_LE(right(form->Frame2), width);
+    form->cmdDone.clicked();
 }
 
 // Pasted text with line breaks enters every one-line box with blanks in their place.
