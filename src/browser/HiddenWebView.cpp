@@ -126,8 +126,9 @@ void HiddenWebView::LoadFile(const std::string& path, std::function<void(Status)
 void HiddenWebView::LoadHtml(std::string_view html, const std::string& path, std::function<void(Status)> loaded) {
     Prepare(path, std::move(loaded));
     GBytes* bytes = g_bytes_new(html.data(), html.size());
-    // No encoding given: the view's default charset applies, as for the file itself.
-    webkit_web_view_load_bytes(view_, bytes, "text/html", nullptr, FileUri(path).c_str());
+    // Read as the file itself would be: in the default charset unless the page names its own.
+    const char* encoding = options_.defaultCharset.empty() ? nullptr : options_.defaultCharset.c_str();
+    webkit_web_view_load_bytes(view_, bytes, "text/html", encoding, FileUri(path).c_str());
     g_bytes_unref(bytes);
 }
 

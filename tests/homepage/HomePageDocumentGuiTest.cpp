@@ -161,7 +161,8 @@ TEST(HomePageDocumentGui, AHugePageIsReadWithinTheDeadline) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string page = "<HTML><HEAD><TITLE>Huge</TITLE></HEAD><BODY>\r\n<TABLE><TBODY>\r\n<TR>\r\n";
-        for (int col = 0; col < 4; ++col) page += "<TH>Column " + std::to_string(col) + "</TH>\r\n";
+        // Windows-1252, as the program writes it: 0x80 is the euro sign.
+        for (int col = 0; col < 4; ++col) page += "<TH>Column " + std::to_string(col) + " \x80</TH>\r\n";
         page += "</TR>\r\n";
         page.reserve(static_cast<std::size_t>(c.rows) * 250);
         for (int r = 0; r < c.rows; ++r) {
@@ -181,7 +182,7 @@ TEST(HomePageDocumentGui, AHugePageIsReadWithinTheDeadline) {
         Result<GrabResult> read = ReadPage(reader, dir.Write("home.htm", page));
         ASSERT_TRUE(read.ok()) << read.error().text();
         const GrabResult& g = read.value();
-        EXPECT_EQ(g.headings[2], "Column 2");
+        EXPECT_EQ(g.headings[2], "Column 2 \u20ac");
         for (int col = 0; col < 3; ++col) {
             ASSERT_EQ(g.sites[col].size(), 25u);
             EXPECT_EQ(g.sites[col][24].Name, "Site " + std::to_string(col) + "-24 of the huge page");
