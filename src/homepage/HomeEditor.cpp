@@ -49,7 +49,17 @@ void HomeEditor::ShowModel() {
 void HomeEditor::NoteReading(PageReading reading, const std::string& path) {
     unread_ = reading == PageReading::Failed;
     unreadPath_ = unread_ ? path : std::string();
-    if (unread_) TellPageNotRead(dialogs_, path);
+    if (unread_) {
+        unreadModel_ = model_;
+        TellPageNotRead(dialogs_, path);
+    }
+}
+
+bool HomeEditor::RestoreUnsaved() {
+    if (!unsaved_) return false;
+    model_ = *unsaved_;
+    ShowModel();
+    return true;
 }
 
 void HomeEditor::ResetAfterClose() {
@@ -158,13 +168,19 @@ bool HomeEditor::AddSite(const std::string& name, const std::string& address) {
     // The list mirrors the column, so the column's count is the list's item count.
     const AddSiteOutcome outcome = quorvel::AddSite(model_, c, name, address, dialogs_);
     if (!outcome.added) return false;
-    ShowAdded(c, outcome.site);
-    writer_.WriteHomePage();
+    AppendToList(c, outcome.site);
+    Save();
     return true;
 }
 
 void HomeEditor::ShowAdded(int category, const HomeSite& site) {
     if (!ValidCategory(category)) return;
+    AppendToList(category, site);
+    if (unsaved_ && unsaved_->SiteCounts[category] < kHomeSlots)
+        unsaved_->Sites[category][unsaved_->SiteCounts[category]++] = site;
+}
+
+void HomeEditor::AppendToList(int category, const HomeSite& site) {
     currentCategory_ = category;
     lstURL_[category].push_back(site.Name);
     listIndex_[category] = static_cast<int>(lstURL_[category].size()) - 1;
@@ -173,9 +189,32 @@ void HomeEditor::ShowAdded(int category, const HomeSite& site) {
 }
 
 void HomeEditor::Done() {
-    if (!unread_) writer_.WriteHomePage();
+    if (!unread_) {
+        Save();
+        return;
+    }
+    if (model_ == unreadModel_) return;
+    dialogs_.MsgBox("The home page file \"" + unreadPath_ +
+                        "\" could not be read, so your changes cannot be saved to it and are lost.\n\n"
+                        "Open the editor again to read the file once more.",
+                    MsgButtons::OK, MsgIcon::Exclamation, "Home Page Not Saved");
 }
 
-void PageFileWriter::WriteHomePage() { (void)quorvel::WriteHomePage(model_, appFolder_, dialogs_, host_); }
+void HomeEditor::Save() {
+    const bool wasUnsaved = unsaved_.has_value();
+    if (!writer_.WriteHomePage()) {
+        // The writer has said why; the changes come back at the next opening.
+        unsaved_ = model_;
+        return;
+    }
+    unsaved_.reset();
+    if (wasUnsaved) {
+        dialogs_.MsgBox("The personal home page can be saved again: the changes kept since it could not be "
+                        "saved are now in it.",
+                        MsgButtons::OK, MsgIcon::Information, "Home Page Saved");
+    }
+}
+
+bool PageFileWriter::WriteHomePage() { return quorvel::WriteHomePage(model_, appFolder_, dialogs_, host_).ok(); }
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,12 @@
 namespace quorvel {
 
 // Writes home.htm from the model and brings the main window up to date (menu captions, a
-// reload of the pane when it shows the page). Failures are the writer's to swallow.
+// reload of the pane when it shows the page). A failure is the writer's to report; the result
+// says whether the file now holds the model.
 class HomePageWriter {
 public:
     virtual ~HomePageWriter() = default;
-    virtual void WriteHomePage() = 0;
+    virtual bool WriteHomePage() = 0;
 };
 
 // The real writer: home.htm in the application folder, and the main window through its host.
@@ -26,7 +28,7 @@ class PageFileWriter : public HomePageWriter {
 public:
     PageFileWriter(const HomePageModel& model, std::string appFolder, Dialogs& dialogs, HomePageHost& host)
         : model_(model), appFolder_(std::move(appFolder)), dialogs_(dialogs), host_(host) {}
-    void WriteHomePage() override;
+    bool WriteHomePage() override;
 
 private:
     const HomePageModel& model_;
@@ -76,6 +78,10 @@ public:
     // the file, and writing it would replace the user's page.
     void NoteReading(PageReading reading, const std::string& path);
     [[nodiscard]] bool PageUnread() const { return unread_; }
+    // At an opening: when changes could not be written, the model becomes them again instead of
+    // the file (which does not hold them) and the editor shows it. False when there are none.
+    [[nodiscard]] bool RestoreUnsaved();
+    [[nodiscard]] bool HasUnsaved() const { return unsaved_.has_value(); }
     // After Done has hidden the editor.
     void ResetAfterClose();
 
@@ -95,17 +101,26 @@ public:
     // With an empty name asks for name and address; otherwise adds exactly what it is given.
     // Appends to the current category and writes the page. True when something was added.
     bool AddSite(const std::string& name, const std::string& address);
-    // A site that AddSite appended to category (here or from the main window's popup): the
-    // category becomes current, its list grows by the name, which is selected and shown.
+    // A site that the main window's popup appended to category: the category becomes current,
+    // its list grows by the name, which is selected and shown. Changes kept since a failed
+    // write get the site too, so restoring them does not drop it.
     void ShowAdded(int category, const HomeSite& site);
-    // Done, after the box that had the focus passed its check: writes the page (not when the
-    // last reading failed).
+    // Done, after the box that had the focus passed its check: writes the page. When the last
+    // reading failed nothing is written, and changes made since are reported as not saved.
     void Done();
 
 private:
+    void AppendToList(int category, const HomeSite& site);
+    // Writes the model; a failure keeps it for the next opening, a success after one says so.
+    void Save();
+
     HomePageModel& model_;
     Dialogs& dialogs_;
     HomePageWriter& writer_;
+    // The model as a failed reading left it: changed since, Done has edits it cannot save.
+    HomePageModel unreadModel_;
+    // Changes that could not be written, until a write succeeds.
+    std::optional<HomePageModel> unsaved_;
 
     int currentCategory_ = 0;
     bool reloadPending_ = false;

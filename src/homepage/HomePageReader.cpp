@@ -1,11 +1,12 @@
 #include "homepage/HomePageReader.h"
 
-#include <giomm/file.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <glibmm/main.h>
-#include <webkit2/webkit2.h>
 
 #include "common/ErrorCodes.h"
-#include "browser/WebContext.h"
 
 namespace quorvel {
 namespace {
@@ -14,48 +15,42 @@ namespace {
 // replace what it calls, and it leaves nothing behind in the page.
 constexpr const char* kReaderWorld = "quorvel-home-reader";
 
-// One script evaluation in flight. It outlives the reader when the reader goes first; the
-// cancelled cancellable then tells the callback not to touch it.
-struct ScriptCall {
-    HomePageReader* reader;
-    GCancellable* cancellable;
-};
+// A written home.htm is about 15 KB. Of a larger file the reader first loads only this much:
+// enough rows for the 25 links of each column in any sane page.
+constexpr std::size_t kFirstPart = 256 * 1024;
+
+// The first limit bytes of the regular file at path, when it is longer than that.
+std::optional<std::string> FirstPartOfLargeFile(const std::string& path, std::size_t limit) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> part;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > limit) {
+        std::string bytes(limit, '\0');
+        std::size_t got = 0;
+        while (got < limit) {
+            const ssize_t n = read(fd, bytes.data() + got, limit - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+        part = std::move(bytes);
+    }
+    close(fd);
+    return part;
+}
 
 }  // namespace
 
-HomePageReader::HomePageReader(std::chrono::milliseconds deadline) : deadline_(deadline) { CreateView(); }
+// home.htm is written in Windows-1252 and carries no charset of its own. Only our snapshot
+// script runs: a hand-edited page cannot rearrange itself before it is read.
+HomePageReader::HomePageReader(std::chrono::milliseconds deadline)
+    : deadline_(deadline), view_(HiddenWebView::Options{"windows-1252", false}) {}
 
 HomePageReader::~HomePageReader() {
     nextIdle_.disconnect();
     deadlineTimer_.disconnect();
-    DestroyView();
-}
-
-void HomePageReader::CreateView() {
-    EnsureWebContext();
-    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
-    g_object_ref_sink(view_);
-    WebKitSettings* settings = webkit_web_view_get_settings(view_);
-    // home.htm is written in Windows-1252 and carries no charset of its own.
-    webkit_settings_set_default_charset(settings, "windows-1252");
-    // Only our snapshot script runs; a hand-edited page cannot rearrange itself before reading.
-    webkit_settings_set_enable_javascript_markup(settings, FALSE);
-    loadChangedId_ = g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChangedThunk), this);
-    loadFailedId_ = g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailedThunk), this);
-}
-
-void HomePageReader::DestroyView() {
-    if (cancellable_) {
-        g_cancellable_cancel(cancellable_);
-        g_object_unref(cancellable_);
-        cancellable_ = nullptr;
-    }
-    if (!view_) return;
-    g_signal_handler_disconnect(view_, loadChangedId_);
-    g_signal_handler_disconnect(view_, loadFailedId_);
-    gtk_widget_destroy(GTK_WIDGET(view_));
-    g_object_unref(view_);
-    view_ = nullptr;
 }
 
 void HomePageReader::Read(const std::string& path, Done done) {
@@ -67,25 +62,73 @@ void HomePageReader::StartNext() {
     if (current_ || queue_.empty()) return;
     current_ = std::move(queue_.front());
     queue_.pop_front();
-    loadError_.reset();
-    if (cancellable_) g_object_unref(cancellable_);
-    cancellable_ = g_cancellable_new();
     deadlineTimer_ = Glib::signal_timeout().connect(
         [this] {
-            // A view that did not answer in time may still finish that load later: start over
-            // with a fresh one so that its late events cannot be taken for the next read's.
-            DestroyView();
-            CreateView();
             Finish(Error{errors::kFileAccess, "reading " + current_->path + " took too long"});
             return false;
         },
         static_cast<unsigned>(deadline_.count()));
-    const std::string uri = Gio::File::create_for_path(current_->path)->get_uri();
-    webkit_web_view_load_uri(view_, uri.c_str());
+    // Only the first 25 links of each column count. A huge page takes far longer to load than
+    // its first rows: those are read first, and the whole file only when they do not settle
+    // the reading.
+    if (std::optional<std::string> part = FirstPartOfLargeFile(current_->path, kFirstPart)) {
+        waiting_ = true;
+        view_.LoadHtml(*part, current_->path, [this](Status loaded) {
+            waiting_ = false;
+            if (loaded)
+                Snapshot(false);
+            else
+                LoadWhole();
+        });
+        return;
+    }
+    LoadWhole();
+}
+
+void HomePageReader::LoadWhole() {
+    waiting_ = true;
+    view_.LoadFile(current_->path, [this](Status loaded) {
+        waiting_ = false;
+        if (!loaded) {
+            Finish(loaded.error());
+            return;
+        }
+        Snapshot(true);
+    });
+}
+
+void HomePageReader::Snapshot(bool whole) {
+    waiting_ = true;
+    view_.Evaluate(kSnapshotScript, kReaderWorld, [this, whole](Result<std::string> json) {
+        waiting_ = false;
+        if (whole) {
+            if (!json) {
+                Finish(json.error());
+                return;
+            }
+            Finish(GrabFromSnapshotJson(json.value()));
+            return;
+        }
+        if (json) {
+            Result<GrabResult> reading = GrabFromSnapshotJson(json.value());
+            if (reading && reading.value().Settled()) {
+                Finish(std::move(reading));
+                return;
+            }
+        }
+        LoadWhole();
+    });
 }
 
 void HomePageReader::Finish(Result<GrabResult> result) {
+    if (!current_) return;
     deadlineTimer_.disconnect();
+    // Finished early (the deadline), a load or a snapshot could still answer and be taken for
+    // the next reading's: the view is let go, and the next reading makes a fresh one.
+    if (waiting_) {
+        view_.Reset();
+        waiting_ = false;
+    }
     Request request = std::move(*current_);
     current_.reset();
     // The next read starts from the main loop, after the current load's signal emission ends.
@@ -96,62 +139,6 @@ void HomePageReader::Finish(Result<GrabResult> result) {
         });
     }
     request.done(std::move(result));
-}
-
-void HomePageReader::OnLoadChangedThunk(WebKitWebView*, int event, gpointer self) {
-    static_cast<HomePageReader*>(self)->OnLoadChanged(event);
-}
-
-gboolean HomePageReader::OnLoadFailedThunk(WebKitWebView*, int, char*, GError* error, gpointer self) {
-    static_cast<HomePageReader*>(self)->OnLoadFailed(error);
-    return TRUE;  // no error page: the view keeps what it had, and FINISHED follows
-}
-
-void HomePageReader::OnLoadFailed(const GError* error) {
-    if (!current_) return;
-    loadError_ = error ? error->message : "the page could not be loaded";
-}
-
-void HomePageReader::OnLoadChanged(int event) {
-    if (!current_ || event != WEBKIT_LOAD_FINISHED) return;
-    if (loadError_) {
-        Finish(Error{errors::kFileNotFound, "cannot load " + current_->path + ": " + *loadError_});
-        return;
-    }
-    auto* call = new ScriptCall{this, G_CANCELLABLE(g_object_ref(cancellable_))};
-    webkit_web_view_evaluate_javascript(view_, kSnapshotScript.data(), static_cast<gssize>(kSnapshotScript.size()),
-                                        kReaderWorld, nullptr, cancellable_, OnScriptDoneThunk, call);
-}
-
-void HomePageReader::OnScriptDoneThunk(GObject* source, GAsyncResult* result, gpointer data) {
-    auto* call = static_cast<ScriptCall*>(data);
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-    const bool cancelled = g_cancellable_is_cancelled(call->cancellable);
-    HomePageReader* reader = call->reader;
-    g_object_unref(call->cancellable);
-    delete call;
-
-    Result<std::string> json = Error{errors::kFileAccess, "the page snapshot is not text"};
-    if (error) {
-        json = Error{errors::kFileAccess, std::string("reading the page failed: ") + error->message};
-        g_error_free(error);
-    } else if (value && jsc_value_is_string(value)) {
-        char* text = jsc_value_to_string(value);
-        json = std::string(text);
-        g_free(text);
-    }
-    if (value) g_object_unref(value);
-    if (!cancelled) reader->OnScriptResult(std::move(json));
-}
-
-void HomePageReader::OnScriptResult(Result<std::string> json) {
-    if (!current_) return;
-    if (!json) {
-        Finish(json.error());
-        return;
-    }
-    Finish(GrabFromSnapshotJson(json.value()));
 }
 
 }  // namespace quorvel

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <gio/gio.h>
 #include <sigc++/sigc++.h>
 
 #include <chrono>
@@ -9,16 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "browser/HiddenWebView.h"
 #include "common/Result.h"
 #include "homepage/HomePageReading.h"
 
-typedef struct _WebKitWebView WebKitWebView;
-
 namespace quorvel {
 
-// The hidden browser that holds home.htm for reading (the editor's WB). It is never shown.
-// Each Read loads the file afresh from disk, waits for the load to finish, takes a snapshot of
-// the document with kSnapshotScript and hands the reading to done on the main loop.
+// The hidden browser that holds home.htm for reading (the editor's WB). It is never shown, and
+// made only when the first reading is asked for. Each Read loads the file afresh from disk,
+// waits for the load to finish, takes a snapshot of the document with kSnapshotScript and hands
+// the reading to done on the main loop.
 class HomePageReader {
 public:
     using Done = std::function<void(Result<GrabResult>)>;
@@ -36,8 +35,8 @@ public:
     void Read(const std::string& path, Done done);
 
     [[nodiscard]] bool Busy() const { return current_.has_value() || !queue_.empty(); }
-    // The hidden web view, for code that needs the browser itself (never show it).
-    [[nodiscard]] WebKitWebView* view() const { return view_; }
+    // Whether the hidden browser exists yet (it starts a web process of its own).
+    [[nodiscard]] bool Started() const { return view_.HasView(); }
 
 private:
     struct Request {
@@ -45,25 +44,19 @@ private:
         Done done;
     };
 
-    void CreateView();
-    void DestroyView();
     void StartNext();
+    void LoadWhole();
+    // Takes a snapshot of the page loaded: of the whole file, or of its first part, which ends
+    // the reading only when the rest cannot change it.
+    void Snapshot(bool whole);
     void Finish(Result<GrabResult> result);
-    void OnLoadChanged(int event);
-    void OnLoadFailed(const GError* error);
-    void OnScriptResult(Result<std::string> json);
-    static void OnLoadChangedThunk(WebKitWebView* view, int event, gpointer self);
-    static gboolean OnLoadFailedThunk(WebKitWebView* view, int event, char* uri, GError* error, gpointer self);
-    static void OnScriptDoneThunk(GObject* source, GAsyncResult* result, gpointer call);
 
     std::chrono::milliseconds deadline_;
-    WebKitWebView* view_ = nullptr;
-    gulong loadChangedId_ = 0;
-    gulong loadFailedId_ = 0;
+    HiddenWebView view_;
     std::deque<Request> queue_;
     std::optional<Request> current_;
-    std::optional<std::string> loadError_;
-    GCancellable* cancellable_ = nullptr;
+    // A load or a snapshot of the view is under way.
+    bool waiting_ = false;
     sigc::connection deadlineTimer_;
     sigc::connection nextIdle_;
 };

@@ -1,46 +1,102 @@
 #include "homepage/HomePageReading.h"
 
 #include "homepage/HomeColour.h"
-#include "homepage/MiniJson.h"
+
+#include <json-glib/json-glib.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace quorvel {
 
 const std::string_view kSnapshotScript = R"JS((function () {
-  var d = document;
-  var page = { title: d.title, bgColor: d.bgColor, linkColor: d.linkColor, vlinkColor: d.vlinkColor, rows: [] };
-  var all = d.getElementsByTagName('*');
-  for (var i = 0; i < all.length; i++) {
-    var e = all[i];
-    if (String(e.tagName).toUpperCase() !== 'TR') continue;
+  // Everything the reading calls is taken from the prototypes of this script's own world: a
+  // page cannot shadow it (a <form name="getElementsByTagName"> hides the document's method).
+  var getter = function (proto, name) {
+    var d = Object.getOwnPropertyDescriptor(proto, name);
+    return d && d.get;
+  };
+  var call = Function.prototype.call.bind(Function.prototype.call);
+  var D = Document.prototype, E = Element.prototype, H = HTMLElement.prototype;
+  var byTag = D.getElementsByTagName, getAttribute = E.getAttribute, children = getter(E, 'children');
+  var cells = getter(HTMLTableRowElement.prototype, 'cells');
+  var innerText = getter(H, 'innerText'), outerText = getter(H, 'outerText');
+  var length = getter(HTMLCollection.prototype, 'length'), item = HTMLCollection.prototype.item;
+  // A failing step is skipped; the rest of the page is still read.
+  var step = function (f) { try { return f(); } catch (e) { return undefined; } };
+  var page = { rows: [] };
+  page.title = step(function () { return call(getter(D, 'title'), document); });
+  page.bgColor = step(function () { return call(getter(D, 'bgColor'), document); });
+  page.linkColor = step(function () { return call(getter(D, 'linkColor'), document); });
+  page.vlinkColor = step(function () { return call(getter(D, 'vlinkColor'), document); });
+  var rows = step(function () { return call(byTag, document, 'tr'); });
+  var count = step(function () { return call(length, rows); }) || 0;
+  // Only the first 25 links of each column count: once every column has them, the rest of a
+  // huge page is not visited.
+  var taken = [0, 0, 0, 0], full = 0;
+  for (var i = 0; i < count && full < 4; i++) {
+    var tr = step(function () { return call(item, rows, i); });
     var row = { cells: [], children: [] };
-    var cells = e.cells || [];
-    for (var j = 0; j < cells.length; j++) row.cells.push(cells[j].innerText);
-    for (var k = 0; k < e.children.length; k++) {
-      var child = e.children[k], slot = {};
-      if (child.children.length > 0) {
-        var a = child.children[0];
-        slot.link = { outerText: a.outerText, innerText: a.innerText,
-                      href: typeof a.href === 'string' ? a.href : null };
+    if (i === 0) {
+      var heads = step(function () { return call(cells, tr); });
+      var n = Math.min(step(function () { return call(length, heads); }) || 0, 4);
+      for (var j = 0; j < n; j++)
+        row.cells.push(step(function () { return call(innerText, call(item, heads, j)); }));
+    } else {
+      var kids = step(function () { return call(children, tr); });
+      var m = Math.min(step(function () { return call(length, kids); }) || 0, 4);
+      for (var k = 0; k < m; k++) {
+        var slot = {};
+        step(function () {
+          var a = call(item, call(children, call(item, kids, k)), 0);
+          if (!a || taken[k] >= 25) return;
+          var outer = call(outerText, a);
+          if (!outer) return;
+          // The address exactly as the page holds it: a javascript: link reads back as itself.
+          var href = call(getAttribute, a, 'href');
+          slot.link = { outerText: outer, innerText: call(innerText, a), href: href };
+          if (++taken[k] === 25) full++;
+        });
+        row.children.push(slot);
       }
-      row.children.push(slot);
     }
     page.rows.push(row);
   }
+  page.rowsLeft = i < count;
   return JSON.stringify(page);
 })())JS";
 
 namespace {
 
-std::string TextOf(const json::Value* v) {
-    if (v == nullptr) return {};
-    const std::string* s = v->AsString();
-    return s ? *s : std::string();
+// The string member key of object, or nullopt when it is missing or no string.
+std::optional<std::string> StringMember(JsonObject* object, const char* key) {
+    if (object == nullptr) return std::nullopt;
+    JsonNode* node = json_object_get_member(object, key);
+    if (node == nullptr || json_node_get_value_type(node) != G_TYPE_STRING) return std::nullopt;
+    return std::string(json_node_get_string(node));
 }
 
-std::optional<std::string> ColourOf(const json::Value& page, std::string_view key) {
-    const json::Value* v = page.Find(key);
-    if (v == nullptr || v->AsString() == nullptr) return std::nullopt;
-    return NormaliseColour(*v->AsString());
+JsonObject* ObjectMember(JsonObject* object, const char* key) {
+    if (object == nullptr) return nullptr;
+    JsonNode* node = json_object_get_member(object, key);
+    return node && JSON_NODE_HOLDS_OBJECT(node) ? json_node_get_object(node) : nullptr;
+}
+
+JsonArray* ArrayMember(JsonObject* object, const char* key) {
+    if (object == nullptr) return nullptr;
+    JsonNode* node = json_object_get_member(object, key);
+    return node && JSON_NODE_HOLDS_ARRAY(node) ? json_node_get_array(node) : nullptr;
+}
+
+JsonObject* ObjectElement(JsonArray* array, guint index) {
+    JsonNode* node = json_array_get_element(array, index);
+    return node && JSON_NODE_HOLDS_OBJECT(node) ? json_node_get_object(node) : nullptr;
+}
+
+std::optional<std::string> ColourOf(JsonObject* page, const char* key) {
+    std::optional<std::string> text = StringMember(page, key);
+    if (!text) return std::nullopt;
+    return NormaliseColour(*text);
 }
 
 }  // namespace
@@ -63,6 +119,13 @@ void GrabResult::ApplyTo(HomePageModel& model) const {
     }
 }
 
+bool GrabResult::Settled() const {
+    if (!rowsLeft) return false;
+    for (const auto& column : sites)
+        if (column.size() < kHomeSlots) return false;
+    return true;
+}
+
 std::vector<std::string> GrabResult::ListItems(int category) const {
     std::vector<std::string> items;
     if (category < 0 || category >= kHomeCategories) return items;
@@ -76,42 +139,51 @@ void ApplyReading(const GrabResult& reading, HomePageModel& model, HomePageHost&
 }
 
 Result<GrabResult> GrabFromSnapshotJson(std::string_view text) {
-    Result<json::Value> parsed = json::Parse(text);
-    if (!parsed) return parsed.error();
-    const json::Value& page = parsed.value();
-    if (!page.IsObject()) return Error{13, "the page snapshot is not an object"};
+    std::unique_ptr<JsonParser, decltype(&g_object_unref)> parser(json_parser_new(), &g_object_unref);
+    GError* error = nullptr;
+    if (!json_parser_load_from_data(parser.get(), text.data(), static_cast<gssize>(text.size()), &error)) {
+        Error failure{13, std::string("the page snapshot is not JSON: ") + (error ? error->message : "")};
+        g_clear_error(&error);
+        return failure;
+    }
+    JsonNode* root = json_parser_get_root(parser.get());
+    if (root == nullptr || !JSON_NODE_HOLDS_OBJECT(root)) return Error{13, "the page snapshot is not an object"};
+    JsonObject* page = json_node_get_object(root);
 
     GrabResult g;
-    g.title = TextOf(page.Find("title"));
+    g.title = StringMember(page, "title").value_or("");
     g.backgroundColor = ColourOf(page, "bgColor");
     g.linkColor = ColourOf(page, "linkColor");
     g.visitedLinkColor = ColourOf(page, "vlinkColor");
 
-    const json::Value* rowsValue = page.Find("rows");
-    const json::Value::Array* rows = rowsValue ? rowsValue->AsArray() : nullptr;
-    if (rows == nullptr) return g;
+    if (JsonNode* left = json_object_get_member(page, "rowsLeft"))
+        g.rowsLeft = json_node_get_value_type(left) == G_TYPE_BOOLEAN && json_node_get_boolean(left);
 
-    int rowCount = 0;
-    for (const json::Value& row : *rows) {
-        if (rowCount == 0) {
-            const json::Value* cellsValue = row.Find("cells");
-            if (const json::Value::Array* cells = cellsValue ? cellsValue->AsArray() : nullptr) {
-                for (std::size_t j = 0; j < cells->size() && j < kHomeCategories; ++j) {
-                    if (const std::string* s = (*cells)[j].AsString()) g.headings[j] = *s;
+    JsonArray* rows = ArrayMember(page, "rows");
+    if (rows == nullptr) return g;
+    const guint rowCount = json_array_get_length(rows);
+    for (guint r = 0; r < rowCount; ++r) {
+        JsonObject* row = ObjectElement(rows, r);
+        if (r == 0) {
+            if (JsonArray* cells = ArrayMember(row, "cells")) {
+                const guint n = std::min<guint>(json_array_get_length(cells), kHomeCategories);
+                for (guint j = 0; j < n; ++j) {
+                    JsonNode* cell = json_array_get_element(cells, j);
+                    if (json_node_get_value_type(cell) == G_TYPE_STRING) g.headings[j] = json_node_get_string(cell);
                 }
             }
-        } else {
-            const json::Value* childrenValue = row.Find("children");
-            if (const json::Value::Array* children = childrenValue ? childrenValue->AsArray() : nullptr) {
-                for (std::size_t j = 0; j < children->size() && j < kHomeCategories; ++j) {
-                    const json::Value* link = (*children)[j].Find("link");
-                    if (link == nullptr || TextOf(link->Find("outerText")).empty()) continue;
-                    if (g.sites[j].size() >= kHomeSlots) continue;
-                    g.sites[j].push_back(HomeSite{TextOf(link->Find("href")), TextOf(link->Find("innerText"))});
-                }
-            }
+            continue;
         }
-        ++rowCount;
+        JsonArray* children = ArrayMember(row, "children");
+        if (children == nullptr) continue;
+        const guint n = std::min<guint>(json_array_get_length(children), kHomeCategories);
+        for (guint j = 0; j < n; ++j) {
+            JsonObject* link = ObjectMember(ObjectElement(children, j), "link");
+            if (link == nullptr || StringMember(link, "outerText").value_or("").empty()) continue;
+            if (g.sites[j].size() >= kHomeSlots) continue;
+            g.sites[j].push_back(
+                HomeSite{StringMember(link, "href").value_or(""), StringMember(link, "innerText").value_or("")});
+        }
     }
     return g;
 }

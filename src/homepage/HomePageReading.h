@@ -36,6 +36,13 @@ struct GrabResult {
     std::array<std::optional<std::string>, kHomeCategories> headings;
     // The links of each column, packed from the top, at most 25.
     std::array<std::vector<HomeSite>, kHomeCategories> sites;
+    // The snapshot stopped before the document's last row: every column was full.
+    bool rowsLeft = false;
+
+    // Whether the rest of the document cannot change this reading, even while it is still
+    // being loaded: every column has its 25 links, and a row after them has begun (so the row
+    // that filled the last column is whole).
+    [[nodiscard]] bool Settled() const;
 
     // The model as reading the page leaves it: every category emptied and refilled, title
     // replaced, colours and headings replaced where the page has them.

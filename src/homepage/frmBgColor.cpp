@@ -86,6 +86,7 @@ frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget ta
         return true;
     }));
 
+    CancelOnEscape(*this, cmdCancel);
     preview_ = PreviewOf(model_);
     add(layout_);
     show_all_children();

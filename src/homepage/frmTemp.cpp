@@ -4,6 +4,7 @@
 #include "platform/FormStyle.h"
 #include "platform/Twips.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quorvel {
@@ -67,8 +68,8 @@ frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& write
     BuildLayout();
     ConnectSignals();
     Render();
-    // Start the hidden browser on the page now, so the first opening reads quickly.
-    if (WB_) WB_->Reload([] {});
+    // The hidden browser is not started here: its web process would run from start-up on
+    // although most runs never read the page. Every reading loads the file afresh anyway.
 }
 
 frmTemp::~frmTemp() {
@@ -80,7 +81,12 @@ void frmTemp::BuildLayout() {
     Label1.set_markup("<b>Title of Page:</b>");
     Label1.set_xalign(0.0F);
     cmdDone.set_label("Done");
-    Label3.set_markup("<span foreground=\"#404040\">Modify Home Page Colors --&gt;</span>");
+    ColourLabel3();
+    // The theme may change while the program runs (a dark variant chosen in the desktop).
+    connections_.push_back(Label3.signal_style_updated().connect([this] {
+        ColourLabel3();
+        FitColourRow();
+    }));
     Label3.set_xalign(0.0F);
     static constexpr std::array<const char*, 3> kColorCaptions{"Background", "Regular Hyperlink", "Visited Hyperlink"};
     for (int k = 0; k < 3; ++k) {
@@ -109,6 +115,9 @@ void frmTemp::BuildLayout() {
     Label5.set_text("URL:");
     Label5.set_xalign(0.0F);
     Picture1.set_can_focus(true);
+    // A line break pasted into a box would split its line of home.htm.
+    for (Gtk::Entry* box : {&txtTitle, &txtName, &txtURL}) KeepOnOneLine(*box);
+    for (auto& box : txtHead) KeepOnOneLine(box);
 
     Place(layout_, Label1, 240, 95, 1290, 255);
     Place(layout_, txtTitle, 1560, 70, 5325, 285);
@@ -155,9 +164,42 @@ void frmTemp::BuildLayout() {
     Place(frame2Layout_, Label5, 105, 4050, 630, 225);
     Place(frame2Layout_, txtURL, 750, 4035, 8130, 285);
 
+    // An entry asks for room for a default number of characters, more than the narrow heading
+    // boxes have; one character lets the sizes above decide.
+    for (Gtk::Entry* box : {&txtTitle, &txtName, &txtURL}) box->set_width_chars(1);
+    for (auto& box : txtHead) box.set_width_chars(1);
+
     layout_.set_size_request(TwipsToPixels(9270), TwipsToPixels(6375));
     add(layout_);
+    FitColourRow();
     show_all_children();
+}
+
+void frmTemp::FitColourRow() {
+    // The label and the three buttons are laid out for a font the theme's may exceed: each
+    // starts where the one before ends if that is further right than its own place.
+    auto naturalWidth = [](Gtk::Widget& widget) {
+        int minimum = 0, natural = 0;
+        widget.get_preferred_width(minimum, natural);
+        return std::max(minimum, natural);
+    };
+    int x = TwipsToPixels(190) + naturalWidth(Label3) + 2;
+    for (int k = 0; k < 3; ++k) {
+        x = std::max(x, TwipsToPixels(2400 + 1500 * k));
+        layout_.move(optColor[k], x, TwipsToPixels(360));
+        x += std::max(TwipsToPixels(1500), naturalWidth(optColor[k]));
+    }
+}
+
+void frmTemp::ColourLabel3() {
+    // Dark grey on the light background the form was drawn for. A dark theme draws light text
+    // on a dark background, where that grey would hardly show: a light grey takes its place.
+    const Gdk::RGBA text = Label3.get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL);
+    const double lightness = 0.2126 * text.get_red() + 0.7152 * text.get_green() + 0.0722 * text.get_blue();
+    const char* grey = lightness > 0.5 ? "#BFBFBF" : "#404040";
+    const std::string markup =
+        std::string("<span foreground=\"") + grey + "\">Modify Home Page Colors --&gt;</span>";
+    if (Label3.get_label() != markup) Label3.set_markup(markup);
 }
 
 void frmTemp::ConnectSignals() {
@@ -176,7 +218,9 @@ void frmTemp::ConnectSignals() {
     for (int k = 0; k < 3; ++k)
         connections_.push_back(optColor[k].signal_toggled().connect([this, k] { OnColorToggled(k); }));
     for (int j = 0; j < kHomeCategories; ++j) {
-        connections_.push_back(optList[j].signal_toggled().connect([this, j] { OnCategoryToggled(j); }));
+        // Clicked, not toggled: a click on the option already chosen toggles nothing but still
+        // deselects its list.
+        connections_.push_back(optList[j].signal_clicked().connect([this, j] { OnCategoryClicked(j); }));
         connections_.push_back(
             lstURL[j].get_selection()->signal_changed().connect([this, j] { OnSiteSelected(j); }));
         // Before the default handler: a refused box keeps the focus and the click is dropped.
@@ -268,7 +312,9 @@ bool frmTemp::CommitPendingBox() {
             if (box == &txtHead[j]) passed = editor_.LeaveHeading(j, text);
     }
     if (passed) {
-        pendingBox_ = nullptr;
+        // A control that does not take the focus (a category option, Delete Site) leaves the
+        // box focused: what is typed next belongs to the box and is checked when it is left.
+        pendingBox_ = box->is_focus() ? box : nullptr;
         Render();
     } else {
         box->grab_focus();
@@ -284,7 +330,13 @@ void frmTemp::OnBoxFocused(Gtk::Entry* box) {
 }
 
 void frmTemp::Activate() {
-    if (editor_.TakeReloadPending()) GrabInfo();
+    if (!editor_.TakeReloadPending()) return;
+    // Changes that could not be saved are shown again rather than the file, which lacks them.
+    if (editor_.RestoreUnsaved()) {
+        Render();
+        return;
+    }
+    GrabInfo();
 }
 
 void frmTemp::GrabInfo(std::function<void()> done) {
@@ -349,7 +401,7 @@ void frmTemp::ShowAdded(const AddSiteOutcome& outcome) {
     Render();
 }
 
-void frmTemp::OnCategoryToggled(int category) {
+void frmTemp::OnCategoryClicked(int category) {
     if (rendering_ || !optList[category].get_active()) return;
     if (CommitPendingBox()) editor_.ChooseCategory(category);
     Render();

@@ -108,6 +108,10 @@ private:
     };
 
     void BuildLayout();
+    // Label3's grey, legible on the theme's background.
+    void ColourLabel3();
+    // Moves the colour buttons right where Label3 or a button's text needs more room.
+    void FitColourRow();
     void ConnectSignals();
     // Puts the editor's state into the widgets; handlers are blocked meanwhile.
     void Render();
@@ -116,7 +120,7 @@ private:
     Gtk::Entry* FocusedBox();
     void OnBoxFocused(Gtk::Entry* box);
     void Activate();
-    void OnCategoryToggled(int category);
+    void OnCategoryClicked(int category);
     void OnColorToggled(int option);
     void OnSiteSelected(int category);
     void OnDelete(int category);

@@ -25,6 +25,46 @@ void ApplyFormStyle(Gtk::Window& window, const char* name) {
     }
 }
 
+std::string OneLine(std::string text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += (text[i] == '\r' || text[i] == '\n') ? ' ' : text[i];
+    }
+    return out;
+}
+
+namespace {
+
+void InsertOnOneLine(GtkEditable* editable, gchar* text, gint length, gint* position, gpointer) {
+    const std::string inserted = length < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(length));
+    if (inserted.find_first_of("\r\n") == std::string::npos) return;
+    const std::string flat = OneLine(inserted);
+    // Insert the flattened text in place of the original, without coming back here.
+    g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(&InsertOnOneLine), nullptr);
+    gtk_editable_insert_text(editable, flat.c_str(), static_cast<gint>(flat.size()), position);
+    g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(&InsertOnOneLine), nullptr);
+    g_signal_stop_emission_by_name(editable, "insert-text");
+}
+
+}  // namespace
+
+void CancelOnEscape(Gtk::Window& window, Gtk::Button& cancel) {
+    // Before the window's own handling, which would hand the key to the focused control.
+    window.signal_key_press_event().connect(
+        [&cancel](GdkEventKey* event) {
+            if (event->keyval != GDK_KEY_Escape) return false;
+            cancel.clicked();
+            return true;
+        },
+        false);
+}
+
+void KeepOnOneLine(Gtk::Entry& box) {
+    g_signal_connect(box.gobj(), "insert-text", G_CALLBACK(&InsertOnOneLine), nullptr);
+}
+
 void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int left, int top, int width, int height) {
     widget.set_size_request(TwipsToPixels(width), TwipsToPixels(height));
     fixed.put(widget, TwipsToPixels(left), TwipsToPixels(top));

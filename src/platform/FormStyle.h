@@ -2,6 +2,8 @@
 
 #include <gtkmm.h>
 
+#include <string>
+
 namespace quorvel {
 
 // The layouts of the small forms are fixed in twips for an 8-point dialog font; the theme's
@@ -12,5 +14,15 @@ void ApplyFormStyle(Gtk::Window& window, const char* name);
 
 // Puts widget on a form's fixed layout at a position and size given in twips.
 void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int left, int top, int width, int height);
+
+// Escape in window presses cancel, as in GTK's own dialogs.
+void CancelOnEscape(Gtk::Window& window, Gtk::Button& cancel);
+
+// A one-line box: line breaks typed or pasted into it become blanks as they enter (CR LF
+// counts as one), so its text never carries a line break into what it is saved in.
+void KeepOnOneLine(Gtk::Entry& box);
+
+// The text with each line break (CR LF, CR or LF) replaced by one blank.
+[[nodiscard]] std::string OneLine(std::string text);
 
 }  // namespace quorvel

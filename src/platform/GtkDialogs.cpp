@@ -5,13 +5,20 @@
 namespace quorvel {
 
 Gtk::Window* ActiveWindow() {
+    // A modal window (the home page editor) takes all input, so its questions belong over it,
+    // even in the moment after a box closes, when the focus has not come back to it yet or
+    // the window manager has handed it to the main window.
+    Gtk::Window* active = nullptr;
+    Gtk::Window* modal = nullptr;
     Gtk::Window* visible = nullptr;
     for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
         if (w->get_type_hint() == Gdk::WINDOW_TYPE_HINT_TOOLTIP || !w->get_visible()) continue;
-        if (w->is_active()) return w;
+        if (!active && w->is_active()) active = w;
+        if (!modal && w->get_modal()) modal = w;
         if (!visible) visible = w;
     }
-    return visible;
+    if (active && (active->get_modal() || !modal)) return active;
+    return modal ? modal : visible;
 }
 
 namespace {

@@ -15,7 +15,8 @@ public:
                                         const std::string& defaultText = "") override;
 };
 
-// The toplevel window that should own a dialog: the focused one, else any visible one.
+// The toplevel window that should own a dialog: the focused one, unless a modal window is up
+// (then that one), else any visible one.
 Gtk::Window* ActiveWindow();
 
 }  // namespace quorvel

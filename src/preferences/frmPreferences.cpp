@@ -58,6 +58,11 @@ frmPreferences::frmPreferences(Services& services, EditorOpener openEditor)
         Unload();
         return true;  // Unload has hidden the window; the caller owns it
     }));
+    // Enter presses OK, also from the address box; Escape presses Cancel.
+    cmdOK.set_can_default(true);
+    set_default(cmdOK);
+    txtHomePage.set_activates_default(true);
+    CancelOnEscape(*this, cmdCancel);
     show_all_children();
 }
 

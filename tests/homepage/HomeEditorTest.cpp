@@ -13,8 +13,13 @@ namespace {
 class RecordingWriter : public HomePageWriter {
 public:
     explicit RecordingWriter(const HomePageModel& model) : model_(model) {}
-    void WriteHomePage() override { written.push_back(model_); }
+    bool WriteHomePage() override {
+        if (failing) return false;
+        written.push_back(model_);
+        return true;
+    }
     std::vector<HomePageModel> written;
+    bool failing = false;  // as a read-only home.htm
 
 private:
     const HomePageModel& model_;
@@ -306,6 +311,12 @@ TEST_F(HomeEditorTest, AFailedReadingKeepsDoneAndAddFromWriting) {
         EXPECT_TRUE(editor.List(0).empty());
         ASSERT_EQ(dialogs.shown().size(), told + 1);  // the refused add says why
         EXPECT_EQ(dialogs.shown().back().title, "Home Page Not Read");
+        // Done without changes has nothing to say; with changes it says they cannot be saved.
+        editor.LeaveTitle("edited");
+        editor.Done();
+        ASSERT_EQ(dialogs.shown().size(), told + 2);
+        EXPECT_EQ(dialogs.shown().back().title, "Home Page Not Saved");
+        EXPECT_TRUE(writer.written.empty());
 
         // A later reading that succeeds lets both write again.
         editor.NoteReading(PageReading::Read, "/opt/quorvel/home.htm");
@@ -313,6 +324,45 @@ TEST_F(HomeEditorTest, AFailedReadingKeepsDoneAndAddFromWriting) {
         editor.Done();
         EXPECT_EQ(writer.written.size(), 2u);
     }
+}
+
+// A write that fails keeps the changes: the next opening shows them instead of the file, and
+// the first write that succeeds again says so once.
+TEST_F(HomeEditorTest, ChangesThatCouldNotBeWrittenComeBackAtTheNextOpening) {
+    Fill({1, 0, 0, 0});
+    writer.failing = true;
+    editor.LeaveTitle("Edited");
+    editor.Done();
+    EXPECT_TRUE(editor.HasUnsaved());
+    editor.SetCurrentCategory(2);
+    EXPECT_TRUE(editor.AddSite("Kept", "http://kept/"));  // an add that cannot be written either
+    editor.Done();
+    editor.ResetAfterClose();
+
+    // The popup reads the file meanwhile (without the edits) and adds to it successfully.
+    const HomePageModel edited = model;
+    model = HomePageModel{};
+    model.Sites[1][0] = {"http://popup/", "Popup"};
+    model.SiteCounts[1] = 1;
+    editor.ShowAdded(1, model.Sites[1][0]);
+
+    editor.PrepareOpening();
+    ASSERT_TRUE(editor.RestoreUnsaved());
+    EXPECT_EQ(model.PageTitle, "Edited");
+    EXPECT_EQ(editor.TitleBox(), "Edited");
+    EXPECT_EQ(editor.List(2), std::vector<std::string>{"Kept"});
+    EXPECT_EQ(editor.List(1), std::vector<std::string>{"Popup"});
+    EXPECT_EQ(model.Sites[0], edited.Sites[0]);
+    EXPECT_TRUE(dialogs.shown().empty());  // the writer reports its own failures
+
+    writer.failing = false;
+    editor.Done();
+    ASSERT_EQ(writer.written.size(), 1u);
+    EXPECT_EQ(writer.written[0].PageTitle, "Edited");
+    EXPECT_EQ(ShownTitles(), TitleList{"Home Page Saved"});
+    EXPECT_FALSE(editor.RestoreUnsaved());  // the next opening reads the file again
+    editor.Done();
+    EXPECT_EQ(ShownTitles().size(), 1u);
 }
 
 }  // namespace

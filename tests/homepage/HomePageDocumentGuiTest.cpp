@@ -51,7 +51,8 @@ HomePageModel RoundTripModel() {
     m.Sites[0][2] = {"local page.htm", "Local"};
     for (int n = 0; n < 25; ++n) m.Sites[2][n] = {"https://example.org/r/" + std::to_string(n), "Ref " + std::to_string(n)};
     m.Sites[3][0] = {"https://shop.example/\u20ac", "Euro \u20ac and \u2713"};
-    m.SiteCounts = {3, 0, 25, 1};
+    m.Sites[3][1] = {"javascript:alert('hi & bye')", "A script"};
+    m.SiteCounts = {3, 0, 25, 2};
     return m;
 }
 
@@ -73,15 +74,10 @@ TEST(HomePageDocumentGui, WrittenPageReadsBackIntoTheSameModel) {
     EXPECT_EQ(m.BackgroundColor, "#ffffcc");
     EXPECT_EQ(m.LinkColor, "#0000ff");
     EXPECT_EQ(m.VisitedLinkColor, "#800080");
+    // Addresses come back exactly as the page holds them: relative, unescaped, javascript:.
     for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i < 25; ++i) EXPECT_EQ(m.Sites[c][i].Name, written.Sites[c][i].Name) << c << "/" << i;
+        for (int i = 0; i < 25; ++i) EXPECT_EQ(m.Sites[c][i], written.Sites[c][i]) << c << "/" << i;
     }
-    // Addresses come back as the document model reports them: absolute and escaped.
-    EXPECT_EQ(m.Sites[0][0].Address, "https://duckduckgo.com/");
-    EXPECT_EQ(m.Sites[0][1].Address, "https://www.example.com/search?q=a&b=c");
-    EXPECT_EQ(m.Sites[0][2].Address, "file://" + dir.path() + "local%20page.htm");
-    EXPECT_EQ(m.Sites[2][24].Address, "https://example.org/r/24");
-    EXPECT_EQ(m.Sites[3][0].Address, "https://shop.example/%E2%82%AC");
     EXPECT_EQ(read.value().ListItems(0), (std::vector<std::string>{"DuckDuckGo", "Example \"quoted\" <b>", "Local"}));
 }
 
@@ -94,6 +90,7 @@ TEST(HomePageDocumentGui, HandMadePagesReadByTheSameRules) {
         "<tr><td><a href='a0.htm'>a0</a></td><td><b>bold</b></td><td><a href='https://c.example/1'>c1</a></td>"
         "<td></td><td><a href='e.htm'>e</a></td></tr>\n"
         "<tr><td><a href='a1.htm'>a1</a></td><td></td><td></td><td><a href=''></a></td></tr>\n"
+        "<tr><td></td><td></td><td></td><td><a href=\"javascript:go('x')\">script</a></td></tr>\n"
         "<tr><td><a href='a2.htm'>a2</a></td><td></td><td><a href='https://c.example/2'>c2</a></td></tr>\n";
     for (int r = 3; r < 27; ++r) page += "<tr><td><a href='a" + std::to_string(r) + ".htm'>a" + std::to_string(r) + "</a></td></tr>\n";
     page += "</table></body></html>\n";
@@ -109,9 +106,10 @@ TEST(HomePageDocumentGui, HandMadePagesReadByTheSameRules) {
     g.ApplyTo(m);
     EXPECT_EQ(m.PageTitle, "Hand made");
     EXPECT_EQ(m.Headings, (std::array<std::string, 4>{"One", "Two", "Three", "Four"}));
-    EXPECT_EQ(m.SiteCounts, (std::array<int, 4>{25, 1, 2, 0}));
+    EXPECT_EQ(m.SiteCounts, (std::array<int, 4>{25, 1, 2, 1}));
     EXPECT_EQ(m.Sites[0][24].Name, "a24");
-    EXPECT_EQ(m.Sites[0][0].Address, "file://" + dir.path() + "a0.htm");
+    EXPECT_EQ(m.Sites[0][0].Address, "a0.htm");
+    EXPECT_EQ(m.Sites[3][0], (HomeSite{"javascript:go('x')", "script"}));
     EXPECT_EQ(m.Sites[1][0], (HomeSite{"", "bold"}));
     EXPECT_EQ(m.Sites[2][1], (HomeSite{"https://c.example/2", "c2"}));
     EXPECT_EQ(m.BackgroundColor, "#ff0000");
@@ -119,12 +117,91 @@ TEST(HomePageDocumentGui, HandMadePagesReadByTheSameRules) {
     EXPECT_EQ(m.VisitedLinkColor, "");
 }
 
+// Forms named after what the reading uses shadow the document's own properties and methods;
+// the reading must not depend on them, and a step that fails is skipped, not the whole page.
+TEST(HomePageDocumentGui, APageCannotShadowWhatTheReadingUses) {
+    const std::string page =
+        "<html><head><title>Shadowed</title></head><body bgcolor=#102030>\n"
+        "<form name='getElementsByTagName'></form><form name='title'></form><form name='bgColor'></form>\n"
+        "<table><tr><th>H0</th><th>H1</th><th>H2</th><th>H3</th></tr>\n"
+        "<tr><td><a href='one.htm'>one</a></td><td><svg><a href='svg.htm'><text>in svg</text></a></svg></td>"
+        "<td><a href='three.htm'>three</a></td></tr>\n"
+        "</table>\n"
+        // The page's own scripts do not run in the reader: the page is read as the file has it.
+        "<script>document.title = 'Rewritten'; document.querySelector('table').remove();</script>\n"
+        "</body></html>\n";
+    test::TempDir dir;
+    HomePageReader reader;
+    Result<GrabResult> read = ReadPage(reader, dir.Write("home.htm", page));
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    const GrabResult& g = read.value();
+    EXPECT_EQ(g.title, "Shadowed");
+    EXPECT_EQ(g.backgroundColor, "#102030");
+    EXPECT_EQ(g.headings[3], "H3");
+    ASSERT_EQ(g.sites[0].size(), 1u);
+    EXPECT_EQ(g.sites[0][0], (HomeSite{"one.htm", "one"}));
+    EXPECT_TRUE(g.sites[1].empty());  // an SVG link has no text to read: that cell alone is skipped
+    ASSERT_EQ(g.sites[2].size(), 1u);
+    EXPECT_EQ(g.sites[2][0].Name, "three");
+}
+
+// A hand-made page of 100,000 rows (23 MB): only the first 25 links of each column count, and
+// the reading takes them without loading the rest. A large page whose first rows leave a column
+// short is read whole: its last row still counts.
+TEST(HomePageDocumentGui, AHugePageIsReadWithinTheDeadline) {
+    struct Case {
+        const char* what;
+        int rows;
+        bool lastColumnOnlyInTheLastRow;
+        std::size_t lastColumnLinks;
+    };
+    const std::vector<Case> cases = {
+        {"23 MB, every cell a link", 100000, false, 25},
+        {"half a megabyte, column 3 only at the end", 2000, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string page = "<HTML><HEAD><TITLE>Huge</TITLE></HEAD><BODY>\r\n<TABLE><TBODY>\r\n<TR>\r\n";
+        // Windows-1252, as the program writes it: 0x80 is the euro sign.
+        for (int col = 0; col < 4; ++col) page += "<TH>Column " + std::to_string(col) + " \x80</TH>\r\n";
+        page += "</TR>\r\n";
+        page.reserve(static_cast<std::size_t>(c.rows) * 250);
+        for (int r = 0; r < c.rows; ++r) {
+            page += "<TR>\r\n";
+            for (int col = 0; col < 4; ++col) {
+                const bool link = col < 3 || !c.lastColumnOnlyInTheLastRow || r == c.rows - 1;
+                const std::string n = std::to_string(col) + "-" + std::to_string(r);
+                page += link ? "<TD><A href=\"https://www.example.org/a/long/path/to/site/" + n + "/index.html\">Site " +
+                                   n + " of the huge page</A></TD>\r\n"
+                             : "<TD><A href=\"\"></A></TD>\r\n";
+            }
+            page += "</TR>\r\n";
+        }
+        page += "</TBODY></TABLE></BODY></HTML>\r\n";
+        test::TempDir dir;
+        HomePageReader reader;
+        Result<GrabResult> read = ReadPage(reader, dir.Write("home.htm", page));
+        ASSERT_TRUE(read.ok()) << read.error().text();
+        const GrabResult& g = read.value();
+        EXPECT_EQ(g.headings[2], "Column 2 \u20ac");
+        for (int col = 0; col < 3; ++col) {
+            ASSERT_EQ(g.sites[col].size(), 25u);
+            EXPECT_EQ(g.sites[col][24].Name, "Site " + std::to_string(col) + "-24 of the huge page");
+        }
+        ASSERT_EQ(g.sites[3].size(), c.lastColumnLinks);
+        const int lastRow = c.lastColumnOnlyInTheLastRow ? c.rows - 1 : 24;
+        EXPECT_EQ(g.sites[3].back().Name, "Site 3-" + std::to_string(lastRow) + " of the huge page");
+    }
+}
+
 TEST(HomePageDocumentGui, EveryReadLoadsTheFileAfreshAndAMissingFileIsAnError) {
     test::TempDir dir;
     HomePageReader reader;
+    EXPECT_FALSE(reader.Started());  // no web process until a reading is asked for
     HomePageModel m = RoundTripModel();
     const std::string path = dir.Write("home.htm", HomePageBytes(m, "1"));
     ASSERT_TRUE(ReadPage(reader, path).ok());
+    EXPECT_TRUE(reader.Started());
 
     m.PageTitle = "Second";
     m.Headings[1] = "Changed";

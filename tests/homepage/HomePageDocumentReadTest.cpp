@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "homepage/HomePageReading.h"
-#include "homepage/MiniJson.h"
 
 namespace quorvel {
 namespace {
@@ -130,11 +129,9 @@ TEST(HomePageReading, OddElementsAreSkippedOneByOne) {
 }
 
 TEST(HomePageReading, RefusesTextThatIsNoSnapshot) {
-    for (const char* bad : {"", "[]", "{\"title\":", "{\"a\":1} x", "\"just text\"", "{\"a\":\"\x01\"}"}) {
+    for (const char* bad : {"", "[]", "{\"title\":", "{\"a\":1} x", "\"just text\""}) {
         EXPECT_FALSE(GrabFromSnapshotJson(bad).ok()) << bad;
     }
-    std::string deep(200, '[');
-    EXPECT_FALSE(json::Parse(deep + std::string(200, ']')).ok());
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include <gtkmm.h>
 
 #include "homepage/frmBgColor.h"
 #include "homepage/frmTemp.h"
+#include "platform/GtkDialogs.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/RecordingLauncher.h"
+#include "platform/Twips.h"
+#include "support/KeyPress.h"
 
 namespace quorvel {
 namespace {
@@ -46,8 +50,12 @@ public:
 
 class CountingWriter : public HomePageWriter {
 public:
-    void WriteHomePage() override { ++writes; }
+    bool WriteHomePage() override {
+        ++writes;
+        return !failing;
+    }
     int writes = 0;
+    bool failing = false;
 };
 
 class EditorWindowTest : public ::testing::Test {
@@ -99,8 +107,9 @@ TEST_F(EditorWindowTest, StartsHiddenAndEveryOpeningReadsThePageAgain) {
     EXPECT_FALSE(form->get_visible());
     EXPECT_EQ(form->get_title(), "Home Page Editor");
     EXPECT_FALSE(form->get_deletable());
+    EXPECT_EQ(page->reloads, 0);  // nothing is read before it is needed
     Open();
-    EXPECT_EQ(page->reloads, 2);  // at load, and at the opening
+    EXPECT_EQ(page->reloads, 1);
     EXPECT_EQ(form->txtTitle.get_text(), "My Page");
     EXPECT_EQ(form->txtHead[1].get_text(), "Mail");
     EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
@@ -222,6 +231,17 @@ TEST_F(EditorWindowTest, ColourChooserPreviewsOnHoverAndStoresOnClick) {
     chooser->cmdCancel.clicked();
     EXPECT_EQ(model.VisitedLinkColor, "#800080");
     for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
+    EXPECT_TRUE(PumpUntil([this] { return form->ColorChooser() == nullptr; }));
+
+    // Escape is Cancel.
+    form->optColor[1].set_active(true);
+    chooser = form->ColorChooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->Hover(0);
+    test::PressKey(*chooser, GDK_KEY_Escape);
+    EXPECT_FALSE(chooser->get_visible());
+    EXPECT_EQ(model.LinkColor, "#0000ff");
+    for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
 }
 
 // The file is there but its reading failed (a deadline on a busy machine, say): the editor
@@ -309,6 +329,158 @@ TEST_F(EditorWindowTest, MovingTheSelectionChecksTheBoxLeftBehind) {
         }
         form->cmdDone.clicked();
         EXPECT_FALSE(form->get_visible());
+    }
+}
+
+// A category option or Delete Site leaves the focus in the box being typed in: what is typed
+// after the click belongs to that box and is kept when the box is left, here for another box.
+TEST_F(EditorWindowTest, TypingGoesOnAfterAClickThatLeavesTheFocus) {
+    struct Case {
+        const char* what;
+        std::function<void(frmTemp&)> click;
+    };
+    const std::vector<Case> cases = {
+        {"the option above list 2", [](frmTemp& f) { f.optList[1].clicked(); }},
+        {"Delete Site", [](frmTemp& f) { f.cmdDelete[0].clicked(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        form->txtTitle.grab_focus();
+        Pump();
+        form->txtTitle.set_text("First part");
+        c.click(*form);
+        Pump();
+        ASSERT_TRUE(form->txtTitle.is_focus());
+        form->txtTitle.set_text("First part plus second part");
+        form->txtHead[3].grab_focus();
+        Pump();
+        EXPECT_EQ(form->txtTitle.get_text(), "First part plus second part");
+        form->cmdDone.clicked();
+        EXPECT_EQ(model.PageTitle, "First part plus second part");
+    }
+}
+
+// The option of the category already chosen toggles nothing, yet a click on it deselects the
+// list, so Delete Site asks for a site instead of deleting the one still selected.
+TEST_F(EditorWindowTest, ClickingTheChosenCategoryDeselectsItsList) {
+    Open();
+    Gtk::TreePath first;
+    first.push_back(0);
+    form->lstURL[0].get_selection()->select(first);
+    ASSERT_EQ(form->Editor().ListIndex(0), 0);
+    form->optList[0].clicked();
+    EXPECT_TRUE(form->optList[0].get_active());
+    EXPECT_EQ(form->Editor().ListIndex(0), -1);
+    EXPECT_FALSE(form->lstURL[0].get_selection()->get_selected());
+    EXPECT_EQ(form->txtName.get_text(), "News site");  // the boxes keep their text
+    form->cmdDelete[0].clicked();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Choose a site");
+    EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
+}
+
+// Done could not write: the next opening shows the edits, not the file that lacks them.
+TEST_F(EditorWindowTest, UnsavedChangesAreShownAtTheNextOpening) {
+    Open();
+    writer.failing = true;
+    form->txtTitle.grab_focus();
+    Pump();
+    form->txtTitle.set_text("Edited");
+    form->cmdDone.clicked();
+    EXPECT_FALSE(form->get_visible());
+    const int reads = page->reads;
+    Open();
+    EXPECT_EQ(page->reads, reads);
+    EXPECT_EQ(form->txtTitle.get_text(), "Edited");
+    EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
+
+    writer.failing = false;
+    form->cmdDone.clicked();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Home Page Saved");
+    page->page.PageTitle = "From disk";
+    Open();
+    EXPECT_EQ(form->txtTitle.get_text(), "From disk");
+    form->cmdDone.clicked();
+}
+
+// The dark grey label keeps its colour on the light theme and turns light on a dark one.
+TEST_F(EditorWindowTest, TheGreyLabelStaysLegibleOnADarkTheme) {
+    Open();
+    auto settings = Gtk::Settings::get_default();
+    auto label = [this] { return std::string(form->Label3.get_label()); };
+    EXPECT_NE(label().find("#404040"), std::string::npos);
+    settings->property_gtk_application_prefer_dark_theme() = true;
+    Pump();
+    EXPECT_EQ(label().find("#404040"), std::string::npos);
+    EXPECT_NE(label().find("#BFBFBF"), std::string::npos);
+    settings->property_gtk_application_prefer_dark_theme() = false;
+    Pump();
+    EXPECT_NE(label().find("#404040"), std::string::npos);
+    form->cmdDone.clicked();
+}
+
+// The editor's follow-up questions ("New Site URL" after "New Site Name") open over the
+// editor, also while the main window behind it is the one the focus went back to.
+TEST_F(EditorWindowTest, QuestionsOpenOverTheEditor) {
+    Gtk::Window main;
+    main.show();
+    form.reset();
+    SetUp();  // the editor is made after the main window, as in the program
+    Open();
+    // A first question comes and goes: the focus it had goes nowhere yet.
+    {
+        Gtk::Window box;
+        box.set_transient_for(*form);
+        box.show();
+        box.present();
+        Pump();
+        box.hide();
+        Pump();
+    }
+    EXPECT_EQ(ActiveWindow(), form.get());
+    form->cmdDone.clicked();
+    EXPECT_EQ(ActiveWindow(), &main);
+}
+
+// At the theme's font every text shows whole: the colour label is not covered by the colour
+// buttons, the buttons do not overlap, and the frames stay inside the window's width.
+TEST_F(EditorWindowTest, TheLayoutFitsItsTexts) {
+    Open();
+    auto right = [](Gtk::Widget& w) { return w.get_allocation().get_x() + w.get_allocation().get_width(); };
+    auto natural = [](Gtk::Widget& w) {
+        int minimum = 0, natural = 0;
+        w.get_preferred_width(minimum, natural);
+        return natural;
+    };
+    EXPECT_GE(form->Label3.get_allocation().get_width(), natural(form->Label3));
+    EXPECT_LE(right(form->Label3), form->optColor[0].get_allocation().get_x());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_GE(form->optColor[k].get_allocation().get_width(), natural(form->optColor[k])) << k;
+        if (k < 2) {
+            EXPECT_LE(right(form->optColor[k]), form->optColor[k + 1].get_allocation().get_x()) << k;
+        }
+    }
+    const int width = TwipsToPixels(9270);
+    EXPECT_EQ(form->get_width(), width);
+    EXPECT_LE(right(form->optColor[2]), width);
+    EXPECT_LE(right(form->Frame1), width);
+    EXPECT_LE(right(form->Frame2), width);
+    form->cmdDone.clicked();
+}
+
+// Pasted text with line breaks enters every one-line box with blanks in their place.
+TEST_F(EditorWindowTest, LineBreaksEnterTheBoxesAsBlanks) {
+    Open();
+    std::vector<Gtk::Entry*> boxes{&form->txtTitle, &form->txtName, &form->txtURL};
+    for (auto& head : form->txtHead) boxes.push_back(&head);
+    for (Gtk::Entry* box : boxes) {
+        box->set_text("ab");
+        int position = 1;
+        box->insert_text("1\r\n2\n3\r4", -1, position);
+        EXPECT_EQ(box->get_text(), "a1 2 3 4b");
+        EXPECT_EQ(position, 8);
     }
 }
 

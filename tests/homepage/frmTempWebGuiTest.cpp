@@ -71,6 +71,7 @@ protected:
 };
 
 TEST_F(EditorOnDiskTest, EditsReachTheFileAndTheNextOpeningReadsThem) {
+    EXPECT_FALSE(reader.Started());  // made at start-up, the editor starts no web process
     ASSERT_TRUE(OpenAndWait());
     EXPECT_EQ(form->txtTitle.get_text(), "Start");
     EXPECT_EQ(form->txtHead[0].get_text(), "Search");
@@ -78,12 +79,12 @@ TEST_F(EditorOnDiskTest, EditsReachTheFileAndTheNextOpeningReadsThem) {
     // Add to column 1: written at once.
     form->optList[1].set_active(true);
     dialogs.AnswerInputBox(std::string("Daily News"));
-    dialogs.AnswerInputBox(std::string("https://news.example/"));
+    dialogs.AnswerInputBox(std::string("javascript:open('https://news.example/')"));
     form->cmdAdd[1].clicked();
     auto afterAdd = ReadBack(reader, HomePagePath(dir.path()));
     ASSERT_TRUE(afterAdd.ok()) << afterAdd.error().text();
     ASSERT_EQ(afterAdd.value().sites[1].size(), 1u);
-    EXPECT_EQ(afterAdd.value().sites[1][0].Name, "Daily News");
+    EXPECT_EQ(afterAdd.value().sites[1][0], (HomeSite{"javascript:open('https://news.example/')", "Daily News"}));
     EXPECT_EQ(host.captions.back()[1], "News");
 
     // Delete the first entry of column 0 and rename the page: written by Done.

@@ -7,6 +7,8 @@
 #include "platform/ScriptedDialogs.h"
 #include "preferences/frmPreferences.h"
 #include "support/RecordingLauncher.h"
+#include "support/KeyPress.h"
+#include "support/MainLoopWait.h"
 
 namespace quorvel {
 namespace {
@@ -94,6 +96,25 @@ TEST_F(PreferencesWindowTest, CancelAndTheCloseBoxStoreTheOptionButNotTheAddress
     EXPECT_TRUE(boxed->Unloaded());
     EXPECT_EQ(Get(kKeyHP), "True");
     EXPECT_EQ(Get(kKeyHPSet), "<absent>");
+}
+
+// Enter in the address box presses OK; Escape presses Cancel.
+TEST_F(PreferencesWindowTest, EnterPressesOKAndEscapeCancel) {
+    auto form = Load();
+    form->optPersonal.set_active(true);
+    form->txtHomePage.grab_focus();
+    form->txtHomePage.set_text("http://entered.example/");
+    test::PressKey(*form, GDK_KEY_Return);
+    // A button pressed by the keyboard shows itself pressed for a moment before it acts.
+    EXPECT_TRUE(test::RunUntil([&] { return form->Unloaded(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(Get(kKeyHPSet), "http://entered.example/");
+
+    auto again = Load();
+    again->txtHomePage.grab_focus();
+    again->txtHomePage.set_text("http://escaped.example/");
+    test::PressKey(*again, GDK_KEY_Escape);
+    EXPECT_TRUE(again->Unloaded());
+    EXPECT_EQ(Get(kKeyHPSet), "http://entered.example/");
 }
 
 TEST_F(PreferencesWindowTest, EditHidesTheWindowOnceTheEditorShowsUntilItIsDone) {
