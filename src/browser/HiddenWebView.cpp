@@ -74,7 +74,10 @@ void HiddenWebView::CreateView() {
     // the parser would drop javascript: addresses with it, and a reading must see them as they
     // are. Scripts evaluated by Evaluate are not the page's and still run.
     const char* policy = options_.pageScripts ? nullptr : "script-src 'none'; object-src 'none'";
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "default-content-security-policy", policy, nullptr));
+    // The program's own context, so that a reading neither starts a second network process nor
+    // leaves website data in WebKit's default folders.
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", WebContext(),
+                                         "default-content-security-policy", policy, nullptr));
     g_object_ref_sink(view_);
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     if (!options_.defaultCharset.empty()) webkit_settings_set_default_charset(settings, options_.defaultCharset.c_str());
