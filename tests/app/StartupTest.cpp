@@ -230,6 +230,8 @@ TEST(Startup, UninstallAnsweredYesRunsTheShutDownSequenceBeforeEnding) {
     EXPECT_EQ(run.hWndAtClose, "");
     EXPECT_EQ(run.nodesAtClose, 0u);  // the notice emptied the tree
     EXPECT_EQ(program.dialogs.shown().size(), 1u);  // no other message, though no remover is there
+}
+
 TEST(Startup, ADownloadStillRunningWhenTheProgramEndsLeavesNoPartialFile) {
     SmallProgram program;
     TempDir saves;
@@ -247,7 +249,8 @@ TEST(Startup, ADownloadStillRunningWhenTheProgramEndsLeavesNoPartialFile) {
     answers.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
     Downloads::SetSaveDialogs(&answers);
 
-    Services services{program.dialogs, program.settings, program.folder.path()};
+    test::RecordingLauncher launcher;
+    Services services{program.dialogs, program.settings, program.folder.path(), launcher};
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.StartupTestDownload";
     options.unique = false;

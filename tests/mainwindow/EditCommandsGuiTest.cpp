@@ -16,6 +16,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "support/MainLoopWait.h"
+#include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
 
 // Last: X11's macros clash with names in the headers above.
@@ -165,7 +166,8 @@ protected:
     ScriptedDialogs dialogs;
     MemorySettings settings;
     test::TempDir dir;
-    Services services{dialogs, settings, dir.path()};
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, dir.path(), launcher};
     std::unique_ptr<frmMain> window;
     Glib::RefPtr<Gtk::Clipboard> clipboard;
     std::string page, pageURI;
