@@ -6,6 +6,7 @@
 #include "homepage/HomePageWriter.h"
 #include "homepage/frmTemp.h"
 #include "mainwindow/frmMain.h"
+#include "platform/WindowLifetime.h"
 #include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
 
@@ -24,11 +25,21 @@ ProgramWindows::ProgramWindows(Services& services, frmMain& main) : services_(se
     main_.SetCommands(this);
 }
 
-ProgramWindows::~ProgramWindows() {
+ProgramWindows::~ProgramWindows() { Close(); }
+
+void ProgramWindows::Close() {
+    if (closed_) return;
+    closed_ = true;
     main_.SetCommands(nullptr);
-    // Preferences first: it waits on the editor, which goes with this object.
-    UnloadPreferences();
+    // Preferences first: it waits on the editor.
+    CloseModalWindows();
     frmSearch::Unload();
+    editor_->hide();
+}
+
+void ProgramWindows::CloseModalWindows() {
+    if (preferences_) preferences_->Unload();
+    main_.ClosePrintDialog();
 }
 
 void ProgramWindows::ShowSearch() {
@@ -38,56 +49,29 @@ void ProgramWindows::ShowSearch() {
 }
 
 void ProgramWindows::ShowPreferences() {
-    quorvel::ShowPreferences(main_, services_, [this](std::function<void()> back) { editor_->Open(std::move(back)); });
+    if (preferences_ || closed_) return;
+    preferences_ = std::make_unique<frmPreferences>(
+        services_, [this](std::function<void()> back) { editor_->Open(std::move(back)); }, launcher_);
+    // Modal: returns once Preferences has closed. This object outlives the wait, as its
+    // destruction waits for the end of every nested loop.
+    preferences_->RunModal(main_);
+    DestroyLater(std::move(preferences_));
 }
 
 void ProgramWindows::ShowAddPagePopup() { popup_->Open(main_); }
 
-bool ProgramWindows::AddressBoxFocused() {
-    Gtk::Widget* focus = main_.get_focus();
-    return focus && main_.cmbURL.get_child() == focus;
-}
-
-void ProgramWindows::Cut() {
-    if (AddressBoxFocused()) {
-        main_.cmbURL.get_entry()->cut_clipboard();
-    } else {
-        main_.wbMain.ExecWB(OLECMDID::Cut);
-    }
-}
-
-void ProgramWindows::Copy() {
-    if (AddressBoxFocused()) {
-        main_.cmbURL.get_entry()->copy_clipboard();
-    } else {
-        main_.wbMain.ExecWB(OLECMDID::Copy);
-    }
-}
-
-void ProgramWindows::Paste() {
-    if (AddressBoxFocused()) {
-        main_.cmbURL.get_entry()->paste_clipboard();
-    } else {
-        main_.wbMain.ExecWB(OLECMDID::Paste);
-    }
-}
-
-void ProgramWindows::SelectAll() {
-    if (AddressBoxFocused()) {
-        main_.cmbURL.get_entry()->select_region(0, -1);
-    } else {
-        main_.wbMain.ExecWB(OLECMDID::SelectAll);
-    }
-}
-
-void ProgramWindows::Print() { main_.wbMain.ExecWB(OLECMDID::Print, OLECMDEXECOPT::PromptUser); }
+void ProgramWindows::Cut() { main_.EditCommand(OLECMDID::Cut); }
+void ProgramWindows::Copy() { main_.EditCommand(OLECMDID::Copy); }
+void ProgramWindows::Paste() { main_.EditCommand(OLECMDID::Paste); }
+void ProgramWindows::SelectAll() { main_.EditCommand(OLECMDID::SelectAll); }
+void ProgramWindows::Print() { main_.PrintPage(); }
 
 void ProgramWindows::SetCategoryCaptions(const std::array<std::string, kHomeCategories>& captions) {
     popup_->SetCaptions(captions);
 }
 
-std::string ProgramWindows::CurrentAddress() { return main_.wbMain.LocationURL(); }
-std::string ProgramWindows::CurrentLocationName() { return main_.wbMain.LocationName(); }
+std::string ProgramWindows::CurrentAddress() { return main_.CurrentAddress(); }
+std::string ProgramWindows::CurrentLocationName() { return main_.CurrentLocationName(); }
 void ProgramWindows::Reload() { main_.pane().Refresh(); }
 
 }  // namespace quorvel

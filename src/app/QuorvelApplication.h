@@ -67,7 +67,8 @@ private:
     sigc::connection splashTimer_;
     sigc::connection loadIdle_;
     sigc::connection screenshotLoaded_;
-    sigc::connection exitRetry_;
+    bool exitPending_ = false;  // a close waits for the end of a nested loop
+    bool shutDown_ = false;
     bool started_ = false;
     int exitStatus_ = 0;
     sigc::signal<void()> mainShown_;

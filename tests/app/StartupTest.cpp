@@ -11,6 +11,7 @@
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
 
 namespace quorvel {
@@ -23,6 +24,7 @@ struct ProgramRun {
     bool closedDuringNestedLoop = true;
     bool searchOpened = false;
     bool searchGoneAtClose = false;
+    bool printDialogShown = false;
     bool shown = false;
     bool closed = false;
     std::size_t nodesAtShow = 0;
@@ -34,7 +36,14 @@ struct ProgramRun {
 
 // Runs the program over folder until it ends, closing it through Exit once it is shown, or
 // while the modal Preferences window is open, or while another nested loop runs.
-enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop };
+enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop, SignalInPrintDialog };
+
+bool PrintDialogShown() {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+        if (window->get_visible() && G_OBJECT_TYPE_NAME(window->gobj()) == std::string("GtkPrintUnixDialog")) return true;
+    }
+    return false;
+}
 
 ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs,
                       CloseFrom closeFrom = CloseFrom::Exit) {
@@ -56,6 +65,7 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
             // A modal loop of the toolkit's (a print dialog) is running when the close comes:
             // the main window must outlive it, as its code is still on the stack.
             auto loop = Glib::MainLoop::create();
+            const NestedLoop nested;
             Glib::signal_timeout().connect_once([main] { main->Unload(); }, 100);
             Glib::signal_timeout().connect_once([&run, &app, loop] {
                 run.mainAliveAfterCloseInNestedLoop = run.closed && app->mainWindow() != nullptr;
@@ -67,12 +77,22 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         if (closeFrom == CloseFrom::SignalInNestedLoop) {
             // SIGTERM while a question box waits for its answer: the close waits for the answer.
             auto loop = Glib::MainLoop::create();
+            const NestedLoop nested;
             Glib::signal_timeout().connect_once([&app] { app->RequestExit(); }, 100);
             Glib::signal_timeout().connect_once([&run, loop] {
                 run.closedDuringNestedLoop = run.closed;
                 loop->quit();
             }, 600);
             loop->run();
+            return;
+        }
+        if (closeFrom == CloseFrom::SignalInPrintDialog) {
+            // SIGTERM while the print dialog waits: it closes as Cancel, the program as Exit.
+            Glib::signal_timeout().connect_once([&run, &app] {
+                run.printDialogShown = PrintDialogShown();
+                app->RequestExit();
+            }, 500);
+            main->parts().mnuBar.mnuPrint.activate();  // modal until dismissed
             return;
         }
         if (closeFrom == CloseFrom::Preferences) {
@@ -170,6 +190,16 @@ TEST(Startup, ASignalDuringAQuestionClosesOnceItIsAnswered) {
     EXPECT_TRUE(run.closed);
     EXPECT_EQ(run.hWndAtClose, "");
     EXPECT_EQ(run.status, 0);
+}
+
+TEST(Startup, ASignalDuringThePrintDialogCancelsItAndCloses) {
+    SmallProgram program;
+    const ProgramRun run = program.Run(CloseFrom::SignalInPrintDialog);
+    EXPECT_TRUE(run.printDialogShown);
+    EXPECT_TRUE(run.closed);
+    EXPECT_EQ(run.hWndAtClose, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(PrintDialogShown());
 }
 
 TEST(Startup, ABrokenDirectoryEndsTheProgramWithTheTreeLoadError) {

@@ -111,7 +111,7 @@ TEST_F(PreferencesWindowTest, EditHidesTheWindowOnceTheEditorShowsUntilItIsDone)
     editor.set_modal(true);
     std::function<void()> back;
     auto form = Load([&back](std::function<void()> whenDone) { back = std::move(whenDone); });
-    form->set_modal(true);  // as ShowPreferences shows it
+    form->set_modal(true);  // as RunModal shows it
     form->optPersonal.set_active(true);
     form->txtHomePage.set_text("http://half.typed");
     form->cmdEdit.clicked();

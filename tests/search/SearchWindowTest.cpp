@@ -8,6 +8,7 @@
 #include "SearchFixture.h"
 #include "platform/SettingsStore.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
 
 namespace quorvel {
@@ -21,7 +22,10 @@ protected:
     }
 
     void SetUp() override { tree = test::LoadFixture(); }
-    void TearDown() override { frmSearch::Unload(); }
+    void TearDown() override {
+        frmSearch::Unload();
+        RunDeferredNow();
+    }
 
     frmSearch& Show() {
         return frmSearch::ShowFor(owner, services, tree, [this](const std::string& a) { opened.push_back(a); });
