@@ -7,7 +7,7 @@
 #endif
 
 #include "QuorvelConfig.h"
-#include "app/HomeRule.h"
+#include "preferences/HomeRule.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"
 
