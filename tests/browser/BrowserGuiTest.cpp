@@ -16,21 +16,17 @@
 #include "browser/PlainBrowserWindow.h"
 #include "browser/WebBrowser.h"
 #include "support/TempDir.h"
+#include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
 
 namespace quorvel {
 namespace {
 
+using test::RunFor;
 using test::RunUntil;
 
 using namespace std::chrono_literals;
 
-
-// Lets pending work run for a short while (events that must not come).
-void RunFor(std::chrono::milliseconds time) {
-    bool over = false;
-    RunUntil([&over] { return over; }, time);
-}
 
 std::string FileURI(const std::string& path) {
     gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
@@ -100,14 +96,7 @@ private:
 
 class BrowserGuiTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static bool initialised = [] {
-            gtk_init(nullptr, nullptr);
-            Gtk::Main::init_gtkmm_internals();
-            return true;
-        }();
-        (void)initialised;
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
     void SetUp() override {
         window = std::make_unique<Gtk::Window>();

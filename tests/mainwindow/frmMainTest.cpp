@@ -18,6 +18,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "support/TempDir.h"
+#include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
 
 namespace quorvel {
@@ -29,10 +30,7 @@ using namespace std::chrono_literals;
 
 
 // Lets pending events and layout run for a moment.
-void Settle(std::chrono::milliseconds time = 100ms) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    RunUntil([end] { return std::chrono::steady_clock::now() >= end; }, time + 100ms);
-}
+void Settle(std::chrono::milliseconds time = 100ms) { test::RunFor(time); }
 
 // An address on the loopback that nobody listens on, so a navigation fails at once.
 std::string ClosedLoopbackURL(const std::string& path) {
@@ -68,14 +66,7 @@ struct RecordingCommands : MainWindowCommands {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static bool initialised = false;
-        if (!initialised) {
-            ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
-            Gtk::Main::init_gtkmm_internals();
-            initialised = true;
-        }
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
     void SetUp() override {
         dir.Write("home.htm", "<html><head><title>Personal</title></head><body>home</body></html>");

@@ -5,18 +5,15 @@
 #include <gtkmm.h>
 
 #include "platform/ScriptedDialogs.h"
+#include "support/GuiEnvironment.h"
+#include "support/MainLoopWait.h"
 #include "preferences/frmPreferences.h"
 
 namespace quorvel {
 namespace {
 
 // Lets pending GTK work run, for at most a short while.
-void Pump() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    auto context = Glib::MainContext::get_default();
-    while (std::chrono::steady_clock::now() < end && context->iteration(false)) {
-    }
-}
+void Pump() { test::RunPending(); }
 
 class CountingLauncher : public ProgramLauncher {
 public:
@@ -29,9 +26,7 @@ public:
 
 class PreferencesWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static auto app = Gtk::Application::create("org.quorvel.tests.preferences", Gio::APPLICATION_NON_UNIQUE);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
     std::unique_ptr<frmPreferences> Load(EditorOpener opener = {}) {
         auto form = std::make_unique<frmPreferences>(services, std::move(opener), launcher);
         form->show();
