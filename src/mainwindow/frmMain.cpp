@@ -7,9 +7,9 @@
 #endif
 
 #include "QuorvelConfig.h"
-#include "preferences/HomeRule.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"
+#include "preferences/HomeRule.h"
 
 namespace quorvel {
 namespace {
