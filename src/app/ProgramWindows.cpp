@@ -7,6 +7,7 @@
 #include "homepage/HomePageWriter.h"
 #include "homepage/frmTemp.h"
 #include "mainwindow/frmMain.h"
+#include "platform/WindowLifetime.h"
 #include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
 
@@ -25,11 +26,21 @@ ProgramWindows::ProgramWindows(Services& services, frmMain& main) : services_(se
     main_.SetCommands(this);
 }
 
-ProgramWindows::~ProgramWindows() {
+ProgramWindows::~ProgramWindows() { Close(); }
+
+void ProgramWindows::Close() {
+    if (closed_) return;
+    closed_ = true;
     main_.SetCommands(nullptr);
-    // Preferences first: it waits on the editor, which goes with this object.
-    UnloadPreferences();
+    // Preferences first: it waits on the editor.
+    CloseModalWindows();
     frmSearch::Unload();
+    editor_->hide();
+}
+
+void ProgramWindows::CloseModalWindows() {
+    if (preferences_) preferences_->Unload();
+    main_.ClosePrintDialog();
 }
 
 void ProgramWindows::ShowSearch() {
@@ -41,7 +52,13 @@ void ProgramWindows::ShowSearch() {
 void ProgramWindows::ShowAbout() { quorvel::ShowAbout(main_, services_); }
 
 void ProgramWindows::ShowPreferences() {
-    quorvel::ShowPreferences(main_, services_, [this](std::function<void()> back) { editor_->Open(std::move(back)); });
+    if (preferences_ || closed_) return;
+    preferences_ = std::make_unique<frmPreferences>(
+        services_, [this](std::function<void()> back) { editor_->Open(std::move(back)); });
+    // Modal: returns once Preferences has closed. This object outlives the wait, as its
+    // destruction waits for the end of every nested loop.
+    preferences_->RunModal(main_);
+    DestroyLater(std::move(preferences_));
 }
 
 void ProgramWindows::ShowAddPagePopup() { popup_->Open(main_); }
@@ -50,8 +67,8 @@ void ProgramWindows::SetCategoryCaptions(const std::array<std::string, kHomeCate
     popup_->SetCaptions(captions);
 }
 
-std::string ProgramWindows::CurrentAddress() { return main_.wbMain.LocationURL(); }
-std::string ProgramWindows::CurrentLocationName() { return main_.wbMain.LocationName(); }
+std::string ProgramWindows::CurrentAddress() { return main_.CurrentAddress(); }
+std::string ProgramWindows::CurrentLocationName() { return main_.CurrentLocationName(); }
 void ProgramWindows::Reload() { main_.pane().Refresh(); }
 
 }  // namespace quorvel

@@ -11,14 +11,15 @@
 namespace quorvel {
 
 class frmMain;
+class frmPreferences;
 class frmTemp;
 class HomePagePopup;
 class HomePageReader;
 class PageFileWriter;
 
 // The windows that the main window opens, and the one home page model they share. Made at the
-// end of the main window's load (the editor is loaded hidden then and kept for the run) and
-// destroyed when the main window unloads.
+// end of the main window's load (the editor is loaded hidden then and kept for the run); closed
+// when the main window unloads and destroyed once no code of theirs is on the stack.
 class ProgramWindows : public MainWindowCommands, public HomePageHost {
 public:
     ProgramWindows(Services& services, frmMain& main);
@@ -29,6 +30,14 @@ public:
     frmTemp& editor() { return *editor_; }
     // The uninstall command ends the whole program, so the application carries it out.
     std::function<void()> onUninstall;
+
+    // Closes every window here at once: Preferences as its Cancel does, the search window (its
+    // search ends), the rest hidden. The main window's commands no longer reach this object,
+    // which the caller then hands to DestroyLater.
+    void Close();
+    // Ends the modal waits the program's close must not wait for: Preferences (as Cancel) and
+    // the print dialog (as Cancel). A question box still waits for its answer.
+    void CloseModalWindows();
     HomePageModel& model() { return model_; }
 
     // MainWindowCommands
@@ -54,6 +63,8 @@ private:
     std::unique_ptr<PageFileWriter> writer_;
     std::unique_ptr<frmTemp> editor_;
     std::unique_ptr<HomePagePopup> popup_;
+    std::unique_ptr<frmPreferences> preferences_;  // while it is open
+    bool closed_ = false;
 };
 
 }  // namespace quorvel

@@ -15,6 +15,7 @@
 #include "platform/DesktopEntry.h"
 #include "platform/ProgramIcon.h"
 #include "platform/UserFiles.h"
+#include "platform/WindowLifetime.h"
 #include "preferences/frmPreferences.h"
 #include "uninstall/frmUninstall.h"
 
@@ -173,7 +174,7 @@ void QuorvelApplication::FinishLoad() {
     windows_ = std::make_unique<ProgramWindows>(services_, *main_);
     windows_->onUninstall = [this] { Uninstall(); };
     // The splash goes once the main window holds the application alive.
-    Glib::signal_idle().connect_once([this] { splash_.reset(); });
+    DestroyLater(std::move(splash_));
     if (!options_.screenshot.empty()) ScheduleScreenshot();
     mainShown_.emit();
 }
@@ -200,7 +201,7 @@ void QuorvelApplication::ScheduleScreenshot() {
             RequestExit();
         }, 1000);
     };
-    screenshotLoaded_ = main_->wbMain.signal_document_complete().connect([take](const std::string&) { (*take)(); });
+    screenshotLoaded_ = main_->signal_page_loaded().connect([take](const std::string&) { (*take)(); });
     Glib::signal_timeout().connect_once([take] { (*take)(); }, 20000);
 }
 
@@ -220,21 +221,20 @@ void QuorvelApplication::CloseOtherWindows() {
         w->hide();
         remove_window(*w);
     }
-    windows_.reset();
+    if (windows_) windows_->Close();
+    DestroyLater(std::move(windows_));
 }
 
 void QuorvelApplication::OnUnloaded() {
     if (unload_) remove_window(*unload_);
     if (main_) remove_window(*main_);
     closed_.emit();
-    // Destroy the windows from the main loop, not from inside their own handlers, and not while
-    // a nested loop (a print dialog, say) still has the main window's code on its stack.
-    Glib::signal_timeout().connect([this] {
-        if (g_main_depth() > 1) return true;
+    // Not from inside their own handlers, nor while a nested loop (a print dialog, say) still
+    // has the main window's code on its stack.
+    WhenOutermost([this] {
         unload_.reset();
         main_.reset();
-        return false;
-    }, 50);
+    });
 }
 
 void QuorvelApplication::Uninstall() {
@@ -250,15 +250,16 @@ void QuorvelApplication::Uninstall() {
 void QuorvelApplication::RequestExit() {
     // Inside a nested loop (a question box, Preferences, the print dialog) the code that opened
     // it is still on the stack and goes on once it is answered: closing windows now would pull
-    // them from under it. Preferences is closed at once; the rest waits for its answer.
-    if (g_main_depth() > 1) {
-        UnloadPreferences();
-        if (!exitRetry_.connected()) {
-            exitRetry_ = Glib::signal_timeout().connect([this] {
-                if (g_main_depth() > 1) return true;
-                RequestExit();
-                return false;
-            }, 100);
+    // them from under it. Preferences and the print dialog are cancelled at once; a question
+    // waits for its answer. The close follows when the last nested loop has ended.
+    if (NestedLoop::Running()) {
+        if (windows_) windows_->CloseModalWindows();
+        if (!exitPending_) {
+            exitPending_ = true;
+            WhenOutermost([this] {
+                exitPending_ = false;
+                if (!shutDown_) RequestExit();
+            });
         }
         return;
     }
@@ -274,9 +275,11 @@ void QuorvelApplication::RequestExit() {
 }
 
 void QuorvelApplication::OnShutdown() {
+    shutDown_ = true;
     // A download still running would leave its partial file behind.
     Downloads::CancelAll();
-    exitRetry_.disconnect();
+    // Work still waiting for the main loop would otherwise run in a later one, after this object.
+    RunDeferredNow();
     screenshotLoaded_.disconnect();
     splashTimer_.disconnect();
     loadIdle_.disconnect();

@@ -74,7 +74,8 @@ private:
     sigc::connection splashTimer_;
     sigc::connection loadIdle_;
     sigc::connection screenshotLoaded_;
-    sigc::connection exitRetry_;
+    bool exitPending_ = false;  // a close waits for the end of a nested loop
+    bool shutDown_ = false;
     bool started_ = false;
     std::string pendingAddress_;  // from the command line, opened once the main window has loaded
     int exitStatus_ = 0;

@@ -103,34 +103,4 @@ void BrowserPane::Stop() { rules_.Stop(); }
 void BrowserPane::Refresh() { rules_.Refresh(); }
 void BrowserPane::Navigate(const std::string& url) { rules_.Navigate(url); }
 
-WidgetPaneView::WidgetPaneView(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, Gtk::Label& statusPanel,
-                               Gtk::ProgressBar& pBar, Gtk::Widget& backButton, Gtk::Widget& forwardButton)
-    : window_(window), cmbURL_(cmbURL), statusPanel_(statusPanel), pBar_(pBar), back_(backButton),
-      forward_(forwardButton) {}
-
-void WidgetPaneView::SetCaption(const std::string& text) { window_.set_title(text); }
-
-std::string WidgetPaneView::AddressText() const {
-    const Gtk::Entry* entry = cmbURL_.get_entry();
-    return entry ? std::string(entry->get_text()) : std::string();
-}
-
-void WidgetPaneView::SetAddressText(const std::string& text) {
-    if (Gtk::Entry* entry = cmbURL_.get_entry()) entry->set_text(text);
-}
-
-void WidgetPaneView::SetAddressList(const std::vector<std::string>& entries) {
-    // Rebuilding the list clears the entry; the address box keeps its text.
-    const std::string text = AddressText();
-    cmbURL_.remove_all();
-    for (const auto& e : entries) cmbURL_.append(e);
-    SetAddressText(text);
-}
-
-void WidgetPaneView::SetStatusText(const std::string& text) { statusPanel_.set_text(text); }
-void WidgetPaneView::ShowProgress(bool visible) { pBar_.set_visible(visible); }
-void WidgetPaneView::SetProgress(double percent) { pBar_.set_fraction(percent / 100.0); }
-void WidgetPaneView::SetBackEnabled(bool enabled) { back_.set_sensitive(enabled); }
-void WidgetPaneView::SetForwardEnabled(bool enabled) { forward_.set_sensitive(enabled); }
-
 }  // namespace quorvel

@@ -14,7 +14,7 @@ namespace quorvel {
 
 // The browser pane of one browser window: binds a WebBrowser's events and the window's controls
 // to the pane's rules. It owns no window and no widget; the window implements BrowserPaneView
-// over its own widgets (or uses WidgetPaneView) and calls the actions below from its controls.
+// over its own widgets and calls the actions below from its controls.
 class BrowserPane {
 public:
     BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& view);
@@ -79,32 +79,6 @@ private:
     std::vector<sigc::connection> connections_;
     sigc::signal<WebBrowser*(WebBrowser&)> newWindow2_;
     sigc::signal<void()> onQuit_;
-};
-
-// A BrowserPaneView over the usual widgets of a browser window. The caption goes to the window
-// title, status panel 1 is a label, Back and Forward are any widgets (sensitivity).
-class WidgetPaneView : public BrowserPaneView {
-public:
-    WidgetPaneView(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, Gtk::Label& statusPanel, Gtk::ProgressBar& pBar,
-                   Gtk::Widget& backButton, Gtk::Widget& forwardButton);
-
-    void SetCaption(const std::string& text) override;
-    [[nodiscard]] std::string AddressText() const override;
-    void SetAddressText(const std::string& text) override;
-    void SetAddressList(const std::vector<std::string>& entries) override;
-    void SetStatusText(const std::string& text) override;
-    void ShowProgress(bool visible) override;
-    void SetProgress(double percent) override;
-    void SetBackEnabled(bool enabled) override;
-    void SetForwardEnabled(bool enabled) override;
-
-private:
-    Gtk::Window& window_;
-    Gtk::ComboBoxText& cmbURL_;
-    Gtk::Label& statusPanel_;
-    Gtk::ProgressBar& pBar_;
-    Gtk::Widget& back_;
-    Gtk::Widget& forward_;
 };
 
 }  // namespace quorvel

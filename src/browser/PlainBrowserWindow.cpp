@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Twips.h"
+#include "platform/WindowLifetime.h"
 
 namespace quorvel {
 
@@ -73,12 +74,12 @@ std::size_t PlainBrowserWindows::Count() { return Windows().size(); }
 PlainBrowserWindow* PlainBrowserWindows::Newest() { return Windows().empty() ? nullptr : Windows().back().get(); }
 
 void PlainBrowserWindows::Release(PlainBrowserWindow* window) {
-    // Destroyed from the main loop, not inside the handler (OnQuit, delete event) that closes it.
-    Glib::signal_idle().connect_once([window] {
-        auto& windows = Windows();
-        auto it = std::find_if(windows.begin(), windows.end(), [window](const auto& w) { return w.get() == window; });
-        if (it != windows.end()) windows.erase(it);
-    });
+    auto& windows = Windows();
+    auto it = std::find_if(windows.begin(), windows.end(), [window](const auto& w) { return w.get() == window; });
+    if (it == windows.end()) return;
+    // Not inside the handler (OnQuit, delete event) that closes it.
+    DestroyLater(std::move(*it));
+    windows.erase(it);
 }
 
 void PlainBrowserWindows::DestroyAll() { Windows().clear(); }

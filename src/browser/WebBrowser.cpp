@@ -6,6 +6,7 @@
 
 #include "browser/ErrorPage.h"
 #include "browser/WebContext.h"
+#include "platform/WindowLifetime.h"
 
 namespace quorvel {
 
@@ -362,6 +363,8 @@ void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
             WebKitPrintOperation* operation = webkit_print_operation_new(view_);
             if (option == OLECMDEXECOPT::PromptUser) {
                 GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+                // WebKit runs the dialog in a nested loop of its own.
+                const NestedLoop loop;
                 webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
             } else {
                 webkit_print_operation_print(operation);
@@ -384,7 +387,20 @@ void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
     }
 }
 
-void WebBrowser::GrabFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
+void WebBrowser::ClosePrintDialog() {
+    // WebKit keeps the dialog to itself: it is the print dialog over this browser's window.
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+    const GType printDialog = g_type_from_name("GtkPrintUnixDialog");
+    if (!GTK_IS_WINDOW(top) || printDialog == 0) return;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+        auto* window = GTK_WINDOW(w->data);
+        if (G_TYPE_CHECK_INSTANCE_TYPE(window, printDialog) && gtk_window_get_transient_for(window) == GTK_WINDOW(top)) {
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+        }
+    }
+    g_list_free(windows);
+}
 
 std::string WebBrowser::LocationURL() const { return Text(webkit_web_view_get_uri(view_)); }
 

@@ -53,7 +53,9 @@ public:
     void Refresh() override;
     // Print (prompting or not), Cut, Copy, Paste, Select All.
     void ExecWB(OLECMDID command, OLECMDEXECOPT option = OLECMDEXECOPT::DontPromptUser);
-    void GrabFocus();
+    // Closes the print dialog that a prompting Print of this browser has open, as its Cancel
+    // button does; the Print then returns. Nothing happens when none is open.
+    void ClosePrintDialog();
 
     [[nodiscard]] std::string LocationURL() const override;
     [[nodiscard]] std::string LocationName() const override;

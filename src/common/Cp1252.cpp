@@ -85,24 +85,6 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
     return cp;
 }
 
-Encoded FromUtf8(std::string_view utf8) {
-    Encoded result;
-    result.bytes.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const std::size_t at = pos;
-        const char32_t cp = NextCodePoint(utf8, pos);
-        const auto byte = ByteFor(cp);
-        if (!byte) {
-            result.badOffset = at;
-            result.bytes.clear();
-            return result;
-        }
-        result.bytes.push_back(static_cast<char>(*byte));
-    }
-    return result;
-}
-
 std::string FromUtf8WithReferences(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

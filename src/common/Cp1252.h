@@ -25,16 +25,9 @@ void AppendUtf8(std::string_view bytes, std::string& out);
 // U+FFFD and consume one byte.
 char32_t NextCodePoint(std::string_view utf8, std::size_t& pos);
 
-// The Windows-1252 bytes of UTF-8 text, or the offset in the UTF-8 text of the first character
-// that Windows-1252 cannot hold.
-struct Encoded {
-    std::string bytes;
-    std::optional<std::size_t> badOffset;  // set when the text cannot be encoded
-};
-[[nodiscard]] Encoded FromUtf8(std::string_view utf8);
-
-// Like FromUtf8, but a character that Windows-1252 cannot hold is written as an HTML numeric
-// character reference ("&#8364;" style), so that text for an HTML file never loses characters.
+// The Windows-1252 bytes of UTF-8 text; a character that Windows-1252 cannot hold is written as an
+// HTML numeric character reference ("&#8364;" style), so that text for an HTML file never loses
+// characters.
 [[nodiscard]] std::string FromUtf8WithReferences(std::string_view utf8);
 
 }  // namespace quorvel::cp1252

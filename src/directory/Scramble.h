@@ -8,7 +8,7 @@
 // The position-dependent shift that every line of Links1.dat and Links2.dat, and the stored
 // installation folder, are kept in. Texts are Windows-1252 bytes: the shift works on codes 0-255.
 //
-// Example with modulus 13: Encrypt("abc") == "bbd" ('a'+1, 'b' unchanged, 'c'+3).
+// Example with modulus 13: Encrypt("abc") == "bbf" ('a'+1, 'b' unchanged, 'c'+3).
 namespace quorvel {
 
 // Odd positions (1-based) move by position mod kScrambleModulus; even positions stay.

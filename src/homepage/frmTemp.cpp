@@ -3,6 +3,7 @@
 #include "homepage/frmBgColor.h"
 #include "platform/FormStyle.h"
 #include "platform/Twips.h"
+#include "platform/WindowLifetime.h"
 
 #include <algorithm>
 #include <string>
@@ -74,7 +75,6 @@ frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& write
 
 frmTemp::~frmTemp() {
     for (auto& connection : connections_) connection.disconnect();
-    chooserCleanup_.disconnect();
 }
 
 void frmTemp::BuildLayout() {
@@ -422,13 +422,10 @@ void frmTemp::CloseChooser() {
     rendering_ = true;
     optColorNone_.set_active(true);
     rendering_ = false;
-    // The chooser calls this from its own handler: let it return before it is destroyed.
+    // The chooser calls this from its own handler: it goes once that handler has returned.
     if (chooser_) {
-        chooserCleanup_.disconnect();
-        chooserCleanup_ = Glib::signal_idle().connect([this] {
-            chooser_.reset();
-            return false;
-        });
+        chooser_->hide();
+        DestroyLater(std::move(chooser_));
     }
 }
 

@@ -147,7 +147,6 @@ private:
     bool checking_ = false;
     sigc::signal<void(const std::array<std::string, kHomeCategories>&)> headingsRead_;
     std::vector<sigc::connection> connections_;
-    sigc::connection chooserCleanup_;
 };
 
 }  // namespace quorvel

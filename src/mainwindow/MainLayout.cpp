@@ -21,16 +21,9 @@ std::optional<MainLayout> ResizeMainWindow(const MainFrame& frame, bool minimize
     out.browserWidth = w - out.browserLeft - kBrowserRightMargin;
     out.browserHeight = h - frame.coolBarHeight - frame.statusBarHeight - kBrowserHeightAllowance;
     out.treeHeight = h - frame.coolBarHeight - frame.statusBarHeight - kTreeHeightAllowance;
-    out.treeViewHeight = out.treeHeight - kTreeViewTopAllowance;
     out.treeWidth = frame.splitterLeft;
     out.shadowHeight = out.browserHeight;
     out.splitterHeight = out.browserHeight;
-
-    out.panel1Width = w - frame.panel2Width - frame.panel3Width;
-    const int panel2Left = out.panel1Width;  // panel 1 starts at the status bar's left edge
-    out.progressLeft = panel2Left + kProgressInset;
-    out.progressWidth = frame.panel2Width - kProgressInset;
-    out.progressTop = h - frame.progressHeight - 700;
     return out;
 }
 
@@ -44,8 +37,6 @@ SplitterPlacement PlaceSplitter(int clampedShadowLeft, int splitterWidth, int wi
     SplitterPlacement out;
     out.splitterLeft = clampedShadowLeft;
     out.treeWidth = out.splitterLeft;
-    out.treeViewWidth = out.treeWidth - kTreeViewWidthAllowance;
-    out.toolbarWidth = out.treeWidth;
     out.browserLeft = out.splitterLeft + splitterWidth;
     out.browserWidth = windowWidth - out.browserLeft - kBrowserRightMargin;
     return out;

@@ -27,8 +27,6 @@ inline constexpr int kMinHeightBeyondCoolBar = 3000;
 inline constexpr int kBrowserRightMargin = 90;
 inline constexpr int kBrowserHeightAllowance = 785;
 inline constexpr int kTreeHeightAllowance = 800;
-inline constexpr int kTreeViewTopAllowance = 670;   // the two tool bars of the tree pane and a gap
-inline constexpr int kTreeViewWidthAllowance = 35;
 inline constexpr int kSplitterRightClamp = 300;
 inline constexpr int kSplitterLeftClamp = 60;
 
@@ -43,9 +41,6 @@ struct MainFrame {
     int treeWidth = kTreePaneInitialWidth;
     int splitterLeft = kSplitterInitialLeft;
     int splitterWidth = kSplitterWidth;
-    int panel2Width = kStatusPanel2Width;
-    int panel3Width = kStatusPanel3Width;
-    int progressHeight = kProgressBarHeight;
 };
 
 // What the resize rule sets.
@@ -57,13 +52,8 @@ struct MainLayout {
     int browserHeight = 0;
     int treeWidth = 0;
     int treeHeight = 0;
-    int treeViewHeight = 0;
     int splitterHeight = 0;
     int shadowHeight = 0;
-    int panel1Width = 0;
-    int progressLeft = 0;
-    int progressWidth = 0;
-    int progressTop = 0;
 };
 
 // The resize rule; nothing is computed while the window is minimised (nullopt).
@@ -86,8 +76,6 @@ struct WindowSize {
 struct SplitterPlacement {
     int splitterLeft = 0;
     int treeWidth = 0;
-    int treeViewWidth = 0;
-    int toolbarWidth = 0;  // Toolbar4 and Toolbar5
     int browserLeft = 0;
     int browserWidth = 0;
 };

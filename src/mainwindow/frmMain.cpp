@@ -7,22 +7,15 @@
 #endif
 
 #include "QuorvelConfig.h"
-#include "app/HomeRule.h"
-#include "mainwindow/CreditsFade.h"
-#include "mainwindow/DirectoryTreeModel.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"
+#include "preferences/HomeRule.h"
 
 namespace quorvel {
 namespace {
 
-// Designed heights of the cool bar's rows and of the tree pane's caption strip.
-constexpr int kAddressBandHeight = 360;
-constexpr int kSecondRowHeight = 360;
 constexpr int kSplitterTopOffset = 840 - kPaneTop;
 constexpr int kShadowTopOffset = 825 - kPaneTop;
-
-Gtk::MenuItem MakeItem(std::string_view caption) { return Gtk::MenuItem(ToMnemonic(caption), true); }
 
 // What the window manager's frame adds to the pane area in the resize rule's "window" size: the
 // rule measures the outer window, here the frame lies outside our window and the menu bar, cool
@@ -43,40 +36,59 @@ Gdk::Rectangle Pixels(int left, int top, int width, int height) {
 
 }  // namespace
 
-frmMain::frmMain(Services& services)
-    : mnuFile(MakeItem("File")),
-      mnuOpen(MakeItem("Open a file")),
-      mnuPrint(MakeItem("Print")),
-      mnuExit(MakeItem("E&xit")),
-      mnuEdit(MakeItem("Edit")),
-      mnuCut(MakeItem("Cut")),
-      mnuCopy(MakeItem("Copy")),
-      mnuPaste(MakeItem("Paste")),
-      mnuSelectAll(MakeItem("Select All")),
-      mnuPreferences(MakeItem("Preferences")),
-      mnuView(MakeItem("View")),
-      mnuSearch(MakeItem("Search Quorvel")),
-      mnuHideShow(MakeItem(kHideTreeCaption)),
-      mnuFind(MakeItem("Find on this page")),
-      mnuGo(MakeItem("&Go")),
-      mnuBack(MakeItem("Back")),
-      mnuForward(MakeItem("Forward")),
-      mnuHideShowTool(MakeItem(kTipsInitialCaption)),
-      mnuHelp(MakeItem("Help")),
-      mnuAbout(MakeItem("&About Quorvel")),
-      mnuUninstall(MakeItem("Uninstall Quorvel")),
-      services_(services),
-      creditsDelayMs_(kCreditsDelayMs),
-      fadeStepMs_(kFadeStepMs) {
+frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar(accel_), services_(services) {
     set_title("Quorvel");
-    accel_ = Gtk::AccelGroup::create();
     add_accel_group(accel_);
+    ConnectMenus();
+    ConnectCoolBar();
+    BuildSplitter();
+    Picture1.onOpenSite = [this](const std::string& address) { pane_->Navigate(address); };
+    Picture1.onSearch = [this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); };
 
-    BuildMenus();
-    BuildCoolBar();
-    BuildTreePane();
-    BuildStatusBar();
+    // The drag shadow in the desktop's "application workspace" grey.
+    connections_.push_back(picShadow.signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
+        cr->set_source_rgb(0.5, 0.5, 0.5);
+        cr->paint();
+        return true;
+    }));
+    picShadow.set_no_show_all(true);
 
+    panes.Put(Picture1);
+    panes.Put(picSplitter);
+    panes.Put(wbMain.widget());
+    panes.Put(picShadow);
+    panes.Put(picFolks);
+    panes.onAllocate = [this](int width, int height) { LayoutPanes(width, height); };
+
+    layout_.pack_start(mnuBar, Gtk::PACK_SHRINK);
+    layout_.pack_start(Frame1, Gtk::PACK_SHRINK);
+    layout_.pack_start(CoolBar1, Gtk::PACK_SHRINK);
+    layout_.pack_start(panes, Gtk::PACK_EXPAND_WIDGET);
+    layout_.pack_start(sbMain, Gtk::PACK_SHRINK);
+    add(layout_);
+    layout_.show_all();
+
+    BrowserPaneView& view = *this;
+    pane_ = std::make_unique<BrowserPane>(PaneKind::Main, wbMain, view);
+    pane_->BindAddressBox(CoolBar1.cmbURL);
+    // Mail sites and mail links. The secondary windows' browsers take this from their opener and
+    // may outlive this window, so it holds the program's services, not the window.
+    wbMain.SetExternalLauncher([&services = services_](const std::string& address) {
+        LaunchMail(services.launcher, services.dialogs, address);
+    });
+    keys_ = std::make_unique<BrowserKeys>(*this, *pane_, &CoolBar1.cmbURL);
+    pageCommands_ = std::make_unique<PageCommands>(*this, CoolBar1.cmbURL, *pane_, services_.dialogs, services_.appFolder);
+    pageCommands_->BindEditMenu(mnuBar.menuEdit, mnuBar.mnuCut, mnuBar.mnuCopy, mnuBar.mnuPaste);
+    ApplyMinimumSize();
+}
+
+frmMain::~frmMain() {
+    for (auto& c : connections_) c.disconnect();
+    minimumIdle_.disconnect();
+    panes.onAllocate = nullptr;
+}
+
+void frmMain::BuildSplitter() {
     picSplitter.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
     picSplitter.set_size_request(TwipsToPixels(kSplitterWidth), -1);
     connections_.push_back(picSplitter.signal_realize().connect([this] {
@@ -105,292 +117,56 @@ frmMain::frmMain(Services& services)
         style->render_handle(cr, 0, 0, width, height);
         return true;
     }));
-    // The drag shadow in the desktop's "application workspace" grey.
-    connections_.push_back(picShadow.signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
-        cr->set_source_rgb(0.5, 0.5, 0.5);
-        cr->paint();
-        return true;
-    }));
-    picShadow.set_no_show_all(true);
-
-    picFolks.set_no_show_all(true);
-    connections_.push_back(picFolks.signal_draw().connect(sigc::mem_fun(*this, &frmMain::DrawCredits)));
-
-    panes.Put(Picture1);
-    panes.Put(picSplitter);
-    panes.Put(wbMain.widget());
-    panes.Put(picShadow);
-    panes.Put(picFolks);
-    panes.onAllocate = [this](int width, int height) { LayoutPanes(width, height); };
-
-    layout_.pack_start(mnuBar, Gtk::PACK_SHRINK);
-    layout_.pack_start(Frame1, Gtk::PACK_SHRINK);
-    layout_.pack_start(CoolBar1, Gtk::PACK_SHRINK);
-    layout_.pack_start(panes, Gtk::PACK_EXPAND_WIDGET);
-    layout_.pack_start(sbMain, Gtk::PACK_SHRINK);
-    add(layout_);
-    layout_.show_all();
-
-    BrowserPaneView& view = *this;
-    pane_ = std::make_unique<BrowserPane>(PaneKind::Main, wbMain, view);
-    pane_->BindAddressBox(cmbURL);
-    // Mail sites and mail links. The secondary windows' browsers take this from their opener and
-    // may outlive this window, so it holds the program's services, not the window.
-    wbMain.SetExternalLauncher([&services = services_](const std::string& address) {
-        LaunchMail(services.launcher, services.dialogs, address);
-    });
-    keys_ = std::make_unique<BrowserKeys>(*this, *pane_, &cmbURL);
-    pageCommands_ = std::make_unique<PageCommands>(*this, cmbURL, *pane_, services_.dialogs, services_.appFolder);
-    pageCommands_->BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
-    ApplyMinimumSize();
 }
 
-frmMain::~frmMain() {
-    for (auto& c : connections_) c.disconnect();
-    if (rowExpandedId_ && tvwMain.gobj()) g_signal_handler_disconnect(tvwMain.gobj(), rowExpandedId_);
-    Timer1.disconnect();
-    fadeTimer_.disconnect();
-    clock_.disconnect();
-    minimumIdle_.disconnect();
-    panes.onAllocate = nullptr;
-    DetachTree();
-}
-
-void frmMain::AddMenuItem(Gtk::Menu& menu, Gtk::MenuItem& item, guint key) {
-    menu.append(item);
-    if (key) item.add_accelerator("activate", accel_, key, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
-}
-
-void frmMain::BuildMenus() {
-    auto separator = [](Gtk::Menu& menu) { menu.append(*Gtk::make_managed<Gtk::SeparatorMenuItem>()); };
-
-    AddMenuItem(menuFile_, mnuOpen, GDK_KEY_o);
-    separator(menuFile_);
-    AddMenuItem(menuFile_, mnuPrint, GDK_KEY_p);
-    separator(menuFile_);
-    AddMenuItem(menuFile_, mnuExit);
-    mnuFile.set_submenu(menuFile_);
-
-    AddMenuItem(menuEdit_, mnuCut, GDK_KEY_x);
-    AddMenuItem(menuEdit_, mnuCopy, GDK_KEY_c);
-    AddMenuItem(menuEdit_, mnuPaste, GDK_KEY_v);
-    separator(menuEdit_);
-    AddMenuItem(menuEdit_, mnuSelectAll, GDK_KEY_a);
-    separator(menuEdit_);
-    AddMenuItem(menuEdit_, mnuPreferences);
-    mnuEdit.set_submenu(menuEdit_);
-
-    AddMenuItem(menuView_, mnuSearch, GDK_KEY_s);
-    AddMenuItem(menuView_, mnuHideShow);
-    separator(menuView_);
-    AddMenuItem(menuView_, mnuFind, GDK_KEY_f);
-    separator(menuView_);
-    AddMenuItem(menuGo_, mnuBack, GDK_KEY_b);
-    AddMenuItem(menuGo_, mnuForward, GDK_KEY_n);
-    mnuGo.set_submenu(menuGo_);
-    AddMenuItem(menuView_, mnuGo);
-    separator(menuView_);
-    AddMenuItem(menuView_, mnuHideShowTool);
-    mnuView.set_submenu(menuView_);
-
-    AddMenuItem(menuHelp_, mnuAbout);
-    separator(menuHelp_);
-    AddMenuItem(menuHelp_, mnuUninstall);
-    mnuHelp.set_submenu(menuHelp_);
-
-    for (Gtk::MenuItem* top : {&mnuFile, &mnuEdit, &mnuView, &mnuHelp}) mnuBar.append(*top);
-
+void frmMain::ConnectMenus() {
+    MainMenuBar& m = mnuBar;
     auto on = [this](Gtk::MenuItem& item, std::function<void()> handler) {
         connections_.push_back(item.signal_activate().connect(std::move(handler)));
     };
-    on(mnuOpen, [this] { pageCommands_->OpenFile(); });
-    on(mnuPrint, [this] { pageCommands_->Print(); });
-    on(mnuExit, [this] { Unload(); });
-    on(mnuCut, [this] { pageCommands_->Cut(); });
-    on(mnuCopy, [this] { pageCommands_->Copy(); });
-    on(mnuPaste, [this] { pageCommands_->Paste(); });
-    on(mnuSelectAll, [this] { pageCommands_->SelectAll(); });
-    on(mnuPreferences, [this] { Command([](MainWindowCommands& c) { c.ShowPreferences(); }); });
-    on(mnuSearch, [this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); });
-    on(mnuHideShow, [this] { mnuHideShow_Click(); });
-    on(mnuFind, [this] { pageCommands_->FindOnPage(); });
-    on(mnuBack, [this] { pane_->GoBack(); });
-    on(mnuForward, [this] { pane_->GoForward(); });
-    on(mnuHideShowTool, [this] { mnuHideShowTool_Click(); });
-    on(mnuAbout, [this] { Command([](MainWindowCommands& c) { c.ShowAbout(); }); });
-    on(mnuUninstall, [this] { Command([](MainWindowCommands& c) { c.ShowUninstall(); }); });
+    on(m.mnuOpen, [this] { pageCommands_->OpenFile(); });
+    on(m.mnuPrint, [this] { pageCommands_->Print(); });
+    on(m.mnuExit, [this] { Unload(); });
+    on(m.mnuCut, [this] { pageCommands_->Cut(); });
+    on(m.mnuCopy, [this] { pageCommands_->Copy(); });
+    on(m.mnuPaste, [this] { pageCommands_->Paste(); });
+    on(m.mnuSelectAll, [this] { pageCommands_->SelectAll(); });
+    on(m.mnuPreferences, [this] { Command([](MainWindowCommands& c) { c.ShowPreferences(); }); });
+    on(m.mnuSearch, [this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); });
+    on(m.mnuHideShow, [this] { mnuHideShow_Click(); });
+    on(m.mnuFind, [this] { pageCommands_->FindOnPage(); });
+    on(m.mnuBack, [this] { pane_->GoBack(); });
+    on(m.mnuForward, [this] { pane_->GoForward(); });
+    on(m.mnuHideShowTool, [this] { mnuHideShowTool_Click(); });
+    on(m.mnuAbout, [this] { Command([](MainWindowCommands& c) { c.ShowAbout(); }); });
+    on(m.mnuUninstall, [this] { Command([](MainWindowCommands& c) { c.ShowUninstall(); }); });
 }
 
-Gtk::ToolButton* frmMain::AddButton(Gtk::Toolbar& bar, const char* icon, const char* tip) {
-    auto* button = Gtk::make_managed<Gtk::ToolButton>();
-    button->set_icon_name(icon);
-    button->set_tooltip_text(tip);
-    bar.append(*button);
-    return button;
-}
 
-void frmMain::BuildCoolBar() {
-    for (Gtk::Toolbar* bar : {&Toolbar1, &Toolbar6, &Toolbar2, &Toolbar3, &Toolbar4, &Toolbar5}) {
-        bar->set_toolbar_style(Gtk::TOOLBAR_ICONS);
-        bar->set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
+void frmMain::ConnectCoolBar() {
+    CoolBar& bar = CoolBar1;
+    connections_.push_back(bar.Toolbar1Go->signal_clicked().connect([this] { pane_->Go(); }));
+    connections_.push_back(bar.Toolbar6Button->signal_clicked().connect([this] { Toolbar6_ButtonClick(); }));
+    // The edit bar's buttons are 1 to 3, 5 and 6: a separator stands at 4.
+    for (std::size_t i = 0; i < bar.Toolbar2Buttons.size(); ++i) {
+        const int index = static_cast<int>(i < 3 ? i + 1 : i + 2);
+        connections_.push_back(
+            bar.Toolbar2Buttons[i]->signal_clicked().connect([this, index] { Toolbar2_ButtonClick(index); }));
     }
-
-    // Band 1: the address bar.
-    auto* addressLabel = Gtk::make_managed<Gtk::ToolItem>();
-    lblAddress.set_margin_start(4);
-    lblAddress.set_margin_end(4);
-    addressLabel->add(lblAddress);
-    Toolbar1.append(*addressLabel);
-    auto* addressBox = Gtk::make_managed<Gtk::ToolItem>();
-    addressBox->set_expand(true);
-    addressBox->add(cmbURL);
-    Toolbar1.append(*addressBox);
-    Toolbar1Go = Gtk::make_managed<Gtk::ToolButton>("Go");
-    Toolbar1Go->set_tooltip_text("Go To Site");
-    Toolbar1Go->set_is_important(true);
-    Toolbar1.append(*Toolbar1Go);
-    Toolbar1.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
-    Toolbar1.set_show_arrow(false);
-    Toolbar1.set_size_request(-1, TwipsToPixels(kAddressBandHeight));
-    connections_.push_back(Toolbar1Go->signal_clicked().connect([this] { pane_->Go(); }));
-    coolRow1_.pack_start(Toolbar1, Gtk::PACK_EXPAND_WIDGET);
-
-    // Band 2: show or hide the tree pane.
-    Toolbar6Button = AddButton(Toolbar6, "sidebar-show-symbolic", "Show/Hide Sites");
-    Toolbar6.set_show_arrow(false);
-    connections_.push_back(Toolbar6Button->signal_clicked().connect([this] { Toolbar6_ButtonClick(); }));
-
-    // Band 3: edit commands, the directory's web site and the preferences.
-    const std::pair<const char*, const char*> editButtons[] = {{"edit-cut-symbolic", "Cut"},
-                                                                {"edit-copy-symbolic", "Copy"},
-                                                                {"edit-paste-symbolic", "Paste"},
-                                                                {nullptr, nullptr},
-                                                                {"web-browser-symbolic", "Quorvel Home Page"},
-                                                                {"preferences-system-symbolic", "Modify your Preferences"}};
-    int index = 0;
-    for (const auto& [icon, tip] : editButtons) {
-        ++index;
-        if (!icon) {
-            Toolbar2.append(*Gtk::make_managed<Gtk::SeparatorToolItem>());
-            continue;
-        }
-        Gtk::ToolButton* button = AddButton(Toolbar2, icon, tip);
-        Toolbar2Buttons.push_back(button);
-        connections_.push_back(button->signal_clicked().connect([this, index] { Toolbar2_ButtonClick(index); }));
+    for (std::size_t i = 0; i < bar.Toolbar3Buttons.size(); ++i) {
+        const int index = static_cast<int>(i + 1);
+        connections_.push_back(
+            bar.Toolbar3Buttons[i]->signal_clicked().connect([this, index] { Toolbar3_ButtonClick(index); }));
     }
-
-    // Band 4: the eight navigation buttons.
-    const std::pair<const char*, const char*> navButtons[] = {
-        {"go-previous-symbolic", "Go Back"},
-        {"go-next-symbolic", "Go Forward"},
-        {"process-stop-symbolic", "Stop"},
-        {"view-refresh-symbolic", "Refresh"},
-        {"document-print-symbolic", "Print"},
-        {"system-search-symbolic", "Search Categories/Sites"},
-        {"go-home-symbolic", "Home"},
-        {"bookmark-new-symbolic", "Add Web Page to Personal Home Page"}};
-    index = 0;
-    for (const auto& [icon, tip] : navButtons) {
-        ++index;
-        Gtk::ToolButton* button = AddButton(Toolbar3, icon, tip);
-        Toolbar3Buttons.push_back(button);
-        connections_.push_back(button->signal_clicked().connect([this, index] { Toolbar3_ButtonClick(index); }));
-    }
-
-    // The second row: bands 2 to 4 in their fixed order, one height for the row.
-    coolRow2_.set_size_request(-1, TwipsToPixels(kSecondRowHeight));
-    coolRow2_.pack_start(Toolbar6, Gtk::PACK_SHRINK);
-    coolRow2_.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
-    coolRow2_.pack_start(Toolbar2, Gtk::PACK_SHRINK);
-    coolRow2_.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
-    coolRow2_.pack_start(Toolbar3, Gtk::PACK_EXPAND_WIDGET);
-    CoolBar1.pack_start(coolRow1_, Gtk::PACK_SHRINK);
-    CoolBar1.pack_start(coolRow2_, Gtk::PACK_SHRINK);
 }
-
-void frmMain::BuildTreePane() {
-    // The caption strip: a read-only text in the menu's colours, never focused.
-    Text1.set_text("Categories/Sites");
-    Text1.set_editable(false);
-    Text1.set_can_focus(false);
-    Text1.set_has_frame(false);
-    Text1.set_width_chars(16);
-    auto* captionItem = Gtk::make_managed<Gtk::ToolItem>();
-    captionItem->add(Text1);
-    Toolbar4.append(*captionItem);
-    Toolbar4.set_show_arrow(false);
-    Toolbar4.get_style_context()->add_class("menubar");
-    Toolbar4.set_size_request(-1, TwipsToPixels(kCaptionStripHeight));
-
-    Toolbar5Buttons.push_back(AddButton(Toolbar5, "go-jump-symbolic", "Go to Site"));
-    Toolbar5.append(*Gtk::make_managed<Gtk::SeparatorToolItem>());
-    Toolbar5Buttons.push_back(AddButton(Toolbar5, "system-search-symbolic", "Search Sites"));
-    Toolbar5.set_size_request(-1, TwipsToPixels(kCaptionStripHeight));
-    connections_.push_back(Toolbar5Buttons[0]->signal_clicked().connect([this] { Toolbar5_ButtonClick(1); }));
-    connections_.push_back(Toolbar5Buttons[1]->signal_clicked().connect([this] { Toolbar5_ButtonClick(3); }));
-
-    treeScroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
-    treeScroll.add(tvwMain);
-    tvwMain.set_headers_visible(false);
-    // Fixed row heights keep a tree of a million entries quick to show and scroll.
-    auto* column = Gtk::manage(new Gtk::TreeViewColumn());
-    auto* cell = Gtk::manage(new Gtk::CellRendererText());
-    column->pack_start(*cell, true);
-    column->add_attribute(*cell, "text", 0);
-    column->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
-    tvwMain.append_column(*column);
-    tvwMain.set_fixed_height_mode(true);
-    tvwMain.set_has_tooltip(true);
-    // The C signal: gtkmm's would try to wrap our own model type, which has no C++ wrapper.
-    rowExpandedId_ = g_signal_connect(tvwMain.gobj(), "row-expanded", G_CALLBACK(&frmMain::OnRowExpanded), this);
-    connections_.push_back(
-        tvwMain.signal_button_press_event().connect(sigc::mem_fun(*this, &frmMain::OnTreeButtonPress), false));
-    connections_.push_back(tvwMain.signal_query_tooltip().connect(sigc::mem_fun(*this, &frmMain::OnTreeQueryTooltip)));
-
-    Picture1.pack_start(Toolbar4, Gtk::PACK_SHRINK);
-    Picture1.pack_start(Toolbar5, Gtk::PACK_SHRINK);
-    Picture1.pack_start(treeScroll, Gtk::PACK_EXPAND_WIDGET);
-}
-
-void frmMain::BuildStatusBar() {
-    sbPanel1.set_xalign(0);
-    sbPanel1.set_ellipsize(Pango::ELLIPSIZE_END);
-    sbPanel1.set_margin_start(4);
-    sbPanel2.set_size_request(TwipsToPixels(kStatusPanel2Width), -1);
-    pBar.set_margin_start(TwipsToPixels(kProgressInset));
-    pBar.set_valign(Gtk::ALIGN_CENTER);
-    pBar.set_size_request(-1, TwipsToPixels(kProgressBarHeight));
-    pBar.set_no_show_all(true);
-    sbPanel2.pack_start(pBar, Gtk::PACK_EXPAND_WIDGET);
-    sbPanel3.set_size_request(TwipsToPixels(kStatusPanel3Width), -1);
-    sbMain.set_size_request(-1, TwipsToPixels(kStatusBarHeight));
-    sbMain.pack_start(sbPanel1, Gtk::PACK_EXPAND_WIDGET);
-    sbMain.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
-    sbMain.pack_start(sbPanel2, Gtk::PACK_SHRINK);
-    sbMain.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
-    sbMain.pack_start(sbPanel3, Gtk::PACK_SHRINK);
-    UpdateClock();
-    clock_ = Glib::signal_timeout().connect_seconds(
-        [this] {
-            UpdateClock();
-            return true;
-        },
-        1);
-}
-
-void frmMain::UpdateClock() { sbPanel3.set_text(Glib::DateTime::create_now_local().format("%X")); }
 
 // ---------------------------------------------------------------------------------------------
 // Load and unload
 
 void frmMain::Load(DirectoryTree tree) {
-    tree_ = std::move(tree);
-    model_ = NewDirectoryTreeModel(&tree_);
-    gtk_tree_view_set_model(tvwMain.gobj(), model_);
+    Picture1.Attach(std::move(tree));
     resize(640, 480);
     pane_->Navigate(services_.HomeFolder() + "home.htm");
-    accordion_.Reset(tree_.Count());
-    Timer1.disconnect();
     // The handle exists once the window is realized; record it before showing, as at load.
     realize();
     (void)services_.settings.SaveSetting(kAppName, kSectionData, kKeyHWnd, NativeHandle());
@@ -406,12 +182,9 @@ std::string frmMain::NativeHandle() {
     return "0";
 }
 
-void frmMain::DetachTree() {
-    if (!model_) return;
-    gtk_tree_view_set_model(tvwMain.gobj(), nullptr);
-    g_object_unref(model_);
-    model_ = nullptr;
-}
+DirectoryTree& frmMain::tree() { return Picture1.tree(); }
+
+void frmMain::DetachTree() { Picture1.Detach(); }
 
 bool frmMain::on_delete_event(GdkEventAny*) {
     Unload();
@@ -522,7 +295,7 @@ void frmMain::SetTreePaneVisible(bool visible) {
     }
     treeVisible_ = visible;
     hideShowCaption_ = std::string(TreePaneCaption(visible));
-    mnuHideShow.set_label(ToMnemonic(hideShowCaption_));
+    mnuBar.mnuHideShow.set_label(ToMnemonic(hideShowCaption_));
     panes.Relayout();
 }
 
@@ -532,118 +305,18 @@ void frmMain::Toolbar6_ButtonClick() { SetTreePaneVisible(!Picture1.get_visible(
 
 void frmMain::mnuHideShowTool_Click() {
     const TipsState state = ToggleTreeTips(hideShowToolCaption_);
-    tipsOn_ = state.tipsOn;
     hideShowToolCaption_ = std::string(state.caption);
-    mnuHideShowTool.set_label(ToMnemonic(hideShowToolCaption_));
-    tvwMain.set_has_tooltip(tipsOn_);
+    mnuBar.mnuHideShowTool.set_label(ToMnemonic(hideShowToolCaption_));
+    Picture1.SetTipsOn(state.tipsOn);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The tree
 
-std::optional<std::size_t> frmMain::SelectedNode() {
-    if (!model_) return std::nullopt;
-    GtkTreeIter iter;
-    GtkTreeModel* model = nullptr;
-    if (!gtk_tree_selection_get_selected(gtk_tree_view_get_selection(tvwMain.gobj()), &model, &iter)) {
-        return std::nullopt;
-    }
-    return DirectoryNodeOf(&iter);
-}
-
-void frmMain::OnRowExpanded(GtkTreeView*, GtkTreeIter* iter, GtkTreePath*, gpointer self) {
-    static_cast<frmMain*>(self)->tvwMain_Expand(DirectoryNodeOf(iter));
-}
-
-void frmMain::tvwMain_Expand(std::size_t node) {
-    if (!model_) return;
-    const std::size_t previous = accordion_.LastExpanded();
-    const auto collapse = accordion_.Expand(tree_, node);
-    if (accordion_.LastExpanded() == previous) return;  // the same category again
-    if (collapse && tree_.IsCategory(*collapse)) {
-        GtkTreePath* path = DirectoryPathOf(tree_, *collapse);
-        gtk_tree_view_collapse_row(tvwMain.gobj(), path);
-        gtk_tree_path_free(path);
-    }
-    GtkTreePath* path = DirectoryPathOf(tree_, node);
-    gtk_tree_view_scroll_to_cell(tvwMain.gobj(), path, nullptr, FALSE, 0, 0);
-    gtk_tree_path_free(path);
-}
-
-bool frmMain::OnTreeButtonPress(GdkEventButton* event) {
-    // The first click of a double-click has already selected the row under the pointer.
-    if (event->type == GDK_2BUTTON_PRESS && event->button == 1) tvwMain_DblClick();
-    return false;
-}
-
-void frmMain::tvwMain_DblClick() {
-    const auto node = SelectedNode();
-    if (!node) return;
-    // On the other platform the tree view itself opens or closes a category on a double-click;
-    // GTK's does not, so the window does it here.
-    if (tree_.IsCategory(*node)) {
-        GtkTreePath* path = DirectoryPathOf(tree_, *node);
-        if (gtk_tree_view_row_expanded(tvwMain.gobj(), path)) {
-            gtk_tree_view_collapse_row(tvwMain.gobj(), path);
-        } else {
-            gtk_tree_view_expand_row(tvwMain.gobj(), path, FALSE);
-        }
-        gtk_tree_path_free(path);
-    }
-    OpenSelectedSite();
-}
-
-void frmMain::OpenSelectedSite() {
-    const auto node = SelectedNode();
-    if (!node) return;
-    const std::string_view tag = tree_.Tag(*node);
-    if (IsOpenableTag(tag)) pane_->Navigate(std::string(tag));
-}
-
-void frmMain::Toolbar5_ButtonClick(int index) {
-    switch (SitesBarButton(index)) {
-        case SitesBarCommand::GoToSite: OpenSelectedSite(); break;
-        case SitesBarCommand::Search: Command([](MainWindowCommands& c) { c.ShowSearch(); }); break;
-        case SitesBarCommand::None: break;
-    }
-}
-
-std::string frmMain::TreeTipFor(std::size_t node) {
-    if (!tipsOn_ || !model_ || node < 1 || node > tree_.Count()) return "";
-    GtkTreePath* path = DirectoryPathOf(tree_, node);
-    GdkRectangle cell;
-    gtk_tree_view_get_cell_area(tvwMain.gobj(), path, gtk_tree_view_get_column(tvwMain.gobj(), 0), &cell);
-    gtk_tree_path_free(path);
-    if (cell.height == 0) return "";  // not shown (its category is closed)
-    const std::string text(tree_.Text(node));
-    auto layout = tvwMain.create_pango_layout(text);
-    int textWidth = 0, textHeight = 0;
-    layout->get_pixel_size(textWidth, textHeight);
-    int treeX = 0, treeY = 0;
-    tvwMain.convert_bin_window_to_tree_coords(cell.x, cell.y, treeX, treeY);
-    Gdk::Rectangle visible;
-    tvwMain.get_visible_rect(visible);
-    const int padding = 2;  // the text cell's own horizontal padding
-    const bool cutOff = treeX + padding + textWidth > visible.get_x() + visible.get_width();
-    return cutOff ? text : "";
-}
-
-bool frmMain::OnTreeQueryTooltip(int x, int y, bool keyboard, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
-    if (!tipsOn_ || !model_ || keyboard) return false;
-    int binX = 0, binY = 0;
-    tvwMain.convert_widget_to_bin_window_coords(x, y, binX, binY);
-    GtkTreePath* path = nullptr;
-    if (!gtk_tree_view_get_path_at_pos(tvwMain.gobj(), binX, binY, &path, nullptr, nullptr, nullptr)) return false;
-    GtkTreeIter iter;
-    std::string text;
-    if (gtk_tree_model_get_iter(model_, &iter, path)) text = TreeTipFor(DirectoryNodeOf(&iter));
-    if (!text.empty()) {
-        tooltip->set_text(text);
-        gtk_tree_view_set_tooltip_row(tvwMain.gobj(), tooltip->gobj(), path);
-    }
-    gtk_tree_path_free(path);
-    return !text.empty();
-}
+bool frmMain::TreeTipsOn() const { return Picture1.TipsOn(); }
+void frmMain::tvwMain_DblClick() { Picture1.tvwMain_DblClick(); }
+void frmMain::Toolbar5_ButtonClick(int index) { Picture1.Toolbar5_ButtonClick(index); }
+std::string frmMain::TreeTipFor(std::size_t node) { return Picture1.TreeTipFor(node); }
 
 // ---------------------------------------------------------------------------------------------
 // Commands
@@ -676,19 +349,29 @@ void frmMain::Toolbar2_ButtonClick(int index) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Operations for the rest of the program
+
+std::string frmMain::CurrentAddress() const { return wbMain.LocationURL(); }
+std::string frmMain::CurrentLocationName() const { return wbMain.LocationName(); }
+
+void frmMain::ClosePrintDialog() { wbMain.ClosePrintDialog(); }
+
+sigc::signal<void(const std::string&)>& frmMain::signal_page_loaded() { return wbMain.signal_document_complete(); }
+
+// ---------------------------------------------------------------------------------------------
 // BrowserPaneView
 
-std::string frmMain::AddressText() const { return const_cast<Gtk::ComboBoxText&>(cmbURL).get_entry_text(); }
+std::string frmMain::AddressText() const { return const_cast<Gtk::ComboBoxText&>(CoolBar1.cmbURL).get_entry_text(); }
 
 void frmMain::SetAddressText(const std::string& text) {
-    if (auto* entry = cmbURL.get_entry()) entry->set_text(text);
+    if (auto* entry = CoolBar1.cmbURL.get_entry()) entry->set_text(text);
 }
 
 void frmMain::SetAddressList(const std::vector<std::string>& entries) {
     // Keep the typed text: removing the list entries must not clear the edit field.
     const std::string text = AddressText();
-    cmbURL.remove_all();
-    for (const std::string& entry : entries) cmbURL.append(entry);
+    CoolBar1.cmbURL.remove_all();
+    for (const std::string& entry : entries) CoolBar1.cmbURL.append(entry);
     SetAddressText(text);
 }
 
@@ -697,122 +380,11 @@ void frmMain::SetAddressList(const std::vector<std::string>& entries) {
 
 bool frmMain::on_key_press_event(GdkEventKey* event) {
     // Key preview: the window looks first, and the key still goes on to the focused control.
-    if (!picFolks.get_visible()) {
+    if (!picFolks.Showing()) {
         const char letter = gdk_keyval_to_upper(event->keyval) == GDK_KEY_C ? 'C' : '\0';
-        if (IsCreditsKey(letter, event->state & GDK_CONTROL_MASK, event->state & GDK_MOD1_MASK)) ShowCredits();
+        if (IsCreditsKey(letter, event->state & GDK_CONTROL_MASK, event->state & GDK_MOD1_MASK)) picFolks.Show();
     }
     return Gtk::Window::on_key_press_event(event);
-}
-
-namespace {
-
-Cairo::RefPtr<Cairo::ImageSurface> DrawCreditsImage(int width, int height) {
-    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
-    auto cr = Cairo::Context::create(surface);
-    auto gradient = Cairo::LinearGradient::create(0, 0, 0, height);
-    gradient->add_color_stop_rgb(0, 0.11, 0.33, 0.62);
-    gradient->add_color_stop_rgb(1, 0.93, 0.55, 0.18);
-    cr->set_source(gradient);
-    cr->paint();
-    auto text = [&](const char* line, double y, double size, bool bold) {
-        cr->select_font_face("Sans", Cairo::FONT_SLANT_NORMAL, bold ? Cairo::FONT_WEIGHT_BOLD : Cairo::FONT_WEIGHT_NORMAL);
-        cr->set_font_size(size);
-        Cairo::TextExtents extents;
-        cr->get_text_extents(line, extents);
-        cr->move_to((width - extents.width) / 2 - extents.x_bearing, y);
-        cr->set_source_rgb(1, 1, 1);
-        cr->show_text(line);
-    };
-    text("Quorvel", height * 0.14, 26, true);
-    text("made by the Quorvel team", height * 0.22, 11, false);
-    const char* lines[] = {"Created By:", "the founders", "Web Effects:", "the design crew",
-                           "Software Development:", "the engineers", "Site Design/Testing:", "the curators"};
-    double y = height * 0.34;
-    for (std::size_t i = 0; i < std::size(lines); ++i) {
-        text(lines[i], y, i % 2 == 0 ? 12 : 11, i % 2 == 0);
-        y += i % 2 == 0 ? 18 : 26;
-    }
-    return surface;
-}
-
-Cairo::RefPtr<Cairo::ImageSurface> CopyOf(const Cairo::RefPtr<Cairo::ImageSurface>& source) {
-    auto copy = Cairo::ImageSurface::create(source->get_format(), source->get_width(), source->get_height());
-    auto cr = Cairo::Context::create(copy);
-    cr->set_source(source, 0, 0);
-    cr->set_operator(Cairo::OPERATOR_SOURCE);
-    cr->paint();
-    return copy;
-}
-
-}  // namespace
-
-void frmMain::ShowCredits() {
-    const int width = TwipsToPixels(kCreditsWidthTwips);
-    const int height = TwipsToPixels(kCreditsHeightTwips);
-    if (!picSrc_) picSrc_ = DrawCreditsImage(width, height);
-    folksImage_ = CopyOf(picSrc_);
-    fadeFrame_.clear();
-    background_ = 255;
-    picFolks.show();
-    if (auto window = picFolks.get_window()) window->raise();
-    picFolks.queue_draw();
-    Timer1.disconnect();
-    Timer1 = Glib::signal_timeout().connect(
-        [this] {
-            FadeOutPicture();
-            return false;  // the timer stops after its tick
-        },
-        creditsDelayMs_);
-}
-
-void frmMain::FadeOutPicture() {
-    // What picFolks shows is saved, its image removed; each step then clears it to a darker grey
-    // and draws the saved image ANDed with that grey. A timer drives the steps so the window
-    // stays responsive during the fade.
-    if (!folksImage_) return;
-    fadeSaved_ = CopyOf(folksImage_);
-    folksImage_.clear();
-    fadeFrame_ = Cairo::ImageSurface::create(fadeSaved_->get_format(), fadeSaved_->get_width(),
-                                             fadeSaved_->get_height());
-    fadeLevels_ = FadeLevels();
-    fadeIndex_ = 0;
-    FadeStep();
-    fadeTimer_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &frmMain::FadeStep), fadeStepMs_);
-}
-
-bool frmMain::FadeStep() {
-    if (fadeIndex_ >= fadeLevels_.size()) {
-        fadeSaved_.clear();
-        fadeFrame_.clear();
-        picFolks.hide();
-        return false;
-    }
-    background_ = fadeLevels_[fadeIndex_++];
-    fadeSaved_->flush();
-    fadeFrame_->flush();
-    AndImageWithGrey(fadeSaved_->get_data(), fadeFrame_->get_data(), fadeSaved_->get_width(), fadeSaved_->get_height(),
-                     fadeSaved_->get_stride(), background_);
-    fadeFrame_->mark_dirty();
-    picFolks.queue_draw();
-    return true;
-}
-
-bool frmMain::DrawCredits(const Cairo::RefPtr<Cairo::Context>& cr) {
-    const double grey = background_ / 255.0;
-    cr->set_source_rgb(grey, grey, grey);
-    cr->paint();
-    if (auto image = folksImage_ ? folksImage_ : fadeFrame_) {
-        cr->set_source(image, 0, 0);
-        cr->paint();
-    }
-    return true;
-}
-
-Cairo::RefPtr<Cairo::ImageSurface> frmMain::CreditsFrame() const { return folksImage_ ? folksImage_ : fadeFrame_; }
-
-void frmMain::SetCreditsTiming(unsigned delayMs, unsigned stepMs) {
-    creditsDelayMs_ = delayMs;
-    fadeStepMs_ = stepMs;
 }
 
 }  // namespace quorvel

@@ -15,23 +15,26 @@
 #include "browser/PageCommands.h"
 #include "browser/WebBrowser.h"
 #include "directory/DirectoryTree.h"
+#include "mainwindow/CreditsPicture.h"
+#include "mainwindow/MainBars.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/PaneLayout.h"
 #include "mainwindow/TreeNavigation.h"
+#include "mainwindow/TreePane.h"
 #include "platform/Services.h"
 
 namespace quorvel {
 
 // The main window: menu bar, the cool bar's tool bars in two rows, the directory tree on the
-// left, the splitter, the browser pane on the right, the status bar with the progress bar.
+// left, the splitter, the browser pane on the right, the status bar with the progress bar. The
+// bars, the tree pane and the credits picture are parts of their own; the window lays out the
+// panes, drives the splitter and turns the controls' events into commands.
 class frmMain : public Gtk::Window, private BrowserPaneView {
     // Containers first: members are destroyed in reverse order, so children go before them.
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
-    Gtk::Box coolRow1_{Gtk::ORIENTATION_HORIZONTAL}, coolRow2_{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Separator Frame1{Gtk::ORIENTATION_HORIZONTAL};
     Glib::RefPtr<Gtk::AccelGroup> accel_;
-    Gtk::Menu menuFile_, menuEdit_, menuView_, menuGo_, menuHelp_;
 
 public:
     explicit frmMain(Services& services);
@@ -57,7 +60,7 @@ public:
     void SetCommands(MainWindowCommands* commands) { commands_ = commands; }
 
     // The tree as loaded, and detaching it from the view (suspends painting for the shut-down).
-    DirectoryTree& tree() { return tree_; }
+    DirectoryTree& tree();
     void DetachTree();
     [[nodiscard]] bool Unloading() const { return unloading_; }
 
@@ -65,10 +68,18 @@ public:
     // is X11; elsewhere there is no global id and "0" is recorded.
     [[nodiscard]] std::string NativeHandle();
 
+    // --- operations for the rest of the program ---
     // The browser pane: navigation from other windows (search results) goes through it.
     BrowserPane& pane() { return *pane_; }
+    // The page on view, as the browser reports it.
+    [[nodiscard]] std::string CurrentAddress() const;
+    [[nodiscard]] std::string CurrentLocationName() const;
     // Cut, Copy, Paste, Select All, Find on this page, Print and Open a file.
     PageCommands& pageCommands() { return *pageCommands_; }
+    // Closing the print dialog as its Cancel does.
+    void ClosePrintDialog();
+    // Raised when a page has loaded in the browser pane.
+    sigc::signal<void(const std::string&)>& signal_page_loaded();
 
     // --- commands, as the controls invoke them ---
     void Toolbar3_ButtonClick(int index);  // navigation tool bar, 1 to 8
@@ -82,17 +93,17 @@ public:
 
     // --- state, for the program and its tests ---
     [[nodiscard]] bool TreePaneVisible() const { return treeVisible_; }
-    [[nodiscard]] bool TreeTipsOn() const { return tipsOn_; }
+    [[nodiscard]] bool TreeTipsOn() const;
     [[nodiscard]] std::string HideShowCaption() const { return hideShowCaption_; }
     [[nodiscard]] std::string HideShowToolCaption() const { return hideShowToolCaption_; }
     [[nodiscard]] int SplitterLeft() const { return splitterLeft_; }
     [[nodiscard]] BrowserSpan BrowserPaneSpan() const { return browser_; }
-    [[nodiscard]] bool CreditsShowing() const { return picFolks.get_visible(); }
-    [[nodiscard]] bool CreditsFading() const { return fadeTimer_.connected(); }
+    [[nodiscard]] bool CreditsShowing() const { return picFolks.Showing(); }
+    [[nodiscard]] bool CreditsFading() const { return picFolks.Fading(); }
     // The credits picture as currently drawn (for checks of the fade).
-    [[nodiscard]] Cairo::RefPtr<Cairo::ImageSurface> CreditsFrame() const;
+    [[nodiscard]] Cairo::RefPtr<Cairo::ImageSurface> CreditsFrame() const { return picFolks.Frame(); }
     // Shortens the credits timing (tests).
-    void SetCreditsTiming(unsigned delayMs, unsigned stepMs);
+    void SetCreditsTiming(unsigned delayMs, unsigned stepMs) { picFolks.SetTiming(delayMs, stepMs); }
     // The splitter drag, as its mouse events drive it; x is in twips from the splitter's left.
     void SplitterPressed();
     void SplitterMoved(int xTwips);
@@ -100,41 +111,19 @@ public:
     // The full text a tip over node would show, or "" when the text fits (or tips are off).
     [[nodiscard]] std::string TreeTipFor(std::size_t node);
 
-    // Menu bar (captions as given, '&' turned into GTK mnemonics).
-    Gtk::MenuBar mnuBar;
-    Gtk::MenuItem mnuFile, mnuOpen, mnuPrint, mnuExit;
-    Gtk::MenuItem mnuEdit, mnuCut, mnuCopy, mnuPaste, mnuSelectAll, mnuPreferences;
-    Gtk::MenuItem mnuView, mnuSearch, mnuHideShow, mnuFind, mnuGo, mnuBack, mnuForward, mnuHideShowTool;
-    Gtk::MenuItem mnuHelp, mnuAbout, mnuUninstall;
-
-    // The cool bar: two rows of tool bars.
-    Gtk::Box CoolBar1{Gtk::ORIENTATION_VERTICAL};
-    Gtk::Toolbar Toolbar1, Toolbar6, Toolbar2, Toolbar3;
-    Gtk::Label lblAddress{"Address"};
-    Gtk::ComboBoxText cmbURL{true};
-    std::vector<Gtk::ToolButton*> Toolbar3Buttons;  // index 0 is button 1 (Back)
-    std::vector<Gtk::ToolButton*> Toolbar2Buttons;  // the five buttons, separator left out
-    Gtk::ToolButton* Toolbar6Button = nullptr;
-    Gtk::ToolButton* Toolbar1Go = nullptr;
-
-    // The pane area and what sits on it.
-    PaneLayout panes;
-    Gtk::Box Picture1{Gtk::ORIENTATION_VERTICAL};
-    Gtk::Toolbar Toolbar4, Toolbar5;
-    Gtk::Entry Text1;
-    std::vector<Gtk::ToolButton*> Toolbar5Buttons;  // "Go to Site", "Search Sites"
-    Gtk::ScrolledWindow treeScroll;
-    Gtk::TreeView tvwMain;
-    Gtk::EventBox picSplitter;
-    Gtk::DrawingArea picShadow;
-    WebBrowser wbMain;
-    Gtk::DrawingArea picFolks;
-
-    // Status bar: panel 1 text, panel 2 under the progress bar, panel 3 the clock.
-    Gtk::Box sbMain{Gtk::ORIENTATION_HORIZONTAL};
-    Gtk::Label sbPanel1, sbPanel3;
-    Gtk::Box sbPanel2{Gtk::ORIENTATION_HORIZONTAL};
-    Gtk::ProgressBar pBar;
+    // The window's parts under their control names, for tests that check what the user sees.
+    struct Parts {
+        MainMenuBar& mnuBar;
+        CoolBar& CoolBar1;
+        PaneLayout& panes;
+        TreePane& Picture1;
+        Gtk::EventBox& picSplitter;
+        Gtk::DrawingArea& picShadow;
+        WebBrowser& wbMain;
+        CreditsPicture& picFolks;
+        MainStatusBar& sbMain;
+    };
+    Parts parts() { return {mnuBar, CoolBar1, panes, Picture1, picSplitter, picShadow, wbMain, picFolks, sbMain}; }
 
 protected:
     bool on_delete_event(GdkEventAny* event) override;
@@ -147,39 +136,34 @@ private:
     [[nodiscard]] std::string AddressText() const override;
     void SetAddressText(const std::string& text) override;
     void SetAddressList(const std::vector<std::string>& entries) override;
-    void SetStatusText(const std::string& text) override { sbPanel1.set_text(text); }
-    void ShowProgress(bool visible) override { pBar.set_visible(visible); }
-    void SetProgress(double percent) override { pBar.set_fraction(percent / 100.0); }
-    void SetBackEnabled(bool enabled) override { Toolbar3Buttons[0]->set_sensitive(enabled); }
-    void SetForwardEnabled(bool enabled) override { Toolbar3Buttons[1]->set_sensitive(enabled); }
+    void SetStatusText(const std::string& text) override { sbMain.sbPanel1.set_text(text); }
+    void ShowProgress(bool visible) override { sbMain.pBar.set_visible(visible); }
+    void SetProgress(double percent) override { sbMain.pBar.set_fraction(percent / 100.0); }
+    void SetBackEnabled(bool enabled) override { CoolBar1.Toolbar3Buttons[0]->set_sensitive(enabled); }
+    void SetForwardEnabled(bool enabled) override { CoolBar1.Toolbar3Buttons[1]->set_sensitive(enabled); }
 
-    void BuildMenus();
-    void BuildCoolBar();
-    void BuildTreePane();
-    void BuildStatusBar();
-    void AddMenuItem(Gtk::Menu& menu, Gtk::MenuItem& item, guint key = 0);
-    Gtk::ToolButton* AddButton(Gtk::Toolbar& bar, const char* icon, const char* tip);
+    void ConnectMenus();
+    void ConnectCoolBar();
+    void BuildSplitter();
 
     void LayoutPanes(int width, int height);
     void ApplyMinimumSize();
     void SetTreePaneVisible(bool visible);
-    static void OnRowExpanded(GtkTreeView* view, GtkTreeIter* iter, GtkTreePath* path, gpointer self);
-    void tvwMain_Expand(std::size_t node);
-    bool OnTreeButtonPress(GdkEventButton* event);
-    bool OnTreeQueryTooltip(int x, int y, bool keyboard, const Glib::RefPtr<Gtk::Tooltip>& tooltip);
-    std::optional<std::size_t> SelectedNode();
-    void OpenSelectedSite();
-
-    void ShowCredits();
-    void FadeOutPicture();
-    bool FadeStep();
-    bool DrawCredits(const Cairo::RefPtr<Cairo::Context>& cr);
-    void UpdateClock();
 
     template <typename F>
     void Command(F f) {
         if (commands_) f(*commands_);
     }
+
+    MainMenuBar mnuBar;
+    CoolBar CoolBar1;
+    PaneLayout panes;
+    TreePane Picture1;
+    Gtk::EventBox picSplitter;
+    Gtk::DrawingArea picShadow;
+    WebBrowser wbMain;
+    CreditsPicture picFolks;
+    MainStatusBar sbMain;
 
     Services& services_;
     MainWindowCommands* commands_ = nullptr;
@@ -187,9 +171,6 @@ private:
     std::unique_ptr<BrowserKeys> keys_;
     std::unique_ptr<PageCommands> pageCommands_;
 
-    DirectoryTree tree_;
-    GtkTreeModel* model_ = nullptr;
-    Accordion accordion_;
     bool unloading_ = false;
     bool minimized_ = false;
 
@@ -204,21 +185,9 @@ private:
     bool dragging_ = false;
     std::string hideShowCaption_{kHideTreeCaption};
     std::string hideShowToolCaption_{kTipsInitialCaption};
-    bool tipsOn_ = true;
 
-    // Credits: picSrc_ is the image, folksImage_ what picFolks shows, fade_ the fade's state.
-    Cairo::RefPtr<Cairo::ImageSurface> picSrc_, folksImage_, fadeSaved_, fadeFrame_;
-    std::vector<std::uint8_t> fadeLevels_;
-    std::size_t fadeIndex_ = 0;
-    std::uint8_t background_ = 255;
-    unsigned creditsDelayMs_;
-    unsigned fadeStepMs_;
-    sigc::connection Timer1;  // the credits timer
-    sigc::connection fadeTimer_;
-    sigc::connection clock_;
     sigc::connection minimumIdle_;
     std::vector<sigc::connection> connections_;
-    gulong rowExpandedId_ = 0;
 };
 
 }  // namespace quorvel

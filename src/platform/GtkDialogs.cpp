@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/WindowLifetime.h"
+
 namespace quorvel {
 
 Gtk::Window* ActiveWindow() {
@@ -65,7 +67,11 @@ MsgResult GtkDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIco
     }
     for (std::size_t i = 0; i < list.size(); ++i) dialog.add_button(list[i].first, static_cast<int>(i));
     if (defaultButton >= 1 && defaultButton <= static_cast<int>(list.size())) dialog.set_default_response(defaultButton - 1);
-    const int response = dialog.run();
+    int response = Gtk::RESPONSE_NONE;
+    {
+        const NestedLoop loop;
+        response = dialog.run();
+    }
     if (response >= 0 && response < static_cast<int>(list.size())) return list[response].second;
     // Closed by the window manager or Escape: the answer that backs out.
     for (const auto& [label, result] : list) {
@@ -94,7 +100,12 @@ std::optional<std::string> GtkDialogs::InputBox(const std::string& prompt, const
     area->pack_start(label, Gtk::PACK_SHRINK);
     area->pack_start(entry, Gtk::PACK_SHRINK);
     dialog.show_all();
-    if (dialog.run() != Gtk::RESPONSE_OK) return std::nullopt;
+    int response = Gtk::RESPONSE_NONE;
+    {
+        const NestedLoop loop;
+        response = dialog.run();
+    }
+    if (response != Gtk::RESPONSE_OK) return std::nullopt;
     return std::string(entry.get_text());
 }
 

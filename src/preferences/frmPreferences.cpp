@@ -2,6 +2,7 @@
 
 #include "platform/FormStyle.h"
 #include "platform/Twips.h"
+#include "platform/WindowLifetime.h"
 
 #include <string>
 
@@ -105,28 +106,18 @@ void frmPreferences::OnEdit() {
     });
 }
 
-namespace {
-// The window ShowPreferences is waiting on, so that the program's close can end the wait.
-frmPreferences* openPreferences = nullptr;
-}  // namespace
-
-void ShowPreferences(Gtk::Window& owner, Services& services, EditorOpener openEditor) {
-    if (openPreferences) return;
-    frmPreferences form(services, std::move(openEditor));
-    form.set_transient_for(owner);
-    form.set_modal(true);
+void frmPreferences::RunModal(Gtk::Window& owner) {
+    if (unloaded_) return;
+    set_transient_for(owner);
+    set_modal(true);
     auto loop = Glib::MainLoop::create();
-    sigc::connection done = form.signal_unloaded().connect([&loop] { loop->quit(); });
-    form.show();
-    openPreferences = &form;
-    // A modal window: the caller continues once Preferences has closed.
-    loop->run();
-    openPreferences = nullptr;
+    sigc::connection done = signal_unloaded().connect([loop] { loop->quit(); });
+    show();
+    {
+        const NestedLoop nested;
+        loop->run();
+    }
     done.disconnect();
-}
-
-void UnloadPreferences() {
-    if (openPreferences) openPreferences->Unload();
 }
 
 }  // namespace quorvel

@@ -20,7 +20,10 @@ public:
     frmPreferences(Services& services, EditorOpener openEditor);
     ~frmPreferences() override;
 
-    // Closing by OK, Cancel or the close box ends here; stores the option shown.
+    // Shows the window modally over owner and returns once it has closed. The main window's Edit
+    // menu and its edit tool bar come here.
+    void RunModal(Gtk::Window& owner);
+    // Closing by OK, Cancel or the close box ends here; stores the option shown. Ends RunModal.
     void Unload();
     [[nodiscard]] bool Unloaded() const { return unloaded_; }
     sigc::signal<void()>& signal_unloaded() { return unloadedSignal_; }
@@ -50,12 +53,5 @@ private:
     // While the editor is being opened: hides this window once the editor has taken the input.
     sigc::connection editorShown_;
 };
-
-// Shows Preferences modally over owner and returns when it has closed. The main window's Edit
-// menu, its edit tool bar and the secondary window's Edit menu call this.
-void ShowPreferences(Gtk::Window& owner, Services& services, EditorOpener openEditor);
-// Closes the Preferences window that ShowPreferences is waiting on, if any (the program's close
-// would otherwise wait for the user to answer a window it has already hidden).
-void UnloadPreferences();
 
 }  // namespace quorvel

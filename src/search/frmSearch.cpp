@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Twips.h"
+#include "platform/WindowLifetime.h"
 #include "search/ResultListModel.h"
 
 namespace quorvel {
@@ -30,12 +31,6 @@ constexpr std::size_t kNodesPerStep = 4096;
 std::unique_ptr<frmSearch>& Slot() {
     static std::unique_ptr<frmSearch> instance;
     return instance;
-}
-
-// Windows unloaded while their own code was still on the stack, waiting for it to return.
-std::vector<std::unique_ptr<frmSearch>>& Retiring() {
-    static std::vector<std::unique_ptr<frmSearch>> windows;
-    return windows;
 }
 
 // Next code point of valid UTF-8 (the tree holds only valid text); advances i.
@@ -145,28 +140,9 @@ private:
     std::unordered_map<char32_t, int> others_;
 };
 
-// Marks the window's own code on the stack for as long as it may enter a nested loop (a message
-// box, or whatever the main window does with an address), so that an Unload from inside that
-// loop cannot destroy the window, its search or its result list under the code.
-class frmSearch::Running {
-public:
-    explicit Running(frmSearch& form) : form_(form) { ++form_.running_; }
-    // A retired window goes once the main loop is back: the handler that ran this code may still
-    // be emitting a signal of one of the window's controls.
-    ~Running() {
-        if (--form_.running_ == 0 && form_.closing_) Glib::signal_idle().connect_once(&frmSearch::DestroyRetired);
-    }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    frmSearch& form_;
-};
-
 frmSearch& frmSearch::ShowFor(Gtk::Window* owner, Services& services, const DirectoryTree& tree,
                               OpenAddress openInMainPane) {
     auto& slot = Slot();
-    if (slot && slot->closing_) Retire(std::move(slot));
     if (!slot) slot.reset(new frmSearch(services, tree, std::move(openInMainPane)));
     frmSearch& form = *slot;
     if (!form.Searching()) {
@@ -181,31 +157,25 @@ frmSearch& frmSearch::ShowFor(Gtk::Window* owner, Services& services, const Dire
     return form;
 }
 
-frmSearch* frmSearch::Instance() {
-    auto& slot = Slot();
-    return slot && !slot->closing_ ? slot.get() : nullptr;
-}
+frmSearch* frmSearch::Instance() { return Slot().get(); }
 
 void frmSearch::Unload() {
-    Retire(std::move(Slot()));
-    DestroyRetired();
-}
-
-void frmSearch::Retire(std::unique_ptr<frmSearch> form) {
-    if (!form || form->running_ == 0) return;  // destroyed here
+    std::unique_ptr<frmSearch> form = std::move(Slot());
+    if (!form) return;
     form->closing_ = true;
     form->hide();
-    Retiring().push_back(std::move(form));
-}
-
-void frmSearch::DestroyRetired() {
-    std::erase_if(Retiring(), [](const std::unique_ptr<frmSearch>& form) { return form->running_ == 0; });
+    // A scan waiting for its next slice ends here; one inside a message box stops once the box
+    // is answered, and the window goes once that code has returned.
+    form->slice_.disconnect();
+    if (form->Searching()) {
+        form->lblFound.remove_modal_grab();
+        form->progress_->SetBusy(false);
+    }
+    DestroyLater(std::move(form));
 }
 
 frmSearch::frmSearch(Services& services, const DirectoryTree& tree, OpenAddress openInMainPane)
     : services_(services), tree_(&tree), openInMainPane_(std::move(openInMainPane)) {
-    static unsigned windowsMade = 0;
-    serial_ = ++windowsMade;
     progress_ = std::make_unique<Progress>(*this);
     set_title(kCaption);
     set_position(Gtk::WIN_POS_CENTER);
@@ -348,7 +318,6 @@ void frmSearch::BuildLayout() {
 
 void frmSearch::RunSearchCommand() {
     if (Searching() || closing_) return;
-    const Running running(*this);
     criteria_ = SearchCriteria{txtSearch.get_text(), chkPref.get_active(), chkSponsor.get_active(),
                                optNormal.get_active() ? SearchScope::AllCategoriesAndSites : SearchScope::WithinResults};
     // The window takes no input while a search runs; the grab holds the pointer and the keyboard
@@ -375,7 +344,6 @@ void frmSearch::RunSearchCommand() {
 }
 
 bool frmSearch::OnSearchSlice() {
-    const Running running(*this);
     const auto until = std::chrono::steady_clock::now() + sliceLength_;
     do {
         if (search_->Step(kNodesPerStep)) {
@@ -403,7 +371,6 @@ void frmSearch::ShowNoResults() { lvwMain.set_model(CreateResultListModel(noResu
 
 void frmSearch::GoToSite() {
     if (Searching()) return;
-    const Running running(*this);
     auto row = lvwMain.get_selection()->get_selected();
     if (!row) {
         services_.dialogs.MsgBox("Please select a site to go to", MsgButtons::OK, MsgIcon::Exclamation,
@@ -415,7 +382,6 @@ void frmSearch::GoToSite() {
 
 void frmSearch::OpenAddressOf(const Gtk::TreeModel::iterator& row) {
     if (!row || !openInMainPane_) return;
-    const Running running(*this);
     std::string address;
     row->get_value(1, address);
     openInMainPane_(address);
@@ -439,14 +405,7 @@ void frmSearch::TidySearchText() {
 
 void frmSearch::Close() {
     if (Searching() || closing_) return;
-    closing_ = true;
-    hide();
-    // The window is deleted once the handler that closed it has returned, unless a new window
-    // has taken its place by then (it may even sit at the same address).
-    const unsigned serial = serial_;
-    Glib::signal_idle().connect_once([serial] {
-        if (Slot() && Slot()->serial_ == serial) Retire(std::move(Slot()));
-    });
+    if (Slot().get() == this) Unload();
 }
 
 bool frmSearch::on_delete_event(GdkEventAny*) {

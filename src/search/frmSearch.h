@@ -33,11 +33,11 @@ public:
     }
     // The open window, or null.
     static frmSearch* Instance();
-    // Destroys the window if it is open, ending a search that runs. The program calls this at
-    // shut-down, before it empties the tree. Called from a message box that the window's own
-    // code has up (a nested loop), it only hides the window and ends its search, which stops
-    // at the next continue question as if it had been answered No; the window is destroyed
-    // once that code has returned, and never touches the tree again meanwhile.
+    // Closes the window if it is open: hides it and ends a search that runs, at once, and
+    // destroys it once no code of it is on the stack (DestroyLater). The program calls this at
+    // shut-down, before it empties the tree. From a message box that the window's own code has
+    // up, the search stops at the next continue question as if it had been answered No, and
+    // never touches the tree again.
     static void Unload();
 
     ~frmSearch() override;
@@ -76,12 +76,9 @@ public:
 
 private:
     class Progress;
-    class Running;
     frmSearch(Services& services, const DirectoryTree& tree, OpenAddress openInMainPane);
     void BuildLayout();
     void Close();
-    static void Retire(std::unique_ptr<frmSearch> form);
-    static void DestroyRetired();
     void TidySearchText();
     bool OnSearchSlice();
     void FinishSearch();
@@ -102,8 +99,6 @@ private:
     std::unique_ptr<DirectorySearch> search_;
     bool narrowing_ = false;
     bool closing_ = false;
-    int running_ = 0;  // calls of the window's own code on the stack (see Running)
-    unsigned serial_ = 0;
     std::chrono::milliseconds sliceLength_{40};
     sigc::connection slice_;
     sigc::signal<void()> searchFinished_;

@@ -16,6 +16,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopEntry.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
 #include "support/RecordingLauncher.h"
 #include "support/LoopbackServer.h"
@@ -46,6 +47,7 @@ struct ProgramRun {
     bool closedDuringNestedLoop = true;
     bool searchOpened = false;
     bool searchGoneAtClose = false;
+    bool printDialogShown = false;
     bool shown = false;
     bool closed = false;
     std::size_t nodesAtShow = 0;
@@ -59,7 +61,14 @@ struct ProgramRun {
 
 // Runs the program over folder until it ends, closing it through Exit once it is shown, or
 // while the modal Preferences window is open, or while another nested loop runs.
-enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop, Uninstall };
+enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop, SignalInPrintDialog, Uninstall };
+
+bool PrintDialogShown() {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+        if (window->get_visible() && G_OBJECT_TYPE_NAME(window->gobj()) == std::string("GtkPrintUnixDialog")) return true;
+    }
+    return false;
+}
 
 ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs,
                       CloseFrom closeFrom = CloseFrom::Exit) {
@@ -88,6 +97,7 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
             // A modal loop of the toolkit's (a print dialog) is running when the close comes:
             // the main window must outlive it, as its code is still on the stack.
             auto loop = Glib::MainLoop::create();
+            const NestedLoop nested;
             Glib::signal_timeout().connect_once([main] { main->Unload(); }, 100);
             Glib::signal_timeout().connect_once([&run, &app, loop] {
                 run.mainAliveAfterCloseInNestedLoop = run.closed && app->mainWindow() != nullptr;
@@ -99,6 +109,7 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         if (closeFrom == CloseFrom::SignalInNestedLoop) {
             // SIGTERM while a question box waits for its answer: the close waits for the answer.
             auto loop = Glib::MainLoop::create();
+            const NestedLoop nested;
             Glib::signal_timeout().connect_once([&app] { app->RequestExit(); }, 100);
             Glib::signal_timeout().connect_once([&run, loop] {
                 run.closedDuringNestedLoop = run.closed;
@@ -108,7 +119,16 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
             return;
         }
         if (closeFrom == CloseFrom::Uninstall) {
-            main->mnuUninstall.activate();
+            main->parts().mnuBar.mnuUninstall.activate();
+            return;
+        }
+        if (closeFrom == CloseFrom::SignalInPrintDialog) {
+            // SIGTERM while the print dialog waits: it closes as Cancel, the program as Exit.
+            Glib::signal_timeout().connect_once([&run, &app] {
+                run.printDialogShown = PrintDialogShown();
+                app->RequestExit();
+            }, 500);
+            main->parts().mnuBar.mnuPrint.activate();  // modal until dismissed
             return;
         }
         if (closeFrom == CloseFrom::Preferences) {
@@ -258,7 +278,7 @@ TEST(Startup, ADownloadStillRunningWhenTheProgramEndsLeavesNoPartialFile) {
     bool receiving = false;
     sigc::connection poll;
     app->signal_main_window_shown().connect([&] {
-        webkit_web_view_download_uri(app->mainWindow()->wbMain.view(), server.URL("/big").c_str());
+        webkit_web_view_download_uri(app->mainWindow()->parts().wbMain.view(), server.URL("/big").c_str());
         // Once the file is being written, the user closes the program.
         poll = Glib::signal_timeout().connect([&] {
             if (!g_file_test(target.c_str(), G_FILE_TEST_EXISTS)) return true;
@@ -279,6 +299,16 @@ TEST(Startup, ADownloadStillRunningWhenTheProgramEndsLeavesNoPartialFile) {
     EXPECT_TRUE(receiving);
     EXPECT_FALSE(g_file_test(target.c_str(), G_FILE_TEST_EXISTS));
     EXPECT_EQ(Downloads::Running(), 0u);
+}
+
+TEST(Startup, ASignalDuringThePrintDialogCancelsItAndCloses) {
+    SmallProgram program;
+    const ProgramRun run = program.Run(CloseFrom::SignalInPrintDialog);
+    EXPECT_TRUE(run.printDialogShown);
+    EXPECT_TRUE(run.closed);
+    EXPECT_EQ(run.hWndAtClose, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(PrintDialogShown());
 }
 
 TEST(Startup, ABrokenDirectoryEndsTheProgramWithTheTreeLoadError) {

@@ -16,21 +16,17 @@
 #include "browser/PlainBrowserWindow.h"
 #include "browser/WebBrowser.h"
 #include "support/TempDir.h"
+#include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
 
 namespace quorvel {
 namespace {
 
+using test::RunFor;
 using test::RunUntil;
 
 using namespace std::chrono_literals;
 
-
-// Lets pending work run for a short while (events that must not come).
-void RunFor(std::chrono::milliseconds time) {
-    bool over = false;
-    RunUntil([&over] { return over; }, time);
-}
 
 std::string FileURI(const std::string& path) {
     gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
@@ -100,14 +96,7 @@ private:
 
 class BrowserGuiTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static bool initialised = [] {
-            gtk_init(nullptr, nullptr);
-            Gtk::Main::init_gtkmm_internals();
-            return true;
-        }();
-        (void)initialised;
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
     void SetUp() override {
         window = std::make_unique<Gtk::Window>();
@@ -216,6 +205,34 @@ void PressKey(Gtk::Widget& widget, guint keyval) {
     gdk_event_free(event);
 }
 
+// A pane view over an address box, a caption, a status label and a progress bar, as a browser
+// window has them.
+class AddressBoxView : public BrowserPaneView {
+public:
+    AddressBoxView(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, Gtk::Label& status, Gtk::ProgressBar& pBar)
+        : window_(window), cmbURL_(cmbURL), status_(status), pBar_(pBar) {}
+    void SetCaption(const std::string& text) override { window_.set_title(text); }
+    [[nodiscard]] std::string AddressText() const override { return cmbURL_.get_entry_text(); }
+    void SetAddressText(const std::string& text) override { cmbURL_.get_entry()->set_text(text); }
+    void SetAddressList(const std::vector<std::string>& entries) override {
+        const std::string text = AddressText();
+        cmbURL_.remove_all();
+        for (const auto& e : entries) cmbURL_.append(e);
+        SetAddressText(text);
+    }
+    void SetStatusText(const std::string& text) override { status_.set_text(text); }
+    void ShowProgress(bool visible) override { pBar_.set_visible(visible); }
+    void SetProgress(double percent) override { pBar_.set_fraction(percent / 100.0); }
+    void SetBackEnabled(bool) override {}
+    void SetForwardEnabled(bool) override {}
+
+private:
+    Gtk::Window& window_;
+    Gtk::ComboBoxText& cmbURL_;
+    Gtk::Label& status_;
+    Gtk::ProgressBar& pBar_;
+};
+
 TEST_F(BrowserGuiTest, TypedAddressEntersTheListThroughTheAddressBox) {
     Gtk::Window bar;
     Gtk::ComboBoxText cmbURL(true);
@@ -223,8 +240,7 @@ TEST_F(BrowserGuiTest, TypedAddressEntersTheListThroughTheAddressBox) {
     bar.show_all();
     Gtk::Label status;
     Gtk::ProgressBar pBar;
-    Gtk::Button back, forward;
-    WidgetPaneView widgets(*window, cmbURL, status, pBar, back, forward);
+    AddressBoxView widgets(*window, cmbURL, status, pBar);
     BrowserPane typedPane(PaneKind::Main, *browser, widgets);
     typedPane.BindAddressBox(cmbURL);
 

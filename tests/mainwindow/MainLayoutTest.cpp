@@ -22,14 +22,9 @@ TEST(ResizeRule, LaysOutThePanesForTheStartSize) {
     EXPECT_EQ(layout->browserWidth, 9600 - 3215 - 90);
     EXPECT_EQ(layout->browserHeight, 7200 - 690 - 270 - 785);
     EXPECT_EQ(layout->treeHeight, 7200 - 690 - 270 - 800);
-    EXPECT_EQ(layout->treeViewHeight, layout->treeHeight - 670);
     EXPECT_EQ(layout->treeWidth, 3125);  // the splitter's left, not the designed 3120
     EXPECT_EQ(layout->splitterHeight, layout->browserHeight);
     EXPECT_EQ(layout->shadowHeight, layout->browserHeight);
-    EXPECT_EQ(layout->panel1Width, 9600 - 1420 - 1440);
-    EXPECT_EQ(layout->progressLeft, layout->panel1Width + 20);
-    EXPECT_EQ(layout->progressWidth, 1400);
-    EXPECT_EQ(layout->progressTop, 7200 - 225 - 700);
 }
 
 TEST(ResizeRule, SnapsBackBelowTheMinimumSize) {
@@ -95,8 +90,6 @@ TEST(Splitter, PlacesThePanesAtTheReleasePoint) {
     SplitterPlacement far = PlaceSplitter(ClampSplitter(0, 9510), 90, 9600);
     EXPECT_EQ(far.splitterLeft, 60);
     EXPECT_EQ(far.treeWidth, 60);
-    EXPECT_EQ(far.treeViewWidth, 25);
-    EXPECT_EQ(far.toolbarWidth, 60);
     EXPECT_EQ(far.browserLeft, 150);
     EXPECT_EQ(far.browserWidth, 9600 - 150 - 90);
 

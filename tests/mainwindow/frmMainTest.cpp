@@ -18,6 +18,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "support/TempDir.h"
+#include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
 #include "support/RecordingLauncher.h"
 
@@ -30,10 +31,7 @@ using namespace std::chrono_literals;
 
 
 // Lets pending events and layout run for a moment.
-void Settle(std::chrono::milliseconds time = 100ms) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    RunUntil([end] { return std::chrono::steady_clock::now() >= end; }, time + 100ms);
-}
+void Settle(std::chrono::milliseconds time = 100ms) { test::RunFor(time); }
 
 // An address on the loopback that nobody listens on, so a navigation fails at once.
 std::string ClosedLoopbackURL(const std::string& path) {
@@ -60,14 +58,7 @@ struct RecordingCommands : MainWindowCommands {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static bool initialised = false;
-        if (!initialised) {
-            ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
-            Gtk::Main::init_gtkmm_internals();
-            initialised = true;
-        }
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
     void SetUp() override {
         dir.Write("home.htm", "<html><head><title>Personal</title></head><body>home</body></html>");
@@ -82,7 +73,7 @@ protected:
         tree.AddSite("Garage", site + "/garage");                   // 8
         window = std::make_unique<frmMain>(services);
         window->Load(tree);
-        ASSERT_TRUE(RunUntil([this] { return window->get_mapped() && window->panes.get_allocated_width() > 1; }));
+        ASSERT_TRUE(RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
         Settle();
     }
 
@@ -95,13 +86,13 @@ protected:
     GtkTreePath* PathOf(std::size_t node) { return DirectoryPathOf(window->tree(), node); }
     bool Expanded(std::size_t node) {
         GtkTreePath* path = PathOf(node);
-        const bool expanded = gtk_tree_view_row_expanded(window->tvwMain.gobj(), path);
+        const bool expanded = gtk_tree_view_row_expanded(window->parts().Picture1.tvwMain.gobj(), path);
         gtk_tree_path_free(path);
         return expanded;
     }
     void Expand(std::size_t node) {
         GtkTreePath* path = PathOf(node);
-        gtk_tree_view_expand_row(window->tvwMain.gobj(), path, FALSE);
+        gtk_tree_view_expand_row(window->parts().Picture1.tvwMain.gobj(), path, FALSE);
         gtk_tree_path_free(path);
     }
     void Select(std::size_t node) {
@@ -109,13 +100,13 @@ protected:
         if (gtk_tree_path_get_depth(path) == 2) {
             GtkTreePath* parent = gtk_tree_path_copy(path);
             gtk_tree_path_up(parent);
-            gtk_tree_view_expand_row(window->tvwMain.gobj(), parent, FALSE);
+            gtk_tree_view_expand_row(window->parts().Picture1.tvwMain.gobj(), parent, FALSE);
             gtk_tree_path_free(parent);
         }
-        gtk_tree_selection_select_path(gtk_tree_view_get_selection(window->tvwMain.gobj()), path);
+        gtk_tree_selection_select_path(gtk_tree_view_get_selection(window->parts().Picture1.tvwMain.gobj()), path);
         gtk_tree_path_free(path);
     }
-    std::string Address() { return window->cmbURL.get_entry_text(); }
+    std::string Address() { return window->parts().CoolBar1.cmbURL.get_entry_text(); }
     void Key(guint keyval, GdkModifierType state) {
         GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
         event->key.window = GDK_WINDOW(g_object_ref(window->get_window()->gobj()));
@@ -126,7 +117,7 @@ protected:
         gtk_widget_event(GTK_WIDGET(window->gobj()), event);
         gdk_event_free(event);
     }
-    int BrowserX() { return window->wbMain.widget().get_allocation().get_x() - window->panes.get_allocation().get_x(); }
+    int BrowserX() { return window->parts().wbMain.widget().get_allocation().get_x() - window->parts().panes.get_allocation().get_x(); }
 
     ScriptedDialogs dialogs;
     MemorySettings settings;
@@ -139,7 +130,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, LoadFillsTheTreeAndLaysOutThePanes) {
-    GtkTreeModel* model = gtk_tree_view_get_model(window->tvwMain.gobj());
+    GtkTreeModel* model = gtk_tree_view_get_model(window->parts().Picture1.tvwMain.gobj());
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(gtk_tree_model_iter_n_children(model, nullptr), 3);
     GtkTreeIter books;
@@ -151,22 +142,22 @@ TEST_F(MainWindowTest, LoadFillsTheTreeAndLaysOutThePanes) {
     EXPECT_EQ(gtk_tree_model_iter_n_children(model, &books), 2);
 
     EXPECT_NE(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, ""), "");
-    EXPECT_EQ(window->Text1.get_text(), "Categories/Sites");
-    EXPECT_EQ(window->lblAddress.get_text(), "Address");
-    EXPECT_EQ(window->mnuExit.get_label(), "E_xit");
-    EXPECT_TRUE(window->mnuExit.get_use_underline());
-    EXPECT_EQ(window->mnuHideShowTool.get_label(), "Hide _Expanded Description");
-    EXPECT_EQ(window->Toolbar3Buttons.size(), 8u);
+    EXPECT_EQ(window->parts().Picture1.Text1.get_text(), "Categories/Sites");
+    EXPECT_EQ(window->parts().CoolBar1.lblAddress.get_text(), "Address");
+    EXPECT_EQ(window->parts().mnuBar.mnuExit.get_label(), "E_xit");
+    EXPECT_TRUE(window->parts().mnuBar.mnuExit.get_use_underline());
+    EXPECT_EQ(window->parts().mnuBar.mnuHideShowTool.get_label(), "Hide _Expanded Description");
+    EXPECT_EQ(window->parts().CoolBar1.Toolbar3Buttons.size(), 8u);
     // A tool item keeps its tip on the button inside it.
-    EXPECT_EQ(window->Toolbar3Buttons[6]->get_child()->get_tooltip_text(), "Home");
-    EXPECT_EQ(window->Toolbar5Buttons[0]->get_child()->get_tooltip_text(), "Go to Site");
-    EXPECT_EQ(window->Toolbar6Button->get_child()->get_tooltip_text(), "Show/Hide Sites");
-    EXPECT_FALSE(window->picShadow.get_visible());
-    EXPECT_FALSE(window->picFolks.get_visible());
+    EXPECT_EQ(window->parts().CoolBar1.Toolbar3Buttons[6]->get_child()->get_tooltip_text(), "Home");
+    EXPECT_EQ(window->parts().Picture1.Toolbar5Buttons[0]->get_child()->get_tooltip_text(), "Go to Site");
+    EXPECT_EQ(window->parts().CoolBar1.Toolbar6Button->get_child()->get_tooltip_text(), "Show/Hide Sites");
+    EXPECT_FALSE(window->parts().picShadow.get_visible());
+    EXPECT_FALSE(window->parts().picFolks.get_visible());
 
     // The browser starts right of the splitter: 3125 + 90 twips.
     EXPECT_NEAR(BrowserX(), TwipsToPixels(3215), 1);
-    EXPECT_NEAR(window->Picture1.get_allocated_width(), TwipsToPixels(3125), 1);
+    EXPECT_NEAR(window->parts().Picture1.get_allocated_width(), TwipsToPixels(3125), 1);
     // The personal page is the first navigation.
     EXPECT_TRUE(RunUntil([this] { return Address().find("home.htm") != std::string::npos; }));
 
@@ -186,7 +177,7 @@ TEST_F(MainWindowTest, ExpandingACategoryCollapsesThePreviousOne) {
     EXPECT_TRUE(Expanded(4));
     // Closed by hand and opened again: the others stay as they are.
     GtkTreePath* books = PathOf(4);
-    gtk_tree_view_collapse_row(window->tvwMain.gobj(), books);
+    gtk_tree_view_collapse_row(window->parts().Picture1.tvwMain.gobj(), books);
     gtk_tree_path_free(books);
     Expand(4);
     EXPECT_TRUE(Expanded(4));
@@ -196,32 +187,32 @@ TEST_F(MainWindowTest, ExpandingACategoryCollapsesThePreviousOne) {
 
 TEST_F(MainWindowTest, HideAndShowStayInStepBetweenMenuAndButton) {
     const int shownX = BrowserX();
-    window->mnuHideShow.activate();
+    window->parts().mnuBar.mnuHideShow.activate();
     EXPECT_FALSE(window->TreePaneVisible());
-    EXPECT_FALSE(window->Picture1.get_visible());
-    EXPECT_FALSE(window->picSplitter.get_visible());
+    EXPECT_FALSE(window->parts().Picture1.get_visible());
+    EXPECT_FALSE(window->parts().picSplitter.get_visible());
     EXPECT_EQ(window->HideShowCaption(), "Show Categories/Sites");
-    EXPECT_EQ(window->mnuHideShow.get_label(), "Show Categories/Sites");
+    EXPECT_EQ(window->parts().mnuBar.mnuHideShow.get_label(), "Show Categories/Sites");
     EXPECT_EQ(window->BrowserPaneSpan().left, 0);
     EXPECT_TRUE(RunUntil([this] { return BrowserX() == 0; }));
 
-    g_signal_emit_by_name(window->Toolbar6Button->gobj(), "clicked");
+    g_signal_emit_by_name(window->parts().CoolBar1.Toolbar6Button->gobj(), "clicked");
     EXPECT_TRUE(window->TreePaneVisible());
     EXPECT_EQ(window->HideShowCaption(), "Hide Categories/Sites");
-    EXPECT_EQ(window->mnuHideShow.get_label(), "Hide Categories/Sites");
+    EXPECT_EQ(window->parts().mnuBar.mnuHideShow.get_label(), "Hide Categories/Sites");
     EXPECT_TRUE(RunUntil([&] { return BrowserX() == shownX; }));
 
     // The other way round: the button hides, the menu shows.
-    g_signal_emit_by_name(window->Toolbar6Button->gobj(), "clicked");
+    g_signal_emit_by_name(window->parts().CoolBar1.Toolbar6Button->gobj(), "clicked");
     EXPECT_EQ(window->HideShowCaption(), "Show Categories/Sites");
     EXPECT_TRUE(RunUntil([this] { return BrowserX() == 0; }));
-    window->mnuHideShow.activate();
-    EXPECT_TRUE(window->Picture1.get_visible());
-    EXPECT_EQ(window->mnuHideShow.get_label(), "Hide Categories/Sites");
+    window->parts().mnuBar.mnuHideShow.activate();
+    EXPECT_TRUE(window->parts().Picture1.get_visible());
+    EXPECT_EQ(window->parts().mnuBar.mnuHideShow.get_label(), "Hide Categories/Sites");
     EXPECT_TRUE(RunUntil([&] { return BrowserX() == shownX; }));
 
     // A resize while hidden puts the browser at the tree pane's left.
-    window->mnuHideShow.activate();
+    window->parts().mnuBar.mnuHideShow.activate();
     window->resize(700, 500);
     EXPECT_TRUE(RunUntil([this] { return window->get_width() == 700 && BrowserX() == 0; }));
 }
@@ -231,18 +222,18 @@ TEST_F(MainWindowTest, TreeTipsShowCutOffTextsUntilSwitchedOff) {
     Settle();
     EXPECT_EQ(window->TreeTipFor(6), window->tree().Text(6));  // far wider than the pane
     EXPECT_EQ(window->TreeTipFor(5), "");                       // fits
-    EXPECT_TRUE(window->tvwMain.get_has_tooltip());
+    EXPECT_TRUE(window->parts().Picture1.tvwMain.get_has_tooltip());
 
-    window->mnuHideShowTool.activate();
+    window->parts().mnuBar.mnuHideShowTool.activate();
     EXPECT_FALSE(window->TreeTipsOn());
-    EXPECT_FALSE(window->tvwMain.get_has_tooltip());
+    EXPECT_FALSE(window->parts().Picture1.tvwMain.get_has_tooltip());
     EXPECT_EQ(window->TreeTipFor(6), "");
-    EXPECT_EQ(window->mnuHideShowTool.get_label(), "Show Expanded Description");
+    EXPECT_EQ(window->parts().mnuBar.mnuHideShowTool.get_label(), "Show Expanded Description");
 
-    window->mnuHideShowTool.activate();
+    window->parts().mnuBar.mnuHideShowTool.activate();
     EXPECT_TRUE(window->TreeTipsOn());
     EXPECT_EQ(window->HideShowToolCaption(), "Hide Expanded Description");
-    EXPECT_EQ(window->mnuHideShowTool.get_label(), "Hide Expanded Description");
+    EXPECT_EQ(window->parts().mnuBar.mnuHideShowTool.get_label(), "Hide Expanded Description");
     EXPECT_EQ(window->TreeTipFor(6), window->tree().Text(6));
 }
 
@@ -292,9 +283,9 @@ TEST_F(MainWindowTest, RealDoubleClicksOpenSitesAndToggleCategories) {
     const auto doubleClick = [this](std::size_t node) {
         GtkTreePath* path = PathOf(node);
         GdkRectangle cell;
-        gtk_tree_view_get_cell_area(window->tvwMain.gobj(), path, nullptr, &cell);
+        gtk_tree_view_get_cell_area(window->parts().Picture1.tvwMain.gobj(), path, nullptr, &cell);
         gtk_tree_path_free(path);
-        GdkWindow* bin = gtk_tree_view_get_bin_window(window->tvwMain.gobj());
+        GdkWindow* bin = gtk_tree_view_get_bin_window(window->parts().Picture1.tvwMain.gobj());
         for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS,
                                   GDK_BUTTON_RELEASE}) {
             GdkEvent* event = gdk_event_new(type);
@@ -304,7 +295,7 @@ TEST_F(MainWindowTest, RealDoubleClicksOpenSitesAndToggleCategories) {
             event->button.y = cell.y + cell.height / 2.0;
             event->button.time = GDK_CURRENT_TIME;
             gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-            gtk_widget_event(GTK_WIDGET(window->tvwMain.gobj()), event);
+            gtk_widget_event(GTK_WIDGET(window->parts().Picture1.tvwMain.gobj()), event);
             gdk_event_free(event);
         }
         Settle(50ms);
@@ -323,17 +314,17 @@ TEST_F(MainWindowTest, RealDoubleClicksOpenSitesAndToggleCategories) {
 TEST_F(MainWindowTest, CommandsGoThroughTheInterfaceOnceSet) {
     // Unset: nothing happens, nothing breaks.
     window->Toolbar3_ButtonClick(6);
-    window->mnuAbout.activate();
+    window->parts().mnuBar.mnuAbout.activate();
 
     RecordingCommands commands;
     window->SetCommands(&commands);
     window->Toolbar3_ButtonClick(6);
     window->Toolbar5_ButtonClick(3);
-    window->mnuSearch.activate();
-    window->mnuAbout.activate();
-    window->mnuPreferences.activate();
+    window->parts().mnuBar.mnuSearch.activate();
+    window->parts().mnuBar.mnuAbout.activate();
+    window->parts().mnuBar.mnuPreferences.activate();
     window->Toolbar2_ButtonClick(6);
-    window->mnuUninstall.activate();
+    window->parts().mnuBar.mnuUninstall.activate();
     window->Toolbar3_ButtonClick(8);
     window->Toolbar2_ButtonClick(4);  // the separator
     window->Toolbar3_ButtonClick(0);
@@ -362,12 +353,12 @@ TEST_F(MainWindowTest, HomeFollowsTheSettings) {
 }
 
 TEST_F(MainWindowTest, SplitterReleaseClampsAndMovesThePanes) {
-    const int clientTwips = static_cast<int>(PixelsToTwips(window->panes.get_allocated_width()));
+    const int clientTwips = static_cast<int>(PixelsToTwips(window->parts().panes.get_allocated_width()));
     window->SplitterPressed();
     window->SplitterMoved(-100000);
-    EXPECT_TRUE(window->picShadow.get_visible());
+    EXPECT_TRUE(window->parts().picShadow.get_visible());
     window->SplitterReleased();
-    EXPECT_FALSE(window->picShadow.get_visible());
+    EXPECT_FALSE(window->parts().picShadow.get_visible());
     EXPECT_EQ(window->SplitterLeft(), 60);
     EXPECT_EQ(window->BrowserPaneSpan().left, 150);
     EXPECT_TRUE(RunUntil([this] { return BrowserX() == TwipsToPixels(150); }));
@@ -379,7 +370,7 @@ TEST_F(MainWindowTest, SplitterReleaseClampsAndMovesThePanes) {
 
     // Moving without pressing first does not show the shadow.
     window->SplitterMoved(50);
-    EXPECT_FALSE(window->picShadow.get_visible());
+    EXPECT_FALSE(window->parts().picShadow.get_visible());
 }
 
 TEST_F(MainWindowTest, ShrinkingStopsAtTheMinimumSize) {
@@ -389,16 +380,16 @@ TEST_F(MainWindowTest, ShrinkingStopsAtTheMinimumSize) {
     const auto minimumWidth = [](int treeWidth) { return TwipsToPixels(treeWidth + 1000 - 90); };
     const auto requested = [this] {
         int minimum = 0, natural = 0;
-        window->panes.get_preferred_width(minimum, natural);
+        window->parts().panes.get_preferred_width(minimum, natural);
         return minimum;
     };
     EXPECT_NEAR(requested(), minimumWidth(3125), 1);
     window->resize(50, 50);
     ASSERT_TRUE(RunUntil([this] { return window->get_width() < 640; }));
     Settle();
-    EXPECT_GE(window->panes.get_allocated_width(), minimumWidth(3125) - 1);
-    const int statusTwips = std::max(static_cast<int>(PixelsToTwips(window->sbMain.get_allocated_height())), 270);
-    EXPECT_NEAR(window->panes.get_allocated_height(), TwipsToPixels(3000 - statusTwips - 785), 1);
+    EXPECT_GE(window->parts().panes.get_allocated_width(), minimumWidth(3125) - 1);
+    const int statusTwips = std::max(static_cast<int>(PixelsToTwips(window->parts().sbMain.get_allocated_height())), 270);
+    EXPECT_NEAR(window->parts().panes.get_allocated_height(), TwipsToPixels(3000 - statusTwips - 785), 1);
 
     // A narrower tree pane lowers the minimum.
     window->SplitterPressed();
@@ -443,11 +434,11 @@ TEST_F(MainWindowTest, ExitRunsTheUnloadHooksInOrder) {
         done();
     };
     window->onUnloaded = [&] { calls.push_back("unloaded"); };
-    window->mnuExit.activate();
+    window->parts().mnuBar.mnuExit.activate();
     EXPECT_EQ(calls, (std::vector<std::string>{"others", "notice", "unloaded"}));
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "x"), "");
     EXPECT_TRUE(window->Unloading());
-    window->mnuExit.activate();  // a second Exit does nothing more
+    window->parts().mnuBar.mnuExit.activate();  // a second Exit does nothing more
     EXPECT_EQ(calls.size(), 3u);
 }
 

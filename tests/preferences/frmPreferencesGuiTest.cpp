@@ -5,6 +5,8 @@
 #include <gtkmm.h>
 
 #include "platform/ScriptedDialogs.h"
+#include "support/GuiEnvironment.h"
+#include "support/MainLoopWait.h"
 #include "preferences/frmPreferences.h"
 #include "support/RecordingLauncher.h"
 #include "support/KeyPress.h"
@@ -14,18 +16,11 @@ namespace quorvel {
 namespace {
 
 // Lets pending GTK work run, for at most a short while.
-void Pump() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    auto context = Glib::MainContext::get_default();
-    while (std::chrono::steady_clock::now() < end && context->iteration(false)) {
-    }
-}
+void Pump() { test::RunPending(); }
 
 class PreferencesWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static auto app = Gtk::Application::create("org.quorvel.tests.preferences", Gio::APPLICATION_NON_UNIQUE);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
     std::unique_ptr<frmPreferences> Load(EditorOpener opener = {}) {
         auto form = std::make_unique<frmPreferences>(services, std::move(opener));
         form->show();
@@ -124,7 +119,7 @@ TEST_F(PreferencesWindowTest, EditHidesTheWindowOnceTheEditorShowsUntilItIsDone)
     editor.set_modal(true);
     std::function<void()> back;
     auto form = Load([&back](std::function<void()> whenDone) { back = std::move(whenDone); });
-    form->set_modal(true);  // as ShowPreferences shows it
+    form->set_modal(true);  // as RunModal shows it
     form->optPersonal.set_active(true);
     form->txtHomePage.set_text("http://half.typed");
     form->cmdEdit.clicked();

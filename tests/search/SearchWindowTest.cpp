@@ -9,6 +9,9 @@
 #include "SearchFixture.h"
 #include "platform/SettingsStore.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/WindowLifetime.h"
+#include "support/GuiEnvironment.h"
+#include "support/MainLoopWait.h"
 #include "search/frmSearch.h"
 #include "support/MainLoopWait.h"
 #include "support/RecordingLauncher.h"
@@ -18,13 +21,13 @@ namespace {
 
 class SearchWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
-        Gtk::Main::init_gtkmm_internals();
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
     void SetUp() override { tree = test::LoadFixture(); }
-    void TearDown() override { frmSearch::Unload(); }
+    void TearDown() override {
+        frmSearch::Unload();
+        RunDeferredNow();
+    }
 
     frmSearch& Show() {
         return frmSearch::ShowFor(owner, services, tree, [this](const std::string& a) { opened.push_back(a); });
@@ -32,16 +35,10 @@ protected:
 
     // Runs the main loop until the window reports the end of its search, for at most 20 s.
     bool WaitForSearch(frmSearch& form) {
-        auto loop = Glib::MainLoop::create();
         bool finished = false;
-        sigc::connection done = form.signal_search_finished().connect([&] {
-            finished = true;
-            loop->quit();
-        });
-        auto timeout = Glib::signal_timeout().connect_seconds([&] { loop->quit(); return false; }, 20);
-        if (form.Searching()) loop->run();
+        sigc::connection done = form.signal_search_finished().connect([&] { finished = true; });
+        test::RunUntil([&] { return finished || !form.Searching(); });
         done.disconnect();
-        timeout.disconnect();
         return finished || !form.Searching();
     }
 
@@ -248,9 +245,7 @@ TEST_F(SearchWindow, UnloadDuringASearchEndsItAndGivesBackTheCursor) {
     EXPECT_EQ(frmSearch::Instance(), nullptr);
     EXPECT_FALSE(owner.get_window()->get_cursor());
     // The scan's next slice must not run on the destroyed window.
-    auto loop = Glib::MainLoop::create();
-    Glib::signal_timeout().connect_once([&] { loop->quit(); }, 200);
-    loop->run();
+    test::RunFor(std::chrono::milliseconds(200));
     EXPECT_NE(&Show(), nullptr);
 }
 
@@ -291,17 +286,7 @@ TEST_F(SearchWindow, UnloadFromAMessageBoxOfTheWindowWaitsForItsCodeToReturn) {
     unloading.AnswerMsgBox(MsgResult::Yes);
     form->cmdSearch.clicked();
     ASSERT_TRUE(form->Searching());
-    auto loop = Glib::MainLoop::create();
-    auto quitWhenDestroyed = Glib::signal_timeout().connect(
-        [&] {
-            if (unloading.destroyed) loop->quit();
-            return !unloading.destroyed;
-        },
-        10);
-    auto deadline = Glib::signal_timeout().connect_seconds([&] { loop->quit(); return false; }, 20);
-    loop->run();
-    quitWhenDestroyed.disconnect();
-    deadline.disconnect();
+    test::RunUntil([&] { return unloading.destroyed; });
     ASSERT_EQ(unloading.shown().size(), 1u);
     EXPECT_EQ(unloading.shown()[0].title, "Continue Search?");
     EXPECT_TRUE(unloading.stillThere);
@@ -320,9 +305,7 @@ TEST_F(SearchWindow, UnloadFromAMessageBoxOfTheWindowWaitsForItsCodeToReturn) {
     EXPECT_TRUE(unloading.stillThere);
     EXPECT_TRUE(unloading.hidden);
     EXPECT_EQ(frmSearch::Instance(), nullptr);
-    while (!unloading.destroyed && Glib::MainContext::get_default()->iteration(false)) {
-    }
-    EXPECT_TRUE(unloading.destroyed);
+    EXPECT_TRUE(test::RunUntil([&] { return unloading.destroyed; }, std::chrono::seconds(5)));
     ASSERT_EQ(unloading.shown().size(), 1u);
     EXPECT_EQ(unloading.shown()[0].title, "No site selected");
 
@@ -411,8 +394,7 @@ TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {
     ASSERT_TRUE(WaitForSearch(form));
     form.cmdCancel.clicked();
     EXPECT_EQ(frmSearch::Instance(), nullptr);
-    while (Glib::MainContext::get_default()->iteration(false)) {
-    }
+    test::RunPending();
 
     frmSearch& again = frmSearch::ShowFor(nullptr, services, tree, {});
     EXPECT_EQ(again.txtSearch.get_text(), "");

@@ -23,4 +23,18 @@ inline bool RunUntil(const std::function<bool()>& done,
     return reached;
 }
 
+// Lets the main loop run for time: events that must not come, or layout that settles.
+inline void RunFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    RunUntil([end] { return std::chrono::steady_clock::now() >= end; }, time + std::chrono::milliseconds(100));
+}
+
+// Runs what is pending now, without waiting for more, for at most limit.
+inline void RunPending(std::chrono::milliseconds limit = std::chrono::milliseconds(300)) {
+    auto context = Glib::MainContext::get_default();
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end && context->iteration(false)) {
+    }
+}
+
 }  // namespace quorvel::test

@@ -1,4 +1,4 @@
-#include "app/HomeRule.h"
+#include "preferences/HomeRule.h"
 
 namespace quorvel {
 

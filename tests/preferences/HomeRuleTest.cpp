@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/HomeRule.h"
+#include "preferences/HomeRule.h"
 
 namespace quorvel {
 namespace {

@@ -1,0 +1,190 @@
+#include "mainwindow/MainBars.h"
+
+#include "mainwindow/MainLayout.h"
+#include "mainwindow/Mnemonic.h"
+#include "platform/Twips.h"
+
+namespace quorvel {
+namespace {
+
+// Designed heights of the cool bar's rows.
+constexpr int kAddressBandHeight = 360;
+constexpr int kSecondRowHeight = 360;
+
+Gtk::MenuItem MakeItem(std::string_view caption) { return Gtk::MenuItem(ToMnemonic(caption), true); }
+
+}  // namespace
+
+Gtk::ToolButton* AddToolButton(Gtk::Toolbar& bar, const char* icon, const char* tip) {
+    auto* button = Gtk::make_managed<Gtk::ToolButton>();
+    button->set_icon_name(icon);
+    button->set_tooltip_text(tip);
+    bar.append(*button);
+    return button;
+}
+
+MainMenuBar::MainMenuBar(const Glib::RefPtr<Gtk::AccelGroup>& accel)
+    : mnuFile(MakeItem("File")),
+      mnuOpen(MakeItem("Open a file")),
+      mnuPrint(MakeItem("Print")),
+      mnuExit(MakeItem("E&xit")),
+      mnuEdit(MakeItem("Edit")),
+      mnuCut(MakeItem("Cut")),
+      mnuCopy(MakeItem("Copy")),
+      mnuPaste(MakeItem("Paste")),
+      mnuSelectAll(MakeItem("Select All")),
+      mnuPreferences(MakeItem("Preferences")),
+      mnuView(MakeItem("View")),
+      mnuSearch(MakeItem("Search Quorvel")),
+      mnuHideShow(MakeItem(kHideTreeCaption)),
+      mnuFind(MakeItem("Find on this page")),
+      mnuGo(MakeItem("&Go")),
+      mnuBack(MakeItem("Back")),
+      mnuForward(MakeItem("Forward")),
+      mnuHideShowTool(MakeItem(kTipsInitialCaption)),
+      mnuHelp(MakeItem("Help")),
+      mnuAbout(MakeItem("&About Quorvel")),
+      mnuUninstall(MakeItem("Uninstall Quorvel")) {
+    auto add = [&accel](Gtk::Menu& menu, Gtk::MenuItem& item, guint key = 0) {
+        menu.append(item);
+        if (key) item.add_accelerator("activate", accel, key, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
+    };
+    auto separator = [](Gtk::Menu& menu) { menu.append(*Gtk::make_managed<Gtk::SeparatorMenuItem>()); };
+
+    add(menuFile, mnuOpen, GDK_KEY_o);
+    separator(menuFile);
+    add(menuFile, mnuPrint, GDK_KEY_p);
+    separator(menuFile);
+    add(menuFile, mnuExit);
+    mnuFile.set_submenu(menuFile);
+
+    add(menuEdit, mnuCut, GDK_KEY_x);
+    add(menuEdit, mnuCopy, GDK_KEY_c);
+    add(menuEdit, mnuPaste, GDK_KEY_v);
+    separator(menuEdit);
+    add(menuEdit, mnuSelectAll, GDK_KEY_a);
+    separator(menuEdit);
+    add(menuEdit, mnuPreferences);
+    mnuEdit.set_submenu(menuEdit);
+
+    add(menuView, mnuSearch, GDK_KEY_s);
+    add(menuView, mnuHideShow);
+    separator(menuView);
+    add(menuView, mnuFind, GDK_KEY_f);
+    separator(menuView);
+    add(menuGo, mnuBack, GDK_KEY_b);
+    add(menuGo, mnuForward, GDK_KEY_n);
+    mnuGo.set_submenu(menuGo);
+    add(menuView, mnuGo);
+    separator(menuView);
+    add(menuView, mnuHideShowTool);
+    mnuView.set_submenu(menuView);
+
+    add(menuHelp, mnuAbout);
+    separator(menuHelp);
+    add(menuHelp, mnuUninstall);
+    mnuHelp.set_submenu(menuHelp);
+
+    for (Gtk::MenuItem* top : {&mnuFile, &mnuEdit, &mnuView, &mnuHelp}) append(*top);
+}
+
+CoolBar::CoolBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+    for (Gtk::Toolbar* bar : {&Toolbar1, &Toolbar6, &Toolbar2, &Toolbar3}) {
+        bar->set_toolbar_style(Gtk::TOOLBAR_ICONS);
+        bar->set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
+    }
+
+    // Band 1: the address bar.
+    auto* addressLabel = Gtk::make_managed<Gtk::ToolItem>();
+    lblAddress.set_margin_start(4);
+    lblAddress.set_margin_end(4);
+    addressLabel->add(lblAddress);
+    Toolbar1.append(*addressLabel);
+    auto* addressBox = Gtk::make_managed<Gtk::ToolItem>();
+    addressBox->set_expand(true);
+    addressBox->add(cmbURL);
+    Toolbar1.append(*addressBox);
+    Toolbar1Go = Gtk::make_managed<Gtk::ToolButton>("Go");
+    Toolbar1Go->set_tooltip_text("Go To Site");
+    Toolbar1Go->set_is_important(true);
+    Toolbar1.append(*Toolbar1Go);
+    Toolbar1.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
+    Toolbar1.set_show_arrow(false);
+    Toolbar1.set_size_request(-1, TwipsToPixels(kAddressBandHeight));
+    coolRow1_.pack_start(Toolbar1, Gtk::PACK_EXPAND_WIDGET);
+
+    // Band 2: show or hide the tree pane.
+    Toolbar6Button = AddToolButton(Toolbar6, "sidebar-show-symbolic", "Show/Hide Sites");
+    Toolbar6.set_show_arrow(false);
+
+    // Band 3: edit commands, the directory's web site and the preferences.
+    const std::pair<const char*, const char*> editButtons[] = {{"edit-cut-symbolic", "Cut"},
+                                                                {"edit-copy-symbolic", "Copy"},
+                                                                {"edit-paste-symbolic", "Paste"},
+                                                                {nullptr, nullptr},
+                                                                {"web-browser-symbolic", "Quorvel Home Page"},
+                                                                {"preferences-system-symbolic", "Modify your Preferences"}};
+    for (const auto& [icon, tip] : editButtons) {
+        if (!icon) {
+            Toolbar2.append(*Gtk::make_managed<Gtk::SeparatorToolItem>());
+            continue;
+        }
+        Toolbar2Buttons.push_back(AddToolButton(Toolbar2, icon, tip));
+    }
+
+    // Band 4: the eight navigation buttons.
+    const std::pair<const char*, const char*> navButtons[] = {
+        {"go-previous-symbolic", "Go Back"},
+        {"go-next-symbolic", "Go Forward"},
+        {"process-stop-symbolic", "Stop"},
+        {"view-refresh-symbolic", "Refresh"},
+        {"document-print-symbolic", "Print"},
+        {"system-search-symbolic", "Search Categories/Sites"},
+        {"go-home-symbolic", "Home"},
+        {"bookmark-new-symbolic", "Add Web Page to Personal Home Page"}};
+    for (const auto& [icon, tip] : navButtons) {
+        Toolbar3Buttons.push_back(AddToolButton(Toolbar3, icon, tip));
+    }
+
+    // The second row: bands 2 to 4 in their fixed order, one height for the row.
+    coolRow2_.set_size_request(-1, TwipsToPixels(kSecondRowHeight));
+    coolRow2_.pack_start(Toolbar6, Gtk::PACK_SHRINK);
+    coolRow2_.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
+    coolRow2_.pack_start(Toolbar2, Gtk::PACK_SHRINK);
+    coolRow2_.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
+    coolRow2_.pack_start(Toolbar3, Gtk::PACK_EXPAND_WIDGET);
+    pack_start(coolRow1_, Gtk::PACK_SHRINK);
+    pack_start(coolRow2_, Gtk::PACK_SHRINK);
+}
+
+MainStatusBar::MainStatusBar() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {
+    sbPanel1.set_xalign(0);
+    sbPanel1.set_ellipsize(Pango::ELLIPSIZE_END);
+    sbPanel1.set_margin_start(4);
+    sbPanel2.set_size_request(TwipsToPixels(kStatusPanel2Width), -1);
+    pBar.set_margin_start(TwipsToPixels(kProgressInset));
+    pBar.set_valign(Gtk::ALIGN_CENTER);
+    pBar.set_size_request(-1, TwipsToPixels(kProgressBarHeight));
+    pBar.set_no_show_all(true);
+    sbPanel2.pack_start(pBar, Gtk::PACK_EXPAND_WIDGET);
+    sbPanel3.set_size_request(TwipsToPixels(kStatusPanel3Width), -1);
+    set_size_request(-1, TwipsToPixels(kStatusBarHeight));
+    pack_start(sbPanel1, Gtk::PACK_EXPAND_WIDGET);
+    pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
+    pack_start(sbPanel2, Gtk::PACK_SHRINK);
+    pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
+    pack_start(sbPanel3, Gtk::PACK_SHRINK);
+    UpdateClock();
+    clock_ = Glib::signal_timeout().connect_seconds(
+        [this] {
+            UpdateClock();
+            return true;
+        },
+        1);
+}
+
+MainStatusBar::~MainStatusBar() { clock_.disconnect(); }
+
+void MainStatusBar::UpdateClock() { sbPanel3.set_text(Glib::DateTime::create_now_local().format("%X")); }
+
+}  // namespace quorvel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <vector>
+
+namespace quorvel {
+
+// Appends a tool button showing icon, with tip as its tool tip.
+Gtk::ToolButton* AddToolButton(Gtk::Toolbar& bar, const char* icon, const char* tip);
+
+// The main window's menu bar (mnuBar), captions as given with '&' turned into GTK mnemonics.
+// The window connects the items to its commands.
+class MainMenuBar : public Gtk::MenuBar {
+public:
+    // Shortcuts go into accel, the window's accelerator group.
+    explicit MainMenuBar(const Glib::RefPtr<Gtk::AccelGroup>& accel);
+
+    Gtk::MenuItem mnuFile, mnuOpen, mnuPrint, mnuExit;
+    Gtk::MenuItem mnuEdit, mnuCut, mnuCopy, mnuPaste, mnuSelectAll, mnuPreferences;
+    Gtk::MenuItem mnuView, mnuSearch, mnuHideShow, mnuFind, mnuGo, mnuBack, mnuForward, mnuHideShowTool;
+    Gtk::MenuItem mnuHelp, mnuAbout, mnuUninstall;
+    Gtk::Menu menuFile, menuEdit, menuView, menuGo, menuHelp;
+};
+
+// The cool bar (CoolBar1): the address band in the first row; the tree pane's button, the edit
+// bar and the navigation bar in the second. The window connects the buttons to its commands.
+class CoolBar : public Gtk::Box {
+public:
+    CoolBar();
+
+    Gtk::Toolbar Toolbar1, Toolbar6, Toolbar2, Toolbar3;
+    Gtk::Label lblAddress{"Address"};
+    Gtk::ComboBoxText cmbURL{true};
+    std::vector<Gtk::ToolButton*> Toolbar3Buttons;  // index 0 is button 1 (Back)
+    std::vector<Gtk::ToolButton*> Toolbar2Buttons;  // the five buttons, separator left out
+    Gtk::ToolButton* Toolbar6Button = nullptr;
+    Gtk::ToolButton* Toolbar1Go = nullptr;
+
+private:
+    Gtk::Box coolRow1_{Gtk::ORIENTATION_HORIZONTAL}, coolRow2_{Gtk::ORIENTATION_HORIZONTAL};
+};
+
+// The status bar (sbMain): panel 1 the text, panel 2 under the progress bar, panel 3 the clock.
+class MainStatusBar : public Gtk::Box {
+public:
+    MainStatusBar();
+    ~MainStatusBar() override;
+
+    Gtk::Label sbPanel1, sbPanel3;
+    Gtk::Box sbPanel2{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::ProgressBar pBar;
+
+private:
+    void UpdateClock();
+    sigc::connection clock_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,189 @@
+#include "mainwindow/TreePane.h"
+
+#include "mainwindow/DirectoryTreeModel.h"
+#include "mainwindow/MainBars.h"
+#include "mainwindow/MainLayout.h"
+#include "platform/Twips.h"
+
+namespace quorvel {
+
+TreePane::TreePane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+    // The caption strip: a read-only text in the menu's colours, never focused.
+    Text1.set_text("Categories/Sites");
+    Text1.set_editable(false);
+    Text1.set_can_focus(false);
+    Text1.set_has_frame(false);
+    Text1.set_width_chars(16);
+    auto* captionItem = Gtk::make_managed<Gtk::ToolItem>();
+    captionItem->add(Text1);
+    Toolbar4.append(*captionItem);
+    Toolbar4.set_show_arrow(false);
+    Toolbar4.get_style_context()->add_class("menubar");
+    Toolbar4.set_size_request(-1, TwipsToPixels(kCaptionStripHeight));
+
+    Toolbar5Buttons.push_back(AddToolButton(Toolbar5, "go-jump-symbolic", "Go to Site"));
+    Toolbar5.append(*Gtk::make_managed<Gtk::SeparatorToolItem>());
+    Toolbar5Buttons.push_back(AddToolButton(Toolbar5, "system-search-symbolic", "Search Sites"));
+    Toolbar5.set_size_request(-1, TwipsToPixels(kCaptionStripHeight));
+    connections_.push_back(Toolbar5Buttons[0]->signal_clicked().connect([this] { Toolbar5_ButtonClick(1); }));
+    connections_.push_back(Toolbar5Buttons[1]->signal_clicked().connect([this] { Toolbar5_ButtonClick(3); }));
+
+    treeScroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    treeScroll.add(tvwMain);
+    tvwMain.set_headers_visible(false);
+    // Fixed row heights keep a tree of a million entries quick to show and scroll.
+    auto* column = Gtk::manage(new Gtk::TreeViewColumn());
+    auto* cell = Gtk::manage(new Gtk::CellRendererText());
+    column->pack_start(*cell, true);
+    column->add_attribute(*cell, "text", 0);
+    column->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+    tvwMain.append_column(*column);
+    tvwMain.set_fixed_height_mode(true);
+    tvwMain.set_has_tooltip(true);
+    // The C signal: gtkmm's would try to wrap our own model type, which has no C++ wrapper.
+    rowExpandedId_ = g_signal_connect(tvwMain.gobj(), "row-expanded", G_CALLBACK(&TreePane::OnRowExpanded), this);
+    connections_.push_back(
+        tvwMain.signal_button_press_event().connect(sigc::mem_fun(*this, &TreePane::OnTreeButtonPress), false));
+    connections_.push_back(tvwMain.signal_query_tooltip().connect(sigc::mem_fun(*this, &TreePane::OnTreeQueryTooltip)));
+
+    for (Gtk::Toolbar* bar : {&Toolbar4, &Toolbar5}) {
+        bar->set_toolbar_style(Gtk::TOOLBAR_ICONS);
+        bar->set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
+    }
+    pack_start(Toolbar4, Gtk::PACK_SHRINK);
+    pack_start(Toolbar5, Gtk::PACK_SHRINK);
+    pack_start(treeScroll, Gtk::PACK_EXPAND_WIDGET);
+}
+
+TreePane::~TreePane() {
+    for (auto& c : connections_) c.disconnect();
+    if (rowExpandedId_ && tvwMain.gobj()) g_signal_handler_disconnect(tvwMain.gobj(), rowExpandedId_);
+    Detach();
+}
+
+void TreePane::Attach(DirectoryTree tree) {
+    tree_ = std::move(tree);
+    model_ = NewDirectoryTreeModel(&tree_);
+    gtk_tree_view_set_model(tvwMain.gobj(), model_);
+    accordion_.Reset(tree_.Count());
+}
+
+void TreePane::Detach() {
+    if (!model_) return;
+    gtk_tree_view_set_model(tvwMain.gobj(), nullptr);
+    g_object_unref(model_);
+    model_ = nullptr;
+}
+
+void TreePane::SetTipsOn(bool on) {
+    tipsOn_ = on;
+    tvwMain.set_has_tooltip(on);
+}
+
+std::optional<std::size_t> TreePane::SelectedNode() {
+    if (!model_) return std::nullopt;
+    GtkTreeIter iter;
+    GtkTreeModel* model = nullptr;
+    if (!gtk_tree_selection_get_selected(gtk_tree_view_get_selection(tvwMain.gobj()), &model, &iter)) {
+        return std::nullopt;
+    }
+    return DirectoryNodeOf(&iter);
+}
+
+void TreePane::OnRowExpanded(GtkTreeView*, GtkTreeIter* iter, GtkTreePath*, gpointer self) {
+    static_cast<TreePane*>(self)->tvwMain_Expand(DirectoryNodeOf(iter));
+}
+
+void TreePane::tvwMain_Expand(std::size_t node) {
+    if (!model_) return;
+    const std::size_t previous = accordion_.LastExpanded();
+    const auto collapse = accordion_.Expand(tree_, node);
+    if (accordion_.LastExpanded() == previous) return;  // the same category again
+    if (collapse && tree_.IsCategory(*collapse)) {
+        GtkTreePath* path = DirectoryPathOf(tree_, *collapse);
+        gtk_tree_view_collapse_row(tvwMain.gobj(), path);
+        gtk_tree_path_free(path);
+    }
+    GtkTreePath* path = DirectoryPathOf(tree_, node);
+    gtk_tree_view_scroll_to_cell(tvwMain.gobj(), path, nullptr, FALSE, 0, 0);
+    gtk_tree_path_free(path);
+}
+
+bool TreePane::OnTreeButtonPress(GdkEventButton* event) {
+    // The first click of a double-click has already selected the row under the pointer.
+    if (event->type == GDK_2BUTTON_PRESS && event->button == 1) tvwMain_DblClick();
+    return false;
+}
+
+void TreePane::tvwMain_DblClick() {
+    const auto node = SelectedNode();
+    if (!node) return;
+    // On the other platform the tree view itself opens or closes a category on a double-click;
+    // GTK's does not, so the window does it here.
+    if (tree_.IsCategory(*node)) {
+        GtkTreePath* path = DirectoryPathOf(tree_, *node);
+        if (gtk_tree_view_row_expanded(tvwMain.gobj(), path)) {
+            gtk_tree_view_collapse_row(tvwMain.gobj(), path);
+        } else {
+            gtk_tree_view_expand_row(tvwMain.gobj(), path, FALSE);
+        }
+        gtk_tree_path_free(path);
+    }
+    OpenSelectedSite();
+}
+
+void TreePane::OpenSelectedSite() {
+    const auto node = SelectedNode();
+    if (!node) return;
+    const std::string_view tag = tree_.Tag(*node);
+    if (IsOpenableTag(tag) && onOpenSite) onOpenSite(std::string(tag));
+}
+
+void TreePane::Toolbar5_ButtonClick(int index) {
+    switch (SitesBarButton(index)) {
+        case SitesBarCommand::GoToSite: OpenSelectedSite(); break;
+        case SitesBarCommand::Search:
+            if (onSearch) onSearch();
+            break;
+        case SitesBarCommand::None: break;
+    }
+}
+
+std::string TreePane::TreeTipFor(std::size_t node) {
+    if (!tipsOn_ || !model_ || node < 1 || node > tree_.Count()) return "";
+    GtkTreePath* path = DirectoryPathOf(tree_, node);
+    GdkRectangle cell;
+    gtk_tree_view_get_cell_area(tvwMain.gobj(), path, gtk_tree_view_get_column(tvwMain.gobj(), 0), &cell);
+    gtk_tree_path_free(path);
+    if (cell.height == 0) return "";  // not shown (its category is closed)
+    const std::string text(tree_.Text(node));
+    auto layout = tvwMain.create_pango_layout(text);
+    int textWidth = 0, textHeight = 0;
+    layout->get_pixel_size(textWidth, textHeight);
+    int treeX = 0, treeY = 0;
+    tvwMain.convert_bin_window_to_tree_coords(cell.x, cell.y, treeX, treeY);
+    Gdk::Rectangle visible;
+    tvwMain.get_visible_rect(visible);
+    const int padding = 2;  // the text cell's own horizontal padding
+    const bool cutOff = treeX + padding + textWidth > visible.get_x() + visible.get_width();
+    return cutOff ? text : "";
+}
+
+bool TreePane::OnTreeQueryTooltip(int x, int y, bool keyboard, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
+    if (!tipsOn_ || !model_ || keyboard) return false;
+    int binX = 0, binY = 0;
+    tvwMain.convert_widget_to_bin_window_coords(x, y, binX, binY);
+    GtkTreePath* path = nullptr;
+    if (!gtk_tree_view_get_path_at_pos(tvwMain.gobj(), binX, binY, &path, nullptr, nullptr, nullptr)) return false;
+    GtkTreeIter iter;
+    std::string text;
+    if (gtk_tree_model_get_iter(model_, &iter, path)) text = TreeTipFor(DirectoryNodeOf(&iter));
+    if (!text.empty()) {
+        tooltip->set_text(text);
+        gtk_tree_view_set_tooltip_row(tvwMain.gobj(), tooltip->gobj(), path);
+    }
+    gtk_tree_path_free(path);
+    return !text.empty();
+}
+
+}  // namespace quorvel

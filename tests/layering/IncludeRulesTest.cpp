@@ -1,0 +1,102 @@
+// Dependencies point one way: each folder of the sources includes only the folders below it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What each folder may include besides itself. The directory tool uses both the directory and
+// the search engine, so it sits above both.
+const std::map<std::string, std::set<std::string>> kAllowed = {
+    {"common", {}},
+    {"platform", {"common"}},
+    {"directory", {"common", "platform"}},
+    {"browser", {"common", "platform"}},
+    {"search", {"common", "platform", "directory", "browser"}},
+    {"homepage", {"common", "platform", "directory", "browser"}},
+    {"preferences", {"common", "platform", "directory", "browser"}},
+    {"about", {"common", "platform", "directory", "browser"}},
+    {"uninstall", {"common", "platform", "directory", "browser"}},
+    {"mainwindow", {"common", "platform", "directory", "browser", "search", "homepage", "preferences", "about",
+                    "uninstall"}},
+    {"app", {"common", "platform", "directory", "browser", "search", "homepage", "preferences", "about", "uninstall",
+             "mainwindow"}},
+    {"tools", {"common", "platform", "directory", "search"}},
+};
+
+// The folder a source file belongs to: src/<folder>/..., or "tools" for everything under
+// tools/ and for the directory tool's own files wherever they sit.
+std::string FolderOf(const fs::path& relative) {
+    auto it = relative.begin();
+    if (it == relative.end()) return "";
+    const std::string top = it->string();
+    if (top == "tools") return "tools";
+    if (top != "src" || ++it == relative.end()) return "";
+    const std::string folder = it->string();
+    if (folder == "directory" && ++it != relative.end() && it->string() == "tool") return "tools";
+    return folder;
+}
+
+// Every include of a folder that the table does not allow, as "file -> folder/header".
+std::vector<std::string> Violations(const fs::path& root) {
+    static const std::regex include(R"re(^\s*#\s*include\s*"([a-z]+)/([^"]+)")re");
+    std::vector<std::string> found;
+    for (const char* top : {"src", "tools"}) {
+        if (!fs::exists(root / top)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+            const auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            const fs::path relative = fs::relative(entry.path(), root);
+            const std::string folder = FolderOf(relative);
+            std::ifstream in(entry.path());
+            std::string line;
+            std::smatch m;
+            while (std::getline(in, line)) {
+                if (!std::regex_search(line, m, include)) continue;
+                const std::string target = m[1].str();
+                if (target == folder || !kAllowed.count(target)) continue;
+                const auto allowed = kAllowed.find(folder);
+                if (allowed == kAllowed.end() || !allowed->second.count(target)) {
+                    found.push_back(relative.string() + " -> " + target + "/" + m[2].str());
+                }
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(IncludeRules, TheSourcesIncludeOnlyFoldersBelowTheirOwn) {
+    EXPECT_EQ(Violations(QUORVEL_SOURCE_DIR), std::vector<std::string>{});
+}
+
+TEST(IncludeRules, AnIncludeAgainstTheDirectionIsReported) {
+    test::TempDir root;
+    fs::create_directories(root.path() + "src/mainwindow");
+    fs::create_directories(root.path() + "src/search");
+    fs::create_directories(root.path() + "src/directory/tool");
+    fs::create_directories(root.path() + "tools/quorvel-directory");
+    root.Write("src/mainwindow/frmMain.cpp",
+               "#include \"mainwindow/frmMain.h\"\n#include \"search/frmSearch.h\"\n  #  include \"app/HomeRule.h\"\n");
+    root.Write("src/search/SearchEngine.h", "#include <string>\n#include \"QuorvelConfig.h\"\n#include \"homepage/X.h\"\n");
+    root.Write("src/directory/tool/main.cpp", "#include \"search/SearchEngine.h\"\n");
+    root.Write("tools/quorvel-directory/main.cpp", "#include \"search/SearchEngine.h\"\n#include \"mainwindow/M.h\"\n");
+    EXPECT_EQ(Violations(root.path()), (std::vector<std::string>{"src/mainwindow/frmMain.cpp -> app/HomeRule.h",
+                                                                 "src/search/SearchEngine.h -> homepage/X.h",
+                                                                 "tools/quorvel-directory/main.cpp -> mainwindow/M.h"}));
+}
+
+}  // namespace
+}  // namespace quorvel

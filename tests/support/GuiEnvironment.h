@@ -1,0 +1,18 @@
+#pragma once
+
+#include <gtkmm.h>
+
+namespace quorvel::test {
+
+// The one start-up of GTK and gtkmm for the GUI tests of a process; false without a display.
+// Call it from SetUpTestSuite: ASSERT_TRUE(test::StartGtk()) << "no display".
+inline bool StartGtk() {
+    static const bool started = [] {
+        if (!gtk_init_check(nullptr, nullptr)) return false;
+        Gtk::Main::init_gtkmm_internals();
+        return true;
+    }();
+    return started;
+}
+
+}  // namespace quorvel::test
