@@ -402,6 +402,8 @@ void WebBrowser::ClosePrintDialog() {
     g_list_free(windows);
 }
 
+void WebBrowser::GrabFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
+
 std::string WebBrowser::LocationURL() const { return Text(webkit_web_view_get_uri(view_)); }
 
 std::string WebBrowser::LocationName() const {

@@ -56,6 +56,8 @@ public:
     // Closes the print dialog that a prompting Print of this browser has open, as its Cancel
     // button does; the Print then returns. Nothing happens when none is open.
     void ClosePrintDialog();
+    // Puts the keyboard focus into the page.
+    void GrabFocus();
 
     [[nodiscard]] std::string LocationURL() const override;
     [[nodiscard]] std::string LocationName() const override;

@@ -89,12 +89,12 @@ protected:
         tree.AddSite("Local page", pageURI);
         window = std::make_unique<frmMain>(services);
         window->Load(tree);
-        ASSERT_TRUE(RunUntil([this] { return window->get_mapped() && window->panes.get_allocated_width() > 1; }));
+        ASSERT_TRUE(RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
         window->present();
         ASSERT_TRUE(RunUntil([this] { return window->is_active(); })) << "the window has no input focus";
         window->pane().Navigate(pageURI);
         ASSERT_TRUE(RunUntil([this] {
-            return Address() == pageURI && !window->wbMain.Busy() && window->get_title() == "Quorvel - Edit page";
+            return Address() == pageURI && !window->parts().wbMain.Busy() && window->get_title() == "Quorvel - Edit page";
         }));
         clipboard = Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD);
     }
@@ -106,16 +106,16 @@ protected:
     }
 
     PageCommands& commands() { return window->pageCommands(); }
-    Gtk::Entry& entry() { return *window->cmbURL.get_entry(); }
-    std::string Address() { return window->cmbURL.get_entry_text(); }
+    Gtk::Entry& entry() { return *window->parts().CoolBar1.cmbURL.get_entry(); }
+    std::string Address() { return window->parts().CoolBar1.cmbURL.get_entry_text(); }
 
     void FocusAddress(int start, int end) {
         entry().grab_focus();
         entry().select_region(start, end);
     }
     void FocusPage() {
-        window->wbMain.GrabFocus();
-        ASSERT_TRUE(RunUntil([this] { return window->get_focus() == &window->wbMain.widget(); }));
+        window->parts().wbMain.GrabFocus();
+        ASSERT_TRUE(RunUntil([this] { return window->get_focus() == &window->parts().wbMain.widget(); }));
         // The page takes the focus later, and resets its selection then.
         ASSERT_TRUE(RunUntil([this] { return Evaluate("String(document.hasFocus())") == "true"; }));
     }
@@ -129,7 +129,7 @@ protected:
             bool* finished;
         } answer{&text, &finished};
         webkit_web_view_evaluate_javascript(
-            window->wbMain.view(), script.c_str(), -1, nullptr, nullptr, nullptr,
+            window->parts().wbMain.view(), script.c_str(), -1, nullptr, nullptr, nullptr,
             [](GObject* view, GAsyncResult* result, gpointer data) {
                 auto* a = static_cast<Answer*>(data);
                 if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
@@ -232,10 +232,10 @@ TEST_F(EditCommandsGuiTest, SelectAllTypedInTheAddressBoxSelectsThePage) {
 }
 
 TEST_F(EditCommandsGuiTest, EditMenuIsEnabledFromTheStateWhenItOpens) {
-    Gtk::Menu& menu = *window->mnuEdit.get_submenu();
+    Gtk::Menu& menu = *window->parts().mnuBar.mnuEdit.get_submenu();
     auto enabled = [this] {
-        return std::make_tuple(window->mnuCut.get_sensitive(), window->mnuCopy.get_sensitive(),
-                               window->mnuPaste.get_sensitive());
+        return std::make_tuple(window->parts().mnuBar.mnuCut.get_sensitive(), window->parts().mnuBar.mnuCopy.get_sensitive(),
+                               window->parts().mnuBar.mnuPaste.get_sensitive());
     };
     auto open = [&] {
         menu.show();
@@ -245,7 +245,7 @@ TEST_F(EditCommandsGuiTest, EditMenuIsEnabledFromTheStateWhenItOpens) {
     EmptyClipboard();
     open();
     EXPECT_EQ(enabled(), std::make_tuple(false, false, false));
-    EXPECT_TRUE(window->mnuSelectAll.get_sensitive());
+    EXPECT_TRUE(window->parts().mnuBar.mnuSelectAll.get_sensitive());
     menu.hide();
     // Closed, the items take their shortcuts again.
     EXPECT_EQ(enabled(), std::make_tuple(true, true, true));
@@ -253,8 +253,8 @@ TEST_F(EditCommandsGuiTest, EditMenuIsEnabledFromTheStateWhenItOpens) {
     // Text arriving on the clipboard while the menu is up enables Paste there and then.
     open();
     clipboard->set_text("later");
-    EXPECT_TRUE(RunUntil([this] { return window->mnuPaste.get_sensitive(); }));
-    EXPECT_FALSE(window->mnuCopy.get_sensitive());
+    EXPECT_TRUE(RunUntil([this] { return window->parts().mnuBar.mnuPaste.get_sensitive(); }));
+    EXPECT_FALSE(window->parts().mnuBar.mnuCopy.get_sensitive());
     menu.hide();
 
     Press(XK_a, true);
@@ -269,12 +269,12 @@ TEST_F(EditCommandsGuiTest, EditMenuIsEnabledFromTheStateWhenItOpens) {
     FocusAddress(0, 4);
     FocusPage();
     open();
-    EXPECT_TRUE(window->mnuCut.get_sensitive());
+    EXPECT_TRUE(window->parts().mnuBar.mnuCut.get_sensitive());
     menu.hide();
 }
 
 TEST_F(EditCommandsGuiTest, FindBarSearchesAsYouTypeAndEscapeClosesIt) {
-    window->tvwMain.grab_focus();
+    window->parts().Picture1.tvwMain.grab_focus();
     Press(XK_f, true);
     ASSERT_TRUE(RunUntil([this] { return commands().findBar() && commands().findBar()->IsOpen(); }));
     FindBar& bar = *commands().findBar();
@@ -289,7 +289,7 @@ TEST_F(EditCommandsGuiTest, FindBarSearchesAsYouTypeAndEscapeClosesIt) {
 
     Press(XK_Escape);
     EXPECT_TRUE(RunUntil([&] { return !bar.IsOpen(); }));
-    EXPECT_EQ(window->get_focus(), &window->wbMain.widget());
+    EXPECT_EQ(window->get_focus(), &window->parts().wbMain.widget());
 
     // Again from the address box: the bar comes back with the last search selected.
     FocusAddress(0, 0);
@@ -440,7 +440,7 @@ TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
     EXPECT_EQ(Address(), pageURI);
 
     step = 2;
-    window->mnuOpen.activate();
+    window->parts().mnuBar.mnuOpen.activate();
     ASSERT_EQ(step, 3);
     EXPECT_TRUE(RunUntil([&] { return Address() == FileURI(other) && window->get_title() == "Quorvel - Other"; }))
         << Address() << " " << window->get_title();
@@ -451,7 +451,7 @@ TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
     const std::string before = Address();
     dialogs.AnswerMsgBox(MsgResult::No);
     step = 4;
-    window->mnuOpen.activate();
+    window->parts().mnuBar.mnuOpen.activate();
     ASSERT_EQ(step, 6);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "Quorvel - Open File Dialog");
@@ -462,9 +462,9 @@ TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
 
     // Yes: the pane goes to the file, and WebKit shows its error page for it.
     dialogs.AnswerMsgBox(MsgResult::Yes);
-    window->mnuOpen.activate();
+    window->parts().mnuBar.mnuOpen.activate();
     EXPECT_EQ(step, 7);
-    EXPECT_TRUE(RunUntil([&] { return Address() == FileURI(missing) && !window->wbMain.Busy(); })) << Address();
+    EXPECT_TRUE(RunUntil([&] { return Address() == FileURI(missing) && !window->parts().wbMain.Busy(); })) << Address();
 }
 
 }  // namespace

@@ -124,7 +124,9 @@ TEST(DesktopLauncher, NetworkSettingsTryEachProgramInTurn) {
 
     Program(dir, "second-settings", "echo \"$1\" > \"" + dir.path() + "started\"");
     EXPECT_TRUE(launcher.OpenNetworkSettings());
-    EXPECT_TRUE(RunUntil([&] { return std::filesystem::exists(dir.path() + "started"); }));
+    EXPECT_TRUE(RunUntil([&] {
+        return std::filesystem::exists(dir.path() + "started") && dir.Read("started").ends_with('\n');
+    }));
     EXPECT_EQ(dir.Read("started"), "network\n");
     EXPECT_EQ(NetworkSettingsCommands().front(), (std::vector<std::string>{"gnome-control-center", "network"}));
 }
@@ -136,7 +138,10 @@ TEST(DesktopLauncher, OpensOnlyMailAddressesInTheMailProgram) {
     DesktopLauncher launcher;
     const Status opened = launcher.OpenMail("mailto:team@example.org?subject=Hello%20there");
     ASSERT_TRUE(opened.ok()) << opened.error().description;
-    ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(dir.path() + "mailed"); }));
+    // The shell makes the file before it writes the line: wait for the whole line.
+    ASSERT_TRUE(RunUntil([&] {
+        return std::filesystem::exists(dir.path() + "mailed") && dir.Read("mailed").ends_with('\n');
+    }));
     EXPECT_EQ(dir.Read("mailed"), "mailto:team@example.org?subject=Hello%20there\n");
 
     EXPECT_FALSE(launcher.OpenMail("file:///etc/passwd").ok());
