@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest
   xvfb xauth dbus dbus-x11 adwaita-icon-theme fonts-dejavu-core
   librsvg2-common libgl1-mesa-dri
+  libx11-dev
 )
 
 missing=()
