@@ -214,11 +214,19 @@ void EndAll(const std::set<pid_t>& pids) {
     }
 }
 
-// A session bus of the launch's own, without service activation (nothing is installed for it).
-std::optional<std::pair<pid_t, std::string>> StartBus(const std::vector<std::string>& env) {
+// A session bus of the launch's own, without service activation: no service files are named,
+// so nothing the desktop has installed (an accessibility bus, say) is started through it.
+std::optional<std::pair<pid_t, std::string>> StartBus(const fs::path& root, const std::vector<std::string>& env) {
+    const fs::path config = root / "session-bus.conf";
+    std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
+                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                             "<busconfig><type>session</type><listen>unix:tmpdir=" << root.string()
+                          << "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+                             "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
-    const pid_t pid = Spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}, env, fds[1]);
+    const pid_t pid =
+        Spawn({"/usr/bin/dbus-daemon", "--config-file=" + config.string(), "--nofork", "--print-address=1"}, env, fds[1]);
     close(fds[1]);
     std::string address;
     char c;
@@ -332,7 +340,7 @@ Outcome RunOnce(const Program& program, const std::string& page, const std::stri
     env.push_back("XDG_DATA_HOME=" + (root / "data").string());
     env.push_back("XDG_CACHE_HOME=" + (root / "cache").string());
     env.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
-    const auto bus = StartBus(env);
+    const auto bus = StartBus(root, env);
     if (!bus) {
         std::fprintf(stderr, "startup_bench: cannot start a session bus\n");
         return outcome;
