@@ -75,19 +75,24 @@ void QuorvelApplication::Main() {
     add_window(*splash_);
     splash_->show();
     SetCursor(splash_.get(), "wait");
+    // The web engine takes longer to start (its processes, then the page) than the splash is
+    // shown, so it starts under the splash: once the splash has been painted, the main window is
+    // made hidden and its start page begins to load. The user sees the same start-up, only the
+    // page is ready when the window appears.
+    splashPainted_ = splash_->signal_draw().connect(
+        [this](const Cairo::RefPtr<Cairo::Context>&) {
+            splashPainted_.disconnect();
+            earlyMain_ = Glib::signal_idle().connect([this] {
+                CreateMainWindow();
+                return false;
+            });
+            return false;
+        },
+        true);
     splashTimer_ = Glib::signal_timeout().connect(
         [this] {
             Glib::signal_idle().connect_once([this] {
-                main_ = std::make_unique<frmMain>(services_);
-                main_->onUnloadOtherWindows = [this] { CloseOtherWindows(); };
-                main_->onShowUnloadNotice = [this](std::function<void()> done) {
-                    unload_ = std::make_unique<frmUnload>();
-                    add_window(*unload_);
-                    main_->DetachTree();
-                    unload_->Run(main_->tree(), std::move(done));
-                };
-                main_->onUnloaded = [this] { OnUnloaded(); };
-                add_window(*main_);
+                CreateMainWindow();
                 loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
                 if (auto opened = loader_->Open(); !opened) {
                     FailStartup("QVL: TreeLoad Error", opened.error());
@@ -98,6 +103,23 @@ void QuorvelApplication::Main() {
             return false;  // the timer fires once
         },
         kSplashDelayMs);
+}
+
+void QuorvelApplication::CreateMainWindow() {
+    splashPainted_.disconnect();
+    earlyMain_.disconnect();
+    if (main_) return;
+    main_ = std::make_unique<frmMain>(services_);
+    main_->onUnloadOtherWindows = [this] { CloseOtherWindows(); };
+    main_->onShowUnloadNotice = [this](std::function<void()> done) {
+        unload_ = std::make_unique<frmUnload>();
+        add_window(*unload_);
+        main_->DetachTree();
+        unload_->Run(main_->tree(), std::move(done));
+    };
+    main_->onUnloaded = [this] { OnUnloaded(); };
+    add_window(*main_);
+    main_->OpenStartPage();
 }
 
 bool QuorvelApplication::LoadStep() {
@@ -166,6 +188,8 @@ void QuorvelApplication::FailStartup(const std::string& title, const Error& erro
     services_.dialogs.MsgBox(error.text(), MsgButtons::OK, MsgIcon::Exclamation, title);
     exitStatus_ = kExitStartupFailed;
     loadIdle_.disconnect();
+    splashPainted_.disconnect();
+    earlyMain_.disconnect();
     for (Gtk::Window* w : get_windows()) remove_window(*w);
     quit();
 }
@@ -185,7 +209,7 @@ void QuorvelApplication::OnUnloaded() {
     closed_.emit();
     // Destroy the windows from the main loop, not from inside their own handlers, and not while
     // a nested loop (a print dialog, say) still has the main window's code on its stack.
-    Glib::signal_timeout().connect([this] {
+    unloadedTimer_ = Glib::signal_timeout().connect([this] {
         if (g_main_depth() > 1) return true;
         unload_.reset();
         main_.reset();
@@ -213,6 +237,8 @@ void QuorvelApplication::RequestExit() {
     } else if (!main_ || !main_->Unloading()) {
         // Still starting: nothing to save yet.
         splashTimer_.disconnect();
+        splashPainted_.disconnect();
+        earlyMain_.disconnect();
         loadIdle_.disconnect();
         for (Gtk::Window* w : get_windows()) remove_window(*w);
         quit();
@@ -220,9 +246,14 @@ void QuorvelApplication::RequestExit() {
 }
 
 void QuorvelApplication::OnShutdown() {
+    // The loop may end before the windows' own destruction comes round; it must not come round
+    // in a later loop, after this object.
+    unloadedTimer_.disconnect();
     exitRetry_.disconnect();
     screenshotLoaded_.disconnect();
     splashTimer_.disconnect();
+    splashPainted_.disconnect();
+    earlyMain_.disconnect();
     loadIdle_.disconnect();
     unload_.reset();
     windows_.reset();

@@ -50,6 +50,7 @@ protected:
 private:
     void OnShutdown();
     void Main();
+    void CreateMainWindow();
     bool LoadStep();
     void FinishLoad();
     void ScheduleScreenshot();
@@ -66,8 +67,11 @@ private:
     std::unique_ptr<DirectoryLoader> loader_;
     sigc::connection splashTimer_;
     sigc::connection loadIdle_;
+    sigc::connection splashPainted_;
+    sigc::connection earlyMain_;
     sigc::connection screenshotLoaded_;
     sigc::connection exitRetry_;
+    sigc::connection unloadedTimer_;
     bool started_ = false;
     int exitStatus_ = 0;
     sigc::signal<void()> mainShown_;

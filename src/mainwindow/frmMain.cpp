@@ -390,13 +390,19 @@ void frmMain::Load(DirectoryTree tree) {
     model_ = NewDirectoryTreeModel(&tree_);
     gtk_tree_view_set_model(tvwMain.gobj(), model_);
     resize(640, 480);
-    pane_->Navigate(services_.appFolder + "home.htm");
+    OpenStartPage();
     accordion_.Reset(tree_.Count());
     Timer1.disconnect();
     // The handle exists once the window is realized; record it before showing, as at load.
     realize();
     (void)services_.settings.SaveSetting(kAppName, kSectionData, kKeyHWnd, NativeHandle());
     show();
+}
+
+void frmMain::OpenStartPage() {
+    if (startPageOpened_) return;
+    startPageOpened_ = true;
+    pane_->Navigate(services_.appFolder + "home.htm");
 }
 
 std::string frmMain::NativeHandle() {

@@ -30,11 +30,19 @@ struct ProgramRun {
     std::string hWndAtClose;
     std::size_t nodesAtClose = 99;
     int status = -1;
+    // When the main window was first there: hidden under the splash, its start page already
+    // asked for before the tree had loaded. And how often the start page was asked for at all.
+    bool firstSeenHiddenUnderSplash = false;
+    std::size_t nodesAtFirstSight = 99;
+    std::string addressAtFirstSight;
+    int startPageRequests = 0;
+    bool startPageLoaded = false;
 };
 
 // Runs the program over folder until it ends, closing it through Exit once it is shown, or
 // while the modal Preferences window is open, or while another nested loop runs.
-enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop };
+// AfterStartPage: through Exit once the main window is shown and its start page has loaded.
+enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop, AfterStartPage };
 
 ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs,
                       CloseFrom closeFrom = CloseFrom::Exit) {
@@ -44,6 +52,23 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
     options.unique = false;
     auto app = QuorvelApplication::create(services, options);
     ProgramRun run;
+    auto firstSight = Glib::signal_timeout().connect([&] {
+        frmMain* main = app->mainWindow();
+        if (!main) return true;
+        run.firstSeenHiddenUnderSplash = !main->get_visible() && app->splash() && app->splash()->get_visible();
+        run.nodesAtFirstSight = main->tree().Count();
+        run.addressAtFirstSight = main->wbMain.LocationURL();
+        main->wbMain.signal_before_navigate2().connect([&run](const std::string& url) {
+            if (url.find("home.htm") != std::string::npos) ++run.startPageRequests;
+        });
+        main->wbMain.signal_document_complete().connect([&run, closeFrom, main](const std::string&) {
+            run.startPageLoaded = true;
+            if (run.shown && closeFrom == CloseFrom::AfterStartPage) {
+                Glib::signal_idle().connect_once([main] { main->Unload(); });
+            }
+        });
+        return false;
+    }, 1);
     app->signal_main_window_shown().connect([&] {
         run.shown = true;
         frmMain* main = app->mainWindow();
@@ -81,6 +106,7 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
             main->Toolbar2_ButtonClick(6);  // "Modify your Preferences": modal until closed
             return;
         }
+        if (closeFrom == CloseFrom::AfterStartPage && !run.startPageLoaded) return;
         main->Unload();  // what Exit does
     });
     app->signal_closed().connect([&] {
@@ -98,6 +124,7 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
     run.status = app->run();
     if (run.status == 0) run.status = app->exitStatus();
     deadline.disconnect();
+    firstSight.disconnect();
     return run;
 }
 
@@ -144,6 +171,20 @@ struct SmallProgram {
     }
     ProgramRun Run(CloseFrom closeFrom) { return RunProgram(folder, settings, dialogs, closeFrom); }
 };
+
+TEST(Startup, TheStartPageLoadsUnderTheSplashAndOnlyOnce) {
+    // The engine is slower to start than the splash is shown: the page is asked for as soon as
+    // the main window exists, hidden, before the tree has loaded; the load itself does not ask again.
+    SmallProgram program;
+    const ProgramRun run = program.Run(CloseFrom::AfterStartPage);
+    EXPECT_TRUE(run.shown);
+    EXPECT_TRUE(run.startPageLoaded);
+    EXPECT_TRUE(run.firstSeenHiddenUnderSplash);
+    EXPECT_EQ(run.nodesAtFirstSight, 0u);
+    EXPECT_EQ(run.addressAtFirstSight, "file://" + program.folder.path() + "home.htm");
+    EXPECT_EQ(run.startPageRequests, 1);
+    EXPECT_EQ(run.status, 0);
+}
 
 TEST(Startup, ClosingWhilePreferencesIsOpenEndsTheProgram) {
     SmallProgram program;
