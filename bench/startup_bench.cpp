@@ -6,7 +6,10 @@
 // Meanwhile the launched program's processes (the program and every process it starts) are
 // sampled for their summed resident memory and their number.
 //
-//     startup_bench [--rounds N] [--verbose]
+//     startup_bench [--rounds N] [--app DIR] [--verbose]
+//
+// DIR is the application folder to launch Quorvel from (by default the build's), so that an
+// older build can be measured against the same yardstick.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -57,6 +60,7 @@ struct Outcome {
 };
 
 bool verbose = false;
+std::string appDir = QUORVEL_APP_DIR;
 
 // Seconds on the system's monotonic clock, to line up with what a launched program logs.
 double Monotonic(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
@@ -91,7 +95,7 @@ std::vector<std::string> PrepareQuorvel(const fs::path& root, const std::string&
     // the program looks for it: beside the program, and in the user's data folder.
     const fs::path app = root / "app";
     fs::create_directories(app);
-    for (const auto& entry : fs::directory_iterator(QUORVEL_APP_DIR)) {
+    for (const auto& entry : fs::directory_iterator(appDir)) {
         if (!entry.is_regular_file() || entry.path().filename() == "home.htm") continue;
         fs::copy_file(entry.path(), app / entry.path().filename());
     }
@@ -416,10 +420,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--app") == 0 && i + 1 < argc) {
+            appDir = argv[++i];
         } else if (std::strcmp(argv[i], "--verbose") == 0) {
             verbose = true;
         } else {
-            std::fprintf(stderr, "usage: startup_bench [--rounds N] [--verbose]\n");
+            std::fprintf(stderr, "usage: startup_bench [--rounds N] [--app DIR] [--verbose]\n");
             return 2;
         }
     }
@@ -440,8 +446,8 @@ int main(int argc, char** argv) {
     const Program bare{"bare WebKitGTK", &PrepareBare};
     const Program quorvel{"Quorvel", &PrepareQuorvel};
 
-    std::printf("start page: %s (title \"%s\"); %d rounds after one warm-up launch of each\n", QUORVEL_HOME_PAGE,
-                title.c_str(), rounds);
+    std::printf("Quorvel from %s; start page %s (title \"%s\"); %d rounds after one warm-up launch of each\n",
+                appDir.c_str(), QUORVEL_HOME_PAGE, title.c_str(), rounds);
     RunOnce(bare, page, title, watch);
     RunOnce(quorvel, page, title, watch);
 

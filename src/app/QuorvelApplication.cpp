@@ -119,6 +119,10 @@ void QuorvelApplication::CreateMainWindow() {
     };
     main_->onUnloaded = [this] { OnUnloaded(); };
     add_window(*main_);
+    startPageLoaded_ = main_->wbMain.signal_document_complete().connect([this](const std::string&) {
+        startPageDone_ = true;
+        startPageLoaded_.disconnect();
+    });
     main_->OpenStartPage();
 }
 
@@ -178,6 +182,11 @@ void QuorvelApplication::ScheduleScreenshot() {
             RequestExit();
         }, 1000);
     };
+    // The start page began loading under the splash and may be there already.
+    if (startPageDone_) {
+        (*take)();
+        return;
+    }
     screenshotLoaded_ = main_->wbMain.signal_document_complete().connect([take](const std::string&) { (*take)(); });
     Glib::signal_timeout().connect_once([take] { (*take)(); }, 20000);
 }
@@ -249,6 +258,7 @@ void QuorvelApplication::OnShutdown() {
     // The loop may end before the windows' own destruction comes round; it must not come round
     // in a later loop, after this object.
     unloadedTimer_.disconnect();
+    startPageLoaded_.disconnect();
     exitRetry_.disconnect();
     screenshotLoaded_.disconnect();
     splashTimer_.disconnect();

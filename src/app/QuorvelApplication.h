@@ -72,6 +72,8 @@ private:
     sigc::connection screenshotLoaded_;
     sigc::connection exitRetry_;
     sigc::connection unloadedTimer_;
+    sigc::connection startPageLoaded_;
+    bool startPageDone_ = false;
     bool started_ = false;
     int exitStatus_ = 0;
     sigc::signal<void()> mainShown_;
