@@ -397,6 +397,10 @@ void frmMain::Load(DirectoryTree tree) {
     realize();
     (void)services_.settings.SaveSetting(kAppName, kSectionData, kKeyHWnd, NativeHandle());
     show();
+    // Showing gives the address box the focus, which selects its text; the start page's address
+    // may already be in it (the page loads while the window is hidden) and stays unselected, as
+    // when it arrives after the window is up.
+    if (Gtk::Entry* entry = cmbURL.get_entry(); entry && entry->is_focus()) entry->select_region(0, 0);
 }
 
 void frmMain::OpenStartPage() {

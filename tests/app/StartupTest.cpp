@@ -37,6 +37,7 @@ struct ProgramRun {
     std::string addressAtFirstSight;
     int startPageRequests = 0;
     bool startPageLoaded = false;
+    bool addressSelectedAtShow = true;
 };
 
 // Runs the program over folder until it ends, closing it through Exit once it is shown, or
@@ -74,6 +75,8 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         frmMain* main = app->mainWindow();
         run.nodesAtShow = main->tree().Count();
         run.hWndAtShow = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
+        int from = 0, to = 0;
+        run.addressSelectedAtShow = main->cmbURL.get_entry()->get_selection_bounds(from, to);
         EXPECT_TRUE(main->get_visible());
         main->Toolbar5_ButtonClick(3);  // "Search Sites"
         run.searchOpened = frmSearch::Instance() != nullptr && frmSearch::Instance()->get_visible();
@@ -183,6 +186,8 @@ TEST(Startup, TheStartPageLoadsUnderTheSplashAndOnlyOnce) {
     EXPECT_EQ(run.nodesAtFirstSight, 0u);
     EXPECT_EQ(run.addressAtFirstSight, "file://" + program.folder.path() + "home.htm");
     EXPECT_EQ(run.startPageRequests, 1);
+    // Its address, there before the window, is not selected when the window takes the focus.
+    EXPECT_FALSE(run.addressSelectedAtShow);
     EXPECT_EQ(run.status, 0);
 }
 
