@@ -118,19 +118,24 @@ void QuorvelApplication::Main() {
     add_window(*splash_);
     splash_->show();
     SetCursor(splash_.get(), "wait");
+    // The web engine takes longer to start (its processes, then the page) than the splash is
+    // shown, so it starts under the splash: once the splash has been painted, the main window is
+    // made hidden and its start page begins to load. The user sees the same start-up, only the
+    // page is ready when the window appears.
+    splashPainted_ = splash_->signal_draw().connect(
+        [this](const Cairo::RefPtr<Cairo::Context>&) {
+            splashPainted_.disconnect();
+            earlyMain_ = Glib::signal_idle().connect([this] {
+                CreateMainWindow();
+                return false;
+            });
+            return false;
+        },
+        true);
     splashTimer_ = Glib::signal_timeout().connect(
         [this] {
             Glib::signal_idle().connect_once([this] {
-                main_ = std::make_unique<frmMain>(services_);
-                main_->onUnloadOtherWindows = [this] { CloseOtherWindows(); };
-                main_->onShowUnloadNotice = [this](std::function<void()> done) {
-                    unload_ = std::make_unique<frmUnload>();
-                    add_window(*unload_);
-                    main_->DetachTree();
-                    unload_->Run(main_->tree(), std::move(done));
-                };
-                main_->onUnloaded = [this] { OnUnloaded(); };
-                add_window(*main_);
+                CreateMainWindow();
                 loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
                 if (auto opened = loader_->Open(); !opened) {
                     FailStartup("QVL: TreeLoad Error", opened.error());
@@ -141,6 +146,27 @@ void QuorvelApplication::Main() {
             return false;  // the timer fires once
         },
         kSplashDelayMs);
+}
+
+void QuorvelApplication::CreateMainWindow() {
+    splashPainted_.disconnect();
+    earlyMain_.disconnect();
+    if (main_) return;
+    main_ = std::make_unique<frmMain>(services_);
+    main_->onUnloadOtherWindows = [this] { CloseOtherWindows(); };
+    main_->onShowUnloadNotice = [this](std::function<void()> done) {
+        unload_ = std::make_unique<frmUnload>();
+        add_window(*unload_);
+        main_->DetachTree();
+        unload_->Run(main_->tree(), std::move(done));
+    };
+    main_->onUnloaded = [this] { OnUnloaded(); };
+    add_window(*main_);
+    startPageLoaded_ = main_->signal_page_loaded().connect([this](const std::string&) {
+        startPageDone_ = true;
+        startPageLoaded_.disconnect();
+    });
+    main_->OpenStartPage();
 }
 
 bool QuorvelApplication::LoadStep() {
@@ -201,6 +227,11 @@ void QuorvelApplication::ScheduleScreenshot() {
             RequestExit();
         }, 1000);
     };
+    // The start page began loading under the splash and may be there already.
+    if (startPageDone_) {
+        (*take)();
+        return;
+    }
     screenshotLoaded_ = main_->signal_page_loaded().connect([take](const std::string&) { (*take)(); });
     Glib::signal_timeout().connect_once([take] { (*take)(); }, 20000);
 }
@@ -211,6 +242,8 @@ void QuorvelApplication::FailStartup(const std::string& title, const Error& erro
     services_.dialogs.MsgBox(error.text(), MsgButtons::OK, MsgIcon::Exclamation, title);
     exitStatus_ = kExitStartupFailed;
     loadIdle_.disconnect();
+    splashPainted_.disconnect();
+    earlyMain_.disconnect();
     for (Gtk::Window* w : get_windows()) remove_window(*w);
     quit();
 }
@@ -268,6 +301,8 @@ void QuorvelApplication::RequestExit() {
     } else if (!main_ || !main_->Unloading()) {
         // Still starting: nothing to save yet.
         splashTimer_.disconnect();
+        splashPainted_.disconnect();
+        earlyMain_.disconnect();
         loadIdle_.disconnect();
         for (Gtk::Window* w : get_windows()) remove_window(*w);
         quit();
@@ -276,12 +311,15 @@ void QuorvelApplication::RequestExit() {
 
 void QuorvelApplication::OnShutdown() {
     shutDown_ = true;
+    startPageLoaded_.disconnect();
     // A download still running would leave its partial file behind.
     Downloads::CancelAll();
     // Work still waiting for the main loop would otherwise run in a later one, after this object.
     RunDeferredNow();
     screenshotLoaded_.disconnect();
     splashTimer_.disconnect();
+    splashPainted_.disconnect();
+    earlyMain_.disconnect();
     loadIdle_.disconnect();
     unload_.reset();
     windows_.reset();

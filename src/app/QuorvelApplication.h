@@ -54,6 +54,7 @@ protected:
 private:
     void OnShutdown();
     void Main();
+    void CreateMainWindow();
     bool LoadStep();
     void FinishLoad();
     void ScheduleScreenshot();
@@ -73,9 +74,13 @@ private:
     std::unique_ptr<DirectoryLoader> loader_;
     sigc::connection splashTimer_;
     sigc::connection loadIdle_;
+    sigc::connection splashPainted_;
+    sigc::connection earlyMain_;
     sigc::connection screenshotLoaded_;
     bool exitPending_ = false;  // a close waits for the end of a nested loop
     bool shutDown_ = false;
+    sigc::connection startPageLoaded_;
+    bool startPageDone_ = false;
     bool started_ = false;
     std::string pendingAddress_;  // from the command line, opened once the main window has loaded
     int exitStatus_ = 0;

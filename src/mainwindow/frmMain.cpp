@@ -166,11 +166,21 @@ void frmMain::ConnectCoolBar() {
 void frmMain::Load(DirectoryTree tree) {
     Picture1.Attach(std::move(tree));
     resize(640, 480);
-    pane_->Navigate(services_.HomeFolder() + "home.htm");
+    OpenStartPage();
     // The handle exists once the window is realized; record it before showing, as at load.
     realize();
     (void)services_.settings.SaveSetting(kAppName, kSectionData, kKeyHWnd, NativeHandle());
     show();
+    // Showing gives the address box the focus, which selects its text; the start page's address
+    // may already be in it (the page loads while the window is hidden) and stays unselected, as
+    // when it arrives after the window is up.
+    if (Gtk::Entry* entry = CoolBar1.cmbURL.get_entry(); entry && entry->is_focus()) entry->select_region(0, 0);
+}
+
+void frmMain::OpenStartPage() {
+    if (startPageOpened_) return;
+    startPageOpened_ = true;
+    pane_->Navigate(services_.HomeFolder() + "home.htm");
 }
 
 std::string frmMain::NativeHandle() {

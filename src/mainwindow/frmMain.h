@@ -43,6 +43,9 @@ public:
     // The start-up steps after the tree has loaded: sizes the window, shows the tree, opens the
     // personal page, records the window handle and makes the window visible.
     void Load(DirectoryTree tree);
+    // Starts loading the personal start page, while the window may still be hidden, so that the
+    // page is under way before Load; Load then leaves it be. Does something the first time only.
+    void OpenStartPage();
 
     // Closing, as the Exit command and the window's close button do. Safe to call twice.
     void Unload();
@@ -172,6 +175,7 @@ private:
     std::unique_ptr<PageCommands> pageCommands_;
 
     bool unloading_ = false;
+    bool startPageOpened_ = false;
     bool minimized_ = false;
 
     // Geometry in twips (see MainLayout.h).

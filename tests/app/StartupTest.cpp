@@ -57,11 +57,20 @@ struct ProgramRun {
     bool closedAtEnd = false;
     std::size_t nodesAtClose = 99;
     int status = -1;
+    // When the main window was first there: hidden under the splash, its start page already
+    // asked for before the tree had loaded. And how often the start page was asked for at all.
+    bool firstSeenHiddenUnderSplash = false;
+    std::size_t nodesAtFirstSight = 99;
+    std::string addressAtFirstSight;
+    int startPageRequests = 0;
+    bool startPageLoaded = false;
+    bool addressSelectedAtShow = true;
 };
 
 // Runs the program over folder until it ends, closing it through Exit once it is shown, or
 // while the modal Preferences window is open, or while another nested loop runs.
-enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop, SignalInPrintDialog, Uninstall };
+enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop, SignalInPrintDialog, Uninstall, AfterStartPage };
+// AfterStartPage: through Exit once the main window is shown and its start page has loaded.
 
 bool PrintDialogShown() {
     for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
@@ -85,11 +94,30 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         app->quit();
     };
     app = QuorvelApplication::create(services, options);
+    auto firstSight = Glib::signal_timeout().connect([&] {
+        frmMain* main = app->mainWindow();
+        if (!main) return true;
+        run.firstSeenHiddenUnderSplash = !main->get_visible() && app->splash() && app->splash()->get_visible();
+        run.nodesAtFirstSight = main->tree().Count();
+        run.addressAtFirstSight = main->parts().wbMain.LocationURL();
+        main->parts().wbMain.signal_before_navigate2().connect([&run](const std::string& url) {
+            if (url.find("home.htm") != std::string::npos) ++run.startPageRequests;
+        });
+        main->parts().wbMain.signal_document_complete().connect([&run, closeFrom, main](const std::string&) {
+            run.startPageLoaded = true;
+            if (run.shown && closeFrom == CloseFrom::AfterStartPage) {
+                Glib::signal_idle().connect_once([main] { main->Unload(); });
+            }
+        });
+        return false;
+    }, 1);
     app->signal_main_window_shown().connect([&] {
         run.shown = true;
         frmMain* main = app->mainWindow();
         run.nodesAtShow = main->tree().Count();
         run.hWndAtShow = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
+        int from = 0, to = 0;
+        run.addressSelectedAtShow = main->parts().CoolBar1.cmbURL.get_entry()->get_selection_bounds(from, to);
         EXPECT_TRUE(main->get_visible());
         main->Toolbar5_ButtonClick(3);  // "Search Sites"
         run.searchOpened = frmSearch::Instance() != nullptr && frmSearch::Instance()->get_visible();
@@ -137,6 +165,7 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
             main->Toolbar2_ButtonClick(6);  // "Modify your Preferences": modal until closed
             return;
         }
+        if (closeFrom == CloseFrom::AfterStartPage && !run.startPageLoaded) return;
         main->Unload();  // what Exit does
     });
     app->signal_closed().connect([&] {
@@ -154,6 +183,7 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
     run.status = app->run();
     if (run.status == 0) run.status = app->exitStatus();
     deadline.disconnect();
+    firstSight.disconnect();
     return run;
 }
 
@@ -200,6 +230,22 @@ struct SmallProgram {
     }
     ProgramRun Run(CloseFrom closeFrom) { return RunProgram(folder, settings, dialogs, closeFrom); }
 };
+
+TEST(Startup, TheStartPageLoadsUnderTheSplashAndOnlyOnce) {
+    // The engine is slower to start than the splash is shown: the page is asked for as soon as
+    // the main window exists, hidden, before the tree has loaded; the load itself does not ask again.
+    SmallProgram program;
+    const ProgramRun run = program.Run(CloseFrom::AfterStartPage);
+    EXPECT_TRUE(run.shown);
+    EXPECT_TRUE(run.startPageLoaded);
+    EXPECT_TRUE(run.firstSeenHiddenUnderSplash);
+    EXPECT_EQ(run.nodesAtFirstSight, 0u);
+    EXPECT_EQ(run.addressAtFirstSight, "file://" + program.folder.path() + "home.htm");
+    EXPECT_EQ(run.startPageRequests, 1);
+    // Its address, there before the window, is not selected when the window takes the focus.
+    EXPECT_FALSE(run.addressSelectedAtShow);
+    EXPECT_EQ(run.status, 0);
+}
 
 TEST(Startup, ClosingWhilePreferencesIsOpenEndsTheProgram) {
     SmallProgram program;
