@@ -5,8 +5,13 @@
 #include "QuorvelConfig.h"
 #include "common/Cp1252.h"
 #include "common/ErrorCodes.h"
+#include "common/RegularFile.h"
 
 namespace quorvel {
+namespace {
+// A read-me is a page or two; anything near this is not one.
+constexpr std::size_t kReadmeLimit = std::size_t{16} << 20;
+}  // namespace
 
 std::string AboutCaption(int year) {
     std::string caption = "About Quorvel (c) ";
@@ -22,22 +27,9 @@ std::string AboutCaption(int year) {
 }
 
 Result<std::string> FileText(const std::string& path) {
-    // Only a regular file: a FIFO or a device would block the window's load or never end.
-    if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS) && !g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR))
-        return Error{errors::kFileAccess, path + " is not a regular file"};
-    gchar* contents = nullptr;
-    gsize length = 0;
-    GError* error = nullptr;
-    if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
-        const int number = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT) ? errors::kFileNotFound
-                                                                                    : errors::kFileAccess;
-        Error failure{number, error->message};
-        g_error_free(error);
-        return failure;
-    }
-    std::string bytes(contents, length);
-    g_free(contents);
-    return bytes;
+    // Only a regular file, opened without blocking and read up to a bound: a FIFO would block
+    // the window's load and a device such as /dev/zero would never end.
+    return ReadRegularFile(path, kReadmeLimit);
 }
 
 std::string ReadmeDisplayText(const std::string& appFolder) {

@@ -39,6 +39,14 @@ TEST(ReadmeDisplayText, SaysWhyAReadmeCannotBeRead) {
     mkdir((dir.path() + "readme.txt").c_str(), 0755);  // a folder where the file should be
     EXPECT_EQ(ReadmeDisplayText(dir.path()).rfind("readme.txt could not be read (75 : ", 0), 0u);
 
+    // A FIFO (nobody writing) would block the box's opening; /dev/zero would never end.
+    test::TempDir special;
+    ASSERT_EQ(mkfifo((special.path() + "readme.txt").c_str(), 0600), 0);
+    EXPECT_EQ(ReadmeDisplayText(special.path()).rfind("readme.txt could not be read (75 : ", 0), 0u);
+    test::TempDir device;
+    ASSERT_EQ(symlink("/dev/zero", (device.path() + "readme.txt").c_str()), 0);
+    EXPECT_EQ(ReadmeDisplayText(device.path()).rfind("readme.txt could not be read (75 : ", 0), 0u);
+
     if (geteuid() != 0) {  // root reads any file
         test::TempDir locked;
         chmod(locked.Write("readme.txt", "secret").c_str(), 0);
