@@ -41,6 +41,17 @@ std::optional<std::string> FirstPartOfLargeFile(const std::string& path, std::si
     return part;
 }
 
+// Something other than a regular file at path: a FIFO or a device would hold the engine's load
+// until the deadline, or feed it without end. Nothing there is for the load to report.
+bool SomethingElseThanAFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool other = fstat(fd, &info) == 0 && !S_ISREG(info.st_mode);
+    close(fd);
+    return other;
+}
+
 }  // namespace
 
 // home.htm is written in Windows-1252 and carries no charset of its own. Only our snapshot
@@ -68,6 +79,16 @@ void HomePageReader::StartNext() {
             return false;
         },
         static_cast<unsigned>(deadline_.count()));
+    if (SomethingElseThanAFile(current_->path)) {
+        // Answered from the main loop, as every reading is.
+        waiting_ = true;
+        nextIdle_ = Glib::signal_idle().connect([this] {
+            waiting_ = false;
+            Finish(Error{errors::kFileAccess, "Path/File access error: " + current_->path + ": not a regular file"});
+            return false;
+        });
+        return;
+    }
     // Only the first 25 links of each column count. A huge page takes far longer to load than
     // its first rows: those are read first, and the whole file only when they do not settle
     // the reading.

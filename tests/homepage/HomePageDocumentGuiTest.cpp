@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -215,6 +216,15 @@ TEST(HomePageDocumentGui, EveryReadLoadsTheFileAfreshAndAMissingFileIsAnError) {
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.error().description.find("nothing.htm"), std::string::npos);
     EXPECT_TRUE(ReadPage(reader, path).ok());  // the reader carries on after a failure
+
+    // A FIFO nobody writes to would hold the load until the deadline: refused at once.
+    const std::string fifo = dir.path() + "fifo.htm";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    HomePageReader quick(std::chrono::seconds(30));
+    Result<GrabResult> special = ReadPage(quick, fifo);
+    ASSERT_FALSE(special.ok());
+    EXPECT_NE(special.error().description.find("not a regular file"), std::string::npos) << special.error().description;
+    EXPECT_TRUE(ReadPage(quick, path).ok());
 }
 
 TEST(HomePageDocumentGui, QueuedReadsAnswerInTurnAndDestroyingTheReaderDropsThem) {
