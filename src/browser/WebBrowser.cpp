@@ -96,12 +96,16 @@ struct WebBrowserCallbacks {
             self->committedURI_.clear();
             if (self->stopPending_) {
                 self->stopPending_ = false;
-                // Not from inside WebKit's own signal.
+                // Not from inside WebKit's own signal, but before the engine's next message: a
+                // local page commits within a turn or two, and a busy machine let an ordinary
+                // idle come after the commit, so the stop no longer stopped anything.
                 self->deferredStop_.disconnect();
-                self->deferredStop_ = Glib::signal_idle().connect([self] {
-                    webkit_web_view_stop_loading(self->view_);
-                    return false;
-                });
+                self->deferredStop_ = Glib::signal_idle().connect(
+                    [self] {
+                        webkit_web_view_stop_loading(self->view_);
+                        return false;
+                    },
+                    Glib::PRIORITY_HIGH);
             }
         } else if (event == WEBKIT_LOAD_COMMITTED) {
             // Frames are only decided after their page has committed.
