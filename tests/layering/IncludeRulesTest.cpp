@@ -78,6 +78,56 @@ std::vector<std::string> Violations(const fs::path& root) {
     return found;
 }
 
+// Two doors that only one folder may open: WebKit (src/browser) and other programs
+// (src/platform). Every use elsewhere, as "file: what".
+std::vector<std::string> DoorsOpenedOutside(const fs::path& root) {
+    struct Door {
+        std::regex use;
+        std::string owner;
+    };
+    static const std::vector<Door> kDoors = {
+        {std::regex(R"re(^\s*#\s*include\s*[<"]webkit)re", std::regex::icase), "src/browser"},
+        {std::regex(R"re(\b(g_spawn_\w+|Glib::spawn_\w+|g_app_info_launch\w*|g_subprocess_\w+|Gio::Subprocess|posix_spawn\w*|exec[lv]p?e?)\s*\()re"),
+         "src/platform"},
+    };
+    std::vector<std::string> found;
+    for (const char* top : {"src", "tools"}) {
+        if (!fs::exists(root / top)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+            const auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            const std::string relative = fs::relative(entry.path(), root).generic_string();
+            std::ifstream in(entry.path());
+            std::string line;
+            std::smatch m;
+            while (std::getline(in, line)) {
+                for (const Door& door : kDoors) {
+                    if (relative.starts_with(door.owner + "/") || !std::regex_search(line, m, door.use)) continue;
+                    found.push_back(relative + ": " + m[0].str());
+                }
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(IncludeRules, OnlyTheBrowserUsesWebKitAndOnlyThePlatformStartsPrograms) {
+    EXPECT_EQ(DoorsOpenedOutside(QUORVEL_SOURCE_DIR), std::vector<std::string>{});
+
+    test::TempDir root;
+    root.Write("src/browser/WebBrowser.cpp", "#include <webkit2/webkit2.h>\n");
+    root.Write("src/platform/Launcher.cpp", "g_spawn_async(nullptr, args);\n");
+    root.Write("src/homepage/Reader.cpp", "#include <webkit2/webkit2.h>\n#include \"browser/HiddenWebView.h\"\n");
+    root.Write("src/mainwindow/Mail.cpp", "  if (!g_app_info_launch_default_for_uri(uri, nullptr, &e)) {}\n");
+    root.Write("src/uninstall/Run.cpp", "Glib::spawn_async(\"\", argv);\nmy_spawn_count(1);\n");
+    root.Write("tools/tool/main.cpp", "execvp (argv[0], argv);\n");
+    EXPECT_EQ(DoorsOpenedOutside(root.path()),
+              (std::vector<std::string>{"src/homepage/Reader.cpp: #include <webkit",
+                                        "src/mainwindow/Mail.cpp: g_app_info_launch_default_for_uri(",
+                                        "src/uninstall/Run.cpp: Glib::spawn_async(", "tools/tool/main.cpp: execvp ("}));
+}
+
 TEST(IncludeRules, TheSourcesIncludeOnlyFoldersBelowTheirOwn) {
     EXPECT_EQ(Violations(QUORVEL_SOURCE_DIR), std::vector<std::string>{});
 }
