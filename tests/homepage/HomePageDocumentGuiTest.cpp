@@ -242,6 +242,23 @@ TEST(HomePageDocumentGui, QueuedReadsAnswerInTurnAndDestroyingTheReaderDropsThem
     EXPECT_NE(late.error().description.find("too long"), std::string::npos);
 }
 
+TEST(HomePageDocumentGui, CancellingDropsOnlyTheOwnersReadsRunningOrWaiting) {
+    test::TempDir dir;
+    HomePageModel m = RoundTripModel();
+    const std::string path = dir.Write("home.htm", HomePageBytes(m, "1"));
+    HomePageReader reader;
+    const int gone = 0, staying = 0;
+    std::vector<std::string> answers;
+    reader.Read(path, [&](Result<GrabResult>) { answers.push_back("gone, running"); }, &gone);
+    reader.Read(path, [&](Result<GrabResult> r) { answers.push_back(r ? "staying" : "error"); }, &staying);
+    reader.Read(path, [&](Result<GrabResult>) { answers.push_back("gone, waiting"); }, &gone);
+    reader.Cancel(&gone);
+    reader.Cancel(nullptr);  // reads without an owner cannot be cancelled
+    EXPECT_TRUE(RunUntil([&] { return !answers.empty() && !reader.Busy(); }));
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(answers, std::vector<std::string>{"staying"});
+}
+
 TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {
     test::TempDir dir;
     ScriptedDialogs dialogs;

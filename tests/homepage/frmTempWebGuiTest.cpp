@@ -117,6 +117,18 @@ TEST_F(EditorOnDiskTest, EditsReachTheFileAndTheNextOpeningReadsThem) {
 
 // Reading the file fails while it is there (here: a deadline no load can meet). The editor was
 // made at start-up with an empty model; its Done must leave the user's file as it was.
+TEST_F(EditorOnDiskTest, ASourceThatGoesCancelsItsReading) {
+    bool answered = false;
+    {
+        ReaderPageSource source(reader, HomePagePath(dir.path()));
+        source.Reload([&answered] { answered = true; });
+        EXPECT_TRUE(reader.Busy());
+    }
+    EXPECT_FALSE(reader.Busy());
+    test::RunFor(std::chrono::milliseconds(300));
+    EXPECT_FALSE(answered);
+}
+
 TEST_F(EditorOnDiskTest, AFailedReadingLeavesTheFileAlone) {
     const std::string path = HomePagePath(dir.path());
     auto bytes = [&path] {
