@@ -8,13 +8,15 @@
 #include <sstream>
 
 #include "HomePageDocumentFakes.h"
+#include "ReadPage.h"
 #include "homepage/HomePagePopup.h"
 #include "homepage/HomePageReader.h"
 #include "homepage/HomePageWriter.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
-#include "support/TempDir.h"
+#include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
+#include "support/TempDir.h"
 #include "support/RecordingLauncher.h"
 
 namespace quorvel {
@@ -22,22 +24,13 @@ namespace {
 
 using test::RunUntil;
 
+using test::ReadPage;
+
 class GtkEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        gtk_init(nullptr, nullptr);
-        Gtk::Main::init_gtkmm_internals();
-    }
+    void SetUp() override { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 };
 [[maybe_unused]] auto* const kGtk = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
-
-
-Result<GrabResult> ReadPage(HomePageReader& reader, const std::string& path) {
-    std::optional<Result<GrabResult>> got;
-    reader.Read(path, [&](Result<GrabResult> r) { got = std::move(r); });
-    if (!RunUntil([&] { return got.has_value(); })) return Error{0, "no answer before the deadline"};
-    return std::move(*got);
-}
 
 HomePageModel RoundTripModel() {
     HomePageModel m;
