@@ -24,7 +24,7 @@ HomePagePopup::HomePagePopup(Services& services, HomePageModel& model, HomePageR
 }
 
 HomePagePopup::~HomePagePopup() {
-    *alive_ = false;
+    reader_.Cancel(this);
     if (anchor_ && mnuHeadNames.get_attach_widget()) mnuHeadNames.detach();
 }
 
@@ -43,9 +43,7 @@ void HomePagePopup::Open(Gtk::Widget& anchor) {
     // keep it so that the menu still opens where the user clicked.
     trigger_.reset(gtk_get_current_event());
     reading_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    reader_.Read(HomePagePath(services_.HomeFolder()), [this, alive](Result<GrabResult> read) {
-        if (alive.expired()) return;
+    reader_.Read(HomePagePath(services_.HomeFolder()), [this](Result<GrabResult> read) {
         reading_ = false;
         // A page that cannot be read leaves the model as it was, so that an add cannot wipe the
         // columns that the file still holds.
@@ -60,14 +58,13 @@ void HomePagePopup::Open(Gtk::Widget& anchor) {
             unread_ = PageFileExists(path);
             if (unread_) {
                 // Not from inside the reader's answer: the message box runs a loop of its own.
-                Glib::signal_idle().connect_once([this, alive, path] {
-                    if (!alive.expired()) TellPageNotRead(services_.dialogs, path);
-                });
+                Glib::signal_idle().connect_once(
+                    sigc::track_obj([this, path] { TellPageNotRead(services_.dialogs, path); }, *this));
                 return;
             }
         }
         Popup();
-    });
+    }, this);
 }
 
 void HomePagePopup::Popup() {

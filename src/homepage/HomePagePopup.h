@@ -19,7 +19,7 @@ namespace quorvel {
 // (mnuHeadNames): a bold default item that does nothing, a separator and one item per column
 // heading. The main window owns one for the whole run and forwards its HomePageHost's
 // SetCategoryCaptions to SetCaptions.
-class HomePagePopup {
+class HomePagePopup : public sigc::trackable {
 public:
     HomePagePopup(Services& services, HomePageModel& model, HomePageReader& reader, HomePageHost& host);
     ~HomePagePopup();
@@ -59,7 +59,6 @@ private:
     std::unique_ptr<GdkEvent, void (*)(GdkEvent*)> trigger_{nullptr, gdk_event_free};
     bool reading_ = false;
     bool unread_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace quorvel

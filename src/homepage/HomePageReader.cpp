@@ -64,9 +64,18 @@ HomePageReader::~HomePageReader() {
     deadlineTimer_.disconnect();
 }
 
-void HomePageReader::Read(const std::string& path, Done done) {
-    queue_.push_back(Request{path, std::move(done)});
+void HomePageReader::Read(const std::string& path, Done done, const void* owner) {
+    queue_.push_back(Request{path, std::move(done), owner});
     if (!current_ && !nextIdle_.connected()) StartNext();
+}
+
+void HomePageReader::Cancel(const void* owner) {
+    if (!owner) return;
+    std::erase_if(queue_, [owner](const Request& request) { return request.owner == owner; });
+    if (current_ && current_->owner == owner) {
+        current_->done = nullptr;
+        Finish(Error{errors::kFileAccess, "reading " + current_->path + " was cancelled"});
+    }
 }
 
 void HomePageReader::StartNext() {
@@ -159,7 +168,7 @@ void HomePageReader::Finish(Result<GrabResult> result) {
             return false;
         });
     }
-    request.done(std::move(result));
+    if (request.done) request.done(std::move(result));
 }
 
 }  // namespace quorvel

@@ -32,7 +32,11 @@ public:
     // main loop: with the reading, or with an error when the file cannot be loaded (it is
     // missing), the script fails, or the deadline passes. A read asked for while another runs
     // waits its turn. Destroying the reader drops every pending read without calling done.
-    void Read(const std::string& path, Done done);
+    // owner, when given, names the asker for Cancel.
+    void Read(const std::string& path, Done done, const void* owner = nullptr);
+    // Drops every read owner asked for without calling done: a waiting one never starts, a
+    // running one is stopped. A window that reads through the reader cancels when it goes.
+    void Cancel(const void* owner);
 
     [[nodiscard]] bool Busy() const { return current_.has_value() || !queue_.empty(); }
     // Whether the hidden browser exists yet (it starts a web process of its own).
@@ -42,6 +46,7 @@ private:
     struct Request {
         std::string path;
         Done done;
+        const void* owner;
     };
 
     void StartNext();

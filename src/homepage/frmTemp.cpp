@@ -30,21 +30,20 @@ ColorTarget TargetOf(int option) {
 ReaderPageSource::ReaderPageSource(HomePageReader& reader, std::string homePath)
     : reader_(reader), homePath_(std::move(homePath)) {}
 
-ReaderPageSource::~ReaderPageSource() { *alive_ = false; }
+// The reader outlives its sources; a reading asked for by a source that is gone never answers.
+ReaderPageSource::~ReaderPageSource() { reader_.Cancel(this); }
 
 void ReaderPageSource::Reload(std::function<void()> loaded) {
-    std::weak_ptr<bool> alive = alive_;
-    reader_.Read(homePath_, [this, alive, loaded = std::move(loaded)](Result<GrabResult> read) {
-        if (alive.expired()) return;
-        last_.reset();
-        if (read) last_ = std::move(read).value();
-        // The reader answers from inside the web view's signals; what follows may open message
-        // boxes, so it runs from the main loop instead.
-        if (loaded)
-            Glib::signal_idle().connect_once([alive, loaded = std::move(loaded)] {
-                if (!alive.expired()) loaded();
-            });
-    });
+    reader_.Read(
+        homePath_,
+        [this, loaded = std::move(loaded)](Result<GrabResult> read) {
+            last_.reset();
+            if (read) last_ = std::move(read).value();
+            // The reader answers from inside the web view's signals; what follows may open message
+            // boxes, so it runs from the main loop instead (and not at all once this source is gone).
+            if (loaded) Glib::signal_idle().connect_once(sigc::track_obj([loaded] { loaded(); }, *this));
+        },
+        this);
 }
 
 void ReaderPageSource::Read(HomePageModel& model, std::function<void(PageReading)> done) {

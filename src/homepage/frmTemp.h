@@ -35,7 +35,7 @@ public:
 // The real WB: the hidden web view reader, reading home.htm in the application folder. A load
 // that fails leaves the model as it was, as the add-page popup does; the reading then counts as
 // Failed when the file is there, Missing when it is not.
-class ReaderPageSource : public HomePageSource {
+class ReaderPageSource : public HomePageSource, public sigc::trackable {
 public:
     ReaderPageSource(HomePageReader& reader, std::string homePath);
     ~ReaderPageSource() override;
@@ -47,8 +47,6 @@ private:
     HomePageReader& reader_;
     std::string homePath_;
     std::optional<GrabResult> last_;
-    // The reader may answer after this source is gone: its callbacks check this first.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // "Home Page Editor": created hidden when the main window has loaded and kept for the run.

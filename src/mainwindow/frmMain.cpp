@@ -6,6 +6,8 @@
 #undef None  // X11's macro would clash with the command enumerations
 #endif
 
+#include <algorithm>
+
 #include "QuorvelConfig.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"
@@ -53,7 +55,11 @@ frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar
     }));
     picShadow.set_no_show_all(true);
 
-    panes.Put(Picture1);
+    treeClip_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+    treeClip_.set_shadow_type(Gtk::SHADOW_NONE);
+    treeClip_.add(Picture1);
+    if (auto* viewport = dynamic_cast<Gtk::Viewport*>(treeClip_.get_child())) viewport->set_shadow_type(Gtk::SHADOW_NONE);
+    panes.Put(treeClip_);
     panes.Put(picSplitter);
     panes.Put(wbMain.widget());
     panes.Put(picShadow);
@@ -234,11 +240,10 @@ void frmMain::LayoutPanes(int width, int height) {
     auto layout = ResizeMainWindow(frame, minimized_);
     if (!layout) return;
     clientWidth_ = widthTw;
-    if (layout->treeWidth != treeWidth_) {
-        treeWidth_ = layout->treeWidth;
-        // The minimum follows the tree pane's width; a new size request waits for the allocation
-        // to end.
-        minimumIdle_.disconnect();
+    treeWidth_ = layout->treeWidth;
+    // The minimum follows the tree pane's width and the window's size; a new size request waits
+    // for the allocation to end.
+    if (!minimumIdle_.connected()) {
         minimumIdle_ = Glib::signal_idle().connect([this] {
             ApplyMinimumSize();
             return false;
@@ -246,7 +251,7 @@ void frmMain::LayoutPanes(int width, int height) {
     }
     browser_ = {layout->browserLeft, layout->browserWidth};
 
-    panes.SetRect(Picture1, Pixels(treeLeft_, 0, treeWidth_, layout->treeHeight));
+    panes.SetRect(treeClip_, Pixels(treeLeft_, 0, treeWidth_, layout->treeHeight));
     panes.SetRect(picSplitter, Pixels(splitterLeft_, kSplitterTopOffset, kSplitterWidth, layout->splitterHeight));
     panes.SetRect(wbMain.widget(), Pixels(browser_.left, 0, browser_.width, layout->browserHeight));
     panes.SetRect(picShadow, Pixels(shadowLeft_, kShadowTopOffset, kShadowWidth, layout->shadowHeight));
@@ -258,7 +263,12 @@ void frmMain::ApplyMinimumSize() {
     const int coolTw = static_cast<int>(PixelsToTwips(CoolBar1.get_allocated_height()));
     const int statusTw = std::max(static_cast<int>(PixelsToTwips(sbMain.get_allocated_height())), kStatusBarHeight);
     const WindowSize minimum = MinimumWindowSize(treeWidth_, coolTw);
-    panes.SetMinimum(TwipsToPixels(minimum.width - kBrowserRightMargin),
+    int width = TwipsToPixels(minimum.width - kBrowserRightMargin);
+    // The rule holds the window at its minimum when it is resized; moving the splitter never
+    // resizes the window, so a tree pane that leaves less than the rule asks holds the window
+    // where it stands until it grows.
+    if (const int current = panes.get_allocated_width(); current > 1) width = std::min(width, current);
+    panes.SetMinimum(width,
                      TwipsToPixels(minimum.height - coolTw - statusTw - kBrowserHeightAllowance));
 }
 
@@ -297,10 +307,12 @@ void frmMain::SetTreePaneVisible(bool visible) {
     if (visible) {
         browser_ = ShowTreePane(browser_, treeWidth_, splitterLeft_, kSplitterWidth);
         Picture1.show();
+        treeClip_.show();
         picSplitter.show();
     } else {
         browser_ = HideTreePane(browser_, treeLeft_, treeWidth_, kSplitterWidth);
         Picture1.hide();
+        treeClip_.hide();
         picSplitter.hide();
     }
     treeVisible_ = visible;

@@ -161,6 +161,9 @@ private:
     MainMenuBar mnuBar;
     CoolBar CoolBar1;
     PaneLayout panes;
+    // The tree pane's frame on the panes: it clips the pane, which cannot itself be narrower than
+    // its bars, so that a narrow tree pane never covers the splitter and the page.
+    Gtk::ScrolledWindow treeClip_;
     TreePane Picture1;
     Gtk::EventBox picSplitter;
     Gtk::DrawingArea picShadow;

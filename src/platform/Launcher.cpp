@@ -67,6 +67,15 @@ void PrintEnded(GObject* source, GAsyncResult* result, gpointer data) {
     delete job;
 }
 
+// Starts argv without waiting for it. Without G_SPAWN_DO_NOT_REAP_CHILD GLib forks twice, so the
+// program is adopted by init and no zombie is left behind.
+bool Spawn(const std::vector<std::string>& argv, GSpawnFlags flags, GError** error) {
+    std::vector<char*> args;
+    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    return g_spawn_async(nullptr, args.data(), nullptr, flags, nullptr, nullptr, nullptr, error);
+}
+
 }  // namespace
 
 const std::vector<std::vector<std::string>>& NetworkSettingsCommands() {
@@ -123,18 +132,22 @@ std::unique_ptr<PendingPrint> DesktopLauncher::PrintTextFile(const std::string& 
 bool DesktopLauncher::OpenNetworkSettings() {
     for (const auto& command : networkCommands_) {
         if (command.empty()) continue;
-        std::vector<char*> args;
-        for (const auto& arg : command) args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        // Without G_SPAWN_DO_NOT_REAP_CHILD GLib forks twice, so the settings program is adopted
-        // by init and no zombie is left behind; we never wait for it.
-        const gboolean started = g_spawn_async(
-            nullptr, args.data(), nullptr,
-            static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-            nullptr, nullptr, nullptr, nullptr);
-        if (started) return true;
+        const auto flags =
+            static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+        if (Spawn(command, flags, nullptr)) return true;
     }
     return false;
+}
+
+Status DesktopLauncher::StartProgram(const std::vector<std::string>& argv) {
+    if (argv.empty()) return Error{errors::kFileNotFound, "No program to start"};
+    GError* error = nullptr;
+    if (!Spawn(argv, G_SPAWN_DEFAULT, &error)) {
+        Error failed{errors::kFileNotFound, error ? error->message : "Cannot start " + argv[0]};
+        if (error) g_error_free(error);
+        return failed;
+    }
+    return Ok();
 }
 
 void LaunchMail(Launcher& launcher, Dialogs& dialogs, const std::string& target) {

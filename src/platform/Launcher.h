@@ -9,7 +9,8 @@
 #include "platform/Dialogs.h"
 
 // Every other program that Quorvel starts goes through this service: the desktop's mail
-// program, the system's print command and the desktop's network settings. The program uses
+// program, the system's print command, the desktop's network settings and the uninstaller's
+// remover. The program uses
 // DesktopLauncher; tests use a recording double, so that no test starts a program by accident.
 namespace quorvel {
 
@@ -34,6 +35,10 @@ public:
     // Opens the desktop's network settings; false when none could be started. Not reported to
     // the user: a desktop without such a program is common.
     virtual bool OpenNetworkSettings() = 0;
+    // Starts argv[0] (a full path: PATH is not searched) with these arguments, without a shell
+    // and without waiting for it; it inherits the environment and runs on after this process
+    // has ended. The system's reason when it could not be started.
+    [[nodiscard]] virtual Status StartProgram(const std::vector<std::string>& argv) = 0;
 };
 
 // The network settings programs tried in order.
@@ -51,6 +56,7 @@ public:
     [[nodiscard]] Status OpenMail(const std::string& address) override;
     [[nodiscard]] std::unique_ptr<PendingPrint> PrintTextFile(const std::string& path, PrintDone done) override;
     bool OpenNetworkSettings() override;
+    [[nodiscard]] Status StartProgram(const std::vector<std::string>& argv) override;
 
 private:
     std::vector<std::vector<std::string>> networkCommands_ = NetworkSettingsCommands();

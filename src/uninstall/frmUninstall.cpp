@@ -3,14 +3,13 @@
 #include <cstdlib>
 
 #include "platform/DesktopEntry.h"
-#include "platform/Spawn.h"
+#include "platform/Launcher.h"
 #include "uninstall/Uninstall.h"
 
 namespace quorvel {
 
 frmUninstall::frmUninstall(Services& services)
     : endProcess([] { std::_Exit(0); }),
-      start(StartProgram),
       desktopFolder(DesktopFolder()),
       remover(RemoverPath(services.appFolder)),
       services_(services) {
@@ -23,6 +22,7 @@ void frmUninstall::Load(UnloadOthers unloadOthers) {
         return;
     }
     auto finish = [this] {
+        auto start = [this](const std::vector<std::string>& argv) { return services_.launcher.StartProgram(argv); };
         FinishUninstall(UninstallSteps{services_.settings, desktopFolder, remover, start});
         endProcess();
     };

@@ -22,9 +22,9 @@ public:
 
     void Load(UnloadOthers unloadOthers);
 
-    // Seams for tests; the program keeps the defaults.
+    // Seams for tests; the program keeps the defaults. The remover starts through the services'
+    // launcher.
     std::function<void()> endProcess;  // default: end at once, nothing else runs
-    std::function<Status(const std::vector<std::string>&)> start;
     std::string desktopFolder;
     std::string remover;
 

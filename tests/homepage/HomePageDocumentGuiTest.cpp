@@ -9,13 +9,15 @@
 #include <sstream>
 
 #include "HomePageDocumentFakes.h"
+#include "ReadPage.h"
 #include "homepage/HomePagePopup.h"
 #include "homepage/HomePageReader.h"
 #include "homepage/HomePageWriter.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
-#include "support/TempDir.h"
+#include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
+#include "support/TempDir.h"
 #include "support/RecordingLauncher.h"
 
 namespace quorvel {
@@ -23,22 +25,13 @@ namespace {
 
 using test::RunUntil;
 
+using test::ReadPage;
+
 class GtkEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        gtk_init(nullptr, nullptr);
-        Gtk::Main::init_gtkmm_internals();
-    }
+    void SetUp() override { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 };
 [[maybe_unused]] auto* const kGtk = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
-
-
-Result<GrabResult> ReadPage(HomePageReader& reader, const std::string& path) {
-    std::optional<Result<GrabResult>> got;
-    reader.Read(path, [&](Result<GrabResult> r) { got = std::move(r); });
-    if (!RunUntil([&] { return got.has_value(); })) return Error{0, "no answer before the deadline"};
-    return std::move(*got);
-}
 
 HomePageModel RoundTripModel() {
     HomePageModel m;
@@ -250,6 +243,23 @@ TEST(HomePageDocumentGui, QueuedReadsAnswerInTurnAndDestroyingTheReaderDropsThem
     Result<GrabResult> late = ReadPage(hasty, path);
     ASSERT_FALSE(late.ok());
     EXPECT_NE(late.error().description.find("too long"), std::string::npos);
+}
+
+TEST(HomePageDocumentGui, CancellingDropsOnlyTheOwnersReadsRunningOrWaiting) {
+    test::TempDir dir;
+    HomePageModel m = RoundTripModel();
+    const std::string path = dir.Write("home.htm", HomePageBytes(m, "1"));
+    HomePageReader reader;
+    const int gone = 0, staying = 0;
+    std::vector<std::string> answers;
+    reader.Read(path, [&](Result<GrabResult>) { answers.push_back("gone, running"); }, &gone);
+    reader.Read(path, [&](Result<GrabResult> r) { answers.push_back(r ? "staying" : "error"); }, &staying);
+    reader.Read(path, [&](Result<GrabResult>) { answers.push_back("gone, waiting"); }, &gone);
+    reader.Cancel(&gone);
+    reader.Cancel(nullptr);  // reads without an owner cannot be cancelled
+    EXPECT_TRUE(RunUntil([&] { return !answers.empty() && !reader.Busy(); }));
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(answers, std::vector<std::string>{"staying"});
 }
 
 TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {

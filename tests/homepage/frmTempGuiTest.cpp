@@ -11,22 +11,17 @@
 #include "platform/ScriptedDialogs.h"
 #include "support/RecordingLauncher.h"
 #include "platform/Twips.h"
+#include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
+#include "support/MainLoopWait.h"
 
 namespace quorvel {
 namespace {
 
-// Runs pending GTK work until done says so, for at most limit.
-template <typename Done>
-bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    auto context = Glib::MainContext::get_default();
-    while (!done() && std::chrono::steady_clock::now() < end) context->iteration(false);
-    return done();
-}
-void Pump() {
-    PumpUntil([] { return false; }, std::chrono::milliseconds(150));
-}
+using test::RunUntil;
+
+// Lets pending events and layout run for a moment.
+void Pump() { test::RunFor(std::chrono::milliseconds(150)); }
 
 // Stands in for the hidden browser: loads "complete" on the next turn of the main loop, and
 // reading puts the page's model in place as the real reader would.
@@ -61,7 +56,7 @@ public:
 class EditorWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static auto app = Gtk::Application::create("org.quorvel.tests.homeeditor", Gio::APPLICATION_NON_UNIQUE);
+        ASSERT_TRUE(test::StartGtk()) << "no display";
     }
     void SetUp() override {
         auto source = std::make_unique<FakePageSource>();
@@ -78,7 +73,7 @@ protected:
     // Opens the editor as Preferences does and waits until it shows the page.
     void Open() {
         form->Open([this] { ++backs; });
-        ASSERT_TRUE(PumpUntil([this] { return form->get_visible() && page->reads > 0; }));
+        ASSERT_TRUE(RunUntil([this] { return form->get_visible() && page->reads > 0; }));
         Pump();
     }
     std::vector<std::string> Rows(int list) {
@@ -220,7 +215,7 @@ TEST_F(EditorWindowTest, ColourChooserPreviewsOnHoverAndStoresOnClick) {
     EXPECT_EQ(model.BackgroundColor, "#8FBC8B");
     EXPECT_EQ(model.LinkColor, "#0000ff");
     for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
-    EXPECT_TRUE(PumpUntil([this] { return form->ColorChooser() == nullptr; }));
+    EXPECT_TRUE(RunUntil([this] { return form->ColorChooser() == nullptr; }));
 
     // Cancel after hovering changes nothing.
     form->optColor[2].set_active(true);
@@ -231,7 +226,7 @@ TEST_F(EditorWindowTest, ColourChooserPreviewsOnHoverAndStoresOnClick) {
     chooser->cmdCancel.clicked();
     EXPECT_EQ(model.VisitedLinkColor, "#800080");
     for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
-    EXPECT_TRUE(PumpUntil([this] { return form->ColorChooser() == nullptr; }));
+    EXPECT_TRUE(RunUntil([this] { return form->ColorChooser() == nullptr; }));
 
     // Escape is Cancel.
     form->optColor[1].set_active(true);

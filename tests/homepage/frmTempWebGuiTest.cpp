@@ -7,12 +7,14 @@
 #include <gtkmm.h>
 
 #include "HomePageDocumentFakes.h"
+#include "ReadPage.h"
 #include "homepage/HomePageReader.h"
 #include "homepage/HomePageWriter.h"
 #include "homepage/frmTemp.h"
 #include "platform/ScriptedDialogs.h"
-#include "support/TempDir.h"
+#include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
+#include "support/TempDir.h"
 #include "support/RecordingLauncher.h"
 
 // The editor over the real hidden browser and the real writer: what the user edits reaches
@@ -21,19 +23,12 @@ namespace quorvel {
 namespace {
 
 using test::RunUntil;
-
-
-Result<GrabResult> ReadBack(HomePageReader& reader, const std::string& path) {
-    std::optional<Result<GrabResult>> got;
-    reader.Read(path, [&](Result<GrabResult> r) { got = std::move(r); });
-    if (!RunUntil([&] { return got.has_value(); })) return Error{0, "no answer before the deadline"};
-    return std::move(*got);
-}
+using test::ReadPage;
 
 class EditorOnDiskTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static auto app = Gtk::Application::create("org.quorvel.tests.homeeditor.web", Gio::APPLICATION_NON_UNIQUE);
+        ASSERT_TRUE(test::StartGtk()) << "no display";
     }
     void SetUp() override {
         HomePageModel start;
@@ -81,7 +76,7 @@ TEST_F(EditorOnDiskTest, EditsReachTheFileAndTheNextOpeningReadsThem) {
     dialogs.AnswerInputBox(std::string("Daily News"));
     dialogs.AnswerInputBox(std::string("javascript:open('https://news.example/')"));
     form->cmdAdd[1].clicked();
-    auto afterAdd = ReadBack(reader, HomePagePath(dir.path()));
+    auto afterAdd = ReadPage(reader, HomePagePath(dir.path()));
     ASSERT_TRUE(afterAdd.ok()) << afterAdd.error().text();
     ASSERT_EQ(afterAdd.value().sites[1].size(), 1u);
     EXPECT_EQ(afterAdd.value().sites[1][0], (HomeSite{"javascript:open('https://news.example/')", "Daily News"}));
@@ -98,7 +93,7 @@ TEST_F(EditorOnDiskTest, EditsReachTheFileAndTheNextOpeningReadsThem) {
     form->cmdDone.clicked();
     EXPECT_FALSE(form->get_visible());
 
-    auto afterDone = ReadBack(reader, HomePagePath(dir.path()));
+    auto afterDone = ReadPage(reader, HomePagePath(dir.path()));
     ASSERT_TRUE(afterDone.ok()) << afterDone.error().text();
     EXPECT_EQ(afterDone.value().title, "Renamed & <kept>");
     ASSERT_EQ(afterDone.value().sites[0].size(), 1u);
@@ -117,6 +112,18 @@ TEST_F(EditorOnDiskTest, EditsReachTheFileAndTheNextOpeningReadsThem) {
 
 // Reading the file fails while it is there (here: a deadline no load can meet). The editor was
 // made at start-up with an empty model; its Done must leave the user's file as it was.
+TEST_F(EditorOnDiskTest, ASourceThatGoesCancelsItsReading) {
+    bool answered = false;
+    {
+        ReaderPageSource source(reader, HomePagePath(dir.path()));
+        source.Reload([&answered] { answered = true; });
+        EXPECT_TRUE(reader.Busy());
+    }
+    EXPECT_FALSE(reader.Busy());
+    test::RunFor(std::chrono::milliseconds(300));
+    EXPECT_FALSE(answered);
+}
+
 TEST_F(EditorOnDiskTest, AFailedReadingLeavesTheFileAlone) {
     const std::string path = HomePagePath(dir.path());
     auto bytes = [&path] {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -49,33 +50,80 @@ std::string FolderOf(const fs::path& relative) {
     return folder;
 }
 
-// Every include of a folder that the table does not allow, as "file -> folder/header".
-std::vector<std::string> Violations(const fs::path& root) {
-    static const std::regex include(R"re(^\s*#\s*include\s*"([a-z]+)/([^"]+)")re");
-    std::vector<std::string> found;
+// Calls each with every line of every source file under src/ and tools/ and the file's path
+// relative to root.
+void ForEachSourceLine(const fs::path& root, const std::function<void(const fs::path&, const std::string&)>& each) {
     for (const char* top : {"src", "tools"}) {
         if (!fs::exists(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const auto ext = entry.path().extension();
             if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
             const fs::path relative = fs::relative(entry.path(), root);
-            const std::string folder = FolderOf(relative);
             std::ifstream in(entry.path());
             std::string line;
-            std::smatch m;
-            while (std::getline(in, line)) {
-                if (!std::regex_search(line, m, include)) continue;
-                const std::string target = m[1].str();
-                if (target == folder || !kAllowed.count(target)) continue;
-                const auto allowed = kAllowed.find(folder);
-                if (allowed == kAllowed.end() || !allowed->second.count(target)) {
-                    found.push_back(relative.string() + " -> " + target + "/" + m[2].str());
-                }
-            }
+            while (std::getline(in, line)) each(relative, line);
         }
     }
+}
+
+// Every include of a folder that the table does not allow, as "file -> folder/header".
+std::vector<std::string> Violations(const fs::path& root) {
+    static const std::regex include(R"re(^\s*#\s*include\s*"([a-z]+)/([^"]+)")re");
+    std::vector<std::string> found;
+    ForEachSourceLine(root, [&found](const fs::path& relative, const std::string& line) {
+        std::smatch m;
+        if (!std::regex_search(line, m, include)) return;
+        const std::string folder = FolderOf(relative);
+        const std::string target = m[1].str();
+        if (target == folder || !kAllowed.count(target)) return;
+        const auto allowed = kAllowed.find(folder);
+        if (allowed == kAllowed.end() || !allowed->second.count(target)) {
+            found.push_back(relative.string() + " -> " + target + "/" + m[2].str());
+        }
+    });
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// Two doors that only one folder may open: WebKit (src/browser) and other programs
+// (src/platform). Every use elsewhere, as "file: what".
+std::vector<std::string> DoorsOpenedOutside(const fs::path& root) {
+    struct Door {
+        std::regex use;
+        std::string owner;
+    };
+    static const std::vector<Door> kDoors = {
+        {std::regex(R"re(^\s*#\s*include\s*[<"]webkit)re", std::regex::icase), "src/browser"},
+        {std::regex(R"re(\b(g_spawn_\w+|Glib::spawn_\w+|g_app_info_launch\w*|g_subprocess_\w+|Gio::Subprocess|posix_spawn\w*|exec[lv]p?e?)\s*\()re"),
+         "src/platform"},
+    };
+    std::vector<std::string> found;
+    ForEachSourceLine(root, [&found](const fs::path& path, const std::string& line) {
+        const std::string relative = path.generic_string();
+        std::smatch m;
+        for (const Door& door : kDoors) {
+            if (relative.starts_with(door.owner + "/") || !std::regex_search(line, m, door.use)) continue;
+            found.push_back(relative + ": " + m[0].str());
+        }
+    });
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(IncludeRules, OnlyTheBrowserUsesWebKitAndOnlyThePlatformStartsPrograms) {
+    EXPECT_EQ(DoorsOpenedOutside(QUORVEL_SOURCE_DIR), std::vector<std::string>{});
+
+    test::TempDir root;
+    root.Write("src/browser/WebBrowser.cpp", "#include <webkit2/webkit2.h>\n");
+    root.Write("src/platform/Launcher.cpp", "g_spawn_async(nullptr, args);\n");
+    root.Write("src/homepage/Reader.cpp", "#include <webkit2/webkit2.h>\n#include \"browser/HiddenWebView.h\"\n");
+    root.Write("src/mainwindow/Mail.cpp", "  if (!g_app_info_launch_default_for_uri(uri, nullptr, &e)) {}\n");
+    root.Write("src/uninstall/Run.cpp", "Glib::spawn_async(\"\", argv);\nmy_spawn_count(1);\n");
+    root.Write("tools/tool/main.cpp", "execvp (argv[0], argv);\n");
+    EXPECT_EQ(DoorsOpenedOutside(root.path()),
+              (std::vector<std::string>{"src/homepage/Reader.cpp: #include <webkit",
+                                        "src/mainwindow/Mail.cpp: g_app_info_launch_default_for_uri(",
+                                        "src/uninstall/Run.cpp: Glib::spawn_async(", "tools/tool/main.cpp: execvp ("}));
 }
 
 TEST(IncludeRules, TheSourcesIncludeOnlyFoldersBelowTheirOwn) {

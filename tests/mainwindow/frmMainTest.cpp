@@ -398,6 +398,65 @@ TEST_F(MainWindowTest, ShrinkingStopsAtTheMinimumSize) {
     EXPECT_TRUE(RunUntil([&] { return requested() == minimumWidth(60); })) << requested();
 }
 
+TEST_F(MainWindowTest, TheSplitterNeverResizesTheWindowNorLetsAPaneCoverAnother) {
+    ASSERT_TRUE(RunUntil([this] { return window->get_width() == 640; }));
+    const int height = window->get_height();
+
+    // Released at the right clamp, the tree pane's new minimum would pass the window's width.
+    window->SplitterPressed();
+    window->SplitterMoved(100000);
+    window->SplitterReleased();
+    Settle(300ms);
+    EXPECT_EQ(window->get_width(), 640);
+    EXPECT_EQ(window->get_height(), height);
+    // The tree pane now leaves less than the rule's 1000 twips: the window cannot shrink at all.
+    window->resize(300, 200);
+    Settle(300ms);
+    EXPECT_EQ(window->get_width(), 640);
+
+    // At the left clamp the tree pane ends where the splitter starts.
+    window->SplitterPressed();
+    window->SplitterMoved(-100000);
+    window->SplitterReleased();
+    Settle(300ms);
+    EXPECT_EQ(window->get_width(), 640);
+    // What the panes place is the tree pane or the frame that clips it.
+    Gtk::Widget* placed = &window->parts().Picture1;
+    while (placed->get_parent() != &window->parts().panes) placed = placed->get_parent();
+    const auto tree = placed->get_allocation();
+    const auto splitter = window->parts().picSplitter.get_allocation();
+    EXPECT_LE(tree.get_x() + tree.get_width(), splitter.get_x());
+    EXPECT_LE(splitter.get_x() + splitter.get_width(), window->parts().wbMain.widget().get_allocation().get_x());
+}
+
+TEST_F(MainWindowTest, TheMinimumSizeHoldsOnEveryResize) {
+    int minimumWidth = 0, minimumHeight = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        window->resize(300, 200);
+        Settle(300ms);
+        const int paneWidth = window->parts().panes.get_allocated_width();
+        const int paneHeight = window->parts().panes.get_allocated_height();
+        int requestedWidth = 0, natural = 0, requestedHeight = 0;
+        window->parts().panes.get_preferred_width(requestedWidth, natural);
+        window->parts().panes.get_preferred_height(requestedHeight, natural);
+        EXPECT_GE(paneWidth, requestedWidth);
+        EXPECT_GE(paneHeight, requestedHeight);
+        // Nothing below the pane area is cut off.
+        const auto status = window->parts().sbMain.get_allocation();
+        EXPECT_LE(status.get_y() + status.get_height(), window->get_height());
+        if (round == 0) {
+            minimumWidth = window->get_width();
+            minimumHeight = window->get_height();
+        } else {
+            EXPECT_EQ(window->get_width(), minimumWidth);
+            EXPECT_EQ(window->get_height(), minimumHeight);
+        }
+        window->resize(700, 560);
+        Settle(200ms);
+    }
+}
+
 TEST_F(MainWindowTest, CreditsShowOnCtrlAltCAndFadeToBlack) {
     window->SetCreditsTiming(100, 2);
     Key(GDK_KEY_c, GDK_CONTROL_MASK);

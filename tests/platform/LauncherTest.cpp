@@ -131,6 +131,26 @@ TEST(DesktopLauncher, NetworkSettingsTryEachProgramInTurn) {
     EXPECT_EQ(NetworkSettingsCommands().front(), (std::vector<std::string>{"gnome-control-center", "network"}));
 }
 
+TEST(DesktopLauncher, StartsAProgramByItsPathWithItsArgumentsUntouched) {
+    test::TempDir dir;
+    // Only the full path starts the program: PATH is not searched for it.
+    const std::string program = Program(dir, "remover", "printf '%s\\n' \"$@\" > \"" + dir.path() + "args\"");
+    PathOnly path(dir.path() + "bin");
+    DesktopLauncher launcher;
+    EXPECT_FALSE(launcher.StartProgram({"remover", "-n"}).ok());
+    EXPECT_FALSE(launcher.StartProgram({}).ok());
+    const Status missing = launcher.StartProgram({dir.path() + "bin/missing"});
+    ASSERT_FALSE(missing.ok());
+    EXPECT_FALSE(missing.error().description.empty());
+
+    const Status started = launcher.StartProgram({program, "-n", "a log; rm -rf $HOME"});
+    ASSERT_TRUE(started.ok()) << started.error().description;
+    ASSERT_TRUE(RunUntil([&] {
+        return std::filesystem::exists(dir.path() + "args") && dir.Read("args").ends_with("$HOME\n");
+    }));
+    EXPECT_EQ(dir.Read("args"), "-n\na log; rm -rf $HOME\n");
+}
+
 TEST(DesktopLauncher, OpensOnlyMailAddressesInTheMailProgram) {
     ASSERT_TRUE(kDesktopReady);
     const test::TempDir& dir = Desktop();

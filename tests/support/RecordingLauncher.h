@@ -29,14 +29,21 @@ public:
         ++networkSettings;
         return networkSettingsStart;
     }
+    Status StartProgram(const std::vector<std::string>& argv) override {
+        programs.push_back(argv);
+        if (programError) return *programError;
+        return Ok();
+    }
 
     // What was asked.
     std::vector<std::string> mails;
     std::vector<std::string> prints;
     int networkSettings = 0;
+    std::vector<std::vector<std::string>> programs;
     // How to answer: errors to return, and whether a network settings program "started".
     std::optional<Error> mailError;
     std::optional<Error> printError;
+    std::optional<Error> programError;
     bool networkSettingsStart = true;
 };
 

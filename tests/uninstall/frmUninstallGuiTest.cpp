@@ -24,10 +24,15 @@ protected:
         form = std::make_unique<frmUninstall>(services);
         form->desktopFolder = desktop.path();
         form->remover = "/opt/q/libexec/quorvel/st6unst";
-        form->endProcess = [this] { events.push_back("end"); };
-        form->start = [this](const std::vector<std::string>& argv) {
-            events.push_back("start " + argv.at(0) + " " + argv.at(1) + " " + argv.at(2));
-            return Ok();
+        // What the launcher was asked to start shows where it happened: before the end.
+        form->endProcess = [this] {
+            for (const auto& argv : launcher.programs) {
+                std::string line = "start";
+                for (const auto& arg : argv) line += " " + arg;
+                events.push_back(line);
+            }
+            launcher.programs.clear();
+            events.push_back("end");
         };
     }
     bool ShortcutThere() const { return g_file_test((desktop.path() + "Quorvel.desktop").c_str(), G_FILE_TEST_EXISTS); }
