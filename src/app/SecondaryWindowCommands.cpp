@@ -26,6 +26,9 @@ void SecondaryWindowCommands::ShowSearch(frmBrows& from) {
             open->pane().Navigate(address);
         } else if (frmBrows::IsOpen(window)) {
             window->pane().Navigate(address);
+        } else if (frmBrows* newest = frmBrows::Newest()) {
+            // The one search window still routes to the window that first showed it.
+            newest->pane().Navigate(address);
         }
     });
 }
