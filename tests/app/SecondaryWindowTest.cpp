@@ -27,7 +27,8 @@ void ClickButton(Gtk::ToolButton& button) { gtk_button_clicked(GTK_BUTTON(gtk_bi
 
 TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) {
     test::TempDir folder;
-    test::WriteDirectory(folder, {{"A", ""}, {"http://a.example/", "Site A"}});
+    test::WriteDirectory(folder, {{"A", ""}, {"file://" + folder.path() + "site.htm", "Site A"}});
+    folder.Write("site.htm", "<title>Site</title>site");
     folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
                              "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
     folder.Write("popup.htm", "<title>Popup</title>popup");
@@ -40,7 +41,8 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
     options.unique = false;
     auto app = QuorvelApplication::create(services, options);
 
-    enum class Step { StartPage, Popup, MainClosing, Exited } step = Step::StartPage;
+    enum class Step { StartPage, Popup, Searching, MainClosing, Exited } step = Step::StartPage;
+    bool chosen = false, popupKeptItsPage = false;
     bool searchFromPopupWithMain = false, popupAfterMain = false, searchAfterMain = false;
     frmBrows* popup = nullptr;
     // Each step waits for what the one before set going.
@@ -60,6 +62,21 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                 popup = frmBrows::Newest();
                 ClickButton(*popup->Toolbar3Buttons[5]);  // "Search Links"
                 searchFromPopupWithMain = frmSearch::Instance() && frmSearch::Instance()->get_visible();
+                if (!searchFromPopupWithMain) return false;
+                frmSearch::Instance()->txtSearch.set_text("Site");
+                frmSearch::Instance()->RunSearchCommand();
+                step = Step::Searching;
+                return true;
+            case Step::Searching:
+                if (frmSearch::Instance()->Searching()) return true;
+                if (!chosen) {
+                    // The chosen site opens in the main window, not in the window that showed the search.
+                    frmSearch::Instance()->lvwMain.get_selection()->select(Gtk::TreePath("0"));
+                    frmSearch::Instance()->GoToSite();
+                    chosen = true;
+                }
+                if (main->parts().wbMain.DocumentTitle() != "Site" || main->parts().wbMain.Busy()) return true;
+                popupKeptItsPage = popup->browser().DocumentTitle() == "Popup";
                 main->Unload();
                 step = Step::MainClosing;
                 return true;
@@ -87,6 +104,7 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
     poll.disconnect();
     EXPECT_EQ(step, Step::Exited);
     EXPECT_TRUE(searchFromPopupWithMain);
+    EXPECT_TRUE(popupKeptItsPage);
     EXPECT_TRUE(popupAfterMain);
     EXPECT_TRUE(searchAfterMain);
     EXPECT_EQ(frmBrows::Count(), 0u);
