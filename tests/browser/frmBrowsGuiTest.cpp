@@ -270,6 +270,13 @@ TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
     ASSERT_TRUE(RunUntil([] { return frmBrows::Count() >= 1; }));
     RunFor(500ms);
     EXPECT_LE(frmBrows::Count(), std::size_t(NewWindowBurst::kMaxWindows));
+    // WebKit itself lets one click open a single window; requests that reach the program in
+    // a burst all the same are served up to the limit and refused after it.
+    frmBrows::DestroyAll();
+    frmBrows::SetClock([now] { return now + 10'000; });
+    int served = 0;
+    for (int i = 0; i < 20; ++i) served += frmBrows::Open(*browser) ? 1 : 0;
+    EXPECT_EQ(served, NewWindowBurst::kMaxWindows);
 }
 
 TEST_F(frmBrowsGuiTest, ClosedWindowsReleaseTheirWindowAndView) {
