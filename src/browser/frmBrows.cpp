@@ -277,6 +277,8 @@ void frmBrows::OnReadyToShow() {
     show();
 }
 
+// The classic window also polled every 100 ms for a hidden browser control. A page cannot hide
+// its WebKit view, and its window.close() arrives as OnQuit, so there is no such poll here.
 void frmBrows::StartFittingTimer() {
     if (timer1_.connected()) return;
     timer1_ = Glib::signal_timeout().connect(
