@@ -43,6 +43,7 @@ protected:
     void SetUp() override {
         BrowserWindowFixture::SetUp();
         // Each test's clicks are far apart for the burst limit unless a test says otherwise.
+        clock += 1'000'000;  // well past whatever the last test served
         frmBrows::SetClock([] { return clock += 10'000; });
         frmBrows::SetHost(&host);
         dir.Write("popup.htm", "<html><head><title>Popup Page</title></head><body>popup</body></html>");
