@@ -51,13 +51,15 @@ void ProgramWindows::ShowSearch() {
 
 void ProgramWindows::ShowAbout() { quorvel::ShowAbout(main_, services_); }
 
-void ProgramWindows::ShowPreferences() {
+void ProgramWindows::ShowPreferences() { ShowPreferencesOver(main_); }
+
+void ProgramWindows::ShowPreferencesOver(Gtk::Window& owner) {
     if (preferences_ || closed_) return;
     preferences_ = std::make_unique<frmPreferences>(
         services_, [this](std::function<void()> back) { editor_->Open(std::move(back)); });
     // Modal: returns once Preferences has closed. This object outlives the wait, as its
     // destruction waits for the end of every nested loop.
-    preferences_->RunModal(main_);
+    preferences_->RunModal(owner);
     DestroyLater(std::move(preferences_));
 }
 

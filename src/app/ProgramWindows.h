@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <gtkmm.h>
+
 #include "homepage/HomePageHost.h"
 #include "homepage/HomePageModel.h"
 #include "mainwindow/MainWindowCommands.h"
@@ -43,6 +45,8 @@ public:
     // MainWindowCommands
     void ShowSearch() override;
     void ShowPreferences() override;
+    // Preferences, modal over owner (a secondary browser window's Edit menu).
+    void ShowPreferencesOver(Gtk::Window& owner);
     void ShowAbout() override;
     void ShowUninstall() override {
         if (onUninstall) onUninstall();

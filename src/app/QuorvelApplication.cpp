@@ -7,6 +7,7 @@
 
 #include "app/CommandLineAddress.h"
 #include "app/ProgramWindows.h"
+#include "app/SecondaryWindowCommands.h"
 #include "app/frmSplash.h"
 #include "app/frmUnload.h"
 #include "browser/Downloads.h"
@@ -52,6 +53,15 @@ QuorvelApplication::QuorvelApplication(Services& services, Options options)
       options_(std::move(options)) {
     if (Glib::get_application_name() != "Quorvel") Glib::set_application_name("Quorvel");
     signal_shutdown().connect(sigc::mem_fun(*this, &QuorvelApplication::OnShutdown));
+    secondaryCommands_ = std::make_unique<SecondaryWindowCommands>(
+        services_,
+        [this]() -> frmMain* { return main_ && main_->get_visible() && !main_->Unloading() ? main_.get() : nullptr; },
+        [this] { return windows_.get(); });
+    frmBrows::SetHost(secondaryCommands_.get());
+}
+
+QuorvelApplication::~QuorvelApplication() {
+    if (secondaryCommands_) frmBrows::SetHost(nullptr);
 }
 
 void QuorvelApplication::on_activate() {
@@ -311,6 +321,7 @@ void QuorvelApplication::RequestExit() {
 
 void QuorvelApplication::OnShutdown() {
     shutDown_ = true;
+    frmBrows::SetHost(nullptr);
     startPageLoaded_.disconnect();
     // A download still running would leave its partial file behind.
     Downloads::CancelAll();

@@ -16,6 +16,7 @@ class frmSplash;
 class frmUnload;
 class frmUninstall;
 class ProgramWindows;
+class SecondaryWindowCommands;
 
 // The program's life cycle: one running copy, the splash window while the directory loads, the
 // main window, and the orderly close through the shut-down notice.
@@ -29,6 +30,7 @@ public:
     };
 
     static Glib::RefPtr<QuorvelApplication> create(Services& services, Options options);
+    ~QuorvelApplication() override;
 
     frmMain* mainWindow() { return main_.get(); }
     frmSplash* splash() { return splash_.get(); }
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<frmUnload> unload_;
     std::unique_ptr<frmUninstall> uninstall_;
     std::unique_ptr<ProgramWindows> windows_;
+    std::unique_ptr<SecondaryWindowCommands> secondaryCommands_;
     std::unique_ptr<DirectoryLoader> loader_;
     sigc::connection splashTimer_;
     sigc::connection loadIdle_;

@@ -1,6 +1,6 @@
 #include "browser/BrowserPane.h"
 
-#include "browser/PlainBrowserWindow.h"
+#include "browser/frmBrows.h"
 
 namespace quorvel {
 
@@ -55,7 +55,7 @@ BrowserPane::~BrowserPane() {
 }
 
 WebBrowser* BrowserPane::ServeNewWindow(WebBrowser& opener) {
-    if (newWindow2_.empty()) return PlainBrowserWindows::Open(opener);
+    if (newWindow2_.empty()) return frmBrows::Open(opener);
     return newWindow2_.emit(opener);
 }
 

@@ -43,7 +43,7 @@ public:
 
     // NewWindow2 of this pane's browser: the handler builds the window that serves the page and
     // returns its browser, made with WebBrowser::RelatedTo{opener} (nullptr refuses). Connect one
-    // handler. While none is connected, the pane serves the request in a PlainBrowserWindow.
+    // handler. While none is connected, the pane serves the request in a secondary window (frmBrows).
     sigc::signal<WebBrowser*(WebBrowser&)>& signal_new_window2() { return newWindow2_; }
     // OnQuit of this pane's browser: the page closed its window. Secondary windows close.
     sigc::signal<void()>& signal_on_quit() { return onQuit_; }

@@ -13,7 +13,7 @@
 
 #include "FakePane.h"
 #include "browser/BrowserPane.h"
-#include "browser/PlainBrowserWindow.h"
+#include "browser/frmBrows.h"
 #include "browser/WebBrowser.h"
 #include "support/TempDir.h"
 #include "support/GuiEnvironment.h"
@@ -126,7 +126,7 @@ protected:
         pane.reset();
         window.reset();
         browser.reset();
-        PlainBrowserWindows::DestroyAll();
+        frmBrows::DestroyAll();
     }
 
     // Navigates and waits for the page's DocumentComplete.
@@ -368,49 +368,6 @@ TEST_F(BrowserGuiTest, StopRightAfterNavigateDoesNotLeaveTheViewStuck) {
     EXPECT_TRUE(RunUntil([&] { return view.caption == "Quorvel - B"; })) << view.caption;
 }
 
-TEST_F(BrowserGuiTest, PageOpensItsNewWindowInAPlainBrowserWindowThatClosesOnQuit) {
-    dir.Write("popup.htm", "<html><head><title>Popup Page</title></head><body>popup</body></html>");
-    const std::string opener = dir.Write(
-        "opener.htm",
-        "<title>Opener</title><a id=\"l\" href=\"#\" "
-        "onclick=\"window.open('popup.htm','_blank','width=400,height=300');return false\">open</a>"
-        "<a id=\"b\" href=\"popup.htm\" target=\"_blank\">blank</a>");
-    std::vector<std::string> mailed;
-    browser->SetExternalLauncher([&mailed](const std::string& uri) { mailed.push_back(uri); });
-    Load(opener);
-    RunScript(*browser, "document.getElementById('l').click()");
-    ASSERT_TRUE(RunUntil([] { return PlainBrowserWindows::Count() == 1; }));
-    PlainBrowserWindow* popup = PlainBrowserWindows::Newest();
-    ASSERT_TRUE(RunUntil([&] { return popup->get_title() == "Quorvel - Popup Page"; }));
-    // The new window hands mail addresses to its opener's mail program.
-    popup->browser().Navigate("mailto:popup@example.org");
-    ASSERT_TRUE(RunUntil([&] { return !mailed.empty(); }));
-    EXPECT_EQ(mailed, std::vector<std::string>{"mailto:popup@example.org"});
-    EXPECT_EQ(popup->get_name(), "frmBrows");
-    EXPECT_TRUE(popup->get_visible());
-    EXPECT_EQ(popup->browser().LocationURL(), FileURI(dir.path() + "popup.htm"));
-    int width = 0, height = 0;
-    popup->get_default_size(width, height);
-    EXPECT_EQ(width, 400);
-    EXPECT_EQ(height, 300);
-    // The opener's address box and caption stay with its own page.
-    EXPECT_EQ(view.caption, "Quorvel - Opener");
-
-    // A second request gets a second window; a link that names no size gets the usual one.
-    RunScript(*browser, "document.getElementById('b').click()");
-    ASSERT_TRUE(RunUntil([] { return PlainBrowserWindows::Count() == 2; }));
-    PlainBrowserWindow* second = PlainBrowserWindows::Newest();
-    ASSERT_NE(second, popup);
-    ASSERT_TRUE(RunUntil([&] { return second->get_visible(); }));
-    second->get_default_size(width, height);
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 480);
-
-    // The page closes its own window: OnQuit closes and then destroys it.
-    RunScript(popup->browser(), "window.close()");
-    ASSERT_TRUE(RunUntil([] { return PlainBrowserWindows::Count() == 1; }));
-}
-
 TEST_F(BrowserGuiTest, NewWindowHandlerServesTheRequestOrRefusesIt) {
     const std::string opener = dir.Write(
         "opener.htm", "<a id=\"l\" href=\"#\" onclick=\"window.open('about:blank');return false\">open</a>");
@@ -428,7 +385,7 @@ TEST_F(BrowserGuiTest, NewWindowHandlerServesTheRequestOrRefusesIt) {
     RunScript(*browser, "document.getElementById('l').click()");
     ASSERT_TRUE(RunUntil([&] { return requests == 2; }));
     EXPECT_NE(served, nullptr);
-    EXPECT_EQ(PlainBrowserWindows::Count(), 0u);
+    EXPECT_EQ(frmBrows::Count(), 0u);
     connection.disconnect();
 }
 

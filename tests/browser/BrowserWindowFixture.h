@@ -70,11 +70,15 @@ protected:
     }
 
     // The page's text, as a script in it reads it.
-    std::string PageText() {
+    std::string PageText() { return Evaluate(*browser, "document.documentElement.innerText"); }
+
+    // Runs script in target's page (as a user gesture, as WebKit runs the program's scripts) and
+    // returns its value as text.
+    static std::string Evaluate(WebBrowser& target, const std::string& script) {
         std::string text;
         bool done = false;
         webkit_web_view_evaluate_javascript(
-            browser->view(), "document.documentElement.innerText", -1, nullptr, nullptr, nullptr,
+            target.view(), script.c_str(), -1, nullptr, nullptr, nullptr,
             [](GObject* view, GAsyncResult* result, gpointer data) {
                 auto* out = static_cast<std::pair<std::string*, bool*>*>(data);
                 if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "browser/PageCommands.h"
-#include "browser/PlainBrowserWindow.h"
+#include "browser/frmBrows.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
@@ -101,7 +101,7 @@ protected:
 
     void TearDown() override {
         window.reset();
-        PlainBrowserWindows::DestroyAll();
+        frmBrows::DestroyAll();
         Settle(50ms);
     }
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <functional>
 
-#include "browser/PlainBrowserWindow.h"
+#include "browser/frmBrows.h"
 #include "mainwindow/DirectoryTreeModel.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
@@ -79,7 +79,7 @@ protected:
 
     void TearDown() override {
         window.reset();
-        PlainBrowserWindows::DestroyAll();
+        frmBrows::DestroyAll();
         Settle(50ms);
     }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+#include "browser/frmBrows.h"
+#include "platform/Services.h"
+
+namespace quorvel {
+
+class frmMain;
+class ProgramWindows;
+
+// The commands of the secondary browser windows that reach above the browser: the search window,
+// Preferences, the About box and the Home address. A site chosen in the search window opens in
+// the main window, or, once the main window has gone, in the secondary window that showed it.
+class SecondaryWindowCommands : public SecondaryWindowHost {
+public:
+    // mainWindow: the main window while it is open, else null; windows: the windows it opened.
+    SecondaryWindowCommands(Services& services, std::function<frmMain*()> mainWindow,
+                            std::function<ProgramWindows*()> windows);
+
+    Dialogs& dialogs() override { return services_.dialogs; }
+    std::string AppFolder() override { return services_.appFolder; }
+    std::string HomeAddress() override;
+    void ShowSearch(frmBrows& from) override;
+    void ShowPreferences(frmBrows& from) override;
+    void ShowAbout(frmBrows& from) override;
+
+private:
+    Services& services_;
+    std::function<frmMain*()> mainWindow_;
+    std::function<ProgramWindows*()> windows_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,373 @@
+#include "browser/frmBrows.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/GtkDialogs.h"
+#include "platform/Twips.h"
+#include "platform/WindowLifetime.h"
+
+namespace quorvel {
+
+namespace {
+// The classic window's status panels (twips): the progress bar's panel, the clock's panel and
+// the bar's height; the progress bar sits 20 twips into its panel.
+constexpr double kPanel2Width = 1800;
+constexpr double kPanel3Width = 1200;
+constexpr double kStatusBarHeight = 330;
+constexpr double kProgressInset = 20;
+constexpr double kBandHeight = 360;
+
+SecondaryWindowHost* host = nullptr;
+int live = 0;
+std::function<std::int64_t()> burstClock;
+
+std::vector<std::unique_ptr<frmBrows>>& Windows() {
+    // Never destroyed: windows still open at exit must not be torn down after GTK is gone.
+    static auto* windows = new std::vector<std::unique_ptr<frmBrows>>;
+    return *windows;
+}
+
+// One for the program: a burst from one window's click is a burst however many windows it opens.
+NewWindowBurst& Burst() {
+    static NewWindowBurst burst;
+    return burst;
+}
+
+Dialogs& WindowDialogs() {
+    if (host) return host->dialogs();
+    static GtkDialogs fallback;
+    return fallback;
+}
+
+Glib::RefPtr<Gtk::Application> RunningApplication() {
+    return Glib::RefPtr<Gtk::Application>::cast_dynamic(Gio::Application::get_default());
+}
+
+int PreferredHeight(const Gtk::Widget& widget) {
+    int minimum = 0, natural = 0;
+    widget.get_preferred_height(minimum, natural);
+    return natural;
+}
+}  // namespace
+
+frmBrows::frmBrows(WebBrowser& opener)
+    : mnuFile("_File", true),
+      mnuOpen("_Open a file", true),
+      mnuPrint("_Print", true),
+      mnuExit("E_xit", true),
+      mnuEdit("_Edit", true),
+      mnuCut("Cu_t", true),
+      mnuCopy("_Copy", true),
+      mnuPaste("_Paste", true),
+      mnuSelectAll("Select _All", true),
+      mnuPreferences("P_references", true),
+      mnuHelp("_Help", true),
+      mnuAbout("_About Quorvel", true),
+      accel_(Gtk::AccelGroup::create()),
+      wbMain(WebBrowser::RelatedTo{opener}),
+      pane_(PaneKind::Secondary, wbMain, *this) {
+    ++live;
+    // The shut-down of the main window leaves windows of this name open.
+    set_name("frmBrows");
+    set_title("Quorvel");
+    set_default_size(640, 480);
+    add_accel_group(accel_);
+    BuildMenus();
+    BuildBars();
+    layout_.pack_start(mnuBar, Gtk::PACK_SHRINK);
+    layout_.pack_start(CoolBar1, Gtk::PACK_SHRINK);
+    layout_.pack_start(wbMain.widget(), Gtk::PACK_EXPAND_WIDGET);
+    layout_.pack_start(sbMain, Gtk::PACK_SHRINK);
+    add(layout_);
+    layout_.show_all();
+    pBar.hide();
+    // Never smaller than the minimum in either direction: the window manager holds it there.
+    const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
+    set_size_request(minimum, minimum);
+
+    pane_.BindAddressBox(cmbURL);
+    commands_ = std::make_unique<PageCommands>(*this, cmbURL, pane_, WindowDialogs(), host ? host->AppFolder() : "");
+    commands_->BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
+    keys_ = std::make_unique<BrowserKeys>(*this, pane_, &cmbURL);
+    pane_.signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::Unload));
+    wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));
+    // Loading: the fitting timer runs from now on.
+    StartFittingTimer();
+    // An open window keeps the program running, as the main window does.
+    if (auto app = RunningApplication()) app->add_window(*this);
+}
+
+frmBrows::~frmBrows() {
+    --live;
+    timer1_.disconnect();
+    clock_.disconnect();
+}
+
+void frmBrows::BuildMenus() {
+    auto add = [this](Gtk::Menu& menu, Gtk::MenuItem& item, guint key, void (frmBrows::*action)()) {
+        menu.append(item);
+        if (key) item.add_accelerator("activate", accel_, key, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
+        item.signal_activate().connect(sigc::mem_fun(*this, action));
+    };
+    auto command = [this](Gtk::Menu& menu, Gtk::MenuItem& item, guint key, void (PageCommands::*action)()) {
+        menu.append(item);
+        if (key) item.add_accelerator("activate", accel_, key, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
+        item.signal_activate().connect([this, action] { (commands_.get()->*action)(); });
+    };
+    auto separator = [](Gtk::Menu& menu) { menu.append(*Gtk::make_managed<Gtk::SeparatorMenuItem>()); };
+    command(menuFile_, mnuOpen, GDK_KEY_o, &PageCommands::OpenFile);
+    separator(menuFile_);
+    command(menuFile_, mnuPrint, GDK_KEY_p, &PageCommands::Print);
+    separator(menuFile_);
+    add(menuFile_, mnuExit, 0, &frmBrows::Unload);
+    mnuFile.set_submenu(menuFile_);
+    command(menuEdit_, mnuCut, GDK_KEY_x, &PageCommands::Cut);
+    command(menuEdit_, mnuCopy, GDK_KEY_c, &PageCommands::Copy);
+    command(menuEdit_, mnuPaste, GDK_KEY_v, &PageCommands::Paste);
+    separator(menuEdit_);
+    command(menuEdit_, mnuSelectAll, GDK_KEY_a, &PageCommands::SelectAll);
+    separator(menuEdit_);
+    menuEdit_.append(mnuPreferences);
+    mnuPreferences.signal_activate().connect([this] {
+        if (host) host->ShowPreferences(*this);
+    });
+    mnuEdit.set_submenu(menuEdit_);
+    menuHelp_.append(mnuAbout);
+    mnuAbout.signal_activate().connect([this] {
+        if (host) host->ShowAbout(*this);
+    });
+    mnuHelp.set_submenu(menuHelp_);
+    for (Gtk::MenuItem* top : {&mnuFile, &mnuEdit, &mnuHelp}) mnuBar.append(*top);
+}
+
+void frmBrows::BuildBars() {
+    // Band 1: the address bar with its "Go" button.
+    Toolbar1.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
+    Toolbar1.set_show_arrow(false);
+    auto* label = Gtk::make_managed<Gtk::ToolItem>();
+    lblAddress.set_margin_start(4);
+    lblAddress.set_margin_end(4);
+    label->add(lblAddress);
+    Toolbar1.append(*label);
+    auto* box = Gtk::make_managed<Gtk::ToolItem>();
+    box->set_expand(true);
+    box->add(cmbURL);
+    Toolbar1.append(*box);
+    Toolbar1Go = Gtk::make_managed<Gtk::ToolButton>("Go");
+    Toolbar1Go->set_tooltip_text("Go To Site");
+    Toolbar1Go->set_is_important(true);
+    Toolbar1Go->signal_clicked().connect([this] { pane_.Go(); });
+    Toolbar1.append(*Toolbar1Go);
+    Toolbar1.set_size_request(-1, TwipsToPixels(kBandHeight));
+    // Band 2: the seven navigation buttons; their texts are their tips.
+    Toolbar3.set_toolbar_style(Gtk::TOOLBAR_ICONS);
+    Toolbar3.set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"go-previous-symbolic", "Go Back"},    {"go-next-symbolic", "Go Forward"},
+        {"process-stop-symbolic", "Stop"},      {"view-refresh-symbolic", "Refresh"},
+        {"document-print-symbolic", "Print"},   {"system-search-symbolic", "Search Links"},
+        {"go-home-symbolic", "Home"}};
+    for (const auto& [icon, tip] : buttons) {
+        auto* button = Gtk::make_managed<Gtk::ToolButton>();
+        button->set_icon_name(icon);
+        button->set_tooltip_text(tip);
+        const int index = static_cast<int>(Toolbar3Buttons.size()) + 1;
+        button->signal_clicked().connect([this, index] { Toolbar3Click(index); });
+        Toolbar3.append(*button);
+        Toolbar3Buttons.push_back(button);
+    }
+    // Nothing to go back or forward to yet.
+    Toolbar3Buttons[0]->set_sensitive(false);
+    Toolbar3Buttons[1]->set_sensitive(false);
+    CoolBar1.pack_start(Toolbar1, Gtk::PACK_SHRINK);
+    CoolBar1.pack_start(Toolbar3, Gtk::PACK_SHRINK);
+
+    // The status bar: text, the progress bar's panel, the clock.
+    sbPanel1.set_xalign(0);
+    sbPanel1.set_ellipsize(Pango::ELLIPSIZE_END);
+    sbPanel1.set_margin_start(4);
+    sbPanel2.set_size_request(TwipsToPixels(kPanel2Width), -1);
+    pBar.set_margin_start(TwipsToPixels(kProgressInset));
+    pBar.set_valign(Gtk::ALIGN_CENTER);
+    sbPanel2.pack_start(pBar, Gtk::PACK_EXPAND_WIDGET);
+    sbPanel3.set_size_request(TwipsToPixels(kPanel3Width), -1);
+    sbMain.set_size_request(-1, TwipsToPixels(kStatusBarHeight));
+    sbMain.pack_start(sbPanel1, Gtk::PACK_EXPAND_WIDGET);
+    sbMain.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
+    sbMain.pack_start(sbPanel2, Gtk::PACK_SHRINK);
+    sbMain.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
+    sbMain.pack_start(sbPanel3, Gtk::PACK_SHRINK);
+    auto clock = [this] {
+        sbPanel3.set_text(Glib::DateTime::create_now_local().format("%X"));
+        return true;
+    };
+    clock();
+    clock_ = Glib::signal_timeout().connect_seconds(clock, 1);
+}
+
+void frmBrows::Toolbar3Click(int index) {
+    switch (index) {
+        case 1: pane_.GoBack(); break;
+        case 2: pane_.GoForward(); break;
+        case 3: pane_.Stop(); break;
+        case 4: pane_.Refresh(); break;
+        case 5: commands_->Print(); break;
+        case 6:
+            if (host) host->ShowSearch(*this);
+            break;
+        case 7:
+            if (host) pane_.Navigate(host->HomeAddress());
+            break;
+        default: break;
+    }
+}
+
+std::string frmBrows::AddressText() const {
+    const Gtk::Entry* entry = cmbURL.get_entry();
+    return entry ? std::string(entry->get_text()) : std::string();
+}
+
+void frmBrows::SetAddressText(const std::string& text) {
+    if (Gtk::Entry* entry = cmbURL.get_entry()) entry->set_text(text);
+}
+
+void frmBrows::SetAddressList(const std::vector<std::string>& entries) {
+    cmbURL.remove_all();
+    for (const auto& entry : entries) cmbURL.append(entry);
+}
+
+SecondaryBars frmBrows::Bars() const {
+    return {PixelsToTwips(PreferredHeight(CoolBar1)), PixelsToTwips(PreferredHeight(sbMain))};
+}
+
+WindowFrame frmBrows::Frame() const {
+    // The window's size is its client area: the frame is the menu bar alone.
+    return {0, PixelsToTwips(PreferredHeight(mnuBar))};
+}
+
+void frmBrows::ResizeAroundBrowser(int width, int height) {
+    const TwipSize window = WindowForBrowser({PixelsToTwips(width), PixelsToTwips(height)}, Bars(), Frame());
+    const int w = TwipsToPixels(window.width), h = TwipsToPixels(window.height);
+    if (shown_) {
+        resize(w, h);
+    } else {
+        set_default_size(w, h);
+    }
+}
+
+bool frmBrows::IsOwnFrame(const WebBrowser::Geometry& geometry) const {
+    // WebKit takes the window's own size for a page that asked for none, and reports it back.
+    int width = 0, height = 0;
+    get_size(width, height);
+    return geometry.width == width && geometry.height == height;
+}
+
+void frmBrows::OnReadyToShow() {
+    if (shown_ || closing_) return;  // WebKit may say so twice
+    // A size the page asked for is the browser's. A link with a new-window target asks for
+    // none: WebKit then reports the window's own size (or a token 100 x 100); anything below
+    // the minimum keeps the usual 640 x 480 too.
+    const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
+    fitted_ = wbMain.RequestedGeometry();
+    if (fitted_ && !IsOwnFrame(*fitted_) && fitted_->width >= minimum && fitted_->height >= minimum) {
+        ResizeAroundBrowser(fitted_->width, fitted_->height);
+    }
+    shown_ = true;
+    show();
+}
+
+// The classic window also polled every 100 ms for a hidden browser control. A page cannot hide
+// its WebKit view, and its window.close() arrives as OnQuit, so there is no such poll here.
+void frmBrows::StartFittingTimer() {
+    if (timer1_.connected()) return;
+    timer1_ = Glib::signal_timeout().connect(
+        [this] {
+            FitWindow();
+            return true;
+        },
+        1000);
+}
+
+void frmBrows::FitWindow() {
+    if (!shown_ || closing_) return;
+    // A page cannot hide its view here, so the control is always visible: the timer fits.
+    if (FittingTick(state_, true) != FittingAction::Fit) return;
+    // The control keeps the size the layout gives it until the page asks for another
+    // (window.resizeTo); the window then grows or shrinks around it.
+    const auto requested = wbMain.RequestedGeometry();
+    if (!requested) return;
+    if (fitted_ && fitted_->width == requested->width && fitted_->height == requested->height) return;
+    fitted_ = requested;
+    if (IsOwnFrame(*requested)) return;
+    ResizeAroundBrowser(requested->width, requested->height);
+}
+
+bool frmBrows::on_window_state_event(GdkEventWindowState* event) {
+    const auto state = event->new_window_state;
+    if (state & GDK_WINDOW_STATE_ICONIFIED) {
+        state_ = SecondaryWindowState::Minimized;
+    } else if (state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) {
+        state_ = SecondaryWindowState::Maximized;
+    } else {
+        state_ = SecondaryWindowState::Normal;
+    }
+    return Gtk::Window::on_window_state_event(event);
+}
+
+bool frmBrows::on_delete_event(GdkEventAny*) {
+    Unload();
+    return true;
+}
+
+void frmBrows::Unload() {
+    if (closing_) return;
+    closing_ = true;
+    timer1_.disconnect();
+    clock_.disconnect();
+    hide();
+    if (auto app = RunningApplication()) app->remove_window(*this);
+    auto& windows = Windows();
+    auto it = std::find_if(windows.begin(), windows.end(), [this](const auto& w) { return w.get() == this; });
+    if (it == windows.end()) return;
+    // Not inside the handler (OnQuit, a menu item, the delete event) that closes it.
+    DestroyLater(std::move(*it));
+    windows.erase(it);
+}
+
+WebBrowser* frmBrows::Open(WebBrowser& opener) {
+    const std::int64_t now = burstClock ? burstClock()
+                                        : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count();
+    if (!Burst().Allow(now)) return nullptr;
+    Windows().push_back(std::make_unique<frmBrows>(opener));
+    return &Windows().back()->browser();
+}
+
+std::size_t frmBrows::Count() { return Windows().size(); }
+
+frmBrows* frmBrows::Newest() { return Windows().empty() ? nullptr : Windows().back().get(); }
+
+bool frmBrows::IsOpen(const frmBrows* window) {
+    const auto& windows = Windows();
+    return std::any_of(windows.begin(), windows.end(), [window](const auto& w) { return w.get() == window; });
+}
+
+void frmBrows::DestroyAll() {
+    // Taken out first: a window's destruction must not find itself in the list.
+    auto windows = std::move(Windows());
+    Windows().clear();
+    for (auto& w : windows) {
+        if (auto app = RunningApplication()) app->remove_window(*w);
+    }
+    windows.clear();
+}
+
+void frmBrows::SetHost(SecondaryWindowHost* newHost) { host = newHost; }
+
+int frmBrows::Live() { return live; }
+
+void frmBrows::SetClock(std::function<std::int64_t()> clock) { burstClock = std::move(clock); }
+
+}  // namespace quorvel

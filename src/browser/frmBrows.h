@@ -1,0 +1,132 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "browser/BrowserKeys.h"
+#include "browser/BrowserPane.h"
+#include "browser/PageCommands.h"
+#include "browser/SecondaryWindowRules.h"
+#include "browser/WebBrowser.h"
+#include "platform/Dialogs.h"
+
+namespace quorvel {
+
+class frmBrows;
+
+// What a secondary window needs from the program above the browser: its dialogs, the Home
+// address, and the search window, Preferences and the About box. The application sets one for
+// the whole run (frmBrows::SetHost); without one those commands do nothing.
+class SecondaryWindowHost {
+public:
+    virtual ~SecondaryWindowHost() = default;
+    virtual Dialogs& dialogs() = 0;
+    [[nodiscard]] virtual std::string AppFolder() = 0;
+    [[nodiscard]] virtual std::string HomeAddress() = 0;
+    virtual void ShowSearch(frmBrows& from) = 0;
+    virtual void ShowPreferences(frmBrows& from) = 0;
+    virtual void ShowAbout(frmBrows& from) = 0;
+};
+
+// A secondary browser window: serves a page's new-window request with a browser of its own
+// (related to the opener's), address bar, navigation bar, status bar and the menus File, Edit and
+// Help. Each lives from the request until it is closed and is then destroyed; the program keeps
+// running while one is open, also after the main window has gone.
+class frmBrows : public Gtk::Window, private BrowserPaneView {
+public:
+    explicit frmBrows(WebBrowser& opener);
+    ~frmBrows() override;
+
+    // --- the open windows ---
+    // Serves opener's NewWindow2: makes a window and returns its browser, or nullptr when the
+    // request is one too many of a burst.
+    static WebBrowser* Open(WebBrowser& opener);
+    [[nodiscard]] static std::size_t Count();
+    // The window opened last, or nullptr.
+    [[nodiscard]] static frmBrows* Newest();
+    // Whether window is still open (a search result may arrive after it closed).
+    [[nodiscard]] static bool IsOpen(const frmBrows* window);
+    // Destroys every window now (tests, and a program ending without a main loop).
+    static void DestroyAll();
+    static void SetHost(SecondaryWindowHost* host);
+    // Windows not yet destroyed, closed ones waiting for destruction included.
+    [[nodiscard]] static int Live();
+    // The monotonic milliseconds the burst limit reads; empty restores the steady clock.
+    static void SetClock(std::function<std::int64_t()> clock);
+
+    // Closes this window alone ("E&xit", the close box, the page closing its window).
+    void Unload();
+
+    [[nodiscard]] WebBrowser& browser() { return wbMain; }
+    [[nodiscard]] BrowserPane& pane() { return pane_; }
+    [[nodiscard]] PageCommands& commands() { return *commands_; }
+    [[nodiscard]] SecondaryWindowState State() const { return state_; }
+    // One tick of the fitting timer (Timer1); the timer calls it every second.
+    void FitWindow();
+
+    // --- controls ---
+    Gtk::MenuBar mnuBar;
+    Gtk::MenuItem mnuFile, mnuOpen, mnuPrint, mnuExit;
+    Gtk::MenuItem mnuEdit, mnuCut, mnuCopy, mnuPaste, mnuSelectAll, mnuPreferences;
+    Gtk::MenuItem mnuHelp, mnuAbout;
+    Gtk::Box CoolBar1{Gtk::ORIENTATION_VERTICAL};
+    Gtk::Toolbar Toolbar1, Toolbar3;
+    Gtk::Label lblAddress{"Address"};
+    Gtk::ComboBoxText cmbURL{true};
+    Gtk::ToolButton* Toolbar1Go = nullptr;
+    std::vector<Gtk::ToolButton*> Toolbar3Buttons;  // index 0 is button 1 (Back)
+    Gtk::Box sbMain{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::Label sbPanel1, sbPanel3;
+    Gtk::Box sbPanel2{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::ProgressBar pBar;
+
+protected:
+    bool on_delete_event(GdkEventAny* event) override;
+    bool on_window_state_event(GdkEventWindowState* event) override;
+
+private:
+    void BuildMenus();
+    void BuildBars();
+    void OnReadyToShow();
+    void Toolbar3Click(int index);
+    // The bars around the browser, and the menu bar as the window's frame, in twips.
+    [[nodiscard]] SecondaryBars Bars() const;
+    [[nodiscard]] WindowFrame Frame() const;
+    void ResizeAroundBrowser(int width, int height);
+    [[nodiscard]] bool IsOwnFrame(const WebBrowser::Geometry& geometry) const;
+
+    // BrowserPaneView
+    void SetCaption(const std::string& text) override { set_title(text); }
+    [[nodiscard]] std::string AddressText() const override;
+    void SetAddressText(const std::string& text) override;
+    void SetAddressList(const std::vector<std::string>& entries) override;
+    void SetStatusText(const std::string& text) override { sbPanel1.set_text(text); }
+    void ShowProgress(bool visible) override { pBar.set_visible(visible); }
+    void SetProgress(double percent) override { pBar.set_fraction(percent / 100.0); }
+    void SetBackEnabled(bool enabled) override { Toolbar3Buttons[0]->set_sensitive(enabled); }
+    void SetForwardEnabled(bool enabled) override { Toolbar3Buttons[1]->set_sensitive(enabled); }
+    void StartFittingTimer() override;
+
+    Glib::RefPtr<Gtk::AccelGroup> accel_;
+    Gtk::Menu menuFile_, menuEdit_, menuHelp_;
+    Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
+    WebBrowser wbMain;
+    BrowserPane pane_;
+    std::unique_ptr<PageCommands> commands_;
+    std::unique_ptr<BrowserKeys> keys_;
+    SecondaryWindowState state_ = SecondaryWindowState::Normal;
+    // The page's requested size already served, so that a tick fits only after a new request.
+    std::optional<WebBrowser::Geometry> fitted_;
+    sigc::connection timer1_, clock_;
+    bool shown_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace quorvel

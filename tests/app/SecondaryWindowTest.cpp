@@ -1,0 +1,116 @@
+// Secondary browser windows in the whole program: they outlive the main window, the search
+// window opens from them, and the process ends with the last of them.
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+
+#include "app/QuorvelApplication.h"
+#include "browser/frmBrows.h"
+#include "directory/DirectoryFixture.h"
+#include "mainwindow/frmMain.h"
+#include "platform/SettingsStore.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/WindowLifetime.h"
+#include "search/frmSearch.h"
+#include "support/RecordingLauncher.h"
+#include "support/TempDir.h"
+
+namespace quorvel {
+namespace {
+
+void Click(WebBrowser& browser, const std::string& id) {
+    const std::string script = "document.getElementById('" + id + "').click()";
+    webkit_web_view_evaluate_javascript(browser.view(), script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
+}
+
+void ClickButton(Gtk::ToolButton& button) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(button.gobj())))); }
+
+TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) {
+    test::TempDir folder;
+    test::WriteDirectory(folder, {{"A", ""}, {"file://" + folder.path() + "site.htm", "Site A"}});
+    folder.Write("site.htm", "<title>Site</title>site");
+    folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
+                             "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
+    folder.Write("popup.htm", "<title>Popup</title>popup");
+    MemorySettings settings;
+    ScriptedDialogs dialogs;
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, folder.path(), launcher};
+    QuorvelApplication::Options options;
+    options.appId = "org.quorvel.SecondaryWindowTest";
+    options.unique = false;
+    auto app = QuorvelApplication::create(services, options);
+
+    enum class Step { StartPage, Popup, Searching, MainClosing, Exited } step = Step::StartPage;
+    bool chosen = false, popupKeptItsPage = false;
+    bool searchFromPopupWithMain = false, popupAfterMain = false, searchAfterMain = false;
+    frmBrows* popup = nullptr;
+    // Each step waits for what the one before set going.
+    auto poll = Glib::signal_timeout().connect([&] {
+        frmMain* main = app->mainWindow();
+        switch (step) {
+            case Step::StartPage:
+                if (!main || !main->get_visible() || main->parts().wbMain.Busy() ||
+                    main->parts().wbMain.DocumentTitle() != "Home") {
+                    return true;
+                }
+                Click(main->parts().wbMain, "w");
+                step = Step::Popup;
+                return true;
+            case Step::Popup:
+                if (frmBrows::Count() != 1 || !frmBrows::Newest()->get_visible()) return true;
+                popup = frmBrows::Newest();
+                ClickButton(*popup->Toolbar3Buttons[5]);  // "Search Links"
+                searchFromPopupWithMain = frmSearch::Instance() && frmSearch::Instance()->get_visible();
+                if (!searchFromPopupWithMain) return false;
+                frmSearch::Instance()->txtSearch.set_text("Site");
+                frmSearch::Instance()->RunSearchCommand();
+                step = Step::Searching;
+                return true;
+            case Step::Searching:
+                if (frmSearch::Instance()->Searching()) return true;
+                if (!chosen) {
+                    // The chosen site opens in the main window, not in the window that showed the search.
+                    frmSearch::Instance()->lvwMain.get_selection()->select(Gtk::TreePath("0"));
+                    frmSearch::Instance()->GoToSite();
+                    chosen = true;
+                }
+                if (main->parts().wbMain.DocumentTitle() != "Site" || main->parts().wbMain.Busy()) return true;
+                popupKeptItsPage = popup->browser().DocumentTitle() == "Popup";
+                main->Unload();
+                step = Step::MainClosing;
+                return true;
+            case Step::MainClosing:
+                if (main) return true;
+                popupAfterMain = frmBrows::IsOpen(popup) && popup->get_visible();
+                ClickButton(*popup->Toolbar3Buttons[5]);
+                searchAfterMain = frmSearch::Instance() && frmSearch::Instance()->get_visible();
+                frmSearch::Unload();
+                popup->mnuExit.activate();  // the last window: the program ends
+                step = Step::Exited;
+                return false;
+            case Step::Exited:
+                return false;
+        }
+        return false;
+    }, 50);
+    auto deadline = Glib::signal_timeout().connect([&] {
+        ADD_FAILURE() << "the program did not end in time";
+        app->quit();
+        return false;
+    }, 30000);
+    EXPECT_EQ(app->run(), 0);
+    deadline.disconnect();
+    poll.disconnect();
+    EXPECT_EQ(step, Step::Exited);
+    EXPECT_TRUE(searchFromPopupWithMain);
+    EXPECT_TRUE(popupKeptItsPage);
+    EXPECT_TRUE(popupAfterMain);
+    EXPECT_TRUE(searchAfterMain);
+    EXPECT_EQ(frmBrows::Count(), 0u);
+    RunDeferredNow();
+    EXPECT_EQ(frmBrows::Live(), 0);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,305 @@
+// The secondary browser window under Xvfb with local pages: opening by link and by script, its
+// controls, the page's size requests, closing, the burst limit and that closed windows go away.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "BrowserWindowFixture.h"
+#include "browser/frmBrows.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/Twips.h"
+#include "platform/WindowLifetime.h"
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunFor;
+using test::RunUntil;
+
+// Records what the windows ask of the program above them.
+class RecordingHost : public SecondaryWindowHost {
+public:
+    Dialogs& dialogs() override { return dialogs_; }
+    std::string AppFolder() override { return "/"; }
+    std::string HomeAddress() override { return home; }
+    void ShowSearch(frmBrows& from) override { calls.push_back({"Search", &from}); }
+    void ShowPreferences(frmBrows& from) override { calls.push_back({"Preferences", &from}); }
+    void ShowAbout(frmBrows& from) override { calls.push_back({"About", &from}); }
+
+    std::string home;
+    std::vector<std::pair<std::string, frmBrows*>> calls;
+
+private:
+    ScriptedDialogs dialogs_;
+};
+
+class frmBrowsGuiTest : public test::BrowserWindowFixture {
+protected:
+    void SetUp() override {
+        BrowserWindowFixture::SetUp();
+        // Each test's clicks are far apart for the burst limit unless a test says otherwise.
+        clock += 1'000'000;  // well past whatever the last test served
+        frmBrows::SetClock([] { return clock += 10'000; });
+        frmBrows::SetHost(&host);
+        dir.Write("popup.htm", "<html><head><title>Popup Page</title></head><body>popup</body></html>");
+        opener = dir.Write("opener.htm",
+                           "<title>Opener</title>"
+                           "<a id=\"sized\" href=\"#\" onclick=\"window.open('popup.htm','_blank',"
+                           "'width=400,height=300');return false\">open</a>"
+                           "<a id=\"blank\" href=\"popup.htm\" target=\"_blank\">blank</a>"
+                           "<a id=\"burst\" href=\"#\" onclick=\"for (var i = 0; i < 20; i++) "
+                           "window.open('popup.htm', 'w' + i);return false\">burst</a>");
+    }
+
+    void TearDown() override {
+        frmBrows::DestroyAll();
+        RunDeferredNow();
+        frmBrows::SetHost(nullptr);
+        frmBrows::SetClock(nullptr);
+        BrowserWindowFixture::TearDown();
+    }
+
+    // Clicks the opener's link and waits for the window it opens to be shown.
+    frmBrows& OpenBy(const std::string& link) {
+        const std::size_t before = frmBrows::Count();
+        Evaluate(*browser, "document.getElementById('" + link + "').click()");
+        EXPECT_TRUE(RunUntil([&] { return frmBrows::Count() > before; }));
+        frmBrows* window = frmBrows::Newest();
+        EXPECT_TRUE(RunUntil([&] { return window->get_visible() && !window->browser().Busy() &&
+                                          window->get_title() == "Quorvel - Popup Page"; }));
+        return *window;
+    }
+
+    static std::pair<int, int> BrowserSize(frmBrows& window) {
+        auto& widget = window.browser().widget();
+        return {widget.get_allocated_width(), widget.get_allocated_height()};
+    }
+
+    static void SetWindowState(frmBrows& window, GdkWindowState state) {
+        GdkEvent* event = gdk_event_new(GDK_WINDOW_STATE);
+        event->window_state.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+        event->window_state.send_event = TRUE;
+        event->window_state.changed_mask = GdkWindowState(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED);
+        event->window_state.new_window_state = state;
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+
+    RecordingHost host;
+    std::string opener;
+    // Goes on across tests, as the steady clock does.
+    static inline std::int64_t clock = 0;
+};
+
+TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
+    std::vector<std::string> mailed;
+    browser->SetExternalLauncher([&mailed](const std::string& uri) { mailed.push_back(uri); });
+    Load(opener);
+    frmBrows& popup = OpenBy("blank");
+    EXPECT_EQ(popup.get_name(), "frmBrows");
+    // A link opens its page without a way back to the opener (WebKit's noopener for such links).
+    EXPECT_EQ(popup.browser().LocationURL(), FileURI(dir.path() + "popup.htm"));
+    EXPECT_EQ(popup.cmbURL.get_entry()->get_text(), FileURI(dir.path() + "popup.htm"));
+    // A link that names no size gets 640 x 480.
+    int width = 0, height = 0;
+    popup.get_size(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    // Still so once the fitting timer has looked at it.
+    popup.FitWindow();
+    RunFor(200ms);
+    popup.get_size(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    // A script's window is in the same web session: its page reaches its opener.
+    frmBrows& scripted = OpenBy("sized");
+    EXPECT_EQ(Evaluate(scripted.browser(), "window.opener ? 'opener' : 'none'"), "opener");
+    // The opener's address box and caption stay with its own page.
+    EXPECT_EQ(view.caption, "Quorvel - Opener");
+    // The new window hands mail addresses to its opener's mail program.
+    popup.browser().Navigate("mailto:popup@example.org");
+    ASSERT_TRUE(RunUntil([&] { return !mailed.empty(); }));
+    EXPECT_EQ(mailed, std::vector<std::string>{"mailto:popup@example.org"});
+
+    // Its controls: the menus, the navigation bar's tips, the address bar.
+    std::vector<std::string> menus;
+    for (Gtk::MenuItem* item : {&popup.mnuFile, &popup.mnuOpen, &popup.mnuPrint, &popup.mnuExit, &popup.mnuEdit,
+                                &popup.mnuCut, &popup.mnuCopy, &popup.mnuPaste, &popup.mnuSelectAll,
+                                &popup.mnuPreferences, &popup.mnuHelp, &popup.mnuAbout}) {
+        menus.push_back(item->get_label());
+    }
+    EXPECT_EQ(menus, (std::vector<std::string>{"_File", "_Open a file", "_Print", "E_xit", "_Edit", "Cu_t", "_Copy",
+                                               "_Paste", "Select _All", "P_references", "_Help", "_About Quorvel"}));
+    std::vector<std::string> tips;
+    for (Gtk::ToolButton* button : popup.Toolbar3Buttons) {
+        gchar* tip = gtk_widget_get_tooltip_text(gtk_bin_get_child(GTK_BIN(button->gobj())));
+        tips.push_back(tip ? tip : "");
+        g_free(tip);
+    }
+    EXPECT_EQ(tips, (std::vector<std::string>{"Go Back", "Go Forward", "Stop", "Refresh", "Print", "Search Links",
+                                              "Home"}));
+    EXPECT_EQ(popup.lblAddress.get_text(), "Address");
+    EXPECT_EQ(popup.Toolbar1Go->get_label(), "Go");
+    EXPECT_FALSE(popup.Toolbar3Buttons[0]->get_sensitive());
+    EXPECT_FALSE(popup.sbPanel3.get_text().empty());  // the clock
+    // Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+O and Ctrl+P are the menu items' shortcuts.
+    for (auto [item, key] : {std::pair{&popup.mnuCut, GDK_KEY_x}, {&popup.mnuCopy, GDK_KEY_c},
+                             {&popup.mnuPaste, GDK_KEY_v}, {&popup.mnuSelectAll, GDK_KEY_a},
+                             {&popup.mnuOpen, GDK_KEY_o}, {&popup.mnuPrint, GDK_KEY_p}}) {
+        GList* closures = gtk_widget_list_accel_closures(GTK_WIDGET(item->gobj()));
+        bool found = false;
+        for (GList* c = closures; c; c = c->next) {
+            GtkAccelGroup* group = gtk_accel_group_from_accel_closure(static_cast<GClosure*>(c->data));
+            GtkAccelKey* accelKey = gtk_accel_group_find(
+                group, [](GtkAccelKey*, GClosure* closure, gpointer data) -> gboolean { return closure == data; }, c->data);
+            found = found || (accelKey && accelKey->accel_key == guint(key) && accelKey->accel_mods == GDK_CONTROL_MASK);
+        }
+        g_list_free(closures);
+        EXPECT_TRUE(found) << item->get_label();
+    }
+}
+
+TEST_F(frmBrowsGuiTest, EachWayOfClosingClosesThatWindowAlone) {
+    Load(opener);
+    frmBrows& first = OpenBy("blank");
+    frmBrows& second = OpenBy("blank");
+    frmBrows& third = OpenBy("sized");
+    ASSERT_EQ(frmBrows::Count(), 3u);
+    // Two windows keep separate address lists.
+    second.cmbURL.get_entry()->set_text(FileURI(dir.path() + "opener.htm"));
+    second.pane().Go();
+    ASSERT_TRUE(RunUntil([&] { return second.get_title() == "Quorvel - Opener"; }));
+    EXPECT_EQ(second.pane().rules().AddressList().size(), 1u);
+    EXPECT_TRUE(first.pane().rules().AddressList().empty());
+
+    // The page closes its own window.
+    Evaluate(third.browser(), "window.close()");
+    ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 2; }));
+    // "E&xit".
+    second.mnuExit.activate();
+    EXPECT_EQ(frmBrows::Count(), 1u);
+    EXPECT_FALSE(second.get_visible());
+    // The close box.
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(first.get_window()->gobj()));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    EXPECT_EQ(frmBrows::Count(), 0u);
+    // The opener's window stays, and every closed window is destroyed once the loop is back.
+    EXPECT_TRUE(window->get_visible());
+    ASSERT_TRUE(RunUntil([] { return frmBrows::Live() == 0; }));
+}
+
+TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsMinimum) {
+    Load(opener);
+    frmBrows& popup = OpenBy("sized");
+    ASSERT_TRUE(RunUntil([&] { return BrowserSize(popup) == std::pair{400, 300}; }, 5s))
+        << BrowserSize(popup).first << "x" << BrowserSize(popup).second;
+
+    // resizeTo: the next tick of the fitting timer grows the window around the new size.
+    Evaluate(popup.browser(), "window.resizeTo(500, 420)");
+    ASSERT_TRUE(RunUntil([&] { return BrowserSize(popup) == std::pair{500, 420}; }, 5s))
+        << BrowserSize(popup).first << "x" << BrowserSize(popup).second;
+
+    // Maximized, the timer leaves the window alone; back to normal, it fits again.
+    SetWindowState(popup, GDK_WINDOW_STATE_MAXIMIZED);
+    ASSERT_EQ(popup.State(), SecondaryWindowState::Maximized);
+    Evaluate(popup.browser(), "window.resizeTo(450, 380)");
+    RunUntil([&] { return popup.browser().RequestedGeometry()->width == 450; }, 2s);
+    popup.FitWindow();
+    RunFor(200ms);
+    EXPECT_EQ(BrowserSize(popup), (std::pair{500, 420}));
+    SetWindowState(popup, GdkWindowState(0));
+    popup.FitWindow();
+    EXPECT_TRUE(RunUntil([&] { return BrowserSize(popup) == std::pair{450, 380}; }, 5s));
+
+    // Never below 4000 twips either way.
+    const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
+    popup.resize(50, 50);
+    RunFor(300ms);
+    int width = 0, height = 0;
+    popup.get_size(width, height);
+    EXPECT_GE(width, minimum);
+    EXPECT_GE(height, minimum);
+}
+
+TEST_F(frmBrowsGuiTest, ToolBarAndMenusReachTheProgramAboveTheBrowser) {
+    host.home = FileURI(dir.Write("home.htm", "<title>Home</title>"));
+    Load(opener);
+    frmBrows& popup = OpenBy("blank");
+    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.Toolbar3Buttons[5]->gobj()))));  // "Search Links"
+    popup.mnuPreferences.activate();
+    popup.mnuAbout.activate();
+    const std::vector<std::pair<std::string, frmBrows*>> expected = {
+        {"Search", &popup}, {"Preferences", &popup}, {"About", &popup}};
+    EXPECT_EQ(host.calls, expected);
+    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.Toolbar3Buttons[6]->gobj()))));  // "Home"
+    EXPECT_TRUE(RunUntil([&] { return popup.get_title() == "Quorvel - Home"; }));
+    // Back is enabled by the history.
+    EXPECT_TRUE(RunUntil([&] { return popup.Toolbar3Buttons[0]->get_sensitive(); }));
+    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.Toolbar3Buttons[0]->gobj()))));
+    EXPECT_TRUE(RunUntil([&] { return popup.get_title() == "Quorvel - Popup Page"; }));
+}
+
+TEST_F(frmBrowsGuiTest, SecondaryWindowOpensFurtherWindowsForItsPages) {
+    Load(opener);
+    frmBrows& popup = OpenBy("blank");
+    popup.pane().Navigate(opener);
+    ASSERT_TRUE(RunUntil([&] { return popup.get_title() == "Quorvel - Opener" && !popup.browser().Busy(); }));
+    Evaluate(popup.browser(), "document.getElementById('blank').click()");
+    ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 2; }));
+    EXPECT_NE(frmBrows::Newest(), &popup);
+    ASSERT_TRUE(RunUntil([] { return frmBrows::Newest()->get_title() == "Quorvel - Popup Page"; }));
+}
+
+TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
+    // Without a click, WebKit refuses the page's windows.
+    const std::string eager = dir.Write("eager.htm", "<body onload=\"window.open('popup.htm')\">eager</body>");
+    Load(eager);
+    RunFor(500ms);
+    EXPECT_EQ(frmBrows::Count(), 0u);
+    // One click asking for twenty windows gets a few, however fast the program is.
+    const std::int64_t now = clock += 10'000;
+    frmBrows::SetClock([now] { return now; });
+    Load(opener);
+    Evaluate(*browser, "document.getElementById('burst').click()");
+    ASSERT_TRUE(RunUntil([] { return frmBrows::Count() >= 1; }));
+    RunFor(500ms);
+    EXPECT_LE(frmBrows::Count(), std::size_t(NewWindowBurst::kMaxWindows));
+    // WebKit itself lets one click open a single window; requests that reach the program in
+    // a burst all the same are served up to the limit and refused after it.
+    frmBrows::DestroyAll();
+    frmBrows::SetClock([now] { return now + 10'000; });
+    int served = 0;
+    for (int i = 0; i < 20; ++i) served += frmBrows::Open(*browser) ? 1 : 0;
+    EXPECT_EQ(served, NewWindowBurst::kMaxWindows);
+}
+
+TEST_F(frmBrowsGuiTest, ClosedWindowsReleaseTheirWindowAndView) {
+    Load(opener);
+    int finalized = 0;
+    constexpr int kWindows = 50;
+    for (int i = 0; i < kWindows; ++i) {
+        Evaluate(*browser, "document.getElementById('blank').click()");
+        ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 1 && frmBrows::Newest()->get_visible(); })) << i;
+        frmBrows* popup = frmBrows::Newest();
+        g_object_weak_ref(G_OBJECT(popup->browser().view()), [](gpointer data, GObject*) { ++*static_cast<int*>(data); },
+                          &finalized);
+        if (i % 2) {
+            popup->Unload();
+        } else {
+            Evaluate(popup->browser(), "window.close()");
+        }
+        ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 0; })) << i;
+    }
+    EXPECT_TRUE(RunUntil([&] { return frmBrows::Live() == 0 && finalized == kWindows; }))
+        << frmBrows::Live() << " windows, " << finalized << " views released";
+}
+
+}  // namespace
+}  // namespace quorvel
