@@ -368,6 +368,7 @@ TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
     std::vector<std::string> filterNames;
     bool htmlSelected = false, htmlMatches = false, textMatches = true;
     int step = 0;
+    std::chrono::steady_clock::time_point lastKeys{};
     DialogDriver driver("GtkFileChooserDialog", [&](GtkWindow* dialog) {
         auto* chooser = GTK_FILE_CHOOSER(dialog);
         if (step == 0) {
@@ -405,17 +406,25 @@ TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
             return true;
         }
         if (step == 4 || step == 6) {
-            // A name typed into the location field, of a file that does not exist.
+            // A name typed into the location field, of a file that does not exist. Keys sent
+            // through the X server arrive a while later on a busy machine: each action is given
+            // a second to show before it is tried again, or a half-typed name would be wiped
+            // and typed anew for ever.
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastKeys < std::chrono::seconds(1)) return false;
             GtkWidget* focus = gtk_window_get_focus(dialog);
             if (!focus || !GTK_IS_ENTRY(focus)) {
                 Press(XK_l, true);
+                lastKeys = now;
                 return false;
             }
             if (std::string(gtk_entry_get_text(GTK_ENTRY(focus))) != "missing") {
                 gtk_editable_delete_text(GTK_EDITABLE(focus), 0, -1);
                 Type("missing");
+                lastKeys = now;
                 return false;
             }
+            lastKeys = {};
             ++step;
             Press(XK_Return);
             return true;
