@@ -12,6 +12,7 @@
 #include "FakePane.h"
 #include "browser/BrowserPane.h"
 #include "browser/WebBrowser.h"
+#include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
 #include "support/TempDir.h"
 
@@ -19,14 +20,7 @@ namespace quorvel::test {
 
 class BrowserWindowFixture : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static bool initialised = [] {
-            gtk_init(nullptr, nullptr);
-            Gtk::Main::init_gtkmm_internals();
-            return true;
-        }();
-        (void)initialised;
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
     void SetUp() override {
         window = std::make_unique<Gtk::Window>();

@@ -15,6 +15,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
+#include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
 #include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
@@ -71,14 +72,7 @@ const char* kPage =
 
 class EditCommandsGuiTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static bool initialised = false;
-        if (!initialised) {
-            ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
-            Gtk::Main::init_gtkmm_internals();
-            initialised = true;
-        }
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
     void SetUp() override {
         dir.Write("home.htm", "<html><head><title>Personal</title></head><body>home</body></html>");
