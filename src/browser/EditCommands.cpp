@@ -54,8 +54,8 @@ std::string CharacterSlice(const std::string& text, int start, int end) {
     return std::string(from, std::min(to, limit));
 }
 
-const std::vector<FileFilterSpec>& OpenDialogFilters() {
-    static const std::vector<FileFilterSpec> filters = {
+const std::vector<OpenDialogFilter>& OpenDialogFilters() {
+    static const std::vector<OpenDialogFilter> filters = {
         {"HTML Documents", {"*.[hH][tT][mM]", "*.[hH][tT][mM][lL]"}},
         {"All Files", {"*"}},
     };

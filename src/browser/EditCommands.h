@@ -65,7 +65,7 @@ inline constexpr const char* kOpenDialogTitle = "Quorvel - Open File Dialog";
 inline constexpr const char* kOpenInitialName = "Untitled";
 inline constexpr const char* kOpenDefaultExtension = "html";
 
-struct FileFilterSpec {
+struct OpenDialogFilter {
     std::string name;
     std::vector<std::string> patterns;  // shell patterns, matched against the file name
 };
@@ -73,7 +73,7 @@ struct FileFilterSpec {
 // "HTML Documents" (selected at the start), then "All Files". The HTML filter takes ".htm"
 // and ".html" in any case: the pattern "*.htm" matched both where file names were short and
 // case-blind.
-[[nodiscard]] const std::vector<FileFilterSpec>& OpenDialogFilters();
+[[nodiscard]] const std::vector<OpenDialogFilter>& OpenDialogFilters();
 
 // The file the Open dialog returns for the path chosen: a name without an extension that does
 // not exist gets the default extension, as the original dialog added it to a typed name.

@@ -239,10 +239,10 @@ void PageCommands::OpenFile() {
     dialog.set_default_response(Gtk::RESPONSE_ACCEPT);
     dialog.set_local_only(true);
     dialog.set_current_folder(appFolder_);
-    for (const FileFilterSpec& spec : OpenDialogFilters()) {
+    for (const OpenDialogFilter& wanted : OpenDialogFilters()) {
         auto filter = Gtk::FileFilter::create();
-        filter->set_name(spec.name);
-        for (const std::string& pattern : spec.patterns) filter->add_pattern(pattern);
+        filter->set_name(wanted.name);
+        for (const std::string& pattern : wanted.patterns) filter->add_pattern(pattern);
         dialog.add_filter(filter);
     }
     dialog.set_filter(dialog.list_filters().front());

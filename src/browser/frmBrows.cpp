@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "browser/AddressBand.h"
 #include "platform/GtkDialogs.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
@@ -16,7 +17,6 @@ constexpr double kPanel2Width = 1800;
 constexpr double kPanel3Width = 1200;
 constexpr double kStatusBarHeight = 330;
 constexpr double kProgressInset = 20;
-constexpr double kBandHeight = 360;
 
 SecondaryWindowHost* host = nullptr;
 int live = 0;
@@ -143,23 +143,8 @@ void frmBrows::BuildMenus() {
 
 void frmBrows::BuildBars() {
     // Band 1: the address bar with its "Go" button.
-    Toolbar1.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
-    Toolbar1.set_show_arrow(false);
-    auto* label = Gtk::make_managed<Gtk::ToolItem>();
-    lblAddress.set_margin_start(4);
-    lblAddress.set_margin_end(4);
-    label->add(lblAddress);
-    Toolbar1.append(*label);
-    auto* box = Gtk::make_managed<Gtk::ToolItem>();
-    box->set_expand(true);
-    box->add(cmbURL);
-    Toolbar1.append(*box);
-    Toolbar1Go = Gtk::make_managed<Gtk::ToolButton>("Go");
-    Toolbar1Go->set_tooltip_text("Go To Site");
-    Toolbar1Go->set_is_important(true);
+    Toolbar1Go = BuildAddressBand(Toolbar1, lblAddress, cmbURL);
     Toolbar1Go->signal_clicked().connect([this] { pane_.Go(); });
-    Toolbar1.append(*Toolbar1Go);
-    Toolbar1.set_size_request(-1, TwipsToPixels(kBandHeight));
     // Band 2: the seven navigation buttons; their texts are their tips.
     Toolbar3.set_toolbar_style(Gtk::TOOLBAR_ICONS);
     Toolbar3.set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);

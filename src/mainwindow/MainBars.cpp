@@ -1,5 +1,6 @@
 #include "mainwindow/MainBars.h"
 
+#include "browser/AddressBand.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"
@@ -8,7 +9,6 @@ namespace quorvel {
 namespace {
 
 // Designed heights of the cool bar's rows.
-constexpr int kAddressBandHeight = 360;
 constexpr int kSecondRowHeight = 360;
 
 Gtk::MenuItem MakeItem(std::string_view caption) { return Gtk::MenuItem(ToMnemonic(caption), true); }
@@ -95,22 +95,7 @@ CoolBar::CoolBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     }
 
     // Band 1: the address bar.
-    auto* addressLabel = Gtk::make_managed<Gtk::ToolItem>();
-    lblAddress.set_margin_start(4);
-    lblAddress.set_margin_end(4);
-    addressLabel->add(lblAddress);
-    Toolbar1.append(*addressLabel);
-    auto* addressBox = Gtk::make_managed<Gtk::ToolItem>();
-    addressBox->set_expand(true);
-    addressBox->add(cmbURL);
-    Toolbar1.append(*addressBox);
-    Toolbar1Go = Gtk::make_managed<Gtk::ToolButton>("Go");
-    Toolbar1Go->set_tooltip_text("Go To Site");
-    Toolbar1Go->set_is_important(true);
-    Toolbar1.append(*Toolbar1Go);
-    Toolbar1.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
-    Toolbar1.set_show_arrow(false);
-    Toolbar1.set_size_request(-1, TwipsToPixels(kAddressBandHeight));
+    Toolbar1Go = BuildAddressBand(Toolbar1, lblAddress, cmbURL);
     coolRow1_.pack_start(Toolbar1, Gtk::PACK_EXPAND_WIDGET);
 
     // Band 2: show or hide the tree pane.

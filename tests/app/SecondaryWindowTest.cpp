@@ -11,6 +11,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
+#include "support/MainLoopWait.h"
 #include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
 
@@ -94,13 +95,7 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
         }
         return false;
     }, 50);
-    auto deadline = Glib::signal_timeout().connect([&] {
-        ADD_FAILURE() << "the program did not end in time";
-        app->quit();
-        return false;
-    }, 30000);
-    EXPECT_EQ(app->run(), 0);
-    deadline.disconnect();
+    EXPECT_EQ(test::RunToEnd(app), 0);
     poll.disconnect();
     EXPECT_EQ(step, Step::Exited);
     EXPECT_TRUE(searchFromPopupWithMain);

@@ -18,6 +18,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
+#include "support/MainLoopWait.h"
 #include "support/RecordingLauncher.h"
 #include "support/LoopbackServer.h"
 
@@ -174,15 +175,8 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         run.hWndAtClose = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
         run.nodesAtClose = app->mainWindow()->tree().Count();
     });
-    // A deadline, so a hang fails the test instead of the suite.
-    auto deadline = Glib::signal_timeout().connect([&] {
-        ADD_FAILURE() << "the program did not end in time";
-        app->quit();
-        return false;
-    }, 30000);
-    run.status = app->run();
+    run.status = test::RunToEnd(app);
     if (run.status == 0) run.status = app->exitStatus();
-    deadline.disconnect();
     firstSight.disconnect();
     return run;
 }
@@ -333,13 +327,7 @@ TEST(Startup, ADownloadStillRunningWhenTheProgramEndsLeavesNoPartialFile) {
             return false;
         }, 50);
     });
-    auto deadline = Glib::signal_timeout().connect([&] {
-        ADD_FAILURE() << "the program did not end in time";
-        app->quit();
-        return false;
-    }, 30000);
-    EXPECT_EQ(app->run(), 0);
-    deadline.disconnect();
+    EXPECT_EQ(test::RunToEnd(app), 0);
     poll.disconnect();
     Downloads::SetSaveDialogs(nullptr);
     EXPECT_TRUE(receiving);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <glibmm.h>
 
 #include <chrono>
@@ -35,6 +36,22 @@ inline void RunPending(std::chrono::milliseconds limit = std::chrono::millisecon
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end && context->iteration(false)) {
     }
+}
+
+// Runs app until it ends and returns its status; past the deadline the test fails and the
+// application is told to quit, so a hang fails the test instead of the suite.
+template <typename App>
+int RunToEnd(const Glib::RefPtr<App>& app, std::chrono::milliseconds deadline = std::chrono::seconds(30)) {
+    auto timer = Glib::signal_timeout().connect(
+        [&app] {
+            ADD_FAILURE() << "the program did not end in time";
+            app->quit();
+            return false;
+        },
+        static_cast<unsigned>(deadline.count()));
+    const int status = app->run();
+    timer.disconnect();
+    return status;
 }
 
 }  // namespace quorvel::test

@@ -1,0 +1,30 @@
+#include "browser/AddressBand.h"
+
+#include "platform/Twips.h"
+
+namespace quorvel {
+namespace {
+constexpr int kAddressBandHeight = 360;  // twips
+}  // namespace
+
+Gtk::ToolButton* BuildAddressBand(Gtk::Toolbar& bar, Gtk::Label& label, Gtk::ComboBoxText& addressBox) {
+    auto* labelItem = Gtk::make_managed<Gtk::ToolItem>();
+    label.set_margin_start(4);
+    label.set_margin_end(4);
+    labelItem->add(label);
+    bar.append(*labelItem);
+    auto* boxItem = Gtk::make_managed<Gtk::ToolItem>();
+    boxItem->set_expand(true);
+    boxItem->add(addressBox);
+    bar.append(*boxItem);
+    auto* go = Gtk::make_managed<Gtk::ToolButton>("Go");
+    go->set_tooltip_text("Go To Site");
+    go->set_is_important(true);
+    bar.append(*go);
+    bar.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
+    bar.set_show_arrow(false);
+    bar.set_size_request(-1, TwipsToPixels(kAddressBandHeight));
+    return go;
+}
+
+}  // namespace quorvel
