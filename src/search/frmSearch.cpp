@@ -1,5 +1,6 @@
 #include "search/frmSearch.h"
 
+#include <glib.h>
 #include <pango/pango.h>
 
 #include <array>
@@ -33,13 +34,15 @@ std::unique_ptr<frmSearch>& Slot() {
     return instance;
 }
 
-// Next code point of valid UTF-8 (the tree holds only valid text); advances i.
+// Next character of s from i on, advancing i; a broken sequence counts as one replacement
+// character per byte, so a bad title can neither stall the loop nor read past its end.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x80) return b;
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-    char32_t c = b & (0x3F >> extra);
-    while (extra-- > 0 && i < s.size()) c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    const gunichar c = g_utf8_get_char_validated(s.data() + i, static_cast<gssize>(s.size() - i));
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += g_unichar_to_utf8(c, nullptr);
     return c;
 }
 
