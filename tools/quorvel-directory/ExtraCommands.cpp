@@ -1,7 +1,6 @@
 #include <iostream>
 #include <string>
 
-#include "directory/DirectoryLoader.h"
 #include "ToolCommands.h"
 #include "search/SearchEngine.h"
 
@@ -31,16 +30,11 @@ int Search(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    std::string dir = args[1];
-    if (dir.empty() || dir.back() != '/') dir += '/';
-    auto tree = LoadDirectory(dir);
-    if (!tree) {
-        std::cerr << "QVL: TreeLoad Error: " << tree.error().text() << "\n";
-        return 1;
-    }
+    auto tree = LoadForTool(args[1]);
+    if (!tree) return 1;
     ResultList results;
     ToolSearchProgress progress;
-    RunSearch(criteria, tree.value(), results, progress);
+    RunSearch(criteria, *tree, results, progress);
     if (!criteria.preferred && !criteria.sponsored && criteria.text.empty()) return 1;
     std::string out;
     for (std::size_t i = 0; i < results.Count(); ++i) {

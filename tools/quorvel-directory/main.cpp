@@ -67,24 +67,18 @@ int Unpack(const std::string& dir) {
 }
 
 int Check(const std::string& dir) {
-    auto tree = LoadDirectory(WithSlash(dir));
-    if (!tree) {
-        std::cerr << "QVL: TreeLoad Error: " << tree.error().text() << "\n";
-        return 1;
-    }
-    const std::size_t categories = tree.value().Roots().size();
-    std::cout << tree.value().Count() << " entries: " << categories << " categories, "
-              << tree.value().Count() - categories << " sites\n";
+    auto tree = LoadForTool(dir);
+    if (!tree) return 1;
+    const std::size_t categories = tree->Roots().size();
+    std::cout << tree->Count() << " entries: " << categories << " categories, "
+              << tree->Count() - categories << " sites\n";
     return 0;
 }
 
 int Dump(const std::string& dir) {
-    auto tree = LoadDirectory(WithSlash(dir));
-    if (!tree) {
-        std::cerr << "QVL: TreeLoad Error: " << tree.error().text() << "\n";
-        return 1;
-    }
-    const DirectoryTree& t = tree.value();
+    auto tree = LoadForTool(dir);
+    if (!tree) return 1;
+    const DirectoryTree& t = *tree;
     std::string out;
     for (std::size_t i = 1; i <= t.Count(); ++i) {
         out += std::to_string(i);
@@ -120,6 +114,15 @@ int ScrambleStream(bool scramble) {
 }
 
 }  // namespace
+
+std::optional<DirectoryTree> quorvel::LoadForTool(const std::string& dir) {
+    auto tree = LoadDirectory(WithSlash(dir));
+    if (!tree) {
+        std::cerr << "QVL: TreeLoad Error: " << tree.error().text() << "\n";
+        return std::nullopt;
+    }
+    return std::move(tree.value());
+}
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
