@@ -357,15 +357,26 @@ TEST_F(BrowserGuiTest, BackAndForwardFollowTheHistory) {
 }
 
 TEST_F(BrowserGuiTest, StopRightAfterNavigateDoesNotLeaveTheViewStuck) {
-    const std::string a = dir.Write("a.htm", "<title>A</title>");
+    // The stop comes before the engine has started the load, which it would ignore. A local page
+    // may still commit before the held stop is carried out, so only the page that never answers
+    // shows that nothing was committed.
+    SilentServer server;
+    const std::string local = dir.Write("a.htm", "<title>A</title>");
     const std::string b = dir.Write("b.htm", "<title>B</title>");
-    pane->Navigate(a);
-    pane->Stop();
-    ASSERT_TRUE(RunUntil([&] { return documents > 0 && !browser->Busy(); }));
-    EXPECT_TRUE(Matching("NavigateComplete2").empty());  // cancelled before it was shown
-    Load(b);
-    EXPECT_EQ(browser->LocationURL(), FileURI(b));
-    EXPECT_TRUE(RunUntil([&] { return view.caption == "Quorvel - B"; })) << view.caption;
+    for (const std::string& stopped : {server.URL("/never"), local}) {
+        SCOPED_TRACE(stopped);
+        events.clear();
+        const int before = documents;
+        pane->Navigate(stopped);
+        pane->Stop();
+        ASSERT_TRUE(RunUntil([&] { return documents > before && !browser->Busy(); })) << testing::PrintToString(events);
+        if (stopped != local) {
+            EXPECT_TRUE(Matching("NavigateComplete2").empty()) << testing::PrintToString(events);
+        }
+        Load(b);
+        EXPECT_EQ(browser->LocationURL(), FileURI(b));
+        EXPECT_TRUE(RunUntil([&] { return view.caption == "Quorvel - B"; })) << view.caption;
+    }
 }
 
 TEST_F(BrowserGuiTest, NewWindowHandlerServesTheRequestOrRefusesIt) {
