@@ -11,12 +11,9 @@
 namespace quorvel {
 
 namespace {
-// The classic window's status panels (twips): the progress bar's panel, the clock's panel and
-// the bar's height; the progress bar sits 20 twips into its panel.
-constexpr double kPanel2Width = 1800;
-constexpr double kPanel3Width = 1200;
-constexpr double kStatusBarHeight = 330;
-constexpr double kProgressInset = 20;
+// The classic window's status panels: the progress bar's panel, the clock's panel and the bar's
+// height; the progress bar sits 20 twips into its panel at its natural height.
+constexpr StatusBar::Twips kStatusBar{1800, 1200, 330, 20, 0};
 
 SecondaryWindowHost* host = nullptr;
 int live = 0;
@@ -64,6 +61,7 @@ frmBrows::frmBrows(WebBrowser& opener)
       mnuPreferences("P_references", true),
       mnuHelp("_Help", true),
       mnuAbout("_About Quorvel", true),
+      sbMain(kStatusBar),
       accel_(Gtk::AccelGroup::create()),
       wbMain(WebBrowser::RelatedTo{opener}),
       pane_(PaneKind::Secondary, wbMain, *this) {
@@ -81,7 +79,6 @@ frmBrows::frmBrows(WebBrowser& opener)
     layout_.pack_start(sbMain, Gtk::PACK_SHRINK);
     add(layout_);
     layout_.show_all();
-    pBar.hide();
     // Never smaller than the minimum in either direction: the window manager holds it there.
     const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
     set_size_request(minimum, minimum);
@@ -101,7 +98,6 @@ frmBrows::frmBrows(WebBrowser& opener)
 frmBrows::~frmBrows() {
     --live;
     timer1_.disconnect();
-    clock_.disconnect();
 }
 
 void frmBrows::BuildMenus() {
@@ -167,28 +163,6 @@ void frmBrows::BuildBars() {
     Toolbar3Buttons[1]->set_sensitive(false);
     CoolBar1.pack_start(Toolbar1, Gtk::PACK_SHRINK);
     CoolBar1.pack_start(Toolbar3, Gtk::PACK_SHRINK);
-
-    // The status bar: text, the progress bar's panel, the clock.
-    sbPanel1.set_xalign(0);
-    sbPanel1.set_ellipsize(Pango::ELLIPSIZE_END);
-    sbPanel1.set_margin_start(4);
-    sbPanel2.set_size_request(TwipsToPixels(kPanel2Width), -1);
-    pBar.set_margin_start(TwipsToPixels(kProgressInset));
-    pBar.set_valign(Gtk::ALIGN_CENTER);
-    sbPanel2.pack_start(pBar, Gtk::PACK_EXPAND_WIDGET);
-    sbPanel3.set_size_request(TwipsToPixels(kPanel3Width), -1);
-    sbMain.set_size_request(-1, TwipsToPixels(kStatusBarHeight));
-    sbMain.pack_start(sbPanel1, Gtk::PACK_EXPAND_WIDGET);
-    sbMain.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
-    sbMain.pack_start(sbPanel2, Gtk::PACK_SHRINK);
-    sbMain.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
-    sbMain.pack_start(sbPanel3, Gtk::PACK_SHRINK);
-    auto clock = [this] {
-        sbPanel3.set_text(Glib::DateTime::create_now_local().format("%X"));
-        return true;
-    };
-    clock();
-    clock_ = Glib::signal_timeout().connect_seconds(clock, 1);
 }
 
 void frmBrows::Toolbar3Click(int index) {
@@ -309,7 +283,7 @@ void frmBrows::Unload() {
     if (closing_) return;
     closing_ = true;
     timer1_.disconnect();
-    clock_.disconnect();
+    sbMain.StopClock();
     hide();
     if (auto app = RunningApplication()) app->remove_window(*this);
     auto& windows = Windows();

@@ -14,6 +14,7 @@
 #include "browser/BrowserPane.h"
 #include "browser/PageCommands.h"
 #include "browser/SecondaryWindowRules.h"
+#include "browser/StatusBar.h"
 #include "browser/WebBrowser.h"
 #include "platform/Dialogs.h"
 
@@ -82,10 +83,7 @@ public:
     Gtk::ComboBoxText cmbURL{true};
     Gtk::ToolButton* Toolbar1Go = nullptr;
     std::vector<Gtk::ToolButton*> Toolbar3Buttons;  // index 0 is button 1 (Back)
-    Gtk::Box sbMain{Gtk::ORIENTATION_HORIZONTAL};
-    Gtk::Label sbPanel1, sbPanel3;
-    Gtk::Box sbPanel2{Gtk::ORIENTATION_HORIZONTAL};
-    Gtk::ProgressBar pBar;
+    StatusBar sbMain;
 
 protected:
     bool on_delete_event(GdkEventAny* event) override;
@@ -107,9 +105,9 @@ private:
     [[nodiscard]] std::string AddressText() const override;
     void SetAddressText(const std::string& text) override;
     void SetAddressList(const std::vector<std::string>& entries) override;
-    void SetStatusText(const std::string& text) override { sbPanel1.set_text(text); }
-    void ShowProgress(bool visible) override { pBar.set_visible(visible); }
-    void SetProgress(double percent) override { pBar.set_fraction(percent / 100.0); }
+    void SetStatusText(const std::string& text) override { sbMain.sbPanel1.set_text(text); }
+    void ShowProgress(bool visible) override { sbMain.pBar.set_visible(visible); }
+    void SetProgress(double percent) override { sbMain.pBar.set_fraction(percent / 100.0); }
     void SetBackEnabled(bool enabled) override { Toolbar3Buttons[0]->set_sensitive(enabled); }
     void SetForwardEnabled(bool enabled) override { Toolbar3Buttons[1]->set_sensitive(enabled); }
     void StartFittingTimer() override;
@@ -124,7 +122,7 @@ private:
     SecondaryWindowState state_ = SecondaryWindowState::Normal;
     // The page's requested size already served, so that a tick fits only after a new request.
     std::optional<WebBrowser::Geometry> fitted_;
-    sigc::connection timer1_, clock_;
+    sigc::connection timer1_;
     bool shown_ = false;
     bool closing_ = false;
 };

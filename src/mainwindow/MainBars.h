@@ -41,19 +41,4 @@ private:
     Gtk::Box coolRow1_{Gtk::ORIENTATION_HORIZONTAL}, coolRow2_{Gtk::ORIENTATION_HORIZONTAL};
 };
 
-// The status bar (sbMain): panel 1 the text, panel 2 under the progress bar, panel 3 the clock.
-class MainStatusBar : public Gtk::Box {
-public:
-    MainStatusBar();
-    ~MainStatusBar() override;
-
-    Gtk::Label sbPanel1, sbPanel3;
-    Gtk::Box sbPanel2{Gtk::ORIENTATION_HORIZONTAL};
-    Gtk::ProgressBar pBar;
-
-private:
-    void UpdateClock();
-    sigc::connection clock_;
-};
-
 }  // namespace quorvel

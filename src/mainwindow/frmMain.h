@@ -13,6 +13,7 @@
 #include "browser/BrowserPane.h"
 #include "browser/BrowserPaneView.h"
 #include "browser/PageCommands.h"
+#include "browser/StatusBar.h"
 #include "browser/WebBrowser.h"
 #include "directory/DirectoryTree.h"
 #include "mainwindow/CreditsPicture.h"
@@ -124,7 +125,7 @@ public:
         Gtk::DrawingArea& picShadow;
         WebBrowser& wbMain;
         CreditsPicture& picFolks;
-        MainStatusBar& sbMain;
+        StatusBar& sbMain;
     };
     Parts parts() { return {mnuBar, CoolBar1, panes, Picture1, picSplitter, picShadow, wbMain, picFolks, sbMain}; }
 
@@ -169,7 +170,7 @@ private:
     Gtk::DrawingArea picShadow;
     WebBrowser wbMain;
     CreditsPicture picFolks;
-    MainStatusBar sbMain;
+    StatusBar sbMain{{kStatusPanel2Width, kStatusPanel3Width, kStatusBarHeight, kProgressInset, kProgressBarHeight}};
 
     Services& services_;
     MainWindowCommands* commands_ = nullptr;

@@ -146,7 +146,7 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
     EXPECT_EQ(popup.lblAddress.get_text(), "Address");
     EXPECT_EQ(popup.Toolbar1Go->get_label(), "Go");
     EXPECT_FALSE(popup.Toolbar3Buttons[0]->get_sensitive());
-    EXPECT_FALSE(popup.sbPanel3.get_text().empty());  // the clock
+    EXPECT_FALSE(popup.sbMain.sbPanel3.get_text().empty());  // the clock
     // Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+O and Ctrl+P are the menu items' shortcuts.
     for (auto [item, key] : {std::pair{&popup.mnuCut, GDK_KEY_x}, {&popup.mnuCopy, GDK_KEY_c},
                              {&popup.mnuPaste, GDK_KEY_v}, {&popup.mnuSelectAll, GDK_KEY_a},
