@@ -488,6 +488,13 @@ int main(int argc, char** argv) {
                     runs == &bares ? bare.name.c_str() : quorvel.name.c_str(), Median(seconds), Median(memory),
                     Processes(*most).c_str());
     }
+    // Quorvel shows its splash for this long before its main window can appear, whatever else
+    // start-up does meanwhile: the least its ratio can be on this machine.
+    constexpr double kSplashPause = 0.5;
+    std::vector<double> bareSeconds;
+    for (const Outcome& o : bares) bareSeconds.push_back(o.seconds);
+    std::printf("the splash's pause alone (%.3f s) is %.2f x the bare program's median\n", kSplashPause,
+                kSplashPause / Median(bareSeconds));
     std::printf("startup/bare ratio: %.2f\n", Median(ratios));
     XCloseDisplay(display);
     return 0;
