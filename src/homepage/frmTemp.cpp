@@ -402,7 +402,18 @@ void frmTemp::ShowAdded(const AddSiteOutcome& outcome) {
 
 void frmTemp::OnCategoryClicked(int category) {
     if (rendering_ || !optList[category].get_active()) return;
-    if (CommitPendingBox()) editor_.ChooseCategory(category);
+    if (CommitPendingBox()) {
+        const int before = editor_.CurrentCategory();
+        editor_.ChooseCategory(category);
+        // Another category empties the name and address boxes after their check has passed:
+        // the focus goes to the option, or leaving the emptied box later would refuse it as
+        // blank and keep the user there.
+        Gtk::Entry* box = FocusedBox();
+        if (category != before && (box == &txtName || box == &txtURL)) {
+            pendingBox_ = nullptr;
+            optList[category].grab_focus();
+        }
+    }
     Render();
 }
 

@@ -356,6 +356,46 @@ TEST_F(EditorWindowTest, TypingGoesOnAfterAClickThatLeavesTheFocus) {
     }
 }
 
+// Choosing another category empties the name and address boxes after they passed their check.
+// The emptied box is no longer being edited: leaving it later (Add Site of the new category,
+// Done) must not refuse it as blank.
+TEST_F(EditorWindowTest, ABoxEmptiedByAnotherCategoryIsNotRefusedLater) {
+    struct Case {
+        const char* what;
+        Gtk::Entry frmTemp::*box;
+        std::function<void(frmTemp&)> then;
+        int writes;
+    };
+    const std::vector<Case> cases = {
+        {"name box, then Add Site", &frmTemp::txtName, [](frmTemp& f) { f.cmdAdd[1].clicked(); }, 1},
+        {"address box, then Add Site", &frmTemp::txtURL, [](frmTemp& f) { f.cmdAdd[1].clicked(); }, 1},
+        {"name box, then Done", &frmTemp::txtName, [](frmTemp& f) { f.cmdDone.clicked(); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        writer.writes = 0;
+        Open();
+        Gtk::TreePath first;
+        first.push_back(0);
+        form->lstURL[0].get_selection()->select(first);
+        Gtk::Entry& box = (*form).*c.box;
+        box.grab_focus();
+        Pump();
+        form->optList[1].clicked();
+        Pump();
+        EXPECT_EQ(box.get_text(), "");
+        dialogs.AnswerInputBox(std::string("Mail One"));
+        dialogs.AnswerInputBox(std::string("http://mail.example/"));
+        c.then(*form);
+        for (const auto& shown : dialogs.shown()) EXPECT_NE(shown.title, "Invalid Entry");
+        EXPECT_EQ(writer.writes, c.writes);
+        EXPECT_EQ(model.Sites[0][0], (HomeSite{"http://news.example/", "News site"}));
+        if (form->get_visible()) form->cmdDone.clicked();
+        EXPECT_FALSE(form->get_visible());
+    }
+}
+
 // The option of the category already chosen toggles nothing, yet a click on it deselects the
 // list, so Delete Site asks for a site instead of deleting the one still selected.
 TEST_F(EditorWindowTest, ClickingTheChosenCategoryDeselectsItsList) {
