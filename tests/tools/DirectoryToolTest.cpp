@@ -78,5 +78,27 @@ TEST(DirectoryTool, AFifoOrADeviceInPlaceOfADirectoryFileIsALoadError) {
         << run.err;
 }
 
+TEST(DirectoryTool, APackThatCannotWriteLinks2LeavesTheOldPairInStep) {
+    test::TempDir dir;
+    const std::string source = dir.Write("directory.txt", kSource);
+    // An installed directory of two entries, whose Links2.dat cannot be replaced.
+    dir.Write("app/Links1.dat", "old one\r\nold two\r\n");
+    dir.Write("app/Links2.dat", "old title one\r\nold title two\r\n");
+    ASSERT_EQ(chmod((dir.path() + "app/Links2.dat").c_str(), 0444), 0);
+    ToolRun run = RunTool({"pack", source, dir.path() + "app"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Links2.dat: the file is read-only"), std::string::npos) << run.err;
+    // A new Links1.dat beside the old Links2.dat would load with other sites' titles.
+    EXPECT_EQ(dir.Read("app/Links1.dat"), "old one\r\nold two\r\n");
+    EXPECT_EQ(dir.Read("app/Links2.dat"), "old title one\r\nold title two\r\n");
+
+    // Into a folder that had no Links1.dat, the failed pack leaves none behind.
+    dir.Write("bare/Links2.dat", "old title\r\n");
+    ASSERT_EQ(chmod((dir.path() + "bare/Links2.dat").c_str(), 0444), 0);
+    run = RunTool({"pack", source, dir.path() + "bare"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "bare/Links1.dat"));
+}
+
 }  // namespace
 }  // namespace quorvel
