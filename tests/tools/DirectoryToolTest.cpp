@@ -100,5 +100,18 @@ TEST(DirectoryTool, APackThatCannotWriteLinks2LeavesTheOldPairInStep) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "bare/Links1.dat"));
 }
 
+TEST(DirectoryTool, ScrambleRefusesALineWhoseScrambledFormWouldBreakInTwo) {
+    // A tab in first place moves up by one to a line feed: written out, that line would become
+    // two and put every later line of the file out of step with its partner.
+    ToolRun run = RunTool({"scramble"}, "ok\r\n\tTabbed title\r\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("line 2: the scrambled text would contain a line break"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find('\n'), run.out.rfind('\n')) << "only the first line may be written";
+
+    run = RunTool({"scramble"}, "ab\tc\r\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(RunTool({"unscramble"}, run.out).out, "ab\tc\r\n");
+}
+
 }  // namespace
 }  // namespace quorvel

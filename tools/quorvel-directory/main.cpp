@@ -124,6 +124,12 @@ int ScrambleStream(bool scramble) {
             std::cout << out << std::flush;
             return Fail("line " + std::to_string(lineNo) + ": " + result.error().text());
         }
+        // Control characters can scramble to a line feed, which would split the line in two and
+        // put the rest of the file out of step with its partner.
+        if (scramble && result.value().find('\n') != std::string::npos) {
+            std::cout << out << std::flush;
+            return Fail("line " + std::to_string(lineNo) + ": the scrambled text would contain a line break");
+        }
         out += result.value();
         out += "\r\n";
     }
