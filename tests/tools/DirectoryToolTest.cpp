@@ -78,5 +78,40 @@ TEST(DirectoryTool, AFifoOrADeviceInPlaceOfADirectoryFileIsALoadError) {
         << run.err;
 }
 
+TEST(DirectoryTool, APackThatCannotWriteLinks2LeavesTheOldPairInStep) {
+    test::TempDir dir;
+    const std::string source = dir.Write("directory.txt", kSource);
+    // An installed directory of two entries, whose Links2.dat cannot be replaced.
+    dir.Write("app/Links1.dat", "old one\r\nold two\r\n");
+    dir.Write("app/Links2.dat", "old title one\r\nold title two\r\n");
+    ASSERT_EQ(chmod((dir.path() + "app/Links2.dat").c_str(), 0444), 0);
+    ToolRun run = RunTool({"pack", source, dir.path() + "app"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Links2.dat: the file is read-only"), std::string::npos) << run.err;
+    // A new Links1.dat beside the old Links2.dat would load with other sites' titles.
+    EXPECT_EQ(dir.Read("app/Links1.dat"), "old one\r\nold two\r\n");
+    EXPECT_EQ(dir.Read("app/Links2.dat"), "old title one\r\nold title two\r\n");
+
+    // Into a folder that had no Links1.dat, the failed pack leaves none behind.
+    dir.Write("bare/Links2.dat", "old title\r\n");
+    ASSERT_EQ(chmod((dir.path() + "bare/Links2.dat").c_str(), 0444), 0);
+    run = RunTool({"pack", source, dir.path() + "bare"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "bare/Links1.dat"));
+}
+
+TEST(DirectoryTool, ScrambleRefusesALineWhoseScrambledFormWouldBreakInTwo) {
+    // A tab in first place moves up by one to a line feed: written out, that line would become
+    // two and put every later line of the file out of step with its partner.
+    ToolRun run = RunTool({"scramble"}, "ok\r\n\tTabbed title\r\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("line 2: the scrambled text would contain a line break"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find('\n'), run.out.rfind('\n')) << "only the first line may be written";
+
+    run = RunTool({"scramble"}, "ab\tc\r\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(RunTool({"unscramble"}, run.out).out, "ab\tc\r\n");
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -11,8 +11,8 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the built quorvel-directory with an argument vector and gives it 30 seconds; a run that
-// takes longer is killed and fails the test.
-ToolRun RunTool(const std::vector<std::string>& args);
+// Runs the built quorvel-directory with an argument vector and input as its standard input, and
+// gives it 30 seconds; a run that takes longer is killed and fails the test.
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& input = "");
 
 }  // namespace quorvel::test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ErrorCodes.h"
 #include "common/RegularFile.h"
 #include "common/Result.h"
 #include "directory/DirectoryLoader.h"
@@ -47,10 +48,27 @@ int Pack(const std::string& sourcePath, const std::string& dir) {
     std::error_code made;
     std::filesystem::create_directories(dir, made);
     if (made) return Fail("cannot create the folder " + dir + ": " + made.message());
-    for (const auto& [name, bytes] : {std::pair{kLinks1, &packed.value().links1}, std::pair{kLinks2, &packed.value().links2}}) {
-        if (Status written = ReplaceFileAtomically(WithSlash(dir) + std::string(name), *bytes); !written) {
-            return Fail(written.error().description);
+    // The two files are only good as a pair: a new Links1.dat beside an old Links2.dat loads
+    // with other sites' titles. When Links2.dat cannot be written, Links1.dat goes back to what
+    // it was (or away, when there was none).
+    const std::string links1 = WithSlash(dir) + std::string(kLinks1);
+    const std::string links2 = WithSlash(dir) + std::string(kLinks2);
+    const auto previous = ReadRegularFile(links1);
+    const bool noLinks1 = !previous && previous.error().number == errors::kFileNotFound;
+    if (Status written = ReplaceFileAtomically(links1, packed.value().links1); !written) {
+        return Fail(written.error().description);
+    }
+    if (Status written = ReplaceFileAtomically(links2, packed.value().links2); !written) {
+        std::string undone;
+        if (previous) {
+            if (Status restored = ReplaceFileAtomically(links1, previous.value()); !restored) {
+                undone = restored.error().description;
+            }
+        } else if (std::error_code removed; noLinks1 && !std::filesystem::remove(links1, removed) && removed) {
+            undone = removed.message();
         }
+        if (!undone.empty()) Fail("the new " + links1 + " stays without its partner: " + undone);
+        return Fail(written.error().description);
     }
     return 0;
 }
@@ -105,6 +123,12 @@ int ScrambleStream(bool scramble) {
         if (!result) {
             std::cout << out << std::flush;
             return Fail("line " + std::to_string(lineNo) + ": " + result.error().text());
+        }
+        // Control characters can scramble to a line feed, which would split the line in two and
+        // put the rest of the file out of step with its partner.
+        if (scramble && result.value().find('\n') != std::string::npos) {
+            std::cout << out << std::flush;
+            return Fail("line " + std::to_string(lineNo) + ": the scrambled text would contain a line break");
         }
         out += result.value();
         out += "\r\n";
