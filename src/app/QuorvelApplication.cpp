@@ -297,6 +297,7 @@ void QuorvelApplication::RequestExit() {
     // waits for its answer. The close follows when the last nested loop has ended.
     if (NestedLoop::Running()) {
         if (windows_) windows_->CloseModalWindows();
+        if (secondaryCommands_) secondaryCommands_->CloseModalWindows();
         if (!exitPending_) {
             exitPending_ = true;
             WhenOutermost([this] {

@@ -4,7 +4,9 @@
 #include "app/ProgramWindows.h"
 #include "directory/DirectoryTree.h"
 #include "mainwindow/frmMain.h"
+#include "platform/WindowLifetime.h"
 #include "preferences/HomeRule.h"
+#include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
 
 namespace quorvel {
@@ -12,6 +14,8 @@ namespace quorvel {
 SecondaryWindowCommands::SecondaryWindowCommands(Services& services, std::function<frmMain*()> mainWindow,
                                                  std::function<ProgramWindows*()> windows)
     : services_(services), mainWindow_(std::move(mainWindow)), windows_(std::move(windows)) {}
+
+SecondaryWindowCommands::~SecondaryWindowCommands() = default;
 
 std::string SecondaryWindowCommands::HomeAddress() { return HomeTarget(services_.settings, services_.HomeFolder()); }
 
@@ -34,9 +38,21 @@ void SecondaryWindowCommands::ShowSearch(frmBrows& from) {
 }
 
 void SecondaryWindowCommands::ShowPreferences(frmBrows& from) {
-    // Preferences works with the home page editor the main window opened; without it there is
-    // nothing to show.
-    if (ProgramWindows* windows = windows_()) windows->ShowPreferencesOver(from);
+    if (ProgramWindows* windows = windows_()) {
+        windows->ShowPreferencesOver(from);
+        return;
+    }
+    // The main window has closed, and the home page editor with it; Preferences still chooses
+    // what this window's Home button opens, only without its way to the editor.
+    if (preferences_) return;
+    preferences_ = std::make_unique<frmPreferences>(services_, nullptr);
+    preferences_->cmdEdit.set_sensitive(false);
+    preferences_->RunModal(from);
+    DestroyLater(std::move(preferences_));
+}
+
+void SecondaryWindowCommands::CloseModalWindows() {
+    if (preferences_) preferences_->Unload();
 }
 
 void SecondaryWindowCommands::ShowAbout(frmBrows& from) { quorvel::ShowAbout(from, services_); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "browser/frmBrows.h"
 #include "platform/Services.h"
@@ -8,6 +9,7 @@
 namespace quorvel {
 
 class frmMain;
+class frmPreferences;
 class ProgramWindows;
 
 // The commands of the secondary browser windows that reach above the browser: the search window,
@@ -18,6 +20,7 @@ public:
     // mainWindow: the main window while it is open, else null; windows: the windows it opened.
     SecondaryWindowCommands(Services& services, std::function<frmMain*()> mainWindow,
                             std::function<ProgramWindows*()> windows);
+    ~SecondaryWindowCommands() override;
 
     Dialogs& dialogs() override { return services_.dialogs; }
     std::string AppFolder() override { return services_.appFolder; }
@@ -25,11 +28,15 @@ public:
     void ShowSearch(frmBrows& from) override;
     void ShowPreferences(frmBrows& from) override;
     void ShowAbout(frmBrows& from) override;
+    // Cancels the Preferences window shown here, so the program can end.
+    void CloseModalWindows();
 
 private:
     Services& services_;
     std::function<frmMain*()> mainWindow_;
     std::function<ProgramWindows*()> windows_;
+    // Shown from a secondary window once the main window has gone.
+    std::unique_ptr<frmPreferences> preferences_;
 };
 
 }  // namespace quorvel

@@ -10,6 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/WindowLifetime.h"
+#include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
 #include "support/MainLoopWait.h"
 #include "support/RecordingLauncher.h"
@@ -25,6 +26,15 @@ void Click(WebBrowser& browser, const std::string& id) {
 }
 
 void ClickButton(Gtk::ToolButton& button) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(button.gobj())))); }
+
+frmPreferences* ShownPreferences() {
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+        if (auto* preferences = dynamic_cast<frmPreferences*>(w); preferences && preferences->get_visible()) {
+            return preferences;
+        }
+    }
+    return nullptr;
+}
 
 TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) {
     test::TempDir folder;
@@ -45,6 +55,8 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
     enum class Step { StartPage, Popup, Searching, MainClosing, Exited } step = Step::StartPage;
     bool chosen = false, popupKeptItsPage = false;
     bool searchFromPopupWithMain = false, popupAfterMain = false, searchAfterMain = false;
+    bool preferencesAfterMain = false;
+    sigc::connection answer;
     frmBrows* popup = nullptr;
     // Each step waits for what the one before set going.
     auto poll = Glib::signal_timeout().connect([&] {
@@ -87,6 +99,20 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                 ClickButton(*popup->Toolbar3Buttons[5]);
                 searchAfterMain = frmSearch::Instance() && frmSearch::Instance()->get_visible();
                 frmSearch::Unload();
+                // Preferences still sets what this window's Home button opens. It is modal: a
+                // timer of its own answers it from inside its wait.
+                answer = Glib::signal_timeout().connect([&] {
+                    frmPreferences* preferences = ShownPreferences();
+                    if (!preferences) return true;
+                    // The home page editor went with the main window.
+                    preferencesAfterMain = !preferences->cmdEdit.get_sensitive();
+                    preferences->optPersonal.set_active(true);
+                    preferences->txtHomePage.set_text("http://127.0.0.1:1/start");
+                    preferences->cmdOK.clicked();
+                    return false;
+                }, 50);
+                popup->mnuPreferences.activate();
+                answer.disconnect();
                 popup->mnuExit.activate();  // the last window: the program ends
                 step = Step::Exited;
                 return false;
@@ -102,6 +128,9 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
     EXPECT_TRUE(popupKeptItsPage);
     EXPECT_TRUE(popupAfterMain);
     EXPECT_TRUE(searchAfterMain);
+    EXPECT_TRUE(preferencesAfterMain);
+    EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
+    EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHPSet, ""), "http://127.0.0.1:1/start");
     EXPECT_EQ(frmBrows::Count(), 0u);
     RunDeferredNow();
     EXPECT_EQ(frmBrows::Live(), 0);
