@@ -129,7 +129,17 @@ void frmAbout::BindLink(Link& link) {
         return false;
     }));
     connections_.push_back(box->signal_button_press_event().connect([this, &link](GdkEventButton* event) {
-        if (event->button != 1 || event->type != GDK_BUTTON_PRESS) return false;
+        if (event->button != 1) return false;
+        // GDK reports the second press of a double click as a press and then as a double
+        // press. A double click is one click, not two: its second press neither presses the
+        // label nor ends in a click, so the mail program opens once.
+        if (event->type == GDK_2BUTTON_PRESS) {
+            link.pressedInside = false;
+            link.state.Released();
+            Restyle(link);
+            return true;
+        }
+        if (event->type != GDK_BUTTON_PRESS) return false;
         link.pressedInside = true;
         link.state.Pressed();
         Restyle(link);

@@ -176,6 +176,25 @@ TEST_F(AboutBoxTest, LinksReactLikeHyperlinksAndOpenTheMailProgram) {
     EXPECT_TRUE(box->get_visible());
 }
 
+TEST_F(AboutBoxTest, ADoubleClickIsOneClickAndOpensTheMailProgramOnce) {
+    auto box = Open();
+    Gtk::EventBox& picture = box->PictureOf(7);  // "Suggest a Site"
+    Send(picture, GDK_ENTER_NOTIFY);
+    // What GDK delivers for a double click: the second press comes once more as a plain press,
+    // followed at once by the double press.
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS,
+                              GDK_BUTTON_RELEASE}) {
+        Send(picture, type);
+    }
+    EXPECT_EQ(launcher.mails, std::vector<std::string>{AboutLinks()[7].mailTarget});
+    EXPECT_EQ(LookOf(box->LabelOf(7)), (Look{true, false}));
+
+    // A later single click is a click again.
+    Send(picture, GDK_BUTTON_PRESS);
+    Send(picture, GDK_BUTTON_RELEASE);
+    EXPECT_EQ(launcher.mails.size(), 2u);
+}
+
 TEST_F(AboutBoxTest, PrintsTheReadmeAndReportsAFailureWithItsReason) {
     auto box = Open();
     box->cmdPrint.clicked();
