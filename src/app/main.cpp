@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
     }
     options.screenshot = line.screenshot;
     std::vector<char*> rest{argv[0]};
+    // Options are gone; what is left are addresses, and one that begins with '-' (a file so
+    // named) must not pass for an option in the copy that opens it.
+    char endOfOptions[] = "--";
+    if (!line.addresses.empty()) rest.push_back(endOfOptions);
     for (const std::string& address : line.addresses) rest.push_back(const_cast<char*>(address.c_str()));
     int restCount = static_cast<int>(rest.size());
     rest.push_back(nullptr);

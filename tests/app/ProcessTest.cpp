@@ -166,6 +166,22 @@ TEST(Process, AddressesOnTheCommandLineOpenInTheMainWindowOfTheRunningCopy) {
     EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);
 }
 
+TEST(Process, AFileNamedLikeAnOptionOpensAfterTheEndOfOptions) {
+    test::TempDir home;
+    KeyFileSettings settings(home.path() + ".config");
+    const std::string appId = "org.quorvel.ProcessTestDash" + std::to_string(getpid());
+    test::LoopbackServer server(&Page);
+    home.Write("pages/-dash.htm", "<html><body><img src=\"" + server.URL("/from-dash-page.png") + "\"></body></html>");
+
+    ProgramProcess first(home.path(), appId, {"--", "-dash.htm"}, home.path() + "pages");
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(WaitForMainWindow(settings, std::chrono::seconds(40)));
+    EXPECT_TRUE(WaitForRequest(server, "/from-dash-page.png", std::chrono::seconds(30)));
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);
+}
+
 TEST(Process, ACookieASiteSetIsSentBackAfterARestart) {
     test::TempDir home;
     KeyFileSettings settings(home.path() + ".config");
