@@ -64,10 +64,25 @@ QuorvelApplication::~QuorvelApplication() {
     if (secondaryCommands_) frmBrows::SetHost(nullptr);
 }
 
+frmBrows* QuorvelApplication::FrontSecondaryWindow() {
+    // The application lists its windows most recently focused first.
+    for (Gtk::Window* w : get_windows()) {
+        if (w->get_name() != "frmBrows" || !w->get_visible()) continue;
+        if (auto* window = dynamic_cast<frmBrows*>(w); window && frmBrows::IsOpen(window)) return window;
+    }
+    return nullptr;
+}
+
 void QuorvelApplication::on_activate() {
-    // A second start arrives here in the running copy: bring it to the front, nothing more.
+    // A second start arrives here in the running copy: bring it to the front, nothing more. Once
+    // the main window has closed, the copy runs on in its secondary windows, and one of them is
+    // what the second start finds.
     if (started_) {
-        if (main_ && main_->get_visible()) main_->present();
+        if (main_ && main_->get_visible()) {
+            main_->present();
+        } else if (frmBrows* window = FrontSecondaryWindow()) {
+            window->present();
+        }
         return;
     }
     started_ = true;
@@ -100,7 +115,13 @@ void QuorvelApplication::OpenAddress(const std::string& address) {
     if (main_ && main_->get_visible() && !main_->Unloading()) {
         main_->pane().Navigate(address);
         main_->present();
-    } else if (!main_ || !main_->Unloading()) {
+    } else if (main_ && !main_->Unloading()) {
+        pendingAddress_ = address;  // still starting
+    } else if (frmBrows* window = FrontSecondaryWindow()) {
+        // The main window has closed: kept for a load that never comes, the address would be lost.
+        window->pane().Navigate(address);
+        window->present();
+    } else if (!main_) {
         pendingAddress_ = address;
     }
 }

@@ -11,6 +11,7 @@
 
 namespace quorvel {
 
+class frmBrows;
 class frmMain;
 class frmSplash;
 class frmUnload;
@@ -65,6 +66,7 @@ private:
     void CloseOtherWindows();
     void Uninstall();
     void OpenAddress(const std::string& address);
+    frmBrows* FrontSecondaryWindow();
 
     Services& services_;
     Options options_;

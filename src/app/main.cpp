@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
     }
     options.screenshot = line.screenshot;
     std::vector<char*> rest{argv[0]};
+    // Options are gone; what is left are addresses, and one that begins with '-' (a file so
+    // named) must not pass for an option in the copy that opens it.
+    char endOfOptions[] = "--";
+    if (!line.addresses.empty()) rest.push_back(endOfOptions);
     for (const std::string& address : line.addresses) rest.push_back(const_cast<char*>(address.c_str()));
     int restCount = static_cast<int>(rest.size());
     rest.push_back(nullptr);
@@ -77,6 +81,25 @@ int main(int argc, char** argv) {
     quorvel::Services services{dialogs, settings, quorvel::ApplicationFolder(), launcher, quorvel::UserDataFolder()};
     auto app = quorvel::QuorvelApplication::create(services, options);
     runningApp = app.get();
+    // The single-instance test. When it fails (the name taken by a copy that does not answer),
+    // GApplication would only print why on a console the user rarely has: it is said in a
+    // message box, as any failure to start is. Registering here, before run(), is what run()
+    // does first; the program name is set as run() would set it.
+    if (!g_get_prgname()) {
+        gchar* name = g_path_get_basename(argv[0]);
+        g_set_prgname(name);
+        g_free(name);
+    }
+    try {
+        app->register_application();
+    } catch (const Glib::Error& e) {
+        const std::string text = quorvel::Error{e.code(), e.what()}.text();
+        std::fprintf(stderr, "quorvel: %s\n", text.c_str());
+        if (gtk_init_check(nullptr, nullptr)) {
+            dialogs.MsgBox(text, quorvel::MsgButtons::OK, quorvel::MsgIcon::Exclamation, "Error Loading Program");
+        }
+        return quorvel::QuorvelApplication::kExitStartupFailed;
+    }
     const int status = app->run(restCount, rest.data());
     return status != 0 ? status : app->exitStatus();
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <glib.h>
+#include <gio/gio.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -15,6 +16,14 @@
 #include "platform/KeyFileSettings.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
+
+// Last: Xlib's macros would clash with the names above.
+#include <X11/Xlib.h>
+#undef Status
+#undef Bool
+#undef None
+#undef True
+#undef False
 
 namespace quorvel {
 namespace {
@@ -57,14 +66,15 @@ public:
     // The exit status, or -1 when the process is still running at the deadline.
     int Wait(std::chrono::seconds limit) {
         const auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
+        do {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 reaped_ = true;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
+            if (Clock::now() >= deadline) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        } while (true);
         return -1;
     }
     void Signal(int sig) { kill(pid_, sig); }
@@ -111,6 +121,58 @@ TEST(Process, ASecondStartLeavesTheFirstAloneAndSigtermClosesInOrder) {
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent"), "");
+}
+
+// Whether a top-level window of the display has this title (other processes' windows too).
+bool WindowTitled(const std::string& title) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    bool found = false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            if (XFetchName(display, children[i], &name) && name) {
+                found = title == name;
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
+TEST(Process, AFailedInstanceTestSaysSoAndWritesNothing) {
+    test::TempDir home;
+    const std::string appId = "org.quorvel.ProcessTestTaken" + std::to_string(getpid());
+    // Something else holds the program's name on the bus and does not answer for it.
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(bus, nullptr);
+    const auto callBus = [bus, &appId](const char* method, GVariant* arguments) {
+        GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", method, arguments, nullptr,
+                                                      G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        if (reply) g_variant_unref(reply);
+        return reply != nullptr;
+    };
+    ASSERT_TRUE(callBus("RequestName", g_variant_new("(su)", appId.c_str(), 4u)));
+
+    ProgramProcess program(home.path(), appId);
+    ASSERT_TRUE(program.started());
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    bool shown = false;
+    while (!shown && Clock::now() < deadline && program.Wait(std::chrono::seconds(0)) == -1) {
+        shown = WindowTitled("Error Loading Program");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(g_file_test((home.path() + ".config/VADU/settings.ini").c_str(), G_FILE_TEST_EXISTS));
+
+    EXPECT_TRUE(callBus("ReleaseName", g_variant_new("(s)", appId.c_str())));
+    g_object_unref(bus);
 }
 
 TEST(Process, ASigtermBeforeTheFirstWindowClosesTheProgramLikeALaterOne) {
@@ -161,6 +223,22 @@ TEST(Process, AddressesOnTheCommandLineOpenInTheMainWindowOfTheRunningCopy) {
     EXPECT_TRUE(WaitForRequest(server, "/from-local-page.png", std::chrono::seconds(30)));
     EXPECT_FALSE(server.Seen("/third"));  // only the first address opens
     EXPECT_EQ(home.Read(".config/VADU/settings.ini"), before);
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);
+}
+
+TEST(Process, AFileNamedLikeAnOptionOpensAfterTheEndOfOptions) {
+    test::TempDir home;
+    KeyFileSettings settings(home.path() + ".config");
+    const std::string appId = "org.quorvel.ProcessTestDash" + std::to_string(getpid());
+    test::LoopbackServer server(&Page);
+    home.Write("pages/-dash.htm", "<html><body><img src=\"" + server.URL("/from-dash-page.png") + "\"></body></html>");
+
+    ProgramProcess first(home.path(), appId, {"--", "-dash.htm"}, home.path() + "pages");
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(WaitForMainWindow(settings, std::chrono::seconds(40)));
+    EXPECT_TRUE(WaitForRequest(server, "/from-dash-page.png", std::chrono::seconds(30)));
 
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);

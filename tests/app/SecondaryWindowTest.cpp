@@ -27,6 +27,24 @@ void Click(WebBrowser& browser, const std::string& id) {
 
 void ClickButton(Gtk::ToolButton& button) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(button.gobj())))); }
 
+// A later start of the program, as its command line reaches the running copy.
+int LaterStart(QuorvelApplication& app, const std::string& address) {
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE_BYTESTRING_ARRAY);
+    g_variant_builder_add_value(&arguments, g_variant_new_bytestring("quorvel"));
+    g_variant_builder_add_value(&arguments, g_variant_new_bytestring(address.c_str()));
+    GVariantBuilder platform;
+    g_variant_builder_init(&platform, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&platform, "{sv}", "cwd", g_variant_new_bytestring("/"));
+    GObject* line = G_OBJECT(g_object_new(G_TYPE_APPLICATION_COMMAND_LINE, "arguments",
+                                          g_variant_builder_end(&arguments), "platform-data",
+                                          g_variant_builder_end(&platform), nullptr));
+    int status = -1;
+    g_signal_emit_by_name(app.gobj(), "command-line", line, &status);
+    g_object_unref(line);
+    return status;
+}
+
 frmPreferences* ShownPreferences() {
     for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
         if (auto* preferences = dynamic_cast<frmPreferences*>(w); preferences && preferences->get_visible()) {
@@ -52,8 +70,8 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
     options.unique = false;
     auto app = QuorvelApplication::create(services, options);
 
-    enum class Step { StartPage, Popup, Searching, MainClosing, Exited } step = Step::StartPage;
-    bool chosen = false, popupKeptItsPage = false;
+    enum class Step { StartPage, Popup, Searching, MainClosing, LaterStart, Exited } step = Step::StartPage;
+    bool chosen = false, popupKeptItsPage = false, laterStartOpened = false;
     bool searchFromPopupWithMain = false, popupAfterMain = false, searchAfterMain = false;
     bool preferencesAfterMain = false;
     sigc::connection answer;
@@ -96,6 +114,13 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
             case Step::MainClosing:
                 if (main) return true;
                 popupAfterMain = frmBrows::IsOpen(popup) && popup->get_visible();
+                // The copy runs on in its secondary window: a later start's address opens there.
+                EXPECT_EQ(LaterStart(*app.get(), "file://" + folder.path() + "site.htm"), 0);
+                step = Step::LaterStart;
+                return true;
+            case Step::LaterStart:
+                if (popup->browser().DocumentTitle() != "Site" || popup->browser().Busy()) return true;
+                laterStartOpened = true;
                 ClickButton(*popup->Toolbar3Buttons[5]);
                 searchAfterMain = frmSearch::Instance() && frmSearch::Instance()->get_visible();
                 frmSearch::Unload();
@@ -127,6 +152,7 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
     EXPECT_TRUE(searchFromPopupWithMain);
     EXPECT_TRUE(popupKeptItsPage);
     EXPECT_TRUE(popupAfterMain);
+    EXPECT_TRUE(laterStartOpened);
     EXPECT_TRUE(searchAfterMain);
     EXPECT_TRUE(preferencesAfterMain);
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
