@@ -84,9 +84,7 @@ std::size_t FindSeparator(std::string_view text, std::size_t from = 0) {
 Result<std::string> ScrambleLine(std::string_view plain, std::size_t line) {
     auto scrambled = Encrypt(plain);
     if (!scrambled) return LineError(line, "a character code leaves the range 0-255 when scrambled");
-    if (scrambled.value().find('\n') != std::string::npos) {
-        return LineError(line, "the scrambled text would contain a line break");
-    }
+    if (auto unfit = UnfitScrambledLine(scrambled.value())) return LineError(line, *unfit);
     return scrambled;
 }
 
@@ -129,6 +127,11 @@ struct Entry {
 };
 
 }  // namespace
+
+std::optional<std::string> UnfitScrambledLine(std::string_view scrambled) {
+    if (scrambled.find('\n') != std::string_view::npos) return "the scrambled text would contain a line break";
+    return std::nullopt;
+}
 
 Result<PackedDirectory> PackSource(std::string_view source) {
     std::vector<Entry> entries;

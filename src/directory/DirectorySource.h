@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,9 @@ struct PackedDirectory {
 // The source form of two scrambled files; PackSource of it gives back the same bytes. Fails when
 // a line cannot be unscrambled or the files mix line endings.
 [[nodiscard]] Result<std::string> UnpackToSource(std::string_view links1, std::string_view links2);
+
+// Why a scrambled line cannot stand in a directory file, or nothing when it can: a line feed in
+// it would split the line in two and put every later line out of step with its partner file.
+[[nodiscard]] std::optional<std::string> UnfitScrambledLine(std::string_view scrambled);
 
 }  // namespace quorvel

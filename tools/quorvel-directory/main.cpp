@@ -124,11 +124,9 @@ int ScrambleStream(bool scramble) {
             std::cout << out << std::flush;
             return Fail("line " + std::to_string(lineNo) + ": " + result.error().text());
         }
-        // Control characters can scramble to a line feed, which would split the line in two and
-        // put the rest of the file out of step with its partner.
-        if (scramble && result.value().find('\n') != std::string::npos) {
+        if (auto unfit = scramble ? UnfitScrambledLine(result.value()) : std::nullopt) {
             std::cout << out << std::flush;
-            return Fail("line " + std::to_string(lineNo) + ": the scrambled text would contain a line break");
+            return Fail("line " + std::to_string(lineNo) + ": " + *unfit);
         }
         out += result.value();
         out += "\r\n";
