@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "browser/AddressBand.h"
+#include "browser/BrowserBars.h"
 #include "platform/GtkDialogs.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
@@ -150,12 +150,9 @@ void frmBrows::BuildBars() {
         {"document-print-symbolic", "Print"},   {"system-search-symbolic", "Search Links"},
         {"go-home-symbolic", "Home"}};
     for (const auto& [icon, tip] : buttons) {
-        auto* button = Gtk::make_managed<Gtk::ToolButton>();
-        button->set_icon_name(icon);
-        button->set_tooltip_text(tip);
+        auto* button = AddToolButton(Toolbar3, icon, tip);
         const int index = static_cast<int>(Toolbar3Buttons.size()) + 1;
         button->signal_clicked().connect([this, index] { Toolbar3Click(index); });
-        Toolbar3.append(*button);
         Toolbar3Buttons.push_back(button);
     }
     // Nothing to go back or forward to yet.

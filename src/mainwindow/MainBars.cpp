@@ -1,6 +1,6 @@
 #include "mainwindow/MainBars.h"
 
-#include "browser/AddressBand.h"
+#include "browser/BrowserBars.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"
@@ -14,14 +14,6 @@ constexpr int kSecondRowHeight = 360;
 Gtk::MenuItem MakeItem(std::string_view caption) { return Gtk::MenuItem(ToMnemonic(caption), true); }
 
 }  // namespace
-
-Gtk::ToolButton* AddToolButton(Gtk::Toolbar& bar, const char* icon, const char* tip) {
-    auto* button = Gtk::make_managed<Gtk::ToolButton>();
-    button->set_icon_name(icon);
-    button->set_tooltip_text(tip);
-    bar.append(*button);
-    return button;
-}
 
 MainMenuBar::MainMenuBar(const Glib::RefPtr<Gtk::AccelGroup>& accel)
     : mnuFile(MakeItem("File")),

@@ -6,9 +6,6 @@
 
 namespace quorvel {
 
-// Appends a tool button showing icon, with tip as its tool tip.
-Gtk::ToolButton* AddToolButton(Gtk::Toolbar& bar, const char* icon, const char* tip);
-
 // The main window's menu bar (mnuBar), captions as given with '&' turned into GTK mnemonics.
 // The window connects the items to its commands.
 class MainMenuBar : public Gtk::MenuBar {

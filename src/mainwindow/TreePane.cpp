@@ -1,7 +1,7 @@
 #include "mainwindow/TreePane.h"
 
+#include "browser/BrowserBars.h"
 #include "mainwindow/DirectoryTreeModel.h"
-#include "mainwindow/MainBars.h"
 #include "mainwindow/MainLayout.h"
 #include "platform/Twips.h"
 

@@ -1,4 +1,4 @@
-#include "browser/AddressBand.h"
+#include "browser/BrowserBars.h"
 
 #include "platform/Twips.h"
 
@@ -6,6 +6,14 @@ namespace quorvel {
 namespace {
 constexpr int kAddressBandHeight = 360;  // twips
 }  // namespace
+
+Gtk::ToolButton* AddToolButton(Gtk::Toolbar& bar, const char* icon, const char* tip) {
+    auto* button = Gtk::make_managed<Gtk::ToolButton>();
+    button->set_icon_name(icon);
+    button->set_tooltip_text(tip);
+    bar.append(*button);
+    return button;
+}
 
 Gtk::ToolButton* BuildAddressBand(Gtk::Toolbar& bar, Gtk::Label& label, Gtk::ComboBoxText& addressBox) {
     auto* labelItem = Gtk::make_managed<Gtk::ToolItem>();
