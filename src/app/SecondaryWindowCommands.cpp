@@ -46,7 +46,6 @@ void SecondaryWindowCommands::ShowPreferences(frmBrows& from) {
     // what this window's Home button opens, only without its way to the editor.
     if (preferences_) return;
     preferences_ = std::make_unique<frmPreferences>(services_, nullptr);
-    preferences_->cmdEdit.set_sensitive(false);
     preferences_->RunModal(from);
     DestroyLater(std::move(preferences_));
 }

@@ -17,6 +17,7 @@ using EditorOpener = std::function<void(std::function<void()> back)>;
 // "Preferences": what the Home button opens, plus the way to the editor and the network settings.
 class frmPreferences : public Gtk::Window {
 public:
+    // With no openEditor, "Edit Home Page" is greyed.
     frmPreferences(Services& services, EditorOpener openEditor);
     ~frmPreferences() override;
 
