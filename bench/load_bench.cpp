@@ -30,8 +30,10 @@ void WriteSynthetic(const std::string& folder, int categories, int sitesPerCateg
         two += Encrypt("").value() + "\r\n";
         for (int s = 0; s < sitesPerCategory; ++s) {
             const std::string id = std::to_string(c) + "-" + std::to_string(s);
-            std::string title = (s % 10 == 0 ? "*P:" : s % 10 == 1 ? "*S:" : "") + std::string("Example site ") + id +
-                                " about long-lived public things";
+            std::string title = (s % 10 == 0   ? "*P:"
+                                 : s % 10 == 1 ? "*S:"
+                                               : "") +
+                                std::string("Example site ") + id + " about long-lived public things";
             one += Encrypt("https://www.site" + id + ".example.org/index.html").value() + "\r\n";
             two += Encrypt(title).value() + "\r\n";
         }

@@ -41,10 +41,10 @@ constexpr const char* kText = "garden";
 // Every tenth site carries the text, half of them in the title (in varying letter case), half in
 // the address; no other word contains it.
 DirectoryTree MakeDirectory() {
-    static const char* words[] = {"Alpha",  "Books",   "Cars",    "Dining",  "Energy",  "Fashion", "Games",
-                                  "Health", "Insure",  "Jobs",    "Kids",    "Loans",   "Music",   "News",
-                                  "Outdoor", "Pets",   "Quilts",  "Radio",   "Sports",  "Travel",  "Usenet",
-                                  "Video",  "Weather", "Xylos",   "Yachts",  "Zoos"};
+    static const char* words[] = {"Alpha",   "Books",   "Cars",   "Dining", "Energy", "Fashion", "Games",
+                                  "Health",  "Insure",  "Jobs",   "Kids",   "Loans",  "Music",   "News",
+                                  "Outdoor", "Pets",    "Quilts", "Radio",  "Sports", "Travel",  "Usenet",
+                                  "Video",   "Weather", "Xylos",  "Yachts", "Zoos"};
     constexpr std::size_t kWords = sizeof words / sizeof *words;
     static const char* gardens[] = {"Garden", "GARDEN", "garden", "GarDen"};
     DirectoryTree tree;
@@ -60,8 +60,8 @@ DirectoryTree MakeDirectory() {
             const bool match = site % 10 == 3;
             const bool inTitle = match && (site / 10) % 2 == 0;
             const bool inAddress = match && !inTitle;
-            std::snprintf(title, sizeof title, "%s%s %s %s Online %06zu", (site % 97 == 0) ? "*P:" : "",
-                          w1, inTitle ? gardens[(site / 20) % 4] : w2, words[site % kWords], site);
+            std::snprintf(title, sizeof title, "%s%s %s %s Online %06zu", (site % 97 == 0) ? "*P:" : "", w1,
+                          inTitle ? gardens[(site / 20) % 4] : w2, words[site % kWords], site);
             std::snprintf(address, sizeof address, "https://www.%s%zu.example.com/%s/index.html", w2, site,
                           inAddress ? "garden-supplies" : w1);
             tree.AddSite(title, address);
@@ -145,8 +145,9 @@ int main(int argc, char** argv) {
     std::printf("engine full search: %.1f ms (%zu results)\n", engine, results.Count());
 
     // (b) grep over the same titles and addresses
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("quorvel-search-bench-" + std::to_string(getpid()) + ".txt")).string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("quorvel-search-bench-" + std::to_string(getpid()) + ".txt"))
+            .string();
     {
         std::string text;
         for (std::size_t n = 1; n <= tree.Count(); ++n) {
@@ -191,9 +192,10 @@ int main(int argc, char** argv) {
             form.RunSearchCommand();
             if (form.Searching()) loop->run();
         });
-        std::printf("window full search: %.1f ms (%zu rows, %d questions, %d label paints per run); "
-                    "window/grep ratio: %.2f\n",
-                    window, form.Results().Count(), dialogs.asked / runs, paints / runs, window / grep);
+        std::printf(
+            "window full search: %.1f ms (%zu rows, %d questions, %d label paints per run); "
+            "window/grep ratio: %.2f\n",
+            window, form.Results().Count(), dialogs.asked / runs, paints / runs, window / grep);
         frmSearch::Unload();
     } else {
         std::printf("window full search: skipped (no display)\n");

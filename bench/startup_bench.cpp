@@ -224,13 +224,14 @@ std::optional<std::pair<pid_t, std::string>> StartBus(const fs::path& root, cons
     const fs::path config = root / "session-bus.conf";
     std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                             "<busconfig><type>session</type><listen>unix:tmpdir=" << root.string()
+                             "<busconfig><type>session</type><listen>unix:tmpdir="
+                          << root.string()
                           << "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
                              "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
-    const pid_t pid =
-        Spawn({"/usr/bin/dbus-daemon", "--config-file=" + config.string(), "--nofork", "--print-address=1"}, env, fds[1]);
+    const pid_t pid = Spawn(
+        {"/usr/bin/dbus-daemon", "--config-file=" + config.string(), "--nofork", "--print-address=1"}, env, fds[1]);
     close(fds[1]);
     std::string address;
     char c;
@@ -269,16 +270,13 @@ public:
                 case CreateNotify:
                     if (event.xcreatewindow.parent == root_) Watch(event.xcreatewindow.window);
                     break;
-                case MapNotify:
-                    Check(event.xmap.window);
-                    break;
+                case MapNotify: Check(event.xmap.window); break;
                 case PropertyNotify:
                     if (event.xproperty.atom == netWmName_ || event.xproperty.atom == XA_WM_NAME) {
                         Check(event.xproperty.window);
                     }
                     break;
-                default:
-                    break;
+                default: break;
             }
         }
         return found_;
@@ -336,7 +334,8 @@ Outcome RunOnce(const Program& program, const std::string& page, const std::stri
     const auto command = program.prepare(root, page);
 
     std::vector<std::string> env;
-    for (const char* keep : {"DISPLAY", "XAUTHORITY", "PATH", "LANG", "LC_ALL", "NO_AT_BRIDGE", "LIBGL_ALWAYS_SOFTWARE"}) {
+    for (const char* keep :
+         {"DISPLAY", "XAUTHORITY", "PATH", "LANG", "LC_ALL", "NO_AT_BRIDGE", "LIBGL_ALWAYS_SOFTWARE"}) {
         if (const char* value = getenv(keep)) env.push_back(std::string(keep) + "=" + value);
     }
     env.push_back("HOME=" + (root / "home").string());
@@ -483,10 +482,11 @@ int main(int argc, char** argv) {
             memory.push_back(o.peakKb / 1024.0);
             if (o.processes > most->processes) most = &o;
         }
-        std::printf("%-15s median %.3f s to the page's title; peak memory %.0f MB (median, summed over its "
-                    "processes); processes %s\n",
-                    runs == &bares ? bare.name.c_str() : quorvel.name.c_str(), Median(seconds), Median(memory),
-                    Processes(*most).c_str());
+        std::printf(
+            "%-15s median %.3f s to the page's title; peak memory %.0f MB (median, summed over its "
+            "processes); processes %s\n",
+            runs == &bares ? bare.name.c_str() : quorvel.name.c_str(), Median(seconds), Median(memory),
+            Processes(*most).c_str());
     }
     // Quorvel shows its splash for this long before its main window can appear, whatever else
     // start-up does meanwhile: the least its ratio can be on this machine.

@@ -16,8 +16,9 @@ namespace quorvel {
 ProgramWindows::ProgramWindows(Services& services, frmMain& main) : services_(services), main_(main) {
     reader_ = std::make_unique<HomePageReader>();
     writer_ = std::make_unique<PageFileWriter>(model_, services_.HomeFolder(), services_.dialogs, *this);
-    editor_ = std::make_unique<frmTemp>(services_, model_, *writer_,
-                                        std::make_unique<ReaderPageSource>(*reader_, HomePagePath(services_.HomeFolder())));
+    editor_ =
+        std::make_unique<frmTemp>(services_, model_, *writer_,
+                                  std::make_unique<ReaderPageSource>(*reader_, HomePagePath(services_.HomeFolder())));
     editor_->set_transient_for(main_);
     popup_ = std::make_unique<HomePagePopup>(services_, model_, *reader_, *this);
     editor_->signal_headings_read().connect([this](const auto& headings) { SetCategoryCaptions(headings); });
@@ -44,9 +45,8 @@ void ProgramWindows::CloseModalWindows() {
 }
 
 void ProgramWindows::ShowSearch() {
-    frmSearch::ShowFor(main_, services_, main_.tree(), [this](const std::string& address) {
-        main_.pane().Navigate(address);
-    });
+    frmSearch::ShowFor(main_, services_, main_.tree(),
+                       [this](const std::string& address) { main_.pane().Navigate(address); });
 }
 
 void ProgramWindows::ShowAbout() { quorvel::ShowAbout(main_, services_); }

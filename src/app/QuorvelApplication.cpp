@@ -142,7 +142,8 @@ void QuorvelApplication::Main() {
         return;
     }
     // The user's own start page, from the installation's default the first time.
-    if (services_.HomeFolder() != services_.appFolder) (void)EnsureUserHomePage(services_.appFolder, services_.HomeFolder());
+    if (services_.HomeFolder() != services_.appFolder)
+        (void)EnsureUserHomePage(services_.appFolder, services_.HomeFolder());
     if (firstStart) (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel");
 
     splash_ = std::make_unique<frmSplash>();
@@ -244,19 +245,21 @@ void QuorvelApplication::ScheduleScreenshot() {
     *take = [this, done] {
         if (*done) return;
         *done = true;
-        Glib::signal_timeout().connect_once([this] {
-            if (!main_) return;
-            if (auto window = main_->get_window()) {
-                auto pixbuf = Gdk::Pixbuf::create(window, 0, 0, window->get_width(), window->get_height());
-                try {
-                    if (pixbuf) pixbuf->save(options_.screenshot, "png");
-                } catch (const Glib::Error& e) {
-                    g_printerr("quorvel: cannot write %s: %s\n", options_.screenshot.c_str(), e.what().c_str());
-                    exitStatus_ = kExitStartupFailed;
+        Glib::signal_timeout().connect_once(
+            [this] {
+                if (!main_) return;
+                if (auto window = main_->get_window()) {
+                    auto pixbuf = Gdk::Pixbuf::create(window, 0, 0, window->get_width(), window->get_height());
+                    try {
+                        if (pixbuf) pixbuf->save(options_.screenshot, "png");
+                    } catch (const Glib::Error& e) {
+                        g_printerr("quorvel: cannot write %s: %s\n", options_.screenshot.c_str(), e.what().c_str());
+                        exitStatus_ = kExitStartupFailed;
+                    }
                 }
-            }
-            RequestExit();
-        }, 1000);
+                RequestExit();
+            },
+            1000);
     };
     // The start page began loading under the splash and may be there already.
     if (startPageDone_) {

@@ -25,8 +25,8 @@ class QuorvelApplication : public Gtk::Application {
 public:
     struct Options {
         std::string appId;
-        bool unique = true;       // false: no single-instance test (tests running side by side)
-        std::string screenshot;   // write a picture of the main window, then close
+        bool unique = true;                // false: no single-instance test (tests running side by side)
+        std::string screenshot;            // write a picture of the main window, then close
         std::function<void()> endProcess;  // how the uninstaller ends the process; empty: at once
     };
 

@@ -13,7 +13,9 @@ namespace quorvel {
 
 SecondaryWindowCommands::SecondaryWindowCommands(Services& services, std::function<frmMain*()> mainWindow,
                                                  std::function<ProgramWindows*()> windows)
-    : services_(services), mainWindow_(std::move(mainWindow)), windows_(std::move(windows)) {}
+    : services_(services),
+      mainWindow_(std::move(mainWindow)),
+      windows_(std::move(windows)) {}
 
 SecondaryWindowCommands::~SecondaryWindowCommands() = default;
 

@@ -9,8 +9,8 @@ namespace {
 void StyleLabel(Gtk::Label& label, const char* family, const char* color) {
     label.set_xalign(0);
     auto css = Gtk::CssProvider::create();
-    css->load_from_data(std::string("label { font-family: ") + family + "; font-weight: bold; font-size: 8.25pt; color: " +
-                        color + "; }");
+    css->load_from_data(std::string("label { font-family: ") + family +
+                        "; font-weight: bold; font-size: 8.25pt; color: " + color + "; }");
     label.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 

@@ -52,9 +52,7 @@ int main(int argc, char** argv) {
     // Our own options are taken out before GTK sees the command line.
     const quorvel::CommandLine line = quorvel::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
-        case quorvel::CommandLine::Action::Help:
-            std::fputs(quorvel::CommandLineHelp().c_str(), stdout);
-            return 0;
+        case quorvel::CommandLine::Action::Help: std::fputs(quorvel::CommandLineHelp().c_str(), stdout); return 0;
         case quorvel::CommandLine::Action::Version:
             std::printf("quorvel %d.%d.%d\n", quorvel::config::kVersionMajor, quorvel::config::kVersionMinor,
                         quorvel::config::kVersionRevision);
@@ -62,8 +60,7 @@ int main(int argc, char** argv) {
         case quorvel::CommandLine::Action::Error:
             std::fprintf(stderr, "quorvel: %s\nTry 'quorvel --help' for more information.\n", line.error.c_str());
             return quorvel::kExitUsage;
-        case quorvel::CommandLine::Action::Run:
-            break;
+        case quorvel::CommandLine::Action::Run: break;
     }
     options.screenshot = line.screenshot;
     std::vector<char*> rest{argv[0]};

@@ -5,7 +5,8 @@
 namespace quorvel {
 
 BrowserKeys::BrowserKeys(Gtk::Window& window, BrowserPane& pane, Gtk::ComboBoxText* cmbURL)
-    : pane_(pane), cmbURL_(cmbURL) {
+    : pane_(pane),
+      cmbURL_(cmbURL) {
     // Before the window's own handling, which hands the key to the focused control first: the
     // web view takes every key it is given, and these keys must work wherever the focus is.
     // A dialog is a window of its own, so its keys never come here.

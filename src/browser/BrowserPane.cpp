@@ -19,21 +19,23 @@ void BrowserPane::GuardedView::SetAddressList(const std::vector<std::string>& en
 }
 
 BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& view)
-    : browser_(browser), view_(view), rules_(kind, browser, view_) {
-    connections_.push_back(browser_.signal_before_navigate2().connect(
-        sigc::mem_fun(rules_, &BrowserPaneRules::BeforeNavigate2)));
-    connections_.push_back(browser_.signal_navigate_complete2().connect(
-        sigc::mem_fun(rules_, &BrowserPaneRules::NavigateComplete2)));
-    connections_.push_back(browser_.signal_document_complete().connect(
-        sigc::mem_fun(rules_, &BrowserPaneRules::DocumentComplete)));
-    connections_.push_back(browser_.signal_status_text_change().connect(
-        sigc::mem_fun(rules_, &BrowserPaneRules::StatusTextChange)));
-    connections_.push_back(browser_.signal_progress_change().connect(
-        sigc::mem_fun(rules_, &BrowserPaneRules::ProgressChange)));
-    connections_.push_back(browser_.signal_command_state_change().connect(
-        sigc::mem_fun(rules_, &BrowserPaneRules::CommandStateChange)));
-    connections_.push_back(browser_.signal_title_changed().connect(
-        sigc::mem_fun(rules_, &BrowserPaneRules::TitleArrivedLate)));
+    : browser_(browser),
+      view_(view),
+      rules_(kind, browser, view_) {
+    connections_.push_back(
+        browser_.signal_before_navigate2().connect(sigc::mem_fun(rules_, &BrowserPaneRules::BeforeNavigate2)));
+    connections_.push_back(
+        browser_.signal_navigate_complete2().connect(sigc::mem_fun(rules_, &BrowserPaneRules::NavigateComplete2)));
+    connections_.push_back(
+        browser_.signal_document_complete().connect(sigc::mem_fun(rules_, &BrowserPaneRules::DocumentComplete)));
+    connections_.push_back(
+        browser_.signal_status_text_change().connect(sigc::mem_fun(rules_, &BrowserPaneRules::StatusTextChange)));
+    connections_.push_back(
+        browser_.signal_progress_change().connect(sigc::mem_fun(rules_, &BrowserPaneRules::ProgressChange)));
+    connections_.push_back(
+        browser_.signal_command_state_change().connect(sigc::mem_fun(rules_, &BrowserPaneRules::CommandStateChange)));
+    connections_.push_back(
+        browser_.signal_title_changed().connect(sigc::mem_fun(rules_, &BrowserPaneRules::TitleArrivedLate)));
     // A frame's document loaded: the events the control raised for it.
     connections_.push_back(browser_.signal_frame_complete().connect([this](const std::string& url) {
         rules_.NavigateComplete2(url);
@@ -42,8 +44,8 @@ BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& vi
     connections_.push_back(browser_.signal_new_window2().connect(sigc::mem_fun(*this, &BrowserPane::ServeNewWindow)));
     connections_.push_back(browser_.signal_on_quit().connect([this] { onQuit_.emit(); }));
     // A download shows itself as a page load does: status text and progress bar.
-    connections_.push_back(browser_.signal_download_progress().connect(
-        [this](const std::string& text, bool running, double percent) {
+    connections_.push_back(
+        browser_.signal_download_progress().connect([this](const std::string& text, bool running, double percent) {
             if (!text.empty()) view_.SetStatusText(text);
             view_.ShowProgress(running);
             if (running) view_.SetProgress(percent);

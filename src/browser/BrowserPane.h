@@ -29,14 +29,14 @@ public:
 
     // --- what the window's controls call ---
     void AddressKeyPress(char32_t character);  // when not using BindAddressBox
-    void AddressEntryChosen();                  // when not using BindAddressBox
-    void AddressFocusChanged(bool focused);     // when not using BindAddressBox
-    void Go();                                  // `Toolbar1` ("Go")
+    void AddressEntryChosen();                 // when not using BindAddressBox
+    void AddressFocusChanged(bool focused);    // when not using BindAddressBox
+    void Go();                                 // `Toolbar1` ("Go")
     void GoBack();
     void GoForward();
     void Stop();
     void Refresh();
-    void Navigate(const std::string& url);      // tree, Home, search results
+    void Navigate(const std::string& url);  // tree, Home, search results
 
     [[nodiscard]] BrowserPaneRules& rules() { return rules_; }
     [[nodiscard]] WebBrowser& browser() { return browser_; }

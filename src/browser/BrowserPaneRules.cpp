@@ -36,7 +36,9 @@ double ProgressPercent(std::int32_t progress, std::int32_t progressMax) {
 }
 
 BrowserPaneRules::BrowserPaneRules(PaneKind kind, BrowserControl& control, BrowserPaneView& view)
-    : kind_(kind), control_(control), view_(view) {}
+    : kind_(kind),
+      control_(control),
+      view_(view) {}
 
 void BrowserPaneRules::AddressKeyPress(char32_t character) {
     const bool empty = view_.AddressText().empty();

@@ -85,8 +85,8 @@ private:
     bool addressFocused_ = false;
     bool recordNavigation_ = false;
     std::string pendingURL_;
-    bool documentComplete_ = false;   // between a DocumentComplete and the next BeforeNavigate2
-    bool statusShowsName_ = false;    // status panel 1 shows LocationName, to follow a late title
+    bool documentComplete_ = false;  // between a DocumentComplete and the next BeforeNavigate2
+    bool statusShowsName_ = false;   // status panel 1 shows LocationName, to follow a late title
 };
 
 }  // namespace quorvel

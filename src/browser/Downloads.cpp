@@ -64,7 +64,9 @@ void RemovePartialFile(Download& record) {
 
 // WebKit's signals of the context and of each download.
 struct DownloadsCallbacks {
-    static WebBrowser* BrowserOf(WebKitDownload* download) { return WebBrowser::FromView(webkit_download_get_web_view(download)); }
+    static WebBrowser* BrowserOf(WebKitDownload* download) {
+        return WebBrowser::FromView(webkit_download_get_web_view(download));
+    }
 
     static void Report(WebKitDownload* download, const std::string& text, bool running, double percent) {
         if (WebBrowser* browser = BrowserOf(download)) browser->downloadProgress_.emit(text, running, percent);

@@ -9,12 +9,9 @@ namespace quorvel {
 EditTarget EditTargetFor(EditCommand command, const EditContext& context) {
     switch (command) {
         case EditCommand::Cut:
-        case EditCommand::Copy:
-            return context.addressSelLength > 0 ? EditTarget::AddressBox : EditTarget::Page;
-        case EditCommand::Paste:
-            return context.addressFocused ? EditTarget::AddressBox : EditTarget::Page;
-        case EditCommand::SelectAll:
-            return EditTarget::Page;
+        case EditCommand::Copy: return context.addressSelLength > 0 ? EditTarget::AddressBox : EditTarget::Page;
+        case EditCommand::Paste: return context.addressFocused ? EditTarget::AddressBox : EditTarget::Page;
+        case EditCommand::SelectAll: return EditTarget::Page;
     }
     return EditTarget::Page;
 }

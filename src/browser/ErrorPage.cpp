@@ -19,8 +19,8 @@ std::string Page(const std::string& address, const std::string& heading, const s
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + Escape(address) +
            "</title>\n<style>body{font-family:sans-serif;margin:2em 3em;color:#222}"
            "h1{font-size:1.4em}.address{font-family:monospace;word-break:break-all}</style></head>\n<body>"
-           "<h1>" + heading + "</h1>\n<p class=\"address\">" + Escape(address) + "</p>\n" + body +
-           "</body></html>\n";
+           "<h1>" +
+           heading + "</h1>\n<p class=\"address\">" + Escape(address) + "</p>\n" + body + "</body></html>\n";
 }
 
 }  // namespace

@@ -20,10 +20,10 @@ struct FindBarCallbacks {
 
 FindBar::FindBar(WebBrowser& browser) : browser_(browser), popover_(browser.widget()) {
     controller_ = webkit_web_view_get_find_controller(browser_.view());
-    handlers_.push_back(g_signal_connect(controller_, "counted-matches",
-                                         G_CALLBACK(&FindBarCallbacks::CountedMatches), this));
-    handlers_.push_back(g_signal_connect(controller_, "failed-to-find-text",
-                                         G_CALLBACK(&FindBarCallbacks::FailedToFind), this));
+    handlers_.push_back(
+        g_signal_connect(controller_, "counted-matches", G_CALLBACK(&FindBarCallbacks::CountedMatches), this));
+    handlers_.push_back(
+        g_signal_connect(controller_, "failed-to-find-text", G_CALLBACK(&FindBarCallbacks::FailedToFind), this));
 
     txtFind.set_width_chars(24);
     txtFind.set_placeholder_text("Find on this page");
@@ -74,7 +74,8 @@ FindBar::FindBar(WebBrowser& browser) : browser_(browser), popover_(browser.widg
     connections_.push_back(cmdNext.signal_clicked().connect([this] { FindNext(); }));
     connections_.push_back(cmdClose.signal_clicked().connect([this] { Close(); }));
     // However the bar goes away, the highlight goes with it.
-    connections_.push_back(popover_.signal_closed().connect([this] { webkit_find_controller_search_finish(controller_); }));
+    connections_.push_back(
+        popover_.signal_closed().connect([this] { webkit_find_controller_search_finish(controller_); }));
 }
 
 FindBar::~FindBar() {

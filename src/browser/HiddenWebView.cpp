@@ -26,7 +26,8 @@ struct HiddenWebViewCallbacks {
         auto* self = static_cast<HiddenWebView*>(data);
         if (event != WEBKIT_LOAD_FINISHED || !self->loaded_) return;
         if (self->loadFailed_) {
-            self->LoadEnded(Error{errors::kFileNotFound, "cannot load " + self->loadingPath_ + ": " + self->loadError_});
+            self->LoadEnded(
+                Error{errors::kFileNotFound, "cannot load " + self->loadingPath_ + ": " + self->loadError_});
         } else {
             self->LoadEnded(Ok());
         }
@@ -80,7 +81,8 @@ void HiddenWebView::CreateView() {
                                          "default-content-security-policy", policy, nullptr));
     g_object_ref_sink(view_);
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
-    if (!options_.defaultCharset.empty()) webkit_settings_set_default_charset(settings, options_.defaultCharset.c_str());
+    if (!options_.defaultCharset.empty())
+        webkit_settings_set_default_charset(settings, options_.defaultCharset.c_str());
     loadChangedId_ = g_signal_connect(view_, "load-changed", G_CALLBACK(&HiddenWebViewCallbacks::LoadChanged), this);
     loadFailedId_ = g_signal_connect(view_, "load-failed", G_CALLBACK(&HiddenWebViewCallbacks::LoadFailed), this);
 }

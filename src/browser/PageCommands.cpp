@@ -27,20 +27,23 @@ struct PageCommandsCallbacks {
 
 PageCommands::PageCommands(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, BrowserPane& pane, Dialogs& dialogs,
                            std::string appFolder)
-    : window_(window), cmbURL_(cmbURL), pane_(pane), dialogs_(dialogs), appFolder_(std::move(appFolder)) {
+    : window_(window),
+      cmbURL_(cmbURL),
+      pane_(pane),
+      dialogs_(dialogs),
+      appFolder_(std::move(appFolder)) {
     cancellable_ = g_cancellable_new();
     clipboard_ = Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD);
     // Whether the clipboard holds text is asked whenever it changes hands, so that the Edit
     // menu knows it at once without waiting on the clipboard's owner.
-    connections_.push_back(clipboard_->signal_owner_change().connect([this](GdkEventOwnerChange*) {
-        UpdateClipboardState();
-    }));
+    connections_.push_back(
+        clipboard_->signal_owner_change().connect([this](GdkEventOwnerChange*) { UpdateClipboardState(); }));
     UpdateClipboardState();
     if (Gtk::Entry* entry = Entry()) {
-        connections_.push_back(entry->property_cursor_position().signal_changed().connect(
-            [this] { RecordAddressSelection(); }));
-        connections_.push_back(entry->property_selection_bound().signal_changed().connect(
-            [this] { RecordAddressSelection(); }));
+        connections_.push_back(
+            entry->property_cursor_position().signal_changed().connect([this] { RecordAddressSelection(); }));
+        connections_.push_back(
+            entry->property_selection_bound().signal_changed().connect([this] { RecordAddressSelection(); }));
     }
 }
 
@@ -81,9 +84,8 @@ bool HandlingUserInput() {
     if (!event) return false;
     const GdkEventType type = event->type;
     gdk_event_free(event);
-    return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE || type == GDK_BUTTON_PRESS ||
-           type == GDK_2BUTTON_PRESS || type == GDK_3BUTTON_PRESS || type == GDK_BUTTON_RELEASE ||
-           type == GDK_MOTION_NOTIFY;
+    return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE || type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS ||
+           type == GDK_3BUTTON_PRESS || type == GDK_BUTTON_RELEASE || type == GDK_MOTION_NOTIFY;
 }
 
 }  // namespace
@@ -202,8 +204,8 @@ void PageCommands::Paste() {
     }
     // GTK's own paste leaves the selection alone when the clipboard holds no text; here the
     // selection is replaced by whatever the clipboard holds, nothing included.
-    clipboard_->request_text(sigc::track_obj([this](const Glib::ustring& text) { ReplaceAddressSelection(text); },
-                                             *this));
+    clipboard_->request_text(
+        sigc::track_obj([this](const Glib::ustring& text) { ReplaceAddressSelection(text); }, *this));
 }
 
 void PageCommands::ReplaceAddressSelection(const std::string& text) {

@@ -32,11 +32,9 @@ bool ClosesWindow(SecondaryEvent event) {
         case SecondaryEvent::Exit:
         case SecondaryEvent::CloseBox:
         case SecondaryEvent::PageClosedWindow:
-        case SecondaryEvent::BrowserHidden:
-            return true;
+        case SecondaryEvent::BrowserHidden: return true;
         case SecondaryEvent::DocumentComplete:
-        case SecondaryEvent::NewWindowRequest:
-            return false;
+        case SecondaryEvent::NewWindowRequest: return false;
     }
     return false;
 }

@@ -28,9 +28,10 @@ struct WebBrowserCallbacks {
             // itself: a frame's such response stays unshown.
             auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
             // "No content" answers carry nothing to save (and no type).
-            const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
-            if (webkit_response_policy_decision_is_main_frame_main_resource(response) && status != 204 && status != 205 &&
-                !webkit_response_policy_decision_is_mime_type_supported(response)) {
+            const guint status =
+                webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
+            if (webkit_response_policy_decision_is_main_frame_main_resource(response) && status != 204 &&
+                status != 205 && !webkit_response_policy_decision_is_mime_type_supported(response)) {
                 webkit_policy_decision_download(decision);
                 return TRUE;
             }
@@ -80,7 +81,8 @@ struct WebBrowserCallbacks {
             // WebKit does not say whether a navigation is the page's or a frame's; the load that
             // follows tells (see ResourceStarted).
             browser->frameCandidates_.push_back(Text(uri));
-            if (browser->frameCandidates_.size() > 64) browser->frameCandidates_.erase(browser->frameCandidates_.begin());
+            if (browser->frameCandidates_.size() > 64)
+                browser->frameCandidates_.erase(browser->frameCandidates_.begin());
             browser->lastDecided_ = Text(uri);
             browser->beforeNavigate2_.emit(Text(uri));
         }
@@ -127,7 +129,8 @@ struct WebBrowserCallbacks {
             self->documentComplete_.emit(Text(webkit_web_view_get_uri(view)));
             // WebKit has no status text of its own for a finished load.
             self->lastStatus_.clear();
-            const bool errorPage = !self->errorStatus_.empty() && Text(webkit_web_view_get_uri(view)) == self->errorAddress_;
+            const bool errorPage =
+                !self->errorStatus_.empty() && Text(webkit_web_view_get_uri(view)) == self->errorAddress_;
             self->statusTextChange_.emit(errorPage ? self->errorStatus_ : std::string("Done"));
         }
     }
@@ -142,7 +145,8 @@ struct WebBrowserCallbacks {
         // is nothing to explain, and WebKit shows nothing either.
         if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
             // The page on view stays: the address box goes back to it, as at the end of a load.
-            if (webkit_web_view_get_uri(self->view_)) self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(self->view_)));
+            if (webkit_web_view_get_uri(self->view_))
+                self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(self->view_)));
             return FALSE;
         }
         // WebKit's own page is a bare line; ours names the address and the reason.
@@ -262,7 +266,8 @@ void WebBrowser::ShowErrorPage(const std::string& address, const std::string& ht
 }
 
 WebBrowser::WebBrowser(RelatedTo related)
-    : opener_(&related.opener), externalLauncher_(related.opener.externalLauncher_) {
+    : opener_(&related.opener),
+      externalLauncher_(related.opener.externalLauncher_) {
     EnsureWebContext();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(related.opener.view_));
     Connect();
@@ -376,15 +381,9 @@ void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
             g_object_unref(operation);
             break;
         }
-        case OLECMDID::Cut:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_CUT);
-            break;
-        case OLECMDID::Copy:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_COPY);
-            break;
-        case OLECMDID::Paste:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_PASTE);
-            break;
+        case OLECMDID::Cut: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_CUT); break;
+        case OLECMDID::Copy: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_COPY); break;
+        case OLECMDID::Paste: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_PASTE); break;
         case OLECMDID::SelectAll:
             webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
             break;
@@ -399,7 +398,8 @@ void WebBrowser::ClosePrintDialog() {
     GList* windows = gtk_window_list_toplevels();
     for (GList* w = windows; w; w = w->next) {
         auto* window = GTK_WINDOW(w->data);
-        if (G_TYPE_CHECK_INSTANCE_TYPE(window, printDialog) && gtk_window_get_transient_for(window) == GTK_WINDOW(top)) {
+        if (G_TYPE_CHECK_INSTANCE_TYPE(window, printDialog) &&
+            gtk_window_get_transient_for(window) == GTK_WINDOW(top)) {
             gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
         }
     }

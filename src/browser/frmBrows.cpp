@@ -145,9 +145,9 @@ void frmBrows::BuildBars() {
     Toolbar3.set_toolbar_style(Gtk::TOOLBAR_ICONS);
     Toolbar3.set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
     const std::pair<const char*, const char*> buttons[] = {
-        {"go-previous-symbolic", "Go Back"},    {"go-next-symbolic", "Go Forward"},
-        {"process-stop-symbolic", "Stop"},      {"view-refresh-symbolic", "Refresh"},
-        {"document-print-symbolic", "Print"},   {"system-search-symbolic", "Search Links"},
+        {"go-previous-symbolic", "Go Back"},  {"go-next-symbolic", "Go Forward"},
+        {"process-stop-symbolic", "Stop"},    {"view-refresh-symbolic", "Refresh"},
+        {"document-print-symbolic", "Print"}, {"system-search-symbolic", "Search Links"},
         {"go-home-symbolic", "Home"}};
     for (const auto& [icon, tip] : buttons) {
         auto* button = AddToolButton(Toolbar3, icon, tip);
@@ -292,10 +292,11 @@ void frmBrows::Unload() {
 }
 
 WebBrowser* frmBrows::Open(WebBrowser& opener) {
-    const std::int64_t now = burstClock ? burstClock()
-                                        : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              std::chrono::steady_clock::now().time_since_epoch())
-                                              .count();
+    const std::int64_t now =
+        burstClock
+            ? burstClock()
+            : std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
     if (!Burst().Allow(now)) return nullptr;
     Windows().push_back(std::make_unique<frmBrows>(opener));
     return &Windows().back()->browser();

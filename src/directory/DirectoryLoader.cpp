@@ -10,8 +10,8 @@
 namespace quorvel {
 
 bool IsSiteAddress(std::string_view line) {
-    static constexpr std::array<std::string_view, 7> kPrefixes = {
-        "file:///", "https", "mailto", "telnet", "gopher", "ftp", "http"};
+    static constexpr std::array<std::string_view, 7> kPrefixes = {"file:///", "https", "mailto", "telnet",
+                                                                  "gopher",   "ftp",   "http"};
     for (std::string_view prefix : kPrefixes) {
         if (line.starts_with(prefix)) return true;
     }
@@ -63,8 +63,8 @@ DirectoryLoader::Progress DirectoryLoader::Load(std::size_t maxEntries) {
         const std::size_t entry = tree_.Count() + 1;
         const std::string_view line1 = reader1_.Next();
         if (reader2_.AtEnd()) {
-            return Fail(Error{errors::kInputPastEnd,
-                              "Input past end of file: " + std::string(kLinks2) + " has no line " + std::to_string(entry)});
+            return Fail(Error{errors::kInputPastEnd, "Input past end of file: " + std::string(kLinks2) +
+                                                         " has no line " + std::to_string(entry)});
         }
         const std::string_view line2 = reader2_.Next();
         if (!DecryptInto(line1, plain1_) || !DecryptInto(line2, plain2_)) {
@@ -73,8 +73,8 @@ DirectoryLoader::Progress DirectoryLoader::Load(std::size_t maxEntries) {
         }
         if (IsSiteAddress(plain1_)) {
             if (tree_.Roots().empty()) {
-                return Fail(Error{errors::kElementNotFound,
-                                  "Element not found (line " + std::to_string(entry) + " is a site before the first category)"});
+                return Fail(Error{errors::kElementNotFound, "Element not found (line " + std::to_string(entry) +
+                                                                " is a site before the first category)"});
             }
             tree_.AddSiteCp1252(plain2_, plain1_);
         } else {

@@ -210,7 +210,8 @@ Result<PackedDirectory> PackSource(std::string_view source) {
         auto address = DecodeField(line.substr(0, separator), lineNo);
         if (!address) return address.error();
         if (!IsSiteAddress(address.value())) {
-            return LineError(lineNo, "a site address must start with http, https, ftp, mailto, telnet, gopher or file:///");
+            return LineError(lineNo,
+                             "a site address must start with http, https, ftp, mailto, telnet, gopher or file:///");
         }
         auto title = DecodeField(line.substr(separator + 3), lineNo);
         if (!title) return title.error();
@@ -276,11 +277,13 @@ Result<std::string> UnpackToSource(std::string_view links1, std::string_view lin
         ++entry;
         const std::string_view scrambled1 = reader1.Next();
         if (reader2.AtEnd()) {
-            return Error{errors::kInputPastEnd, "Input past end of file: Links2.dat has no line " + std::to_string(entry)};
+            return Error{errors::kInputPastEnd,
+                         "Input past end of file: Links2.dat has no line " + std::to_string(entry)};
         }
         const std::string_view scrambled2 = reader2.Next();
         if (!DecryptInto(scrambled1, plain1) || !DecryptInto(scrambled2, plain2)) {
-            return Error{errors::kInvalidArgument, "line " + std::to_string(entry) + ": Invalid procedure call or argument"};
+            return Error{errors::kInvalidArgument,
+                         "line " + std::to_string(entry) + ": Invalid procedure call or argument"};
         }
         // Appended piece by piece: GCC 12 warns falsely on "literal" + std::string temporaries.
         if (IsSiteAddress(plain1)) {

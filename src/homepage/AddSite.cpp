@@ -23,8 +23,9 @@ bool OnlyBlanks(std::string_view text) { return text.find_first_not_of(' ') == s
 // Asks until the user gives a name with something besides blanks; nullopt when he gives up.
 std::optional<std::string> AskName(Dialogs& dialogs) {
     while (true) {
-        std::optional<std::string> answer = dialogs.InputBox(
-            "Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email", "New Site Name", "");
+        std::optional<std::string> answer =
+            dialogs.InputBox("Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email",
+                             "New Site Name", "");
         if (!answer || answer->empty()) return std::nullopt;
         if (!OnlyBlanks(*answer)) return answer;
         if (dialogs.MsgBox("You did not enter a valid site name.  Do you wish to try again?", MsgButtons::YesNo,
@@ -41,8 +42,8 @@ std::string AskAddress(Dialogs& dialogs) {
             "Please enter the site URL for the web page you wish to add.\n\nExample: https://www.wikipedia.org/",
             "New Site URL", "http://");
         if (answer && !answer->empty() && *answer != "http://" && CharacterCount(*answer) >= 7) return *answer;
-        dialogs.MsgBox("Please fill in a valid URL for the site you wish to add.", MsgButtons::OK,
-                       MsgIcon::Exclamation, "Not a valid entry");
+        dialogs.MsgBox("Please fill in a valid URL for the site you wish to add.", MsgButtons::OK, MsgIcon::Exclamation,
+                       "Not a valid entry");
     }
 }
 
@@ -86,8 +87,8 @@ AddSiteOutcome AddSiteAndWrite(HomePageModel& model, int category, std::string n
     return outcome;
 }
 
-AddSiteOutcome AddCurrentPageToCategory(HomePageModel& model, int category, std::string_view caption,
-                                        Dialogs& dialogs, const std::string& appFolder, HomePageHost& host) {
+AddSiteOutcome AddCurrentPageToCategory(HomePageModel& model, int category, std::string_view caption, Dialogs& dialogs,
+                                        const std::string& appFolder, HomePageHost& host) {
     if (caption.empty()) return AddSiteOutcome{};
     return AddSiteAndWrite(model, category, host.CurrentLocationName(), host.CurrentAddress(), dialogs, appFolder,
                            host);

@@ -34,8 +34,8 @@ AddSiteOutcome AddSiteAndWrite(HomePageModel& model, int category, std::string n
 
 // Popup item j chosen: nothing when its caption is empty; otherwise the page on view (the
 // host's location name and address) is added to column j and the page is written.
-AddSiteOutcome AddCurrentPageToCategory(HomePageModel& model, int category, std::string_view caption,
-                                        Dialogs& dialogs, const std::string& appFolder, HomePageHost& host);
+AddSiteOutcome AddCurrentPageToCategory(HomePageModel& model, int category, std::string_view caption, Dialogs& dialogs,
+                                        const std::string& appFolder, HomePageHost& host);
 
 // True when something is stored at path (home.htm): a reading that failed then leaves a model
 // that is not the file, and writing that model would replace the user's page.

@@ -43,9 +43,9 @@ void StoreColor(HomePageModel& model, ColorTarget target, int index);
 
 // What the chooser's previews show. Unset parts keep their design colour.
 struct ColorPreview {
-    std::optional<Rgb> background;  // both preview boxes
-    std::optional<Rgb> link;        // text of "Regular Hyperlink"
-    std::optional<Rgb> visitedLink; // text of "Visited Hyperlink"
+    std::optional<Rgb> background;   // both preview boxes
+    std::optional<Rgb> link;         // text of "Regular Hyperlink"
+    std::optional<Rgb> visitedLink;  // text of "Visited Hyperlink"
     bool operator==(const ColorPreview&) const = default;
 };
 

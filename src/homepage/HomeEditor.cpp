@@ -14,7 +14,9 @@ bool ValidCategory(int category) { return category >= 0 && category < kHomeCateg
 }  // namespace
 
 HomeEditor::HomeEditor(HomePageModel& model, Dialogs& dialogs, HomePageWriter& writer)
-    : model_(model), dialogs_(dialogs), writer_(writer) {}
+    : model_(model),
+      dialogs_(dialogs),
+      writer_(writer) {}
 
 void HomeEditor::SetCurrentCategory(int category) {
     if (ValidCategory(category)) currentCategory_ = category;
@@ -209,9 +211,10 @@ void HomeEditor::Save() {
     }
     unsaved_.reset();
     if (wasUnsaved) {
-        dialogs_.MsgBox("The personal home page can be saved again: the changes kept since it could not be "
-                        "saved are now in it.",
-                        MsgButtons::OK, MsgIcon::Information, "Home Page Saved");
+        dialogs_.MsgBox(
+            "The personal home page can be saved again: the changes kept since it could not be "
+            "saved are now in it.",
+            MsgButtons::OK, MsgIcon::Information, "Home Page Saved");
     }
 }
 

@@ -27,7 +27,10 @@ public:
 class PageFileWriter : public HomePageWriter {
 public:
     PageFileWriter(const HomePageModel& model, std::string appFolder, Dialogs& dialogs, HomePageHost& host)
-        : model_(model), appFolder_(std::move(appFolder)), dialogs_(dialogs), host_(host) {}
+        : model_(model),
+          appFolder_(std::move(appFolder)),
+          dialogs_(dialogs),
+          host_(host) {}
     bool WriteHomePage() override;
 
 private:

@@ -43,28 +43,31 @@ void HomePagePopup::Open(Gtk::Widget& anchor) {
     // keep it so that the menu still opens where the user clicked.
     trigger_.reset(gtk_get_current_event());
     reading_ = true;
-    reader_.Read(HomePagePath(services_.HomeFolder()), [this](Result<GrabResult> read) {
-        reading_ = false;
-        // A page that cannot be read leaves the model as it was, so that an add cannot wipe the
-        // columns that the file still holds.
-        if (read) {
-            unread_ = false;
-            ApplyReading(read.value(), model_, host_);
-            if (onGrabbed) onGrabbed(read.value());
-        } else {
-            // With the file still there the model is not the file (empty at start-up, or older):
-            // an add would write it over the user's page. A missing file loses nothing.
-            const std::string path = HomePagePath(services_.HomeFolder());
-            unread_ = PageFileExists(path);
-            if (unread_) {
-                // Not from inside the reader's answer: the message box runs a loop of its own.
-                Glib::signal_idle().connect_once(
-                    sigc::track_obj([this, path] { TellPageNotRead(services_.dialogs, path); }, *this));
-                return;
+    reader_.Read(
+        HomePagePath(services_.HomeFolder()),
+        [this](Result<GrabResult> read) {
+            reading_ = false;
+            // A page that cannot be read leaves the model as it was, so that an add cannot wipe the
+            // columns that the file still holds.
+            if (read) {
+                unread_ = false;
+                ApplyReading(read.value(), model_, host_);
+                if (onGrabbed) onGrabbed(read.value());
+            } else {
+                // With the file still there the model is not the file (empty at start-up, or older):
+                // an add would write it over the user's page. A missing file loses nothing.
+                const std::string path = HomePagePath(services_.HomeFolder());
+                unread_ = PageFileExists(path);
+                if (unread_) {
+                    // Not from inside the reader's answer: the message box runs a loop of its own.
+                    Glib::signal_idle().connect_once(
+                        sigc::track_obj([this, path] { TellPageNotRead(services_.dialogs, path); }, *this));
+                    return;
+                }
             }
-        }
-        Popup();
-    }, this);
+            Popup();
+        },
+        this);
 }
 
 void HomePagePopup::Popup() {

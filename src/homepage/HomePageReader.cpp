@@ -57,7 +57,8 @@ bool SomethingElseThanAFile(const std::string& path) {
 // home.htm is written in Windows-1252 and carries no charset of its own. Only our snapshot
 // script runs: a hand-edited page cannot rearrange itself before it is read.
 HomePageReader::HomePageReader(std::chrono::milliseconds deadline)
-    : deadline_(deadline), view_(HiddenWebView::Options{"windows-1252", false}) {}
+    : deadline_(deadline),
+      view_(HiddenWebView::Options{"windows-1252", false}) {}
 
 HomePageReader::~HomePageReader() {
     nextIdle_.disconnect();

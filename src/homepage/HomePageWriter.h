@@ -45,10 +45,9 @@ inline constexpr std::string_view kHomePageFileName = "home.htm";
 // after the headings and reloads its browser pane when that shows home.htm. A failed write is
 // reported with a message box naming the file and the reason; the model keeps its content and
 // the steps after writing still happen. The result tells tests whether the file was written.
-Status WriteHomePage(const HomePageModel& model, const std::string& appFolder, Dialogs& dialogs,
-                     HomePageHost& host);
+Status WriteHomePage(const HomePageModel& model, const std::string& appFolder, Dialogs& dialogs, HomePageHost& host);
 // The same with the date text given, for tests.
-Status WriteHomePage(const HomePageModel& model, const std::string& appFolder, Dialogs& dialogs,
-                     HomePageHost& host, std::string_view revised);
+Status WriteHomePage(const HomePageModel& model, const std::string& appFolder, Dialogs& dialogs, HomePageHost& host,
+                     std::string_view revised);
 
 }  // namespace quorvel

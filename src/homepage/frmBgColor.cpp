@@ -23,7 +23,6 @@ constexpr int kBackgroundOptionLeft = 2400;
 constexpr int kBackgroundOptionTop = 360;
 constexpr int kBackgroundOptionHeight = 260;
 
-
 }  // namespace
 
 frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget target, std::function<void()> closed)

@@ -24,11 +24,11 @@ ColorTarget TargetOf(int option) {
     }
 }
 
-
 }  // namespace
 
 ReaderPageSource::ReaderPageSource(HomePageReader& reader, std::string homePath)
-    : reader_(reader), homePath_(std::move(homePath)) {}
+    : reader_(reader),
+      homePath_(std::move(homePath)) {}
 
 // The reader outlives its sources; a reading asked for by a source that is gone never answers.
 ReaderPageSource::~ReaderPageSource() { reader_.Cancel(this); }
@@ -55,9 +55,11 @@ void ReaderPageSource::Read(HomePageModel& model, std::function<void(PageReading
     if (done) done(reading);
 }
 
-frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& writer,
-                 std::unique_ptr<HomePageSource> WB)
-    : services_(services), model_(model), editor_(model, services.dialogs, writer), WB_(std::move(WB)) {
+frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& writer, std::unique_ptr<HomePageSource> WB)
+    : services_(services),
+      model_(model),
+      editor_(model, services.dialogs, writer),
+      WB_(std::move(WB)) {
     set_title("Home Page Editor");
     ApplyFormStyle(*this, "frmTemp");
     set_resizable(false);
@@ -196,8 +198,7 @@ void frmTemp::ColourLabel3() {
     const Gdk::RGBA text = Label3.get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL);
     const double lightness = 0.2126 * text.get_red() + 0.7152 * text.get_green() + 0.0722 * text.get_blue();
     const char* grey = lightness > 0.5 ? "#BFBFBF" : "#404040";
-    const std::string markup =
-        std::string("<span foreground=\"") + grey + "\">Modify Home Page Colors --&gt;</span>";
+    const std::string markup = std::string("<span foreground=\"") + grey + "\">Modify Home Page Colors --&gt;</span>";
     if (Label3.get_label() != markup) Label3.set_markup(markup);
 }
 
@@ -220,8 +221,7 @@ void frmTemp::ConnectSignals() {
         // Clicked, not toggled: a click on the option already chosen toggles nothing but still
         // deselects its list.
         connections_.push_back(optList[j].signal_clicked().connect([this, j] { OnCategoryClicked(j); }));
-        connections_.push_back(
-            lstURL[j].get_selection()->signal_changed().connect([this, j] { OnSiteSelected(j); }));
+        connections_.push_back(lstURL[j].get_selection()->signal_changed().connect([this, j] { OnSiteSelected(j); }));
         // Before the default handler: a refused box keeps the focus and the click is dropped.
         connections_.push_back(lstURL[j].signal_button_press_event().connect(
             [this](GdkEventButton*) { return !CommitPendingBox(); }, false));
@@ -442,8 +442,7 @@ void frmTemp::CloseChooser() {
 void frmTemp::OnSiteSelected(int category) {
     if (rendering_) return;
     int index = -1;
-    if (auto iter = lstURL[category].get_selection()->get_selected())
-        index = stores_[category]->get_path(iter).front();
+    if (auto iter = lstURL[category].get_selection()->get_selected()) index = stores_[category]->get_path(iter).front();
     // The selection also moves by keyboard, without the button press that checks the box left
     // behind: check it here, before the boxes show the new entry. Refused, Render puts the old
     // selection back and the box keeps the focus.

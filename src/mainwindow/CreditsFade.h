@@ -8,7 +8,7 @@
 // grey, each pixel combined with the grey by a bitwise AND of its colour values.
 namespace quorvel {
 
-inline constexpr unsigned kCreditsDelayMs = 1500;   // from showing the picture to the fade
+inline constexpr unsigned kCreditsDelayMs = 1500;  // from showing the picture to the fade
 inline constexpr unsigned kFadeStepMs = 45;
 inline constexpr int kCreditsWidthTwips = 3075;
 inline constexpr int kCreditsHeightTwips = 4140;

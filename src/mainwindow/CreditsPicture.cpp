@@ -15,7 +15,8 @@ Cairo::RefPtr<Cairo::ImageSurface> DrawCreditsImage(int width, int height) {
     cr->set_source(gradient);
     cr->paint();
     auto text = [&](const char* line, double y, double size, bool bold) {
-        cr->select_font_face("Sans", Cairo::FONT_SLANT_NORMAL, bold ? Cairo::FONT_WEIGHT_BOLD : Cairo::FONT_WEIGHT_NORMAL);
+        cr->select_font_face("Sans", Cairo::FONT_SLANT_NORMAL,
+                             bold ? Cairo::FONT_WEIGHT_BOLD : Cairo::FONT_WEIGHT_NORMAL);
         cr->set_font_size(size);
         Cairo::TextExtents extents;
         cr->get_text_extents(line, extents);
@@ -25,7 +26,7 @@ Cairo::RefPtr<Cairo::ImageSurface> DrawCreditsImage(int width, int height) {
     };
     text("Quorvel", height * 0.14, 26, true);
     text("made by the Quorvel team", height * 0.22, 11, false);
-    const char* lines[] = {"Created By:", "the founders", "Web Effects:", "the design crew",
+    const char* lines[] = {"Created By:",           "the founders",  "Web Effects:",         "the design crew",
                            "Software Development:", "the engineers", "Site Design/Testing:", "the curators"};
     double y = height * 0.34;
     for (std::size_t i = 0; i < std::size(lines); ++i) {
@@ -79,8 +80,8 @@ void CreditsPicture::FadeOutPicture() {
     if (!folksImage_) return;
     fadeSaved_ = CopyOf(folksImage_);
     folksImage_.clear();
-    fadeFrame_ = Cairo::ImageSurface::create(fadeSaved_->get_format(), fadeSaved_->get_width(),
-                                             fadeSaved_->get_height());
+    fadeFrame_ =
+        Cairo::ImageSurface::create(fadeSaved_->get_format(), fadeSaved_->get_width(), fadeSaved_->get_height());
     fadeLevels_ = FadeLevels();
     fadeIndex_ = 0;
     FadeStep();

@@ -95,12 +95,13 @@ CoolBar::CoolBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     Toolbar6.set_show_arrow(false);
 
     // Band 3: edit commands, the directory's web site and the preferences.
-    const std::pair<const char*, const char*> editButtons[] = {{"edit-cut-symbolic", "Cut"},
-                                                                {"edit-copy-symbolic", "Copy"},
-                                                                {"edit-paste-symbolic", "Paste"},
-                                                                {nullptr, nullptr},
-                                                                {"web-browser-symbolic", "Quorvel Home Page"},
-                                                                {"preferences-system-symbolic", "Modify your Preferences"}};
+    const std::pair<const char*, const char*> editButtons[] = {
+        {"edit-cut-symbolic", "Cut"},
+        {"edit-copy-symbolic", "Copy"},
+        {"edit-paste-symbolic", "Paste"},
+        {nullptr, nullptr},
+        {"web-browser-symbolic", "Quorvel Home Page"},
+        {"preferences-system-symbolic", "Modify your Preferences"}};
     for (const auto& [icon, tip] : editButtons) {
         if (!icon) {
             Toolbar2.append(*Gtk::make_managed<Gtk::SeparatorToolItem>());
@@ -111,14 +112,10 @@ CoolBar::CoolBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
 
     // Band 4: the eight navigation buttons.
     const std::pair<const char*, const char*> navButtons[] = {
-        {"go-previous-symbolic", "Go Back"},
-        {"go-next-symbolic", "Go Forward"},
-        {"process-stop-symbolic", "Stop"},
-        {"view-refresh-symbolic", "Refresh"},
-        {"document-print-symbolic", "Print"},
-        {"system-search-symbolic", "Search Categories/Sites"},
-        {"go-home-symbolic", "Home"},
-        {"bookmark-new-symbolic", "Add Web Page to Personal Home Page"}};
+        {"go-previous-symbolic", "Go Back"},  {"go-next-symbolic", "Go Forward"},
+        {"process-stop-symbolic", "Stop"},    {"view-refresh-symbolic", "Refresh"},
+        {"document-print-symbolic", "Print"}, {"system-search-symbolic", "Search Categories/Sites"},
+        {"go-home-symbolic", "Home"},         {"bookmark-new-symbolic", "Add Web Page to Personal Home Page"}};
     for (const auto& [icon, tip] : navButtons) {
         Toolbar3Buttons.push_back(AddToolButton(Toolbar3, icon, tip));
     }

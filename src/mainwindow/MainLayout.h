@@ -9,17 +9,17 @@
 namespace quorvel {
 
 // Designed geometry of the panes.
-inline constexpr int kPaneTop = 820;               // tops of the tree pane and the browser pane
+inline constexpr int kPaneTop = 820;  // tops of the tree pane and the browser pane
 inline constexpr int kTreePaneInitialWidth = 3120;
 inline constexpr int kSplitterInitialLeft = 3125;
 inline constexpr int kSplitterWidth = 90;
-inline constexpr int kShadowWidth = 25;             // set at load
-inline constexpr int kCaptionStripHeight = 330;     // Toolbar4, and again Toolbar5 below it
+inline constexpr int kShadowWidth = 25;          // set at load
+inline constexpr int kCaptionStripHeight = 330;  // Toolbar4, and again Toolbar5 below it
 inline constexpr int kStatusPanel2Width = 1420;
 inline constexpr int kStatusPanel3Width = 1440;
 inline constexpr int kStatusBarHeight = 270;
 inline constexpr int kProgressBarHeight = 225;
-inline constexpr int kProgressInset = 20;           // the bar sits this far inside panel 2
+inline constexpr int kProgressInset = 20;  // the bar sits this far inside panel 2
 
 // The constants of the rules: what the window keeps free beside and below the panes.
 inline constexpr int kMinWidthBeyondTree = 1000;
@@ -45,7 +45,7 @@ struct MainFrame {
 
 // What the resize rule sets.
 struct MainLayout {
-    int windowWidth = 0;   // after the minimum-size clamps
+    int windowWidth = 0;  // after the minimum-size clamps
     int windowHeight = 0;
     int browserLeft = 0;
     int browserWidth = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the main window's commands ask of the rest of the program: the windows of other parts.
-// The program sets an implementation on frmMain; until it does, these commands do nothing. Each Show... brings an open window to the front rather than opening a
-// second one.
+// The program sets an implementation on frmMain; until it does, these commands do nothing. Each Show... brings an open
+// window to the front rather than opening a second one.
 namespace quorvel {
 
 struct MainWindowCommands {

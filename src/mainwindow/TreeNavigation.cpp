@@ -32,8 +32,8 @@ NavigationCommand NavigationButton(int index) {
 }
 
 EditBarCommand EditBarButton(int index) {
-    static constexpr std::array<EditBarCommand, 6> kButtons{EditBarCommand::Cut,  EditBarCommand::Copy,
-                                                            EditBarCommand::Paste, EditBarCommand::None,
+    static constexpr std::array<EditBarCommand, 6> kButtons{EditBarCommand::Cut,           EditBarCommand::Copy,
+                                                            EditBarCommand::Paste,         EditBarCommand::None,
                                                             EditBarCommand::DirectorySite, EditBarCommand::Preferences};
     if (index < 1 || index > static_cast<int>(kButtons.size())) return EditBarCommand::None;
     return kButtons[index - 1];

@@ -58,7 +58,8 @@ frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar
     treeClip_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
     treeClip_.set_shadow_type(Gtk::SHADOW_NONE);
     treeClip_.add(Picture1);
-    if (auto* viewport = dynamic_cast<Gtk::Viewport*>(treeClip_.get_child())) viewport->set_shadow_type(Gtk::SHADOW_NONE);
+    if (auto* viewport = dynamic_cast<Gtk::Viewport*>(treeClip_.get_child()))
+        viewport->set_shadow_type(Gtk::SHADOW_NONE);
     panes.Put(treeClip_);
     panes.Put(picSplitter);
     panes.Put(wbMain.widget());
@@ -83,7 +84,8 @@ frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar
         LaunchMail(services.launcher, services.dialogs, address);
     });
     keys_ = std::make_unique<BrowserKeys>(*this, *pane_, &CoolBar1.cmbURL);
-    pageCommands_ = std::make_unique<PageCommands>(*this, CoolBar1.cmbURL, *pane_, services_.dialogs, services_.appFolder);
+    pageCommands_ =
+        std::make_unique<PageCommands>(*this, CoolBar1.cmbURL, *pane_, services_.dialogs, services_.appFolder);
     pageCommands_->BindEditMenu(mnuBar.menuEdit, mnuBar.mnuCut, mnuBar.mnuCopy, mnuBar.mnuPaste);
     ApplyMinimumSize();
 }
@@ -97,9 +99,8 @@ frmMain::~frmMain() {
 void frmMain::BuildSplitter() {
     picSplitter.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
     picSplitter.set_size_request(TwipsToPixels(kSplitterWidth), -1);
-    connections_.push_back(picSplitter.signal_realize().connect([this] {
-        picSplitter.get_window()->set_cursor(Gdk::Cursor::create(get_display(), "col-resize"));
-    }));
+    connections_.push_back(picSplitter.signal_realize().connect(
+        [this] { picSplitter.get_window()->set_cursor(Gdk::Cursor::create(get_display(), "col-resize")); }));
     connections_.push_back(picSplitter.signal_button_press_event().connect([this](GdkEventButton* event) {
         if (event->button == 1 && event->type == GDK_BUTTON_PRESS) SplitterPressed();
         return true;
@@ -147,7 +148,6 @@ void frmMain::ConnectMenus() {
     on(m.mnuAbout, [this] { Command([](MainWindowCommands& c) { c.ShowAbout(); }); });
     on(m.mnuUninstall, [this] { Command([](MainWindowCommands& c) { c.ShowUninstall(); }); });
 }
-
 
 void frmMain::ConnectCoolBar() {
     CoolBar& bar = CoolBar1;
@@ -268,8 +268,7 @@ void frmMain::ApplyMinimumSize() {
     // resizes the window, so a tree pane that leaves less than the rule asks holds the window
     // where it stands until it grows.
     if (const int current = panes.get_allocated_width(); current > 1) width = std::min(width, current);
-    panes.SetMinimum(width,
-                     TwipsToPixels(minimum.height - coolTw - statusTw - kBrowserHeightAllowance));
+    panes.SetMinimum(width, TwipsToPixels(minimum.height - coolTw - statusTw - kBrowserHeightAllowance));
 }
 
 bool frmMain::on_window_state_event(GdkEventWindowState* event) {

@@ -73,7 +73,8 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string folder = FolderOf(target);
     std::string temp = folder + (folder.back() == '/' ? "" : "/") + "." + NameOf(target) + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return WriteError(target, std::string("cannot create a file in ") + folder + ": " + std::strerror(errno));
+    if (fd < 0)
+        return WriteError(target, std::string("cannot create a file in ") + folder + ": " + std::strerror(errno));
 
     const auto fail = [&](int code) {
         close(fd);

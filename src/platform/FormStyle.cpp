@@ -16,8 +16,8 @@ void ApplyFormStyle(Gtk::Window& window, const char* name) {
     try {
         css->load_from_data(id + ", " + id + " * { font-size: 8pt; }\n" + id +
                             " button { padding: 0 2px; min-height: 0; min-width: 0; }\n" + id +
-                            " entry { padding: 0 3px; min-height: 0; }\n" + id +
-                            " radiobutton, " + id + " radio { padding: 0; min-height: 0; }\n");
+                            " entry { padding: 0 3px; min-height: 0; }\n" + id + " radiobutton, " + id +
+                            " radio { padding: 0; min-height: 0; }\n");
         Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
                                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     } catch (const Glib::Error&) {

@@ -38,10 +38,22 @@ MsgResult GtkDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIco
     Gtk::MessageType type = Gtk::MESSAGE_OTHER;
     const char* iconName = nullptr;
     switch (icon) {
-        case MsgIcon::Critical: type = Gtk::MESSAGE_ERROR; iconName = "dialog-error"; break;
-        case MsgIcon::Question: type = Gtk::MESSAGE_QUESTION; iconName = "dialog-question"; break;
-        case MsgIcon::Exclamation: type = Gtk::MESSAGE_WARNING; iconName = "dialog-warning"; break;
-        case MsgIcon::Information: type = Gtk::MESSAGE_INFO; iconName = "dialog-information"; break;
+        case MsgIcon::Critical:
+            type = Gtk::MESSAGE_ERROR;
+            iconName = "dialog-error";
+            break;
+        case MsgIcon::Question:
+            type = Gtk::MESSAGE_QUESTION;
+            iconName = "dialog-question";
+            break;
+        case MsgIcon::Exclamation:
+            type = Gtk::MESSAGE_WARNING;
+            iconName = "dialog-warning";
+            break;
+        case MsgIcon::Information:
+            type = Gtk::MESSAGE_INFO;
+            iconName = "dialog-information";
+            break;
         case MsgIcon::None: break;
     }
     Gtk::MessageDialog dialog(text, false, type, Gtk::BUTTONS_NONE, true);
@@ -66,7 +78,8 @@ MsgResult GtkDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIco
         case MsgButtons::RetryCancel: list = {{"_Retry", MsgResult::Retry}, {"_Cancel", MsgResult::Cancel}}; break;
     }
     for (std::size_t i = 0; i < list.size(); ++i) dialog.add_button(list[i].first, static_cast<int>(i));
-    if (defaultButton >= 1 && defaultButton <= static_cast<int>(list.size())) dialog.set_default_response(defaultButton - 1);
+    if (defaultButton >= 1 && defaultButton <= static_cast<int>(list.size()))
+        dialog.set_default_response(defaultButton - 1);
     int response = Gtk::RESPONSE_NONE;
     {
         const NestedLoop loop;

@@ -105,8 +105,8 @@ Status KeepBackup(const std::string& path, const LoadedFile& file) {
     if (file.state == Loaded::Repaired || !file.bytes.empty()) return ReplaceFileAtomically(backup, file.bytes);
     // Nothing could be read (not a regular file, no permission): move it aside as it is.
     if (std::rename(path.c_str(), backup.c_str()) != 0) {
-        return Error{errors::kFileAccess, "Path/File access error: cannot keep " + path + " as " + backup + ": " +
-                                              g_strerror(errno)};
+        return Error{errors::kFileAccess,
+                     "Path/File access error: cannot keep " + path + " as " + backup + ": " + g_strerror(errno)};
     }
     return Ok();
 }

@@ -17,7 +17,8 @@ std::string UserDataFolder() {
 Status EnsureUserHomePage(const std::string& appFolder, const std::string& userFolder) {
     const std::string target = userFolder + "home.htm";
     if (g_file_test(target.c_str(), G_FILE_TEST_EXISTS)) return Ok();
-    if (g_mkdir_with_parents(userFolder.c_str(), 0700) != 0) return Error{errors::kFileAccess, "Path/File access error"};
+    if (g_mkdir_with_parents(userFolder.c_str(), 0700) != 0)
+        return Error{errors::kFileAccess, "Path/File access error"};
     GFile* from = g_file_new_for_path((appFolder + "home.htm").c_str());
     GFile* to = g_file_new_for_path(target.c_str());
     GError* error = nullptr;
@@ -28,7 +29,8 @@ Status EnsureUserHomePage(const std::string& appFolder, const std::string& userF
     if (copied) return Ok();
     const bool missing = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND);
     if (error) g_error_free(error);
-    return Error{missing ? errors::kFileNotFound : errors::kFileAccess, missing ? "File not found" : "Path/File access error"};
+    return Error{missing ? errors::kFileNotFound : errors::kFileAccess,
+                 missing ? "File not found" : "Path/File access error"};
 }
 
 }  // namespace quorvel

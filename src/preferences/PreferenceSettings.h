@@ -14,7 +14,7 @@ namespace quorvel {
 
 // The window's controls as loaded from the settings store.
 struct PreferenceChoice {
-    bool optCustom = true;            // the built page; optPersonal is the opposite
+    bool optCustom = true;  // the built page; optPersonal is the opposite
     std::string txtHomePage = "http://";
 };
 

@@ -56,7 +56,8 @@ frmPreferences::frmPreferences(Services& services, EditorOpener openEditor)
     connections_.push_back(cmdEdit.signal_clicked().connect(sigc::mem_fun(*this, &frmPreferences::OnEdit)));
     // Without an editor to open (it closes with the main window) the button would do nothing.
     cmdEdit.set_sensitive(static_cast<bool>(openEditor_));
-    connections_.push_back(cmdOptions.signal_clicked().connect([this] { (void)services_.launcher.OpenNetworkSettings(); }));
+    connections_.push_back(
+        cmdOptions.signal_clicked().connect([this] { (void)services_.launcher.OpenNetworkSettings(); }));
     connections_.push_back(signal_delete_event().connect([this](GdkEventAny*) {
         Unload();
         return true;  // Unload has hidden the window; the caller owns it

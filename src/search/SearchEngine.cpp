@@ -83,7 +83,11 @@ bool PassesMarkFilter(std::string_view title, bool preferred, bool sponsored) {
 
 DirectorySearch::DirectorySearch(const SearchCriteria& criteria, const DirectoryTree& tree, ResultList& results,
                                  SearchProgress& progress)
-    : criteria_(criteria), tree_(tree), results_(results), progress_(progress), finder_(criteria.text) {}
+    : criteria_(criteria),
+      tree_(tree),
+      results_(results),
+      progress_(progress),
+      finder_(criteria.text) {}
 
 bool DirectorySearch::Start() {
     results_.Clear();

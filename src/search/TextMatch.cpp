@@ -84,8 +84,10 @@ bool TextFinder::FoundIn(std::string_view haystack) const {
             std::size_t j = 1;
             while (j < m && Fold(h, p + j, n) == f[j]) ++j;
             if (j == m) return true;
-            if (hit == a) a = next(a + 1, first);
-            else b = next(b + 1, upper);
+            if (hit == a)
+                a = next(a + 1, first);
+            else
+                b = next(b + 1, upper);
         }
         return false;
     }

@@ -178,7 +178,9 @@ void frmSearch::Unload() {
 }
 
 frmSearch::frmSearch(Services& services, const DirectoryTree& tree, OpenAddress openInMainPane)
-    : services_(services), tree_(&tree), openInMainPane_(std::move(openInMainPane)) {
+    : services_(services),
+      tree_(&tree),
+      openInMainPane_(std::move(openInMainPane)) {
     progress_ = std::make_unique<Progress>(*this);
     set_title(kCaption);
     set_position(Gtk::WIN_POS_CENTER);
@@ -199,10 +201,9 @@ frmSearch::frmSearch(Services& services, const DirectoryTree& tree, OpenAddress 
         if (get_focus() != &txtSearch) TidySearchText();
         return false;
     });
-    lvwMain.signal_row_activated().connect(
-        [this](const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn*) {
-            if (auto model = lvwMain.get_model()) OpenAddressOf(model->get_iter(path));
-        });
+    lvwMain.signal_row_activated().connect([this](const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn*) {
+        if (auto model = lvwMain.get_model()) OpenAddressOf(model->get_iter(path));
+    });
     show_all();
 }
 
@@ -321,8 +322,9 @@ void frmSearch::BuildLayout() {
 
 void frmSearch::RunSearchCommand() {
     if (Searching() || closing_) return;
-    criteria_ = SearchCriteria{txtSearch.get_text(), chkPref.get_active(), chkSponsor.get_active(),
-                               optNormal.get_active() ? SearchScope::AllCategoriesAndSites : SearchScope::WithinResults};
+    criteria_ =
+        SearchCriteria{txtSearch.get_text(), chkPref.get_active(), chkSponsor.get_active(),
+                       optNormal.get_active() ? SearchScope::AllCategoriesAndSites : SearchScope::WithinResults};
     // The window takes no input while a search runs; the grab holds the pointer and the keyboard
     // handler below drops key presses, without greying the labels that report the progress.
     lblFound.add_modal_grab();

@@ -68,7 +68,9 @@ std::optional<Parent> OpenParent(int prefixFd, std::string_view prefix, std::str
     return Parent{std::move(current), std::string(rest)};
 }
 
-std::size_t Depth(const std::string& path) { return static_cast<std::size_t>(std::count(path.begin(), path.end(), '/')); }
+std::size_t Depth(const std::string& path) {
+    return static_cast<std::size_t>(std::count(path.begin(), path.end(), '/'));
+}
 
 bool ReadLog(const std::string& path, std::string& text) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -87,8 +89,7 @@ bool ReadLog(const std::string& path, std::string& text) {
 
 }  // namespace
 
-RemoverStatus RemoveInstallation(const std::string& logPath, std::string_view appFolderRelative,
-                                 std::ostream& report) {
+RemoverStatus RemoveInstallation(const std::string& logPath, std::string_view appFolderRelative, std::ostream& report) {
     auto refuse = [&report](const std::string& why) {
         report << "st6unst: nothing removed: " << why << "\n";
         return RemoverStatus::Refused;

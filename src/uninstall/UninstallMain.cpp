@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
     quorvel::DesktopLauncher launcher;
     quorvel::Services services{*dialogs, settings, quorvel::ApplicationFolder(), launcher};
 
-    auto app = Gtk::Application::create(std::string(quorvel::config::kAppId) + ".Uninstall",
-                                        Gio::APPLICATION_NON_UNIQUE);
+    auto app =
+        Gtk::Application::create(std::string(quorvel::config::kAppId) + ".Uninstall", Gio::APPLICATION_NON_UNIQUE);
     Glib::set_application_name("Uninstall Quorvel");
     std::unique_ptr<quorvel::frmUninstall> form;
     app->signal_activate().connect([&] {

@@ -26,8 +26,7 @@ TEST(ReadmeDisplayText, ShowsWindows1252TextWithItsLineBreaks) {
     test::TempDir dir;
     // "Café – 5 €" with curly quotes, CR LF line ends, a lone CR and an undefined byte (0x81).
     dir.Write("readme.txt", "Caf\xE9 \x96 5 \x80\r\n\x93quoted\x94\r\nold\rmac\r\n\x81");
-    EXPECT_EQ(ReadmeDisplayText(dir.path()),
-              "Caf\u00e9 \u2013 5 \u20ac\n\u201cquoted\u201d\nold\nmac\n\u0081");
+    EXPECT_EQ(ReadmeDisplayText(dir.path()), "Caf\u00e9 \u2013 5 \u20ac\n\u201cquoted\u201d\nold\nmac\n\u0081");
 }
 
 TEST(ReadmeDisplayText, SaysWhyAReadmeCannotBeRead) {
@@ -94,9 +93,9 @@ TEST(LinkLabelState, FollowsThePointerAndTheButton) {
         {{Over, Press}, true, true},
         {{Over, Press, Release}, true, false},
         {{Over, Leave}, false, false},
-        {{Over, Press, Leave}, false, false},          // pressed and dragged out
-        {{Over, Press, Leave, Over}, true, false},     // the press is over once the pointer left
-        {{Press, Over}, false, true},                  // a red label stays without underline
+        {{Over, Press, Leave}, false, false},       // pressed and dragged out
+        {{Over, Press, Leave, Over}, true, false},  // the press is over once the pointer left
+        {{Press, Over}, false, true},               // a red label stays without underline
         {{Over, Leave, Over, Leave, Over}, true, false},
     };
     for (const Case& c : cases) {

@@ -182,8 +182,8 @@ TEST_F(AboutBoxTest, ADoubleClickIsOneClickAndOpensTheMailProgramOnce) {
     Send(picture, GDK_ENTER_NOTIFY);
     // What GDK delivers for a double click: the second press comes once more as a plain press,
     // followed at once by the double press.
-    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS,
-                              GDK_BUTTON_RELEASE}) {
+    for (GdkEventType type :
+         {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
         Send(picture, type);
     }
     EXPECT_EQ(launcher.mails, std::vector<std::string>{AboutLinks()[7].mailTarget});

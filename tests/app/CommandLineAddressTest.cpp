@@ -14,10 +14,10 @@ TEST(CommandLineAddress, TakesWebAndFileAddressesAndLocalPathsOnly) {
         {"https://example.org/a?b=1#c", "https://example.org/a?b=1#c"},  // as given, nothing lost
         {"HTTP://example.org/", "HTTP://example.org/"},
         {"file:///tmp/x.htm", "file:///tmp/x.htm"},
-        {"page.htm", "file:///work/dir/page.htm"},                      // relative to the caller
-        {"../up/my page.htm", "file:///work/up/my%20page.htm"},         // resolved and escaped
-        {"/abs/x#y.htm", "file:///abs/x%23y.htm"},                      // '#' is part of the name
-        {"javascript:alert(1)", nullptr},                               // never from outside
+        {"page.htm", "file:///work/dir/page.htm"},               // relative to the caller
+        {"../up/my page.htm", "file:///work/up/my%20page.htm"},  // resolved and escaped
+        {"/abs/x#y.htm", "file:///abs/x%23y.htm"},               // '#' is part of the name
+        {"javascript:alert(1)", nullptr},                        // never from outside
         {"mailto:a@example.org", nullptr},
         {"data:text/html,<b>x</b>", nullptr},
         {"", nullptr},

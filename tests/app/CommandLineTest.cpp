@@ -39,7 +39,11 @@ TEST(CommandLine, ReadsOptionsAndLeavesAddressesInOrder) {
 
 TEST(CommandLine, RefusesUnknownOptionsAndAMissingFileName) {
     const std::vector<std::string> bad[] = {
-        {"--frobnicate"}, {"-x", "a.org"}, {"--help", "--nope"}, {"--screenshot"}, {"--screenshot="},
+        {"--frobnicate"},
+        {"-x", "a.org"},
+        {"--help", "--nope"},
+        {"--screenshot"},
+        {"--screenshot="},
         // GTK's own options are not offered: they would bypass our plain error.
         {"--display=:1"},
     };

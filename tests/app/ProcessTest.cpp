@@ -1,8 +1,8 @@
 // The real program as a user starts it: one running copy, and SIGTERM closing it in order.
 #include <gtest/gtest.h>
 
-#include <glib.h>
 #include <gio/gio.h>
+#include <glib.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -152,9 +152,9 @@ TEST(Process, AFailedInstanceTestSaysSoAndWritesNothing) {
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     ASSERT_NE(bus, nullptr);
     const auto callBus = [bus, &appId](const char* method, GVariant* arguments) {
-        GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                      "org.freedesktop.DBus", method, arguments, nullptr,
-                                                      G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        GVariant* reply =
+            g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                        method, arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
         if (reply) g_variant_unref(reply);
         return reply != nullptr;
     };
@@ -206,8 +206,8 @@ TEST(Process, AddressesOnTheCommandLineOpenInTheMainWindowOfTheRunningCopy) {
     const std::string appId = "org.quorvel.ProcessTestOpen" + std::to_string(getpid());
     test::LoopbackServer server(&Page);
     // A local page that shows it was opened by asking the server for its picture.
-    home.Write("pages/local page.htm", "<html><body><img src=\"" + server.URL("/from-local-page.png") +
-                                           "\"></body></html>");
+    home.Write("pages/local page.htm",
+               "<html><body><img src=\"" + server.URL("/from-local-page.png") + "\"></body></html>");
 
     ProgramProcess first(home.path(), appId, {server.URL("/first?x=1")});
     ASSERT_TRUE(first.started());

@@ -7,8 +7,8 @@
 #include "browser/frmBrows.h"
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
-#include "platform/SettingsStore.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/SettingsStore.h"
 #include "platform/WindowLifetime.h"
 #include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
@@ -36,9 +36,9 @@ int LaterStart(QuorvelApplication& app, const std::string& address) {
     GVariantBuilder platform;
     g_variant_builder_init(&platform, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&platform, "{sv}", "cwd", g_variant_new_bytestring("/"));
-    GObject* line = G_OBJECT(g_object_new(G_TYPE_APPLICATION_COMMAND_LINE, "arguments",
-                                          g_variant_builder_end(&arguments), "platform-data",
-                                          g_variant_builder_end(&platform), nullptr));
+    GObject* line =
+        G_OBJECT(g_object_new(G_TYPE_APPLICATION_COMMAND_LINE, "arguments", g_variant_builder_end(&arguments),
+                              "platform-data", g_variant_builder_end(&platform), nullptr));
     int status = -1;
     g_signal_emit_by_name(app.gobj(), "command-line", line, &status);
     g_object_unref(line);
@@ -58,8 +58,9 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
     test::TempDir folder;
     test::WriteDirectory(folder, {{"A", ""}, {"file://" + folder.path() + "site.htm", "Site A"}});
     folder.Write("site.htm", "<title>Site</title>site");
-    folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
-                             "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
+    folder.Write("home.htm",
+                 "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
+                 "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
     folder.Write("popup.htm", "<title>Popup</title>popup");
     MemorySettings settings;
     ScriptedDialogs dialogs;
@@ -77,75 +78,78 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
     sigc::connection answer;
     frmBrows* popup = nullptr;
     // Each step waits for what the one before set going.
-    auto poll = Glib::signal_timeout().connect([&] {
-        frmMain* main = app->mainWindow();
-        switch (step) {
-            case Step::StartPage:
-                if (!main || !main->get_visible() || main->parts().wbMain.Busy() ||
-                    main->parts().wbMain.DocumentTitle() != "Home") {
+    auto poll = Glib::signal_timeout().connect(
+        [&] {
+            frmMain* main = app->mainWindow();
+            switch (step) {
+                case Step::StartPage:
+                    if (!main || !main->get_visible() || main->parts().wbMain.Busy() ||
+                        main->parts().wbMain.DocumentTitle() != "Home") {
+                        return true;
+                    }
+                    Click(main->parts().wbMain, "w");
+                    step = Step::Popup;
                     return true;
-                }
-                Click(main->parts().wbMain, "w");
-                step = Step::Popup;
-                return true;
-            case Step::Popup:
-                if (frmBrows::Count() != 1 || !frmBrows::Newest()->get_visible()) return true;
-                popup = frmBrows::Newest();
-                ClickButton(*popup->Toolbar3Buttons[5]);  // "Search Links"
-                searchFromPopupWithMain = frmSearch::Instance() && frmSearch::Instance()->get_visible();
-                if (!searchFromPopupWithMain) return false;
-                frmSearch::Instance()->txtSearch.set_text("Site");
-                frmSearch::Instance()->RunSearchCommand();
-                step = Step::Searching;
-                return true;
-            case Step::Searching:
-                if (frmSearch::Instance()->Searching()) return true;
-                if (!chosen) {
-                    // The chosen site opens in the main window, not in the window that showed the search.
-                    frmSearch::Instance()->lvwMain.get_selection()->select(Gtk::TreePath("0"));
-                    frmSearch::Instance()->GoToSite();
-                    chosen = true;
-                }
-                if (main->parts().wbMain.DocumentTitle() != "Site" || main->parts().wbMain.Busy()) return true;
-                popupKeptItsPage = popup->browser().DocumentTitle() == "Popup";
-                main->Unload();
-                step = Step::MainClosing;
-                return true;
-            case Step::MainClosing:
-                if (main) return true;
-                popupAfterMain = frmBrows::IsOpen(popup) && popup->get_visible();
-                // The copy runs on in its secondary window: a later start's address opens there.
-                EXPECT_EQ(LaterStart(*app.get(), "file://" + folder.path() + "site.htm"), 0);
-                step = Step::LaterStart;
-                return true;
-            case Step::LaterStart:
-                if (popup->browser().DocumentTitle() != "Site" || popup->browser().Busy()) return true;
-                laterStartOpened = true;
-                ClickButton(*popup->Toolbar3Buttons[5]);
-                searchAfterMain = frmSearch::Instance() && frmSearch::Instance()->get_visible();
-                frmSearch::Unload();
-                // Preferences still sets what this window's Home button opens. It is modal: a
-                // timer of its own answers it from inside its wait.
-                answer = Glib::signal_timeout().connect([&] {
-                    frmPreferences* preferences = ShownPreferences();
-                    if (!preferences) return true;
-                    // The home page editor went with the main window.
-                    preferencesAfterMain = !preferences->cmdEdit.get_sensitive();
-                    preferences->optPersonal.set_active(true);
-                    preferences->txtHomePage.set_text("http://127.0.0.1:1/start");
-                    preferences->cmdOK.clicked();
+                case Step::Popup:
+                    if (frmBrows::Count() != 1 || !frmBrows::Newest()->get_visible()) return true;
+                    popup = frmBrows::Newest();
+                    ClickButton(*popup->Toolbar3Buttons[5]);  // "Search Links"
+                    searchFromPopupWithMain = frmSearch::Instance() && frmSearch::Instance()->get_visible();
+                    if (!searchFromPopupWithMain) return false;
+                    frmSearch::Instance()->txtSearch.set_text("Site");
+                    frmSearch::Instance()->RunSearchCommand();
+                    step = Step::Searching;
+                    return true;
+                case Step::Searching:
+                    if (frmSearch::Instance()->Searching()) return true;
+                    if (!chosen) {
+                        // The chosen site opens in the main window, not in the window that showed the search.
+                        frmSearch::Instance()->lvwMain.get_selection()->select(Gtk::TreePath("0"));
+                        frmSearch::Instance()->GoToSite();
+                        chosen = true;
+                    }
+                    if (main->parts().wbMain.DocumentTitle() != "Site" || main->parts().wbMain.Busy()) return true;
+                    popupKeptItsPage = popup->browser().DocumentTitle() == "Popup";
+                    main->Unload();
+                    step = Step::MainClosing;
+                    return true;
+                case Step::MainClosing:
+                    if (main) return true;
+                    popupAfterMain = frmBrows::IsOpen(popup) && popup->get_visible();
+                    // The copy runs on in its secondary window: a later start's address opens there.
+                    EXPECT_EQ(LaterStart(*app.get(), "file://" + folder.path() + "site.htm"), 0);
+                    step = Step::LaterStart;
+                    return true;
+                case Step::LaterStart:
+                    if (popup->browser().DocumentTitle() != "Site" || popup->browser().Busy()) return true;
+                    laterStartOpened = true;
+                    ClickButton(*popup->Toolbar3Buttons[5]);
+                    searchAfterMain = frmSearch::Instance() && frmSearch::Instance()->get_visible();
+                    frmSearch::Unload();
+                    // Preferences still sets what this window's Home button opens. It is modal: a
+                    // timer of its own answers it from inside its wait.
+                    answer = Glib::signal_timeout().connect(
+                        [&] {
+                            frmPreferences* preferences = ShownPreferences();
+                            if (!preferences) return true;
+                            // The home page editor went with the main window.
+                            preferencesAfterMain = !preferences->cmdEdit.get_sensitive();
+                            preferences->optPersonal.set_active(true);
+                            preferences->txtHomePage.set_text("http://127.0.0.1:1/start");
+                            preferences->cmdOK.clicked();
+                            return false;
+                        },
+                        50);
+                    popup->mnuPreferences.activate();
+                    answer.disconnect();
+                    popup->mnuExit.activate();  // the last window: the program ends
+                    step = Step::Exited;
                     return false;
-                }, 50);
-                popup->mnuPreferences.activate();
-                answer.disconnect();
-                popup->mnuExit.activate();  // the last window: the program ends
-                step = Step::Exited;
-                return false;
-            case Step::Exited:
-                return false;
-        }
-        return false;
-    }, 50);
+                case Step::Exited: return false;
+            }
+            return false;
+        },
+        50);
     EXPECT_EQ(test::RunToEnd(app), 0);
     poll.disconnect();
     EXPECT_EQ(step, Step::Exited);

@@ -18,9 +18,9 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
+#include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
 #include "support/RecordingLauncher.h"
-#include "support/LoopbackServer.h"
 
 namespace quorvel {
 namespace {
@@ -70,12 +70,21 @@ struct ProgramRun {
 
 // Runs the program over folder until it ends, closing it through Exit once it is shown, or
 // while the modal Preferences window is open, or while another nested loop runs.
-enum class CloseFrom { Exit, Preferences, NestedLoop, SignalInNestedLoop, SignalInPrintDialog, Uninstall, AfterStartPage };
+enum class CloseFrom {
+    Exit,
+    Preferences,
+    NestedLoop,
+    SignalInNestedLoop,
+    SignalInPrintDialog,
+    Uninstall,
+    AfterStartPage
+};
 // AfterStartPage: through Exit once the main window is shown and its start page has loaded.
 
 bool PrintDialogShown() {
     for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-        if (window->get_visible() && G_OBJECT_TYPE_NAME(window->gobj()) == std::string("GtkPrintUnixDialog")) return true;
+        if (window->get_visible() && G_OBJECT_TYPE_NAME(window->gobj()) == std::string("GtkPrintUnixDialog"))
+            return true;
     }
     return false;
 }
@@ -95,23 +104,25 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         app->quit();
     };
     app = QuorvelApplication::create(services, options);
-    auto firstSight = Glib::signal_timeout().connect([&] {
-        frmMain* main = app->mainWindow();
-        if (!main) return true;
-        run.firstSeenHiddenUnderSplash = !main->get_visible() && app->splash() && app->splash()->get_visible();
-        run.nodesAtFirstSight = main->tree().Count();
-        run.addressAtFirstSight = main->parts().wbMain.LocationURL();
-        main->parts().wbMain.signal_before_navigate2().connect([&run](const std::string& url) {
-            if (url.find("home.htm") != std::string::npos) ++run.startPageRequests;
-        });
-        main->parts().wbMain.signal_document_complete().connect([&run, closeFrom, main](const std::string&) {
-            run.startPageLoaded = true;
-            if (run.shown && closeFrom == CloseFrom::AfterStartPage) {
-                Glib::signal_idle().connect_once([main] { main->Unload(); });
-            }
-        });
-        return false;
-    }, 1);
+    auto firstSight = Glib::signal_timeout().connect(
+        [&] {
+            frmMain* main = app->mainWindow();
+            if (!main) return true;
+            run.firstSeenHiddenUnderSplash = !main->get_visible() && app->splash() && app->splash()->get_visible();
+            run.nodesAtFirstSight = main->tree().Count();
+            run.addressAtFirstSight = main->parts().wbMain.LocationURL();
+            main->parts().wbMain.signal_before_navigate2().connect([&run](const std::string& url) {
+                if (url.find("home.htm") != std::string::npos) ++run.startPageRequests;
+            });
+            main->parts().wbMain.signal_document_complete().connect([&run, closeFrom, main](const std::string&) {
+                run.startPageLoaded = true;
+                if (run.shown && closeFrom == CloseFrom::AfterStartPage) {
+                    Glib::signal_idle().connect_once([main] { main->Unload(); });
+                }
+            });
+            return false;
+        },
+        1);
     app->signal_main_window_shown().connect([&] {
         run.shown = true;
         frmMain* main = app->mainWindow();
@@ -128,10 +139,12 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
             auto loop = Glib::MainLoop::create();
             const NestedLoop nested;
             Glib::signal_timeout().connect_once([main] { main->Unload(); }, 100);
-            Glib::signal_timeout().connect_once([&run, &app, loop] {
-                run.mainAliveAfterCloseInNestedLoop = run.closed && app->mainWindow() != nullptr;
-                loop->quit();
-            }, 800);
+            Glib::signal_timeout().connect_once(
+                [&run, &app, loop] {
+                    run.mainAliveAfterCloseInNestedLoop = run.closed && app->mainWindow() != nullptr;
+                    loop->quit();
+                },
+                800);
             loop->run();
             return;
         }
@@ -140,10 +153,12 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
             auto loop = Glib::MainLoop::create();
             const NestedLoop nested;
             Glib::signal_timeout().connect_once([&app] { app->RequestExit(); }, 100);
-            Glib::signal_timeout().connect_once([&run, loop] {
-                run.closedDuringNestedLoop = run.closed;
-                loop->quit();
-            }, 600);
+            Glib::signal_timeout().connect_once(
+                [&run, loop] {
+                    run.closedDuringNestedLoop = run.closed;
+                    loop->quit();
+                },
+                600);
             loop->run();
             return;
         }
@@ -153,10 +168,12 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         }
         if (closeFrom == CloseFrom::SignalInPrintDialog) {
             // SIGTERM while the print dialog waits: it closes as Cancel, the program as Exit.
-            Glib::signal_timeout().connect_once([&run, &app] {
-                run.printDialogShown = PrintDialogShown();
-                app->RequestExit();
-            }, 500);
+            Glib::signal_timeout().connect_once(
+                [&run, &app] {
+                    run.printDialogShown = PrintDialogShown();
+                    app->RequestExit();
+                },
+                500);
             main->parts().mnuBar.mnuPrint.activate();  // modal until dismissed
             return;
         }
@@ -288,7 +305,7 @@ TEST(Startup, UninstallAnsweredYesRunsTheShutDownSequenceBeforeEnding) {
     EXPECT_TRUE(run.closedAtEnd);
     EXPECT_FALSE(ShortcutOnDesktop());
     EXPECT_EQ(run.hWndAtClose, "");
-    EXPECT_EQ(run.nodesAtClose, 0u);  // the notice emptied the tree
+    EXPECT_EQ(run.nodesAtClose, 0u);                // the notice emptied the tree
     EXPECT_EQ(program.dialogs.shown().size(), 1u);  // no other message, though no remover is there
 }
 
@@ -320,12 +337,14 @@ TEST(Startup, ADownloadStillRunningWhenTheProgramEndsLeavesNoPartialFile) {
     app->signal_main_window_shown().connect([&] {
         webkit_web_view_download_uri(app->mainWindow()->parts().wbMain.view(), server.URL("/big").c_str());
         // Once the file is being written, the user closes the program.
-        poll = Glib::signal_timeout().connect([&] {
-            if (!g_file_test(target.c_str(), G_FILE_TEST_EXISTS)) return true;
-            receiving = true;
-            app->RequestExit();
-            return false;
-        }, 50);
+        poll = Glib::signal_timeout().connect(
+            [&] {
+                if (!g_file_test(target.c_str(), G_FILE_TEST_EXISTS)) return true;
+                receiving = true;
+                app->RequestExit();
+                return false;
+            },
+            50);
     });
     EXPECT_EQ(test::RunToEnd(app), 0);
     poll.disconnect();

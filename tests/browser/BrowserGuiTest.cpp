@@ -13,11 +13,11 @@
 
 #include "FakePane.h"
 #include "browser/BrowserPane.h"
-#include "browser/frmBrows.h"
 #include "browser/WebBrowser.h"
-#include "support/TempDir.h"
+#include "browser/frmBrows.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
+#include "support/TempDir.h"
 
 namespace quorvel {
 namespace {
@@ -26,7 +26,6 @@ using test::RunFor;
 using test::RunUntil;
 
 using namespace std::chrono_literals;
-
 
 std::string FileURI(const std::string& path) {
     gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
@@ -59,8 +58,8 @@ public:
         GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
         GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
         GSocketAddress* bound = nullptr;
-        g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM,
-                                      G_SOCKET_PROTOCOL_TCP, nullptr, &bound, nullptr);
+        g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP,
+                                      nullptr, &bound, nullptr);
         if (bound) port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
         g_clear_object(&bound);
         g_object_unref(address);
@@ -155,7 +154,8 @@ protected:
 };
 
 TEST_F(BrowserGuiTest, NavigationRaisesTheEventsInOrderAndSetsTheCaption) {
-    const std::string path = dir.Write("first.htm", "<html><head><title>First Page</title></head><body>x</body></html>");
+    const std::string path =
+        dir.Write("first.htm", "<html><head><title>First Page</title></head><body>x</body></html>");
     const std::string uri = FileURI(path);
     Load(path);  // a file path, as the program opens home.htm
     ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - First Page"; }));
@@ -210,7 +210,10 @@ void PressKey(Gtk::Widget& widget, guint keyval) {
 class AddressBoxView : public BrowserPaneView {
 public:
     AddressBoxView(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, Gtk::Label& status, Gtk::ProgressBar& pBar)
-        : window_(window), cmbURL_(cmbURL), status_(status), pBar_(pBar) {}
+        : window_(window),
+          cmbURL_(cmbURL),
+          status_(status),
+          pBar_(pBar) {}
     void SetCaption(const std::string& text) override { window_.set_title(text); }
     [[nodiscard]] std::string AddressText() const override { return cmbURL_.get_entry_text(); }
     void SetAddressText(const std::string& text) override { cmbURL_.get_entry()->set_text(text); }
@@ -298,8 +301,8 @@ TEST_F(BrowserGuiTest, SelectAllAndCopyPutThePageTextOnTheClipboard) {
 
 TEST_F(BrowserGuiTest, FramePageReportsEachFrameAndEndsOnThePageAddress) {
     const std::string inner = FileURI(dir.Write("inner.htm", "<title>Inner</title><p>inner</p>"));
-    const std::string outer = FileURI(
-        dir.Write("outer.htm", "<html><head><title>Outer</title></head><body><iframe src=\"inner.htm\"></iframe></body></html>"));
+    const std::string outer = FileURI(dir.Write(
+        "outer.htm", "<html><head><title>Outer</title></head><body><iframe src=\"inner.htm\"></iframe></body></html>"));
     Load(outer);
     ASSERT_TRUE(RunUntil([&] { return !Matching("FrameComplete").empty(); }));
 
@@ -380,8 +383,8 @@ TEST_F(BrowserGuiTest, StopRightAfterNavigateDoesNotLeaveTheViewStuck) {
 }
 
 TEST_F(BrowserGuiTest, NewWindowHandlerServesTheRequestOrRefusesIt) {
-    const std::string opener = dir.Write(
-        "opener.htm", "<a id=\"l\" href=\"#\" onclick=\"window.open('about:blank');return false\">open</a>");
+    const std::string opener =
+        dir.Write("opener.htm", "<a id=\"l\" href=\"#\" onclick=\"window.open('about:blank');return false\">open</a>");
     Load(opener);
     int requests = 0;
     std::unique_ptr<WebBrowser> served;
@@ -401,9 +404,9 @@ TEST_F(BrowserGuiTest, NewWindowHandlerServesTheRequestOrRefusesIt) {
 }
 
 TEST_F(BrowserGuiTest, JumpWithinThePageCompletesItsNavigation) {
-    const std::string uri = FileURI(dir.Write(
-        "long.htm", "<title>Long Page</title><a id=\"l\" href=\"#bottom\">down</a>"
-                    "<div style=\"height:5000px\"></div><p id=\"bottom\">bottom</p>"));
+    const std::string uri = FileURI(dir.Write("long.htm",
+                                              "<title>Long Page</title><a id=\"l\" href=\"#bottom\">down</a>"
+                                              "<div style=\"height:5000px\"></div><p id=\"bottom\">bottom</p>"));
     Load(uri);
     ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Long Page"; }));
     events.clear();
@@ -429,10 +432,11 @@ TEST_F(BrowserGuiTest, JumpWithinThePageCompletesItsNavigation) {
 
 TEST_F(BrowserGuiTest, BlankFrameAddedByAScriptLeavesThePaneOnThePage) {
     // As advertising scripts do: an empty frame after the page has loaded, which loads nothing.
-    const std::string uri = FileURI(dir.Write(
-        "ads.htm", "<title>Ads</title><body onload=\"setTimeout(function() {"
-                   "var f = document.createElement('iframe'); f.src = 'about:blank'; document.body.appendChild(f);"
-                   "document.title = 'Ads done'; }, 50)\">page</body>"));
+    const std::string uri = FileURI(
+        dir.Write("ads.htm",
+                  "<title>Ads</title><body onload=\"setTimeout(function() {"
+                  "var f = document.createElement('iframe'); f.src = 'about:blank'; document.body.appendChild(f);"
+                  "document.title = 'Ads done'; }, 50)\">page</body>"));
     Load(uri);
     ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Ads done"; })) << view.caption;
     RunFor(300ms);
@@ -443,8 +447,8 @@ TEST_F(BrowserGuiTest, BlankFrameAddedByAScriptLeavesThePaneOnThePage) {
 }
 
 TEST_F(BrowserGuiTest, BlankFrameInThePageLeavesThePaneOnThePage) {
-    const std::string uri = FileURI(dir.Write(
-        "blank.htm", "<title>Framed</title><iframe src=\"about:blank\"></iframe><iframe></iframe>"));
+    const std::string uri =
+        FileURI(dir.Write("blank.htm", "<title>Framed</title><iframe src=\"about:blank\"></iframe><iframe></iframe>"));
     Load(uri);
     ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Framed"; })) << view.caption;
     RunFor(300ms);
@@ -455,8 +459,8 @@ TEST_F(BrowserGuiTest, BlankFrameInThePageLeavesThePaneOnThePage) {
 
 TEST_F(BrowserGuiTest, NavigatingWhileAPageLoadsEndsOnTheNewPage) {
     SilentServer server;
-    const std::string framed = FileURI(dir.Write(
-        "framed.htm", "<title>Framed</title><iframe src=\"" + server.URL("/frame") + "\"></iframe>"));
+    const std::string framed =
+        FileURI(dir.Write("framed.htm", "<title>Framed</title><iframe src=\"" + server.URL("/frame") + "\"></iframe>"));
     const std::string b2 = FileURI(dir.Write("b2.htm", "<title>B2</title>"));
     // The page itself still loading, then a page whose frame is still loading.
     for (const std::string& slow : {framed, server.URL("/page")}) {
@@ -500,8 +504,9 @@ TEST_F(BrowserGuiTest, NavigatingWhileAPageLoadsEndsOnTheNewPage) {
 TEST_F(BrowserGuiTest, MailAddressGoesToTheMailProgramAndThePageStays) {
     std::vector<std::string> launched;
     browser->SetExternalLauncher([&launched](const std::string& uri) { launched.push_back(uri); });
-    const std::string uri = FileURI(dir.Write("contact.htm", "<title>Contact</title><a id=\"m\" "
-                                                            "href=\"mailto:link@example.org\">mail</a>"));
+    const std::string uri = FileURI(dir.Write("contact.htm",
+                                              "<title>Contact</title><a id=\"m\" "
+                                              "href=\"mailto:link@example.org\">mail</a>"));
     Load(uri);
     ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Contact"; }));
     events.clear();
@@ -520,9 +525,10 @@ TEST_F(BrowserGuiTest, MailAddressGoesToTheMailProgramAndThePageStays) {
     EXPECT_FALSE(view.progressVisible);
 
     // A page cannot start the mail program by itself, with a frame or a script.
-    const std::string spam = FileURI(dir.Write(
-        "spam.htm", "<title>Spam</title><iframe src=\"mailto:frame@example.org\"></iframe><script>"
-                    "setTimeout(function() { location.href = 'mailto:script@example.org'; }, 10)</script>"));
+    const std::string spam =
+        FileURI(dir.Write("spam.htm",
+                          "<title>Spam</title><iframe src=\"mailto:frame@example.org\"></iframe><script>"
+                          "setTimeout(function() { location.href = 'mailto:script@example.org'; }, 10)</script>"));
     Load(spam);
     RunFor(300ms);
     EXPECT_EQ(launched.size(), 2u) << testing::PrintToString(launched);

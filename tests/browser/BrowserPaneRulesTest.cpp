@@ -141,38 +141,63 @@ std::vector<std::string> NavigatedFill(int count) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AddressListTest,
     testing::Values(
-        ListCase{"EnterRecordsTheReportedAddressNotTheTypedText", PaneKind::Main, Typed("example.com", "http://example.com/"),
-                 {"http://example.com/"}, {"example.com"}},
-        ListCase{"GoButtonRecordsToo", PaneKind::Main, {"type a.test", "go", "load http://a.test/ A"},
-                 {"http://a.test/"}, {"a.test"}},
-        ListCase{"EmptyBoxEnterOrGoDoesNothing", PaneKind::Main, {"type ", "key enter", "go", "load http://x/ X"}, {}, {}},
-        ListCase{"SameAddressTwiceIsListedTwice", PaneKind::Main,
-                 Concat({Typed("http://a/", "http://a/"), Typed("http://a/", "http://a/")}), {"http://a/", "http://a/"},
+        ListCase{"EnterRecordsTheReportedAddressNotTheTypedText",
+                 PaneKind::Main,
+                 Typed("example.com", "http://example.com/"),
+                 {"http://example.com/"},
+                 {"example.com"}},
+        ListCase{"GoButtonRecordsToo",
+                 PaneKind::Main,
+                 {"type a.test", "go", "load http://a.test/ A"},
+                 {"http://a.test/"},
+                 {"a.test"}},
+        ListCase{
+            "EmptyBoxEnterOrGoDoesNothing", PaneKind::Main, {"type ", "key enter", "go", "load http://x/ X"}, {}, {}},
+        ListCase{"SameAddressTwiceIsListedTwice",
+                 PaneKind::Main,
+                 Concat({Typed("http://a/", "http://a/"), Typed("http://a/", "http://a/")}),
+                 {"http://a/", "http://a/"},
                  {"http://a/", "http://a/"}},
-        ListCase{"LinksTreeAndListAddNothing", PaneKind::Main,
-                 {"load http://link/ L", "choose http://old/", "load http://old/ O"}, {}, {"http://old/"}},
+        ListCase{"LinksTreeAndListAddNothing",
+                 PaneKind::Main,
+                 {"load http://link/ L", "choose http://old/", "load http://old/ O"},
+                 {},
+                 {"http://old/"}},
         ListCase{"FifteenStayFifteenNewestFirst", PaneKind::Main,
-                 Concat({FillList(15), Typed("http://site16/", "http://site16/")}), Entries(16, 2),
-                 NavigatedFill(16)},
-        ListCase{"OtherKeysDoNotRecordInTheMainWindow", PaneKind::Main, {"type abc", "key d", "load http://link/ L"}, {},
+                 Concat({FillList(15), Typed("http://site16/", "http://site16/")}), Entries(16, 2), NavigatedFill(16)},
+        ListCase{"OtherKeysDoNotRecordInTheMainWindow",
+                 PaneKind::Main,
+                 {"type abc", "key d", "load http://link/ L"},
+                 {},
                  {}},
-        ListCase{"SecondaryKeystrokeRecordsTheNextNavigation", PaneKind::Secondary,
-                 {"type abc", "key d", "load http://link/ L"}, {"http://link/"}, {}},
-        ListCase{"SecondaryKeystrokeInEmptyBoxRecordsNothing", PaneKind::Secondary,
-                 {"type ", "key a", "load http://link/ L"}, {}, {}},
+        ListCase{"SecondaryKeystrokeRecordsTheNextNavigation",
+                 PaneKind::Secondary,
+                 {"type abc", "key d", "load http://link/ L"},
+                 {"http://link/"},
+                 {}},
+        ListCase{"SecondaryKeystrokeInEmptyBoxRecordsNothing",
+                 PaneKind::Secondary,
+                 {"type ", "key a", "load http://link/ L"},
+                 {},
+                 {}},
         // A keystroke-recorded navigation made no room first; the list still keeps its limit.
         ListCase{"SecondaryListNeverExceedsTheLimit", PaneKind::Secondary,
-                 Concat({FillList(15), {"type x", "key y", "load http://site16/ L"}}), Entries(16, 2), NavigatedFill(15)},
+                 Concat({FillList(15), {"type x", "key y", "load http://site16/ L"}}), Entries(16, 2),
+                 NavigatedFill(15)},
         // A recorded navigation that never completes: the next completion of any navigation
         // inserts the address reported at the start.
-        ListCase{"UnfinishedRecordedNavigationInsertsAtNextCompletion", PaneKind::Main,
-                 {"type typed", "key enter", "before http://typed/", "load http://other/ O"}, {"http://other/"},
+        ListCase{"UnfinishedRecordedNavigationInsertsAtNextCompletion",
+                 PaneKind::Main,
+                 {"type typed", "key enter", "before http://typed/", "load http://other/ O"},
+                 {"http://other/"},
                  {"typed"}},
         // Frames: each frame's start replaces PendingURL, but recording happened at the page's commit.
-        ListCase{"FramesAfterCommitDoNotChangeTheRecordedAddress", PaneKind::Main,
+        ListCase{"FramesAfterCommitDoNotChangeTheRecordedAddress",
+                 PaneKind::Main,
                  {"type http://f/", "key enter", "before http://f/", "page http://f/ F", "commit http://f/",
                   "before http://f/a.htm", "commit http://f/a.htm", "done http://f/"},
-                 {"http://f/"}, {"http://f/"}}),
+                 {"http://f/"},
+                 {"http://f/"}}),
     [](const testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 // The caption, the address box and the progress bar through one navigation's events.
@@ -270,7 +295,7 @@ TEST(BrowserPaneEvents, DirectoryAltAddressIsShownAsTheSiteAddress) {
     } cases[] = {
         {alt, config::kDirectorySiteURL},
         {alt.substr(0, alt.size() - 1), alt.substr(0, alt.size() - 1)},  // without its trailing slash
-        {upper, upper},                                                   // another letter case
+        {upper, upper},                                                  // another letter case
     };
     ASSERT_EQ(alt.back(), '/');
     ASSERT_NE(upper, alt);
@@ -315,9 +340,9 @@ TEST(BrowserPaneEvents, ProgressTable) {
         std::int32_t progress, max;
         double percent;  // negative: the bar keeps its value
     } cases[] = {
-        {50, 200, 25},        {0, 100, 0},     {100, 100, 100},  {101, 100, -1},       {1, 0, -1},
-        {-1, 100, -1},        {21474836, 21474836, 100},         {21474837, 21474837, -1}, {-21474837, -1, -1},
-        {3, 7, 300.0f / 7.0f}, {10000, 10000, 100},
+        {50, 200, 25},       {0, 100, 0},           {100, 100, 100},           {101, 100, -1},
+        {1, 0, -1},          {-1, 100, -1},         {21474836, 21474836, 100}, {21474837, 21474837, -1},
+        {-21474837, -1, -1}, {3, 7, 300.0f / 7.0f}, {10000, 10000, 100},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(ProgressPercent(c.progress, c.max) < 0 ? -1 : ProgressPercent(c.progress, c.max),

@@ -75,7 +75,8 @@ protected:
             target.view(), script.c_str(), -1, nullptr, nullptr, nullptr,
             [](GObject* view, GAsyncResult* result, gpointer data) {
                 auto* out = static_cast<std::pair<std::string*, bool*>*>(data);
-                if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+                if (JSCValue* value =
+                        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
                     gchar* s = jsc_value_to_string(value);
                     *out->first = s ? s : "";
                     g_free(s);

@@ -68,7 +68,9 @@ protected:
         BrowserWindowFixture::TearDown();
     }
     bool Exists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
-    bool WaitForDownloadsToEnd() { return RunUntil([] { return Downloads::Running() == 0; }); }
+    bool WaitForDownloadsToEnd() {
+        return RunUntil([] { return Downloads::Running() == 0; });
+    }
 
     LoopbackServer server{&Serve};
     ScriptedSaveDialogs dialogs;
@@ -175,7 +177,8 @@ TEST_F(GtkSaveDialogsTest, ProposesTheNameAsksBeforeReplacingAndCancelsToNothing
     };
     for (Case c : {Case{Gtk::RESPONSE_CANCEL, false}, Case{Gtk::RESPONSE_DELETE_EVENT, false}}) {
         std::optional<std::optional<std::string>> answer;
-        dialogs.AskSaveFile(window.get(), dir.path(), "report.txt", [&](std::optional<std::string> path) { answer = path; });
+        dialogs.AskSaveFile(window.get(), dir.path(), "report.txt",
+                            [&](std::optional<std::string> path) { answer = path; });
         Gtk::FileChooserDialog* dialog = OpenDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->get_do_overwrite_confirmation());

@@ -17,7 +17,7 @@ TEST(EditCommandsTest, EachCommandChoosesItsTargetByItsOwnTest) {
     };
     const Case cases[] = {
         {0, false, P, P, P, P},
-        {0, true, P, P, A, P},  // focus without a selection: only Paste goes to the box
+        {0, true, P, P, A, P},   // focus without a selection: only Paste goes to the box
         {3, false, A, A, P, P},  // selection kept after the focus moved to the page
         {3, true, A, A, A, P},   // Ctrl+A typed into the box still selects the page
     };
@@ -38,15 +38,14 @@ TEST(EditCommandsTest, MenuEnablingFollowsBothSelectionsAndTheClipboard) {
         bool clipboard;
         bool cutCopy, paste;
     };
-    const Case cases[] = {
-        {"None", "", false, false, false},
-        {"None", "abc", true, true, true},
-        {"Text", "", false, true, false},
-        {"Control", "", false, true, false},
-        {"none", "", false, true, false},      // the test is exact and case-sensitive
-        {std::nullopt, "", true, false, true},  // unreadable page type
-        {std::nullopt, "abc", true, false, true},
-    };
+    const Case cases[] =
+        {
+            {"None", "", false, false, false},        {"None", "abc", true, true, true},
+            {"Text", "", false, true, false},         {"Control", "", false, true, false},
+            {"none", "", false, true, false},       // the test is exact and case-sensitive
+            {std::nullopt, "", true, false, true},  // unreadable page type
+            {std::nullopt, "abc", true, false, true},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.pageType.value_or("(unreadable)") << " / '" << c.addressSel << "'");
         const EditMenuEnabling enabling = EditMenuEnablingFor(c.pageType, c.addressSel, c.clipboard);
@@ -79,10 +78,8 @@ TEST(EditCommandsTest, OpenDialogAddsTheDefaultExtensionOnlyToANewNameWithoutOne
         const char* result;
     };
     const Case cases[] = {
-        {"/app/page", false, "/app/page.html"},
-        {"/app/page", true, "/app/page"},
-        {"/app/page.htm", false, "/app/page.htm"},
-        {"/app/.hidden", false, "/app/.hidden.html"},
+        {"/app/page", false, "/app/page.html"},     {"/app/page", true, "/app/page"},
+        {"/app/page.htm", false, "/app/page.htm"},  {"/app/.hidden", false, "/app/.hidden.html"},
         {"/app.d/page", false, "/app.d/page.html"},  // a dot in the folder is no extension
     };
     for (const Case& c : cases) EXPECT_EQ(WithDefaultExtension(c.path, c.exists), c.result) << c.path;

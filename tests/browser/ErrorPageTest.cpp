@@ -32,8 +32,8 @@ TEST(ErrorPage, CertificateFlagsInWords) {
 TEST(ErrorPage, OutsideTextCannotChangeThePage) {
     const std::string address = "https://x.example/\"><script>alert(1)</script>&";
     const std::string reason = "<img src=x onerror=alert(2)>";
-    for (const std::string& html : {CertificateErrorPage(address, G_TLS_CERTIFICATE_UNKNOWN_CA),
-                                    LoadErrorPage(address, reason)}) {
+    for (const std::string& html :
+         {CertificateErrorPage(address, G_TLS_CERTIFICATE_UNKNOWN_CA), LoadErrorPage(address, reason)}) {
         EXPECT_EQ(html.find("<script"), std::string::npos) << html;
         EXPECT_EQ(html.find("<img"), std::string::npos) << html;
         EXPECT_EQ(html.find("<a "), std::string::npos) << html;  // no way on to the page

@@ -12,11 +12,11 @@ TEST(SecondaryWindowRulesTest, ResizeClampsTheWindowAndSizesTheBrowserInIt) {
         TwipSize window, clamped, browser;
     };
     const Case cases[] = {
-        {{9600, 7200}, {9600, 7200}, {9510, 7200 - 720 - 330 - 785}},   // 640 x 480 pixels at 15
-        {{3999, 7200}, {4000, 7200}, {3910, 7200 - 1835}},              // too narrow
-        {{9600, 100}, {9600, 4000}, {9510, 4000 - 1835}},               // too low
-        {{0, -50}, {4000, 4000}, {3910, 4000 - 1835}},                  // nonsense from a drag
-        {{4000, 4000}, {4000, 4000}, {3910, 2165}},                     // exactly the minimum
+        {{9600, 7200}, {9600, 7200}, {9510, 7200 - 720 - 330 - 785}},  // 640 x 480 pixels at 15
+        {{3999, 7200}, {4000, 7200}, {3910, 7200 - 1835}},             // too narrow
+        {{9600, 100}, {9600, 4000}, {9510, 4000 - 1835}},              // too low
+        {{0, -50}, {4000, 4000}, {3910, 4000 - 1835}},                 // nonsense from a drag
+        {{4000, 4000}, {4000, 4000}, {3910, 2165}},                    // exactly the minimum
     };
     for (const auto& c : cases) {
         const SecondaryLayout layout = LayoutForWindow(c.window, kBars);

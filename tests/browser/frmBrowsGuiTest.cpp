@@ -70,8 +70,9 @@ protected:
         Evaluate(*browser, "document.getElementById('" + link + "').click()");
         EXPECT_TRUE(RunUntil([&] { return frmBrows::Count() > before; }));
         frmBrows* window = frmBrows::Newest();
-        EXPECT_TRUE(RunUntil([&] { return window->get_visible() && !window->browser().Busy() &&
-                                          window->get_title() == "Quorvel - Popup Page"; }));
+        EXPECT_TRUE(RunUntil([&] {
+            return window->get_visible() && !window->browser().Busy() && window->get_title() == "Quorvel - Popup Page";
+        }));
         return *window;
     }
 
@@ -141,23 +142,28 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
         tips.push_back(tip ? tip : "");
         g_free(tip);
     }
-    EXPECT_EQ(tips, (std::vector<std::string>{"Go Back", "Go Forward", "Stop", "Refresh", "Print", "Search Links",
-                                              "Home"}));
+    EXPECT_EQ(tips,
+              (std::vector<std::string>{"Go Back", "Go Forward", "Stop", "Refresh", "Print", "Search Links", "Home"}));
     EXPECT_EQ(popup.lblAddress.get_text(), "Address");
     EXPECT_EQ(popup.Toolbar1Go->get_label(), "Go");
     EXPECT_FALSE(popup.Toolbar3Buttons[0]->get_sensitive());
     EXPECT_FALSE(popup.sbMain.sbPanel3.get_text().empty());  // the clock
     // Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+O and Ctrl+P are the menu items' shortcuts.
-    for (auto [item, key] : {std::pair{&popup.mnuCut, GDK_KEY_x}, {&popup.mnuCopy, GDK_KEY_c},
-                             {&popup.mnuPaste, GDK_KEY_v}, {&popup.mnuSelectAll, GDK_KEY_a},
-                             {&popup.mnuOpen, GDK_KEY_o}, {&popup.mnuPrint, GDK_KEY_p}}) {
+    for (auto [item, key] : {std::pair{&popup.mnuCut, GDK_KEY_x},
+                             {&popup.mnuCopy, GDK_KEY_c},
+                             {&popup.mnuPaste, GDK_KEY_v},
+                             {&popup.mnuSelectAll, GDK_KEY_a},
+                             {&popup.mnuOpen, GDK_KEY_o},
+                             {&popup.mnuPrint, GDK_KEY_p}}) {
         GList* closures = gtk_widget_list_accel_closures(GTK_WIDGET(item->gobj()));
         bool found = false;
         for (GList* c = closures; c; c = c->next) {
             GtkAccelGroup* group = gtk_accel_group_from_accel_closure(static_cast<GClosure*>(c->data));
             GtkAccelKey* accelKey = gtk_accel_group_find(
-                group, [](GtkAccelKey*, GClosure* closure, gpointer data) -> gboolean { return closure == data; }, c->data);
-            found = found || (accelKey && accelKey->accel_key == guint(key) && accelKey->accel_mods == GDK_CONTROL_MASK);
+                group, [](GtkAccelKey*, GClosure* closure, gpointer data) -> gboolean { return closure == data; },
+                c->data);
+            found =
+                found || (accelKey && accelKey->accel_key == guint(key) && accelKey->accel_mods == GDK_CONTROL_MASK);
         }
         g_list_free(closures);
         EXPECT_TRUE(found) << item->get_label();
@@ -198,12 +204,20 @@ TEST_F(frmBrowsGuiTest, EachWayOfClosingClosesThatWindowAlone) {
 TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsMinimum) {
     Load(opener);
     frmBrows& popup = OpenBy("sized");
-    ASSERT_TRUE(RunUntil([&] { return BrowserSize(popup) == std::pair{400, 300}; }, 5s))
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return BrowserSize(popup) == std::pair{400, 300};
+        },
+        5s))
         << BrowserSize(popup).first << "x" << BrowserSize(popup).second;
 
     // resizeTo: the next tick of the fitting timer grows the window around the new size.
     Evaluate(popup.browser(), "window.resizeTo(500, 420)");
-    ASSERT_TRUE(RunUntil([&] { return BrowserSize(popup) == std::pair{500, 420}; }, 5s))
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return BrowserSize(popup) == std::pair{500, 420};
+        },
+        5s))
         << BrowserSize(popup).first << "x" << BrowserSize(popup).second;
 
     // Maximized, the timer leaves the window alone; back to normal, it fits again.
@@ -288,8 +302,8 @@ TEST_F(frmBrowsGuiTest, ClosedWindowsReleaseTheirWindowAndView) {
         Evaluate(*browser, "document.getElementById('blank').click()");
         ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 1 && frmBrows::Newest()->get_visible(); })) << i;
         frmBrows* popup = frmBrows::Newest();
-        g_object_weak_ref(G_OBJECT(popup->browser().view()), [](gpointer data, GObject*) { ++*static_cast<int*>(data); },
-                          &finalized);
+        g_object_weak_ref(
+            G_OBJECT(popup->browser().view()), [](gpointer data, GObject*) { ++*static_cast<int*>(data); }, &finalized);
         if (i % 2) {
             popup->Unload();
         } else {

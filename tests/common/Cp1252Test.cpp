@@ -18,12 +18,12 @@ TEST(Cp1252, NextCodePointTakesOnlyWellFormedUtf8) {
         {"\xC3\xA9", 0xE9, 2},
         {"\xE2\x82\xAC", 0x20AC, 3},
         {"\xF0\x9F\x98\x80", 0x1F600, 4},
-        {"\xC0\xAF", 0xFFFD, 1},              // overlong '/'
-        {"\xE0\x80\xAF", 0xFFFD, 1},          // overlong '/' in three bytes
-        {"\xED\xA0\x80", 0xFFFD, 1},          // a UTF-16 surrogate
-        {"\xF4\x90\x80\x80", 0xFFFD, 1},      // past U+10FFFF
-        {"\xE2\x82", 0xFFFD, 1},              // cut short
-        {"\x80", 0xFFFD, 1},                  // a continuation byte alone
+        {"\xC0\xAF", 0xFFFD, 1},          // overlong '/'
+        {"\xE0\x80\xAF", 0xFFFD, 1},      // overlong '/' in three bytes
+        {"\xED\xA0\x80", 0xFFFD, 1},      // a UTF-16 surrogate
+        {"\xF4\x90\x80\x80", 0xFFFD, 1},  // past U+10FFFF
+        {"\xE2\x82", 0xFFFD, 1},          // cut short
+        {"\x80", 0xFFFD, 1},              // a continuation byte alone
     };
     for (const Case& c : cases) {
         std::size_t pos = 0;

@@ -12,9 +12,16 @@ using test::WriteDirectory;
 
 TEST(DirectoryLoader, IndexesNodesInFileOrder) {
     TempDir dir;
-    WriteDirectory(dir, {{"News", "x"}, {"http://a.example/", "A"}, {"https://b.example/", "*P:B"},
-                         {"Sport", ""}, {"ftp://c.example/", "C"}, {"mailto:d@example.org", "*S:D"},
-                         {"Music", ""}, {"gopher://e", "E"}, {"telnet://f", "F"}},
+    WriteDirectory(dir,
+                   {{"News", "x"},
+                    {"http://a.example/", "A"},
+                    {"https://b.example/", "*P:B"},
+                    {"Sport", ""},
+                    {"ftp://c.example/", "C"},
+                    {"mailto:d@example.org", "*S:D"},
+                    {"Music", ""},
+                    {"gopher://e", "E"},
+                    {"telnet://f", "F"}},
                    /*extraLinks2=*/2);
     auto loaded = LoadDirectory(dir.path());
     ASSERT_TRUE(loaded.ok()) << loaded.error().text();
@@ -35,9 +42,18 @@ TEST(DirectoryLoader, IndexesNodesInFileOrder) {
 
 TEST(DirectoryLoader, DecidesSitesByTheSevenCaseSensitivePrefixes) {
     const std::pair<const char*, bool> cases[] = {
-        {"file:///home/x.htm", true}, {"https://x", true}, {"mailto:x", true}, {"telnet:x", true},
-        {"gopher:x", true},           {"ftpsite", true},   {"httpx", true},    {"Http://x", false},
-        {"HTTP://x", false},          {"file://x", false}, {"", false},        {" http://x", false},
+        {"file:///home/x.htm", true},
+        {"https://x", true},
+        {"mailto:x", true},
+        {"telnet:x", true},
+        {"gopher:x", true},
+        {"ftpsite", true},
+        {"httpx", true},
+        {"Http://x", false},
+        {"HTTP://x", false},
+        {"file://x", false},
+        {"", false},
+        {" http://x", false},
         {"mail", false},
     };
     for (const auto& [line, site] : cases) EXPECT_EQ(IsSiteAddress(line), site) << line;

@@ -36,18 +36,19 @@ TEST(DirectorySource, PacksCategoriesSitesAndMarks) {
 TEST(DirectorySource, RefusesBadLinesWithTheirNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"[A]\nno separator here\n", "line 2"},
-        {"[A]\nhttp://x | \xE4\xB8\xAD\n", "line 2"},        // a CJK character has no Windows-1252 byte
-        {"[A\n", "line 1"},                                    // unclosed category
-        {"[A]\nwww.x.org | X\n", "line 2"},                    // not a site prefix
+        {"[A]\nhttp://x | \xE4\xB8\xAD\n", "line 2"},  // a CJK character has no Windows-1252 byte
+        {"[A\n", "line 1"},                            // unclosed category
+        {"[A]\nwww.x.org | X\n", "line 2"},            // not a site prefix
         {"[A]\n%frobnicate\n", "line 2"},
-        {"[A]\n[http://x]\n", "line 2"},                       // would load as a site
-        {"[A]\nhttp://x | \\xFF\\xFF\\xFF\n", "line 2"},       // 0xFF shifted past 255
-        {"[\\x09]\n", "line 1"},                               // tab at position 1 scrambles into a line feed
-        {"%endings LF\n[A]\n[B\\x0D]\n", "line 3"},              // a CR at the end of a line is its ending
-        {"%final-newline no\n[A]\n[B\\x0D]\n", "line 3"},        // ... also at the end of the file
+        {"[A]\n[http://x]\n", "line 2"},                   // would load as a site
+        {"[A]\nhttp://x | \\xFF\\xFF\\xFF\n", "line 2"},   // 0xFF shifted past 255
+        {"[\\x09]\n", "line 1"},                           // tab at position 1 scrambles into a line feed
+        {"%endings LF\n[A]\n[B\\x0D]\n", "line 3"},        // a CR at the end of a line is its ending
+        {"%final-newline no\n[A]\n[B\\x0D]\n", "line 3"},  // ... also at the end of the file
         {"%final-cr Links1.dat\n", "line 1"},
-        {"[A]\n[B\xC0\xAF]\n", "line 2"},                          // an overlong '/' is no character
-        {"[A]\nhttp://x | \xED\xA0\x80\n", "line 2"},              // nor is a surrogate                    // a lone CR would make a line of its own
+        {"[A]\n[B\xC0\xAF]\n", "line 2"},  // an overlong '/' is no character
+        {"[A]\nhttp://x | \xED\xA0\x80\n",
+         "line 2"},  // nor is a surrogate                    // a lone CR would make a line of its own
     };
     for (const auto& [text, where] : cases) {
         auto packed = PackSource(text);

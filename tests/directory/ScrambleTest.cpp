@@ -18,9 +18,9 @@ TEST(Scramble, ShiftsOddPositionsByPositionModM) {
     };
     const Case cases[] = {
         {"", ""},
-        {"a", "b"},                    // position 1 moves by 1
-        {"abc", "bbf"},                // 'a'+1, 'b' kept, 'c'+3
-        {"AAAAAA", "BADAFA"},          // +1, +3, +5 at positions 1, 3, 5
+        {"a", "b"},            // position 1 moves by 1
+        {"abc", "bbf"},        // 'a'+1, 'b' kept, 'c'+3
+        {"AAAAAA", "BADAFA"},  // +1, +3, +5 at positions 1, 3, 5
     };
     for (const auto& c : cases) {
         auto enc = Encrypt(c.plain);
@@ -85,7 +85,8 @@ bool IsLatin1AsUtf8(const std::string& s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) continue;
-        if ((b != 0xC2 && b != 0xC3) || i + 1 >= s.size() || (static_cast<unsigned char>(s[i + 1]) & 0xC0) != 0x80) return false;
+        if ((b != 0xC2 && b != 0xC3) || i + 1 >= s.size() || (static_cast<unsigned char>(s[i + 1]) & 0xC0) != 0x80)
+            return false;
         ++i;
     }
     return true;

@@ -34,7 +34,8 @@ HomePageModel WithCounts(std::array<int, 4> counts) {
     HomePageModel m;
     m.Headings = {"Search", "News", "Reference", "Shopping"};
     for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i < counts[c]; ++i) m.Sites[c][i] = {"https://e.org/" + std::to_string(i), "n" + std::to_string(i)};
+        for (int i = 0; i < counts[c]; ++i)
+            m.Sites[c][i] = {"https://e.org/" + std::to_string(i), "n" + std::to_string(i)};
         m.SiteCounts[c] = counts[c];
     }
     return m;
@@ -77,22 +78,22 @@ TEST(AddSite, LongNamesAreShortenedToForty) {
 
 TEST(AddSite, AnEmptyNameAsksForNameAndAddress) {
     Answers dialogs;
-    dialogs.AnswerInputBox("   ");           // only blanks
-    dialogs.AnswerMsgBox(MsgResult::Yes);    // try again
+    dialogs.AnswerInputBox("   ");         // only blanks
+    dialogs.AnswerMsgBox(MsgResult::Yes);  // try again
     dialogs.AnswerInputBox(" My site ");
-    dialogs.AnswerInputBox("http://");       // refused
-    dialogs.AnswerInputBox(std::nullopt);    // Cancel asks again too
-    dialogs.AnswerInputBox("abcdef");        // six characters: refused
-    dialogs.AnswerInputBox("abcdefg");       // seven: accepted
+    dialogs.AnswerInputBox("http://");     // refused
+    dialogs.AnswerInputBox(std::nullopt);  // Cancel asks again too
+    dialogs.AnswerInputBox("abcdef");      // six characters: refused
+    dialogs.AnswerInputBox("abcdefg");     // seven: accepted
     HomePageModel m = WithCounts({0, 3, 0, 0});
     const AddSiteOutcome added = AddSite(m, 1, "", "https://ignored.example/", dialogs);
     ASSERT_TRUE(added.added);
     EXPECT_EQ(m.Sites[1][3], (HomeSite{"abcdefg", " My site "}));
     EXPECT_EQ(m.SiteCounts[1], 4);
-    EXPECT_EQ(dialogs.titles(), (std::vector<std::string>{"New Site Name", "Invalid Site Name", "New Site Name",
-                                                         "New Site URL", "Not a valid entry", "New Site URL",
-                                                         "Not a valid entry", "New Site URL", "Not a valid entry",
-                                                         "New Site URL"}));
+    EXPECT_EQ(dialogs.titles(),
+              (std::vector<std::string>{"New Site Name", "Invalid Site Name", "New Site Name", "New Site URL",
+                                        "Not a valid entry", "New Site URL", "Not a valid entry", "New Site URL",
+                                        "Not a valid entry", "New Site URL"}));
     // The address question always starts from "http://", never from the page's address.
     EXPECT_EQ(dialogs.defaults, (std::vector<std::string>{"", "", "http://", "http://", "http://", "http://"}));
     EXPECT_EQ(dialogs.shown()[1].text, "You did not enter a valid site name.  Do you wish to try again?");

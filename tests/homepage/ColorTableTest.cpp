@@ -14,8 +14,10 @@ TEST(ColorTable, HasOneHundredFortyWellFormedEntries) {
     std::set<std::string_view> names;
     for (const auto& entry : table) {
         ASSERT_TRUE(ParseColorValue(entry.value)) << entry.name << " " << entry.value;
-        for (const char c : entry.value.substr(2)) EXPECT_FALSE(std::islower(static_cast<unsigned char>(c))) << entry.value;
-        for (const char c : entry.name) EXPECT_TRUE(std::isupper(static_cast<unsigned char>(c)) || c == ' ') << entry.name;
+        for (const char c : entry.value.substr(2))
+            EXPECT_FALSE(std::islower(static_cast<unsigned char>(c))) << entry.value;
+        for (const char c : entry.name)
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(c)) || c == ' ') << entry.name;
         names.insert(entry.name);
     }
     EXPECT_EQ(names.size(), 140u);
@@ -29,11 +31,11 @@ TEST(ColorTable, KeepsItsExceptionsAndSampleEntries) {
         std::string_view value;
     };
     const Case cases[] = {
-        {0, "ALICEBLUE", "&HF0F8FF"},       {7, "BLACK", "&H000000"},          {9, "BLUE", "&H0000FF"},
-        {17, "CORNFLOWER", "&H6495ED"},     {33, "DARKSEAGREEN", "&H8FBC8B"},  {39, "DEEPSKYBLUE ", "&H00BFFF"},
-        {45, "FUCHIA", "&HFF00FF"},         {67, "LIGHTGREEN ", "&H90EE90"},   {68, "LIGHTGREY", "&HD3D3D3"},
-        {71, "LIGHTSEAGREEN ", "&H20B2AA"}, {91, "MINTCREAM ", "&HF5FFFA"},    {99, "ORANGE ", "&HFFA500"},
-        {113, "RED", "&HFF0000"},           {115, "ROYALBLUE ", "&H4169E1"},   {136, "WHITE", "&HFFFFFF"},
+        {0, "ALICEBLUE", "&HF0F8FF"},       {7, "BLACK", "&H000000"},         {9, "BLUE", "&H0000FF"},
+        {17, "CORNFLOWER", "&H6495ED"},     {33, "DARKSEAGREEN", "&H8FBC8B"}, {39, "DEEPSKYBLUE ", "&H00BFFF"},
+        {45, "FUCHIA", "&HFF00FF"},         {67, "LIGHTGREEN ", "&H90EE90"},  {68, "LIGHTGREY", "&HD3D3D3"},
+        {71, "LIGHTSEAGREEN ", "&H20B2AA"}, {91, "MINTCREAM ", "&HF5FFFA"},   {99, "ORANGE ", "&HFFA500"},
+        {113, "RED", "&HFF0000"},           {115, "ROYALBLUE ", "&H4169E1"},  {136, "WHITE", "&HFFFFFF"},
         {139, "YELLOWGREEN", "&H9ACD32"},
     };
     for (const auto& c : cases) {
@@ -50,7 +52,8 @@ TEST(ColorTable, ParsesTableValuesAndPageColours) {
     EXPECT_EQ(ParseColorValue("&H8FBC8B"), (Rgb{0x8F, 0xBC, 0x8B}));
     EXPECT_EQ(ParseHtmlColor("#8fbc8b"), (Rgb{0x8F, 0xBC, 0x8B}));  // as a page reads back
     EXPECT_EQ(ParseHtmlColor("#F0F8FF"), (Rgb{0xF0, 0xF8, 0xFF}));
-    for (const char* bad : {"", "#FFF", "red", "#GG0000", "FFFFFF", "#FFFFFF0"}) EXPECT_FALSE(ParseHtmlColor(bad)) << bad;
+    for (const char* bad : {"", "#FFF", "red", "#GG0000", "FFFFFF", "#FFFFFF0"})
+        EXPECT_FALSE(ParseHtmlColor(bad)) << bad;
     EXPECT_FALSE(ParseColorValue("#FFFFFF"));
 }
 

@@ -17,8 +17,8 @@
 #include "platform/SettingsStore.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
-#include "support/TempDir.h"
 #include "support/RecordingLauncher.h"
+#include "support/TempDir.h"
 
 namespace quorvel {
 namespace {
@@ -43,7 +43,8 @@ HomePageModel RoundTripModel() {
     m.Sites[0][0] = {"https://duckduckgo.com/", "DuckDuckGo"};
     m.Sites[0][1] = {"https://www.example.com/search?q=a&b=c", "Example \"quoted\" <b>"};
     m.Sites[0][2] = {"local page.htm", "Local"};
-    for (int n = 0; n < 25; ++n) m.Sites[2][n] = {"https://example.org/r/" + std::to_string(n), "Ref " + std::to_string(n)};
+    for (int n = 0; n < 25; ++n)
+        m.Sites[2][n] = {"https://example.org/r/" + std::to_string(n), "Ref " + std::to_string(n)};
     m.Sites[3][0] = {"https://shop.example/\u20ac", "Euro \u20ac and \u2713"};
     m.Sites[3][1] = {"javascript:alert('hi & bye')", "A script"};
     m.SiteCounts = {3, 0, 25, 2};
@@ -86,7 +87,8 @@ TEST(HomePageDocumentGui, HandMadePagesReadByTheSameRules) {
         "<tr><td><a href='a1.htm'>a1</a></td><td></td><td></td><td><a href=''></a></td></tr>\n"
         "<tr><td></td><td></td><td></td><td><a href=\"javascript:go('x')\">script</a></td></tr>\n"
         "<tr><td><a href='a2.htm'>a2</a></td><td></td><td><a href='https://c.example/2'>c2</a></td></tr>\n";
-    for (int r = 3; r < 27; ++r) page += "<tr><td><a href='a" + std::to_string(r) + ".htm'>a" + std::to_string(r) + "</a></td></tr>\n";
+    for (int r = 3; r < 27; ++r)
+        page += "<tr><td><a href='a" + std::to_string(r) + ".htm'>a" + std::to_string(r) + "</a></td></tr>\n";
     page += "</table></body></html>\n";
     test::TempDir dir;
     const std::string path = dir.Write("home.htm", page);
@@ -165,8 +167,8 @@ TEST(HomePageDocumentGui, AHugePageIsReadWithinTheDeadline) {
             for (int col = 0; col < 4; ++col) {
                 const bool link = col < 3 || !c.lastColumnOnlyInTheLastRow || r == c.rows - 1;
                 const std::string n = std::to_string(col) + "-" + std::to_string(r);
-                page += link ? "<TD><A href=\"https://www.example.org/a/long/path/to/site/" + n + "/index.html\">Site " +
-                                   n + " of the huge page</A></TD>\r\n"
+                page += link ? "<TD><A href=\"https://www.example.org/a/long/path/to/site/" + n +
+                                   "/index.html\">Site " + n + " of the huge page</A></TD>\r\n"
                              : "<TD><A href=\"\"></A></TD>\r\n";
             }
             page += "</TR>\r\n";
@@ -252,9 +254,12 @@ TEST(HomePageDocumentGui, CancellingDropsOnlyTheOwnersReadsRunningOrWaiting) {
     HomePageReader reader;
     const int gone = 0, staying = 0;
     std::vector<std::string> answers;
-    reader.Read(path, [&](Result<GrabResult>) { answers.push_back("gone, running"); }, &gone);
-    reader.Read(path, [&](Result<GrabResult> r) { answers.push_back(r ? "staying" : "error"); }, &staying);
-    reader.Read(path, [&](Result<GrabResult>) { answers.push_back("gone, waiting"); }, &gone);
+    reader.Read(
+        path, [&](Result<GrabResult>) { answers.push_back("gone, running"); }, &gone);
+    reader.Read(
+        path, [&](Result<GrabResult> r) { answers.push_back(r ? "staying" : "error"); }, &staying);
+    reader.Read(
+        path, [&](Result<GrabResult>) { answers.push_back("gone, waiting"); }, &gone);
     reader.Cancel(&gone);
     reader.Cancel(nullptr);  // reads without an owner cannot be cancelled
     EXPECT_TRUE(RunUntil([&] { return !answers.empty() && !reader.Busy(); }));

@@ -66,10 +66,10 @@ HomePageModel Read(const std::string& json) {
 }
 
 TEST(HomePageReading, GapsAreClosedAndColoursNormalised) {
-    const HomePageModel m = Read(Snapshot({"Search", "News", "Ref", "Shop"},
-                                          {{Site("a"), kEmptyLink, Site("c1"), kEmptyLink},
-                                           {kEmptyLink, kEmptyLink, kEmptyLink, kEmptyLink},
-                                           {kEmptyLink, kEmptyLink, Site("c2"), std::nullopt}}));
+    const HomePageModel m =
+        Read(Snapshot({"Search", "News", "Ref", "Shop"}, {{Site("a"), kEmptyLink, Site("c1"), kEmptyLink},
+                                                          {kEmptyLink, kEmptyLink, kEmptyLink, kEmptyLink},
+                                                          {kEmptyLink, kEmptyLink, Site("c2"), std::nullopt}}));
     EXPECT_EQ(m.PageTitle, "My page");
     EXPECT_EQ(m.Headings, (std::array<std::string, 4>{"Search", "News", "Ref", "Shop"}));
     EXPECT_EQ(m.SiteCounts, (std::array<int, 4>{1, 0, 2, 0}));
@@ -84,8 +84,8 @@ TEST(HomePageReading, GapsAreClosedAndColoursNormalised) {
 
 TEST(HomePageReading, TakesTwentyFiveLinksAndFourColumnsAtMost) {
     std::vector<std::vector<Cell>> rows;
-    for (int r = 0; r < 30; ++r) rows.push_back({Site("s" + std::to_string(r)), kEmptyLink, kEmptyLink, kEmptyLink,
-                                                 Site("fifth")});
+    for (int r = 0; r < 30; ++r)
+        rows.push_back({Site("s" + std::to_string(r)), kEmptyLink, kEmptyLink, kEmptyLink, Site("fifth")});
     const std::string json = Snapshot({"1", "2", "3", "4", "5"}, rows);
     const HomePageModel m = Read(json);
     EXPECT_EQ(m.SiteCounts, (std::array<int, 4>{25, 0, 0, 0}));

@@ -42,8 +42,8 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
         const std::string el = i < e.size() ? e[i] : "<none>";
         const std::string al = i < a.size() ? a[i] : "<none>";
         if (el != al) {
-            return ::testing::AssertionFailure() << "line " << i + 1 << " differs\n expected: " << el
-                                                 << "\n   actual: " << al;
+            return ::testing::AssertionFailure()
+                   << "line " << i + 1 << " differs\n expected: " << el << "\n   actual: " << al;
         }
     }
     return ::testing::AssertionFailure() << "same lines, different line breaks (sizes " << expected.size() << " and "
@@ -115,10 +115,12 @@ TEST(HomePageWriter, OnlyPlainColoursReachTheUnquotedAttributes) {
 
 TEST(HomeColour, NormalisesWhatWebKitReports) {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {"#FFFFCC", "#ffffcc"}, {"#abc", "#aabbcc"},       {"  Red ", "#ff0000"}, {"CornflowerBlue", "#6495ed"},
-        {"ffffff", "#ffffff"},  {"grey", "#808080"},       {"", std::nullopt},   {"transparent", std::nullopt},
-        {"#12345", std::nullopt}, {"#gggggg", std::nullopt}, {"notacolour", std::nullopt},
-        {"#ffffff\" onload=\"x", std::nullopt},
+        {"#FFFFCC", "#ffffcc"},       {"#abc", "#aabbcc"},
+        {"  Red ", "#ff0000"},        {"CornflowerBlue", "#6495ed"},
+        {"ffffff", "#ffffff"},        {"grey", "#808080"},
+        {"", std::nullopt},           {"transparent", std::nullopt},
+        {"#12345", std::nullopt},     {"#gggggg", std::nullopt},
+        {"notacolour", std::nullopt}, {"#ffffff\" onload=\"x", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(NormaliseColour(text), expected) << text;
 }

@@ -13,7 +13,8 @@ namespace quorvel::test {
 // before the deadline (the reading is then dropped: nothing writes to this frame later).
 inline Result<GrabResult> ReadPage(HomePageReader& reader, const std::string& path) {
     std::optional<Result<GrabResult>> got;
-    reader.Read(path, [&](Result<GrabResult> r) { got = std::move(r); }, &got);
+    reader.Read(
+        path, [&](Result<GrabResult> r) { got = std::move(r); }, &got);
     if (!RunUntil([&] { return got.has_value(); })) {
         reader.Cancel(&got);
         return Error{0, "no answer before the deadline"};

@@ -9,11 +9,11 @@
 #include "homepage/frmTemp.h"
 #include "platform/GtkDialogs.h"
 #include "platform/ScriptedDialogs.h"
-#include "support/RecordingLauncher.h"
 #include "platform/Twips.h"
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
+#include "support/RecordingLauncher.h"
 
 namespace quorvel {
 namespace {
@@ -55,9 +55,7 @@ public:
 
 class EditorWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(test::StartGtk()) << "no display";
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
     void SetUp() override {
         auto source = std::make_unique<FakePageSource>();
         page = source.get();

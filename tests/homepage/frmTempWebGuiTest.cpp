@@ -14,22 +14,20 @@
 #include "platform/ScriptedDialogs.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
-#include "support/TempDir.h"
 #include "support/RecordingLauncher.h"
+#include "support/TempDir.h"
 
 // The editor over the real hidden browser and the real writer: what the user edits reaches
 // home.htm, and every opening starts from the file on disk.
 namespace quorvel {
 namespace {
 
-using test::RunUntil;
 using test::ReadPage;
+using test::RunUntil;
 
 class EditorOnDiskTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(test::StartGtk()) << "no display";
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
     void SetUp() override {
         HomePageModel start;
         start.PageTitle = "Start";

@@ -30,10 +30,11 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"preferences", {"common", "platform", "directory", "browser"}},
     {"about", {"common", "platform", "directory", "browser"}},
     {"uninstall", {"common", "platform", "directory", "browser"}},
-    {"mainwindow", {"common", "platform", "directory", "browser", "search", "homepage", "preferences", "about",
-                    "uninstall"}},
-    {"app", {"common", "platform", "directory", "browser", "search", "homepage", "preferences", "about", "uninstall",
-             "mainwindow"}},
+    {"mainwindow",
+     {"common", "platform", "directory", "browser", "search", "homepage", "preferences", "about", "uninstall"}},
+    {"app",
+     {"common", "platform", "directory", "browser", "search", "homepage", "preferences", "about", "uninstall",
+      "mainwindow"}},
     {"tools", {"common", "platform", "directory", "search"}},
 };
 
@@ -94,7 +95,8 @@ std::vector<std::string> DoorsOpenedOutside(const fs::path& root) {
     };
     static const std::vector<Door> kDoors = {
         {std::regex(R"re(^\s*#\s*include\s*[<"]webkit)re", std::regex::icase), "src/browser"},
-        {std::regex(R"re(\b(g_spawn_\w+|Glib::spawn_\w+|g_app_info_launch\w*|g_subprocess_\w+|Gio::Subprocess|posix_spawn\w*|exec[lv]p?e?)\s*\()re"),
+        {std::regex(
+             R"re(\b(g_spawn_\w+|Glib::spawn_\w+|g_app_info_launch\w*|g_subprocess_\w+|Gio::Subprocess|posix_spawn\w*|exec[lv]p?e?)\s*\()re"),
          "src/platform"},
     };
     std::vector<std::string> found;
@@ -138,12 +140,14 @@ TEST(IncludeRules, AnIncludeAgainstTheDirectionIsReported) {
     fs::create_directories(root.path() + "tools/quorvel-directory");
     root.Write("src/mainwindow/frmMain.cpp",
                "#include \"mainwindow/frmMain.h\"\n#include \"search/frmSearch.h\"\n  #  include \"app/HomeRule.h\"\n");
-    root.Write("src/search/SearchEngine.h", "#include <string>\n#include \"QuorvelConfig.h\"\n#include \"homepage/X.h\"\n");
+    root.Write("src/search/SearchEngine.h",
+               "#include <string>\n#include \"QuorvelConfig.h\"\n#include \"homepage/X.h\"\n");
     root.Write("src/directory/tool/main.cpp", "#include \"search/SearchEngine.h\"\n");
     root.Write("tools/quorvel-directory/main.cpp", "#include \"search/SearchEngine.h\"\n#include \"mainwindow/M.h\"\n");
-    EXPECT_EQ(Violations(root.path()), (std::vector<std::string>{"src/mainwindow/frmMain.cpp -> app/HomeRule.h",
-                                                                 "src/search/SearchEngine.h -> homepage/X.h",
-                                                                 "tools/quorvel-directory/main.cpp -> mainwindow/M.h"}));
+    EXPECT_EQ(Violations(root.path()),
+              (std::vector<std::string>{"src/mainwindow/frmMain.cpp -> app/HomeRule.h",
+                                        "src/search/SearchEngine.h -> homepage/X.h",
+                                        "tools/quorvel-directory/main.cpp -> mainwindow/M.h"}));
 }
 
 }  // namespace

@@ -23,11 +23,10 @@ TEST(CreditsFade, CombinesEachColourByteWithAnd) {
         std::uint32_t expect;
     };
     const Case cases[] = {
-        {0xFF80C0FFu, 255, 0xFF80C0FFu},  // full grey keeps the image
+        {0xFF80C0FFu, 255, 0xFF80C0FFu},   // full grey keeps the image
         {0xFF80C0FFu, 0x7E, 0xFF00407Eu},  // AND, not a multiplication: 0x80 & 0x7E is 0
-        {0xFF7F7F7Fu, 0x80, 0xFF000000u},
-        {0xFFFFFFFFu, 0x80, 0xFF808080u},
-        {0xFF123456u, 0, 0xFF000000u},     // black at the end; the top byte stays
+        {0xFF7F7F7Fu, 0x80, 0xFF000000u}, {0xFFFFFFFFu, 0x80, 0xFF808080u},
+        {0xFF123456u, 0, 0xFF000000u},  // black at the end; the top byte stays
         {0x00ABCDEFu, 0xF0, 0x00A0C0E0u},
     };
     for (const Case& c : cases) EXPECT_EQ(AndWithGrey(c.pixel, c.grey), c.expect) << std::hex << c.pixel;

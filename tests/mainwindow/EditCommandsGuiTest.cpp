@@ -83,12 +83,14 @@ protected:
         tree.AddSite("Local page", pageURI);
         window = std::make_unique<frmMain>(services);
         window->Load(tree);
-        ASSERT_TRUE(RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
+        ASSERT_TRUE(
+            RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
         window->present();
         ASSERT_TRUE(RunUntil([this] { return window->is_active(); })) << "the window has no input focus";
         window->pane().Navigate(pageURI);
         ASSERT_TRUE(RunUntil([this] {
-            return Address() == pageURI && !window->parts().wbMain.Busy() && window->get_title() == "Quorvel - Edit page";
+            return Address() == pageURI && !window->parts().wbMain.Busy() &&
+                   window->get_title() == "Quorvel - Edit page";
         }));
         clipboard = Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD);
     }
@@ -126,7 +128,8 @@ protected:
             window->parts().wbMain.view(), script.c_str(), -1, nullptr, nullptr, nullptr,
             [](GObject* view, GAsyncResult* result, gpointer data) {
                 auto* a = static_cast<Answer*>(data);
-                if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+                if (JSCValue* value =
+                        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
                     gchar* s = jsc_value_to_string(value);
                     *a->text = s ? s : "";
                     g_free(s);
@@ -154,7 +157,8 @@ protected:
     void EmptyClipboard() {
         clipboard->set_text("x");
         clipboard->clear();
-        ASSERT_TRUE(RunUntil([this] { return !clipboard->wait_is_text_available() && !commands().ClipboardHasText(); }));
+        ASSERT_TRUE(
+            RunUntil([this] { return !clipboard->wait_is_text_available() && !commands().ClipboardHasText(); }));
     }
 
     ScriptedDialogs dialogs;
@@ -228,7 +232,8 @@ TEST_F(EditCommandsGuiTest, SelectAllTypedInTheAddressBoxSelectsThePage) {
 TEST_F(EditCommandsGuiTest, EditMenuIsEnabledFromTheStateWhenItOpens) {
     Gtk::Menu& menu = *window->parts().mnuBar.mnuEdit.get_submenu();
     auto enabled = [this] {
-        return std::make_tuple(window->parts().mnuBar.mnuCut.get_sensitive(), window->parts().mnuBar.mnuCopy.get_sensitive(),
+        return std::make_tuple(window->parts().mnuBar.mnuCut.get_sensitive(),
+                               window->parts().mnuBar.mnuCopy.get_sensitive(),
                                window->parts().mnuBar.mnuPaste.get_sensitive());
     };
     auto open = [&] {
@@ -306,7 +311,8 @@ class DialogDriver {
 public:
     // The type by name: GTK registers a dialog's type when it first makes one.
     DialogDriver(const char* typeName, std::function<bool(GtkWindow*)> answer)
-        : typeName_(typeName), answer_(std::move(answer)) {
+        : typeName_(typeName),
+          answer_(std::move(answer)) {
         timer_ = Glib::signal_timeout().connect([this] { return Tick(); }, 50);
     }
     ~DialogDriver() { timer_.disconnect(); }
@@ -372,7 +378,8 @@ TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
             folder = current;
             g_free(current);
             GSList* filters = gtk_file_chooser_list_filters(chooser);
-            for (GSList* f = filters; f; f = f->next) filterNames.push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+            for (GSList* f = filters; f; f = f->next)
+                filterNames.push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
             g_slist_free(filters);
             GtkFileFilter* current_filter = gtk_file_chooser_get_filter(chooser);
             htmlSelected = current_filter && std::string(gtk_file_filter_get_name(current_filter)) == "HTML Documents";

@@ -74,11 +74,11 @@ TEST(Splitter, ClampsRightThenLeft) {
         {9000, 9300, 9000},        // exactly at the limit stays
         {9001, 9300, 9000},
         {4000, 9300, 4000},
-        {0, 9300, 60},             // far left
-        {-500, 9300, 60},          // pointer dragged past the window's edge
+        {0, 9300, 60},     // far left
+        {-500, 9300, 60},  // pointer dragged past the window's edge
         {59, 9300, 60},
         {60, 9300, 60},
-        {200, 300, 60},            // inner width - 300 below 60: the left clamp comes last
+        {200, 300, 60},  // inner width - 300 below 60: the left clamp comes last
         {5000, 340, 60},
     };
     for (const Case& c : cases) {

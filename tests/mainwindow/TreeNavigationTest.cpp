@@ -34,11 +34,11 @@ TEST(OpenablePrefix, OpensOnlyTheSixPrefixesCaseSensitively) {
 class AccordionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tree.AddCategory("Arts");        // 1
+        tree.AddCategory("Arts");  // 1
         tree.AddSite("Museum", "http://museum.example/");
-        tree.AddCategory("Books");       // 3
+        tree.AddCategory("Books");  // 3
         tree.AddSite("Library", "http://library.example/");
-        tree.AddCategory("Cars");        // 5
+        tree.AddCategory("Cars");                  // 5
         tree.AddSite("Garage", "file:///garage");  // 6, the last node
     }
     DirectoryTree tree;

@@ -17,10 +17,10 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
-#include "support/TempDir.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
 #include "support/RecordingLauncher.h"
+#include "support/TempDir.h"
 
 namespace quorvel {
 namespace {
@@ -28,7 +28,6 @@ namespace {
 using test::RunUntil;
 
 using namespace std::chrono_literals;
-
 
 // Lets pending events and layout run for a moment.
 void Settle(std::chrono::milliseconds time = 100ms) { test::RunFor(time); }
@@ -63,17 +62,18 @@ protected:
     void SetUp() override {
         dir.Write("home.htm", "<html><head><title>Personal</title></head><body>home</body></html>");
         site = ClosedLoopbackURL("/site");
-        tree.AddCategory("Arts");                                   // 1
-        tree.AddSite("Museum", site);                               // 2
-        tree.AddSite("Local page", "file:///tmp/page.htm");         // 3
-        tree.AddCategory("Books");                                  // 4
-        tree.AddSite("*P:Library", "mailto:librarian@example.org");  // 5
+        tree.AddCategory("Arts");                                          // 1
+        tree.AddSite("Museum", site);                                      // 2
+        tree.AddSite("Local page", "file:///tmp/page.htm");                // 3
+        tree.AddCategory("Books");                                         // 4
+        tree.AddSite("*P:Library", "mailto:librarian@example.org");        // 5
         tree.AddSite(std::string(120, 'W') + " the end", site + "/long");  // 6
-        tree.AddCategory("Cars");                                   // 7
-        tree.AddSite("Garage", site + "/garage");                   // 8
+        tree.AddCategory("Cars");                                          // 7
+        tree.AddSite("Garage", site + "/garage");                          // 8
         window = std::make_unique<frmMain>(services);
         window->Load(tree);
-        ASSERT_TRUE(RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
+        ASSERT_TRUE(
+            RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
         Settle();
     }
 
@@ -117,7 +117,10 @@ protected:
         gtk_widget_event(GTK_WIDGET(window->gobj()), event);
         gdk_event_free(event);
     }
-    int BrowserX() { return window->parts().wbMain.widget().get_allocation().get_x() - window->parts().panes.get_allocation().get_x(); }
+    int BrowserX() {
+        return window->parts().wbMain.widget().get_allocation().get_x() -
+               window->parts().panes.get_allocation().get_x();
+    }
 
     ScriptedDialogs dialogs;
     MemorySettings settings;
@@ -221,7 +224,7 @@ TEST_F(MainWindowTest, TreeTipsShowCutOffTextsUntilSwitchedOff) {
     Expand(4);
     Settle();
     EXPECT_EQ(window->TreeTipFor(6), window->tree().Text(6));  // far wider than the pane
-    EXPECT_EQ(window->TreeTipFor(5), "");                       // fits
+    EXPECT_EQ(window->TreeTipFor(5), "");                      // fits
     EXPECT_TRUE(window->parts().Picture1.tvwMain.get_has_tooltip());
 
     window->parts().mnuBar.mnuHideShowTool.activate();
@@ -245,7 +248,7 @@ TEST_F(MainWindowTest, DoubleClickOpensOnlySitesWithAnOpenablePrefix) {
     Select(3);                        // a file:/// site stays unopened
     window->tvwMain_DblClick();
     window->Toolbar5_ButtonClick(1);
-    Select(4);                        // a category opens or closes, and navigates nowhere
+    Select(4);  // a category opens or closes, and navigates nowhere
     window->tvwMain_DblClick();
     EXPECT_TRUE(Expanded(4));
     window->tvwMain_DblClick();
@@ -286,8 +289,8 @@ TEST_F(MainWindowTest, RealDoubleClicksOpenSitesAndToggleCategories) {
         gtk_tree_view_get_cell_area(window->parts().Picture1.tvwMain.gobj(), path, nullptr, &cell);
         gtk_tree_path_free(path);
         GdkWindow* bin = gtk_tree_view_get_bin_window(window->parts().Picture1.tvwMain.gobj());
-        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS,
-                                  GDK_BUTTON_RELEASE}) {
+        for (GdkEventType type :
+             {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
             GdkEvent* event = gdk_event_new(type);
             event->button.window = GDK_WINDOW(g_object_ref(bin));
             event->button.button = 1;
@@ -329,8 +332,8 @@ TEST_F(MainWindowTest, CommandsGoThroughTheInterfaceOnceSet) {
     window->Toolbar2_ButtonClick(4);  // the separator
     window->Toolbar3_ButtonClick(0);
     window->Toolbar3_ButtonClick(9);
-    const std::vector<std::string> expected{"Search",    "Search", "Search",  "About", "Preferences", "Preferences",
-                                            "Uninstall", "AddPage"};
+    const std::vector<std::string> expected{"Search",      "Search",      "Search",    "About",
+                                            "Preferences", "Preferences", "Uninstall", "AddPage"};
     EXPECT_EQ(commands.calls, expected);
 
     // The menu shortcuts are window accelerators.
@@ -388,7 +391,8 @@ TEST_F(MainWindowTest, ShrinkingStopsAtTheMinimumSize) {
     ASSERT_TRUE(RunUntil([this] { return window->get_width() < 640; }));
     Settle();
     EXPECT_GE(window->parts().panes.get_allocated_width(), minimumWidth(3125) - 1);
-    const int statusTwips = std::max(static_cast<int>(PixelsToTwips(window->parts().sbMain.get_allocated_height())), 270);
+    const int statusTwips =
+        std::max(static_cast<int>(PixelsToTwips(window->parts().sbMain.get_allocated_height())), 270);
     EXPECT_NEAR(window->parts().panes.get_allocated_height(), TwipsToPixels(3000 - statusTwips - 785), 1);
 
     // A narrower tree pane lowers the minimum.

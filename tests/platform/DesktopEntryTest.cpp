@@ -22,7 +22,7 @@ TEST(DesktopEntry, QuotesExecArgumentsByTheDesktopEntryRules) {
     const std::pair<const char*, const char*> cases[] = {
         {"/opt/quorvel/quorvel", "/opt/quorvel/quorvel"},
         {"/home/a b/quorvel", "\"/home/a b/quorvel\""},
-        {"/x/$HOME/q", "\"/x/\\$HOME/q\""},           // \$ inside quotes
+        {"/x/$HOME/q", "\"/x/\\$HOME/q\""},  // \$ inside quotes
         {"/x/100%/q", "/x/100%%/q"},
         {"/x/it's/q", "\"/x/it's/q\""},
     };
@@ -75,8 +75,8 @@ TEST(DesktopEntry, OddFolderNamesStayOneValidExecLine) {
             gchar* argv[] = {validator, const_cast<gchar*>(path.c_str()), nullptr};
             gchar* out = nullptr;
             gint status = -1;
-            ASSERT_TRUE(g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr, &out, nullptr,
-                                     &status, nullptr));
+            ASSERT_TRUE(g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr, &out,
+                                     nullptr, &status, nullptr));
             EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr)) << target << "\n" << out << text;
             g_free(out);
         }

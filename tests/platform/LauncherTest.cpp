@@ -124,9 +124,8 @@ TEST(DesktopLauncher, NetworkSettingsTryEachProgramInTurn) {
 
     Program(dir, "second-settings", "echo \"$1\" > \"" + dir.path() + "started\"");
     EXPECT_TRUE(launcher.OpenNetworkSettings());
-    EXPECT_TRUE(RunUntil([&] {
-        return std::filesystem::exists(dir.path() + "started") && dir.Read("started").ends_with('\n');
-    }));
+    EXPECT_TRUE(RunUntil(
+        [&] { return std::filesystem::exists(dir.path() + "started") && dir.Read("started").ends_with('\n'); }));
     EXPECT_EQ(dir.Read("started"), "network\n");
     EXPECT_EQ(NetworkSettingsCommands().front(), (std::vector<std::string>{"gnome-control-center", "network"}));
 }
@@ -145,9 +144,8 @@ TEST(DesktopLauncher, StartsAProgramByItsPathWithItsArgumentsUntouched) {
 
     const Status started = launcher.StartProgram({program, "-n", "a log; rm -rf $HOME"});
     ASSERT_TRUE(started.ok()) << started.error().description;
-    ASSERT_TRUE(RunUntil([&] {
-        return std::filesystem::exists(dir.path() + "args") && dir.Read("args").ends_with("$HOME\n");
-    }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return std::filesystem::exists(dir.path() + "args") && dir.Read("args").ends_with("$HOME\n"); }));
     EXPECT_EQ(dir.Read("args"), "-n\na log; rm -rf $HOME\n");
 }
 
@@ -159,9 +157,8 @@ TEST(DesktopLauncher, OpensOnlyMailAddressesInTheMailProgram) {
     const Status opened = launcher.OpenMail("mailto:team@example.org?subject=Hello%20there");
     ASSERT_TRUE(opened.ok()) << opened.error().description;
     // The shell makes the file before it writes the line: wait for the whole line.
-    ASSERT_TRUE(RunUntil([&] {
-        return std::filesystem::exists(dir.path() + "mailed") && dir.Read("mailed").ends_with('\n');
-    }));
+    ASSERT_TRUE(
+        RunUntil([&] { return std::filesystem::exists(dir.path() + "mailed") && dir.Read("mailed").ends_with('\n'); }));
     EXPECT_EQ(dir.Read("mailed"), "mailto:team@example.org?subject=Hello%20there\n");
 
     EXPECT_FALSE(launcher.OpenMail("file:///etc/passwd").ok());

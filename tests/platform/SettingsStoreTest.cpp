@@ -29,7 +29,7 @@ TEST(KeyFileSettings, StoresStringsBySectionAndKeyInTheApplicationsFile) {
     KeyFileSettings reopened(dir.path());
     EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
     EXPECT_EQ(reopened.GetSetting(kAppName, kSectionRegistration, kKeyPath, ""), "a=b;c\\d #e\n");
-    EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHWnd, "x"), "");  // "" is a value, not absence
+    EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHWnd, "x"), "");         // "" is a value, not absence
     EXPECT_EQ(reopened.GetSetting(kAppName, kSectionRegistration, kKeyHP, "d"), "d");  // sections are apart
 }
 

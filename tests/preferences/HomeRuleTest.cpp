@@ -7,17 +7,17 @@ namespace {
 
 TEST(HomeRule, ChoosesThePersonalPageOnlyForExactlyTrue) {
     struct Case {
-        const char* hp;      // nullptr: not stored
-        const char* hpSet;   // nullptr: not stored
+        const char* hp;     // nullptr: not stored
+        const char* hpSet;  // nullptr: not stored
         const char* expected;
     };
     const Case cases[] = {
-        {nullptr, nullptr, "/opt/q/home.htm"},       // a fresh account opens the personal page
+        {nullptr, nullptr, "/opt/q/home.htm"},  // a fresh account opens the personal page
         {"True", "http://x.example/", "/opt/q/home.htm"},
-        {"False", nullptr, ""},                      // no address stored: navigate to ""
+        {"False", nullptr, ""},  // no address stored: navigate to ""
         {"False", "http://x.example/", "http://x.example/"},
         {"true", "http://x.example/", "http://x.example/"},  // case matters
-        {"", " spaced ", " spaced "},                // the address is used unchanged
+        {"", " spaced ", " spaced "},                        // the address is used unchanged
     };
     for (const auto& c : cases) {
         MemorySettings settings;

@@ -15,9 +15,9 @@ TEST(PreferenceSettings, ReadsHPAsABoolean) {
         bool custom;
     };
     // "true" in lower case shows the built page although the Home command then opens HPSet.
-    const Case cases[] = {{"True", true}, {"true", true}, {"TRUE", true}, {" True ", true}, {"False", false},
-                          {"false", false}, {"-1", true},  {"1", true},     {"0", false},      {"", false},
-                          {"yes", false}};
+    const Case cases[] = {{"True", true},   {"true", true},   {"TRUE", true}, {" True ", true},
+                          {"False", false}, {"false", false}, {"-1", true},   {"1", true},
+                          {"0", false},     {"", false},      {"yes", false}};
     for (const auto& c : cases) EXPECT_EQ(HPAsBoolean(c.stored), c.custom) << '"' << c.stored << '"';
 }
 

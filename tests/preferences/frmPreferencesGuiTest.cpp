@@ -5,12 +5,11 @@
 #include <gtkmm.h>
 
 #include "platform/ScriptedDialogs.h"
-#include "support/GuiEnvironment.h"
-#include "support/MainLoopWait.h"
 #include "preferences/frmPreferences.h"
-#include "support/RecordingLauncher.h"
+#include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
+#include "support/RecordingLauncher.h"
 
 namespace quorvel {
 namespace {

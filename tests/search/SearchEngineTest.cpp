@@ -66,23 +66,35 @@ TEST(TextFinder, MatchesContiguousTextIgnoringCase) {
         {"bbc", "https://www.BBC.co.uk/", true},
         {"BBC", "bbc news", true},
         {"news", "BBC News", true},
-        {"aab", "aaab", true},          // a false start right before the match
-        {"n ew", "BBC News", false},    // contiguous only
+        {"aab", "aaab", true},        // a false start right before the match
+        {"n ew", "BBC News", false},  // contiguous only
         {"longer than", "long", false},
-        {"", "x", true},                // an empty text is in every non-empty text...
-        {"", "", false},                // ...and in no empty one
+        {"", "x", true},  // an empty text is in every non-empty text...
+        {"", "", false},  // ...and in no empty one
         {"  ", "Two  Spaces", true},
         {"  ", "One Space", false},
-        {"caf\xC3\xA9", "CAF\xC3\x89 Archive", true},           // é / É
-        {"\xC3\x89T\xC3\x89", "l'\xC3\xA9t\xC3\xA9", true},     // ÉTÉ in l'été
-        {"\xC5\xA0", "\xC5\xA1koda", true},                     // Š / š
-        {"\xC3\xBF", "x\xC5\xB8" "es", true},                      // ÿ finds Ÿ
-        {"X\xC5\xB8", "ax\xC3\xBF" "es", true},                    // and Ÿ finds ÿ, after ASCII
-        {"\xC5\x93", "\xC5\x92" "uvre", true},                     // œ / Œ
-        {"\xC5\xBE", "\xC5\xBD" "agreb", true},                    // ž / Ž
-        {"\xC3\xBF", "\xC5\xB9", false},                        // Ź is no Ÿ
-        {"\xC3\xBF", "\xC5", false},                             // a cut-off lead byte
-        {"\xC3\x97", "\xC3\xB7", false},                        // × is no letter: not ÷
+        {"caf\xC3\xA9", "CAF\xC3\x89 Archive", true},        // é / É
+        {"\xC3\x89T\xC3\x89", "l'\xC3\xA9t\xC3\xA9", true},  // ÉTÉ in l'été
+        {"\xC5\xA0", "\xC5\xA1koda", true},                  // Š / š
+        {"\xC3\xBF",
+         "x\xC5\xB8"
+         "es",
+         true},  // ÿ finds Ÿ
+        {"X\xC5\xB8",
+         "ax\xC3\xBF"
+         "es",
+         true},  // and Ÿ finds ÿ, after ASCII
+        {"\xC5\x93",
+         "\xC5\x92"
+         "uvre",
+         true},  // œ / Œ
+        {"\xC5\xBE",
+         "\xC5\xBD"
+         "agreb",
+         true},                           // ž / Ž
+        {"\xC3\xBF", "\xC5\xB9", false},  // Ź is no Ÿ
+        {"\xC3\xBF", "\xC5", false},      // a cut-off lead byte
+        {"\xC3\x97", "\xC3\xB7", false},  // × is no letter: not ÷
         {"*p:", "*P:CNN", true},
         {"z", "", false},
     };
@@ -245,9 +257,9 @@ TEST(SearchDirectory, AsksToContinueEveryThreeHundredResults) {
         }
         // The question comes right after the label shows the 300th (600th, ...) match.
         const std::size_t atQuestion = 300 * c.questions;
-        EXPECT_NE(std::find(progress.found.begin(), progress.found.end(),
-                            "Matches Found: " + std::to_string(atQuestion)),
-                  progress.found.end());
+        EXPECT_NE(
+            std::find(progress.found.begin(), progress.found.end(), "Matches Found: " + std::to_string(atQuestion)),
+            progress.found.end());
         EXPECT_EQ(results.Count(), c.kept);
         EXPECT_EQ(results[0].title, "Site 00001");
         EXPECT_EQ(progress.found.back(), "Sites Found: " + std::to_string(c.kept));
@@ -334,13 +346,24 @@ TEST(ResultList, OrdersByTitleAndRefusesTitlesEqualIgnoringCase) {
     EXPECT_TRUE(list.Add("*S:Zed", "z"));
     EXPECT_TRUE(list.Add("\xC3\x89t\xC3\xA9", "e"));  // Été
     EXPECT_FALSE(list.Add("\xC3\xA9T\xC3\x89", "e2"));
-    EXPECT_TRUE(list.Add("x\xC5\xB8" "es", "y"));    // xŸes
-    EXPECT_FALSE(list.Add("X\xC3\xBF" "es", "y2"));  // Xÿes is the same title
-    EXPECT_TRUE(list.ContainsTitle("X\xC5\xB8" "ES"));
+    EXPECT_TRUE(
+        list.Add("x\xC5\xB8"
+                 "es",
+                 "y"));  // xŸes
+    EXPECT_FALSE(
+        list.Add("X\xC3\xBF"
+                 "es",
+                 "y2"));  // Xÿes is the same title
+    EXPECT_TRUE(
+        list.ContainsTitle("X\xC5\xB8"
+                           "ES"));
     EXPECT_EQ(FoldCase("\xC5\xB8\xC5\x92\xC5\xA0\xC5\xBD"), "\xC3\xBF\xC5\x93\xC5\xA1\xC5\xBE");
     EXPECT_TRUE(list.ContainsTitle("BeTa"));
     ASSERT_EQ(list.Count(), 5u);
-    const char* titles[] = {"*S:Zed", "Alpha", "beta", "x\xC5\xB8" "es", "\xC3\x89t\xC3\xA9"};
+    const char* titles[] = {"*S:Zed", "Alpha", "beta",
+                            "x\xC5\xB8"
+                            "es",
+                            "\xC3\x89t\xC3\xA9"};
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(list[i].title, titles[i]);
     EXPECT_EQ(list[1].address, "a");
     EXPECT_EQ(list[1].address.data()[1], '\0');

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "SearchFixture.h"
-#include "platform/SettingsStore.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/SettingsStore.h"
 #include "platform/WindowLifetime.h"
-#include "support/GuiEnvironment.h"
-#include "support/MainLoopWait.h"
 #include "search/frmSearch.h"
+#include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
 #include "support/RecordingLauncher.h"
 
@@ -188,7 +187,8 @@ TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
     tree = DirectoryTree();
     for (int c = 0; c < 500; ++c) {
         tree.AddCategory("Category " + std::to_string(c));
-        for (int s = 0; s < 200; ++s) tree.AddSite("Site " + std::to_string(s), "https://example.org/" + std::to_string(s));
+        for (int s = 0; s < 200; ++s)
+            tree.AddSite("Site " + std::to_string(s), "https://example.org/" + std::to_string(s));
     }
     frmSearch& form = Show();
     // One fixed step of the scan per slice, so the number of slices does not depend on the speed

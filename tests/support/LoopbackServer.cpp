@@ -135,8 +135,7 @@ void LoopbackServer::Serve(GSocketConnection* connection) {
     }
     const Response response = handler_(request);
     std::string reply = "HTTP/1.1 " + std::to_string(response.status) + (response.status < 400 ? " OK" : " Error") +
-                        "\r\nContent-Type: " + response.contentType +
-                        "\r\nContent-Length: " +
+                        "\r\nContent-Type: " + response.contentType + "\r\nContent-Length: " +
                         std::to_string(response.announcedLength ? response.announcedLength : response.body.size()) +
                         "\r\nConnection: close\r\nCache-Control: no-store\r\n";
     for (const auto& [name, value] : response.headers) reply += name + ": " + value + "\r\n";
@@ -167,14 +166,14 @@ void LoopbackServer::Serve(GSocketConnection* connection) {
 bool MakeSelfSignedCertificate(const std::string& folder) {
     const std::string cert = folder + "cert.pem";
     const std::string key = folder + "key.pem";
-    const char* argv[] = {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
-                          "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                          "-keyout", key.c_str(), "-out", cert.c_str(), nullptr};
+    const char* argv[] = {"openssl", "req",       "-x509", "-newkey",       "rsa:2048", "-nodes",
+                          "-days",   "1",         "-subj", "/CN=127.0.0.1", "-addext",  "subjectAltName=IP:127.0.0.1",
+                          "-keyout", key.c_str(), "-out",  cert.c_str(),    nullptr};
     gint status = -1;
-    const bool ran = g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr,
-                                  static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                           G_SPAWN_STDERR_TO_DEV_NULL),
-                                  nullptr, nullptr, nullptr, nullptr, &status, nullptr);
+    const bool ran = g_spawn_sync(
+        nullptr, const_cast<gchar**>(argv), nullptr,
+        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+        nullptr, nullptr, nullptr, nullptr, &status, nullptr);
     return ran && g_spawn_check_wait_status(status, nullptr);
 }
 

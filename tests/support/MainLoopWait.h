@@ -1,7 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
 #include <glibmm.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -10,8 +10,7 @@ namespace quorvel::test {
 
 // Runs the main loop until done() holds or the deadline passes, and says which. A short tick
 // wakes the loop so that conditions which change with time alone are seen too; nothing spins.
-inline bool RunUntil(const std::function<bool()>& done,
-                     std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
+inline bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
     auto context = Glib::MainContext::get_default();
     const auto end = std::chrono::steady_clock::now() + deadline;
     auto tick = Glib::signal_timeout().connect([] { return true; }, 10);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ToolRun.h"
-#include "search/SearchFixture.h"
 #include "directory/DirectorySource.h"
+#include "search/SearchFixture.h"
 #include "support/TempDir.h"
 
 namespace quorvel {
@@ -33,7 +33,8 @@ TEST_F(SearchTool, PrintsResultsInListOrderThenTheCount) {
     };
     const Case cases[] = {
         {{"bbc"}, "BBC News\thttps://www.bbc.co.uk/news\nBitesize\thttps://www.bbc.co.uk/bitesize\nSites Found: 2\n"},
-        {{"", "--preferred"}, "*P:CNN\thttps://www.cnn.com/\n*P:Wikipedia\thttps://en.wikipedia.org/\nSites Found: 2\n"},
+        {{"", "--preferred"},
+         "*P:CNN\thttps://www.cnn.com/\n*P:Wikipedia\thttps://en.wikipedia.org/\nSites Found: 2\n"},
         {{"acme", "--sponsored", "--preferred"}, "*S:Acme Tools\thttps://www.sponsor.example/\nSites Found: 1\n"},
         {{"news"}, "BBC News\thttps://www.bbc.co.uk/news\nEmpty News Corner\tEmpty News Corner\nSites Found: 2\n"},
     };

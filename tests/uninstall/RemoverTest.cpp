@@ -36,8 +36,12 @@ protected:
         fs::create_directories(prefix + "/bin");
         fs::create_symlink("../lib/quorvel/quorvel", prefix + "/bin/quorvel");
         files.push_back(prefix + "/bin/quorvel");
-        folders = {app, prefix + "/libexec/quorvel", prefix + "/share/applications", prefix + "/share",
-                   prefix + "/lib", prefix + "/libexec"};
+        folders = {app,
+                   prefix + "/libexec/quorvel",
+                   prefix + "/share/applications",
+                   prefix + "/share",
+                   prefix + "/lib",
+                   prefix + "/libexec"};
         WriteLog(StandardLog());
     }
 
@@ -155,8 +159,8 @@ TEST_F(Installed, ALogThatIsNotThePrefixsOwnRemovesNothing) {
         EXPECT_EQ(Remove(log), RemoverStatus::Refused);
         ExpectNothingRemoved();
     }
-    for (const std::string& text : {std::string("FILE ") + app + "/quorvel\n", "PREFIX " + root + "\n" +
-                                                                                 "FILE " + app + "/quorvel\n"}) {
+    for (const std::string& text :
+         {std::string("FILE ") + app + "/quorvel\n", "PREFIX " + root + "\n" + "FILE " + app + "/quorvel\n"}) {
         SCOPED_TRACE(text);
         WriteLog(text);
         EXPECT_EQ(Remove(LogPath()), RemoverStatus::Refused);

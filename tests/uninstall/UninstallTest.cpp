@@ -58,8 +58,10 @@ TEST(Uninstall, DeletesTheShortcutIfThereAndStartsTheRemoverOnTheStoredFolder) {
     desktop.Write("Quorvel.desktop", "[Desktop Entry]\n");
     desktop.Write("Other.desktop", "[Desktop Entry]\n");
     MemorySettings settings;
-    ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionRegistration, kKeyPath,
-                                     ScrambleForSettings("/opt/q/lib/quorvel/").value()).ok());
+    ASSERT_TRUE(
+        settings
+            .SaveSetting(kAppName, kSectionRegistration, kKeyPath, ScrambleForSettings("/opt/q/lib/quorvel/").value())
+            .ok());
     Started started;
     const UninstallSteps steps{settings, desktop.path(), "/opt/q/libexec/quorvel/st6unst", started.start()};
     FinishUninstall(steps);

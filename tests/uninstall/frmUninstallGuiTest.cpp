@@ -19,8 +19,10 @@ protected:
     }
     void SetUp() override {
         desktop.Write("Quorvel.desktop", "[Desktop Entry]\n");
-        ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionRegistration, kKeyPath,
-                                         ScrambleForSettings("/opt/q/lib/quorvel/").value()).ok());
+        ASSERT_TRUE(settings
+                        .SaveSetting(kAppName, kSectionRegistration, kKeyPath,
+                                     ScrambleForSettings("/opt/q/lib/quorvel/").value())
+                        .ok());
         form = std::make_unique<frmUninstall>(services);
         form->desktopFolder = desktop.path();
         form->remover = "/opt/q/libexec/quorvel/st6unst";

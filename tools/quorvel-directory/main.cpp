@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolCommands.h"
 #include "common/ErrorCodes.h"
 #include "common/RegularFile.h"
 #include "common/Result.h"
@@ -13,7 +14,6 @@
 #include "directory/DirectorySource.h"
 #include "directory/Scramble.h"
 #include "platform/AtomicFile.h"
-#include "ToolCommands.h"
 
 namespace {
 
@@ -88,8 +88,8 @@ int Check(const std::string& dir) {
     auto tree = LoadForTool(dir);
     if (!tree) return 1;
     const std::size_t categories = tree->Roots().size();
-    std::cout << tree->Count() << " entries: " << categories << " categories, "
-              << tree->Count() - categories << " sites\n";
+    std::cout << tree->Count() << " entries: " << categories << " categories, " << tree->Count() - categories
+              << " sites\n";
     return 0;
 }
 
