@@ -107,7 +107,9 @@ TEST(DesktopEntry, TheDesktopStartsTheProgramWhateverItsFolderIsCalled) {
             info, nullptr, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
             [](GDesktopAppInfo*, GPid started, gpointer data) { *static_cast<GPid*>(data) = started; }, &pid, &error);
         g_object_unref(info);
-        ASSERT_TRUE(launched) << (error ? error->message : "");
+        const std::string why = error ? error->message : "";
+        g_clear_error(&error);
+        ASSERT_TRUE(launched) << why;
         ASSERT_GT(pid, 0);
         int status = -1;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
