@@ -1,6 +1,7 @@
 # Writes the two desktop entries for the final prefix and installs them (file(INSTALL) adds
-# DESTDIR itself). The program's path goes
-# into Exec quoted by the desktop entry rules, then escaped once more for the key file syntax.
+# DESTDIR itself). The program's path goes into Exec quoted by the desktop entry rules, then
+# escaped once more for the key file syntax. GIO looks for the program named first in Exec before
+# it expands the field codes, so a path holding '%' (written "%%") is started through env.
 set(_exec_quorvel "${QUORVEL_PREFIX}/${QUORVEL_BINDIR}/quorvel")
 set(_exec_uninstall "${QUORVEL_PREFIX}/${QUORVEL_INSTALL_APPDIR}/uninstall-quorvel")
 foreach(var _exec_quorvel _exec_uninstall)
@@ -9,8 +10,12 @@ foreach(var _exec_quorvel _exec_uninstall)
   string(REPLACE "\"" "\\\\\"" value "${value}")
   string(REPLACE "`" "\\\\`" value "${value}")
   string(REPLACE "$" "\\\\$" value "${value}")
+  string(FIND "${value}" "%" _percent)
   string(REPLACE "%" "%%" value "${value}")
   set(${var} "\"${value}\"")
+  if(_percent GREATER -1)
+    set(${var} "env ${${var}}")
+  endif()
 endforeach()
 set(QUORVEL_EXEC "${_exec_quorvel}")
 set(QUORVEL_UNINSTALL_EXEC "${_exec_uninstall}")

@@ -42,6 +42,9 @@ std::string ReadmeDisplayText(const std::string& appFolder) {
         if (text[i] == '\r') {
             lines += '\n';
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (text[i] == '\0') {
+            // A text box holds no NUL: it would refuse the whole text.
+            lines += "\uFFFD";
         } else {
             lines += text[i];
         }

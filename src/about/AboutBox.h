@@ -17,8 +17,12 @@ namespace quorvel {
 [[nodiscard]] Result<std::string> FileText(const std::string& path);
 
 // What Text1 shows for the application folder's readme.txt: its Windows-1252 text in UTF-8 with
-// CR LF (and a lone CR) as one line break, or, when it cannot be read, one line saying why.
+// CR LF (and a lone CR) as one line break and a NUL byte as U+FFFD, the replacement character,
+// or, when it cannot be read, one line saying why.
 [[nodiscard]] std::string ReadmeDisplayText(const std::string& appFolder);
+
+// The readme's width in characters, which Text1 shows without breaking a line.
+inline constexpr int kReadmeColumns = 78;
 
 // Text2: the role headings, padded with spaces into two columns of kRoleColumn characters.
 inline constexpr int kRoleColumn = 26;

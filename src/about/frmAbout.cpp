@@ -33,9 +33,16 @@ frmAbout::frmAbout(Services& services, int year)
 
     Text1.set_monospace(true);
     Text1.set_editable(false);
-    Text1.set_wrap_mode(Gtk::WRAP_WORD);
+    // Lines break only where the readme breaks them; a word wider than the box breaks too,
+    // rather than widening the box past the screen.
+    Text1.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     Text1.get_buffer()->set_text(ReadmeDisplayText(services_.appFolder));
+    connections_.push_back(Text1.signal_style_updated().connect(sigc::mem_fun(*this, &frmAbout::FitText1)));
+    FitText1();
     text1Scroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+    // A scroll bar that is always drawn, as a text box's is: an overlay one shows only while
+    // the pointer moves over the text, and the text looks complete when it is cut off.
+    text1Scroll_.set_overlay_scrolling(false);
     text1Scroll_.set_shadow_type(Gtk::SHADOW_IN);
     text1Scroll_.set_size_request(-1, 180);
     text1Scroll_.add(Text1);
@@ -92,8 +99,18 @@ frmAbout::frmAbout(Services& services, int year)
     layout_.pack_start(buttons_, Gtk::PACK_SHRINK);
     get_content_area()->pack_start(layout_, Gtk::PACK_EXPAND_WIDGET);
     get_content_area()->show_all();
-    set_default_size(560, -1);
     cmdOK.grab_focus();
+}
+
+void frmAbout::FitText1() {
+    // As wide as the readme's columns in Text1's own font, measured again whenever the font
+    // changes; the box takes its width from this.
+    auto layout = Text1.create_pango_layout(std::string(kReadmeColumns, '0'));
+    int width = 0, height = 0;
+    layout->get_pixel_size(width, height);
+    // One pixel more: a line exactly as wide as the text is not broken, but the rounding to
+    // whole pixels could make it look wider.
+    Text1.set_size_request(width + 1 + Text1.get_left_margin() + Text1.get_right_margin(), -1);
 }
 
 frmAbout::~frmAbout() {

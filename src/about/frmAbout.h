@@ -49,6 +49,7 @@ private:
         LinkLabelState state;
         bool pressedInside = false;
     };
+    void FitText1();
     void Restyle(Link& link);
     void BindLink(Link& link);
     bool PlaceCredit(Gtk::Widget* widget, Gdk::Rectangle& allocation);

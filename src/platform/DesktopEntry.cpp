@@ -41,6 +41,11 @@ std::string QuoteExecArgument(const std::string& argument) {
     return quoted;
 }
 
+std::string ExecLine(const std::string& program) {
+    const std::string quoted = QuoteExecArgument(program);
+    return program.find('%') == std::string::npos ? quoted : "env " + quoted;
+}
+
 Status MakeShortcut(const std::string& target, const std::string& folder, const std::string& name,
                     const std::string& icon) {
     const std::string dir = ResolveShortcutFolder(folder);
@@ -58,7 +63,7 @@ Status MakeShortcut(const std::string& target, const std::string& folder, const 
     set(G_KEY_FILE_DESKTOP_KEY_VERSION, "1.0");
     set(G_KEY_FILE_DESKTOP_KEY_NAME, name);
     set(G_KEY_FILE_DESKTOP_KEY_COMMENT, "Browse the web through a curated directory of sites");
-    set(G_KEY_FILE_DESKTOP_KEY_EXEC, QuoteExecArgument(target));
+    set(G_KEY_FILE_DESKTOP_KEY_EXEC, ExecLine(target));
     // GKeyFile escapes a tab only at the start of a value; the desktop entry rules allow no
     // control character anywhere, and "\\t" is their escape for it.
     gchar* exec = g_key_file_get_value(entry, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);

@@ -19,6 +19,12 @@ namespace quorvel {
 // The key file's own string escapes come on top when the entry is written.
 [[nodiscard]] std::string QuoteExecArgument(const std::string& argument);
 
+// The Exec value that starts program: the quoted program alone, or, when its path holds a '%',
+// "env" and the quoted program. GIO looks for the program named first in Exec before it expands
+// the field codes, so a path written with "%%" is never found there; env, found in PATH, is.
+//   ExecLine("/opt/q/quorvel") == "/opt/q/quorvel";  ExecLine("/x/100%/q") == "env /x/100%%/q"
+[[nodiscard]] std::string ExecLine(const std::string& program);
+
 // Creates or replaces folder/name.desktop, which starts target (written as a key file by GKeyFile
 // and replaced atomically). Errors are returned, and callers that must ignore them, do.
 Status MakeShortcut(const std::string& target, const std::string& folder, const std::string& name,

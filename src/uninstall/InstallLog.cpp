@@ -23,6 +23,11 @@ bool IsInsidePrefix(std::string_view path, std::string_view prefix) {
     return path.size() > prefix.size() + 1 && path.substr(0, prefix.size()) == prefix && path[prefix.size()] == '/';
 }
 
+bool IsPrefixOrAbove(std::string_view path, std::string_view prefix) {
+    if (!IsNormalAbsolutePath(path) || !IsNormalAbsolutePath(prefix) || path == "/") return false;
+    return path == prefix || IsInsidePrefix(prefix, path);
+}
+
 Result<InstallLog> ParseInstallLog(std::string_view text) {
     InstallLog log;
     int lineNumber = 0;
@@ -48,8 +53,15 @@ Result<InstallLog> ParseInstallLog(std::string_view text) {
             log.prefix = path;
             continue;
         }
-        if (keyword != "FILE" && keyword != "DIR") return refuse("unknown entry " + std::string(keyword));
+        if (keyword != "FILE" && keyword != "DIR" && keyword != "PREFIXDIR") {
+            return refuse("unknown entry " + std::string(keyword));
+        }
         if (log.prefix.empty()) return refuse("an entry before PREFIX");
+        if (keyword == "PREFIXDIR") {
+            if (!IsPrefixOrAbove(path, log.prefix)) return refuse("neither the prefix nor above it: " + path);
+            log.prefixFolders.push_back(path);
+            continue;
+        }
         if (!IsInsidePrefix(path, log.prefix)) return refuse("outside the prefix " + log.prefix + ": " + path);
         (keyword == "FILE" ? log.files : log.folders).push_back(path);
     }

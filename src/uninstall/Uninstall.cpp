@@ -36,7 +36,8 @@ void FinishUninstall(const UninstallSteps& steps) {
             (void)g_remove(shortcut.c_str());
         }
     }
-    if (steps.start) (void)steps.start(RemoverArguments(steps.remover, StoredProgramFolder(steps.settings)));
+    const std::string folder = steps.ownFolder.empty() ? StoredProgramFolder(steps.settings) : steps.ownFolder;
+    if (steps.start) (void)steps.start(RemoverArguments(steps.remover, folder));
 }
 
 }  // namespace quorvel

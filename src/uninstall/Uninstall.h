@@ -34,10 +34,14 @@ struct UninstallSteps {
     std::string remover;
     // Starts a program from an argument vector, without a shell and without waiting.
     std::function<Status(const std::vector<std::string>&)> start;
+    // The installation to remove: empty for the stored folder ("Path", which the main program
+    // wrote from its own folder), or Uninstall Quorvel's own application folder, which holds
+    // the log of the installation it belongs to whichever installation ran last.
+    std::string ownFolder = {};
 };
 
 // The steps after Yes and after the other windows are gone: delete the desktop shortcut if it
-// is there, and start the remover on the stored folder's log.
+// is there, and start the remover on the log of the installation's folder.
 void FinishUninstall(const UninstallSteps& steps);
 
 }  // namespace quorvel

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     app->signal_activate().connect([&] {
         quorvel::UseProgramIcon(services.appFolder);
         form = std::make_unique<quorvel::frmUninstall>(services);
+        // Whichever installation ran last and wrote "Path", this one removes its own.
+        form->ownFolder = services.appFolder;
         // No other window to unload: the procedure goes straight on.
         form->Load(nullptr);
     });

@@ -23,7 +23,7 @@ void frmUninstall::Load(UnloadOthers unloadOthers) {
     }
     auto finish = [this] {
         auto start = [this](const std::vector<std::string>& argv) { return services_.launcher.StartProgram(argv); };
-        FinishUninstall(UninstallSteps{services_.settings, desktopFolder, remover, start});
+        FinishUninstall(UninstallSteps{services_.settings, desktopFolder, remover, start, ownFolder});
         endProcess();
     };
     if (unloadOthers) {

@@ -27,6 +27,9 @@ public:
     std::function<void()> endProcess;  // default: end at once, nothing else runs
     std::string desktopFolder;
     std::string remover;
+    // Uninstall Quorvel sets its own application folder: it removes the installation it belongs
+    // to. Empty in the main program, which removes the folder "Path" names, its own.
+    std::string ownFolder;
 
 private:
     Services& services_;

@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
                      "Removes the files and emptied folders that the installation log lists.\n";
         return 2;
     }
-    return static_cast<int>(quorvel::RemoveInstallation(argv[2], quorvel::config::kInstallAppDir, std::cerr));
+    return static_cast<int>(quorvel::RemoveInstallation(
+        argv[2], {quorvel::config::kInstallAppDir, quorvel::config::kInstallRemover}, std::cerr));
 }

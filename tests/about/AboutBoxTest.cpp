@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include "QuorvelConfig.h"
 #include "support/TempDir.h"
@@ -27,6 +28,26 @@ TEST(ReadmeDisplayText, ShowsWindows1252TextWithItsLineBreaks) {
     // "Café – 5 €" with curly quotes, CR LF line ends, a lone CR and an undefined byte (0x81).
     dir.Write("readme.txt", "Caf\xE9 \x96 5 \x80\r\n\x93quoted\x94\r\nold\rmac\r\n\x81");
     EXPECT_EQ(ReadmeDisplayText(dir.path()), "Caf\u00e9 \u2013 5 \u20ac\n\u201cquoted\u201d\nold\nmac\n\u0081");
+}
+
+TEST(ReadmeDisplayText, ShowsANulByteAsAReplacementCharacter) {
+    test::TempDir dir;
+    dir.Write("readme.txt", std::string("one\0two\r\n\0", 10));
+    EXPECT_EQ(ReadmeDisplayText(dir.path()), "one\uFFFDtwo\n\uFFFD");
+}
+
+TEST(ShippedReadme, SaysWhereEachUsersHomePageIsAndKeepsToTheBoxsColumns) {
+    auto text = FileText(std::string(QUORVEL_APP_DIR) + "/readme.txt");
+    ASSERT_TRUE(text) << text.error().text();
+    const std::string& readme = text.value();
+    EXPECT_NE(readme.find("~/.local/share/quorvel/home.htm"), std::string::npos) << readme;
+    EXPECT_EQ(readme.find("home.htm in the program folder"), std::string::npos) << readme;
+    std::size_t start = 0;
+    while (start < readme.size()) {
+        const std::size_t end = std::min(readme.find("\r\n", start), readme.size());
+        EXPECT_LE(end - start, static_cast<std::size_t>(kReadmeColumns)) << readme.substr(start, end - start);
+        start = end + 2;
+    }
 }
 
 TEST(ReadmeDisplayText, SaysWhyAReadmeCannotBeRead) {

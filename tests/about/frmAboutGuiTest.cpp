@@ -128,6 +128,74 @@ TEST_F(AboutBoxTest, ShowsTheReadmeTheCreditsAndTheTexts) {
     EXPECT_GT(y(box->Picture3), 0);  // under "Created By:", not over it
 }
 
+TEST_F(AboutBoxTest, ANulByteInTheReadmeShowsAsAReplacementCharacter) {
+    dir.Write("readme.txt", std::string("before\0after\r\n", 14));
+    auto box = Open();
+    EXPECT_EQ(box->Text1.get_buffer()->get_text(), "before\uFFFDafter\n");
+}
+
+// Display lines that the buffer line holding text is wrapped into.
+int DisplayLines(Gtk::TextView& view, const std::string& text) {
+    auto buffer = view.get_buffer();
+    Gtk::TextIter line = buffer->begin();
+    if (!line.forward_search(text, Gtk::TEXT_SEARCH_TEXT_ONLY, line, line)) return -1;
+    line.set_line_offset(0);
+    Gtk::TextIter end = line;
+    end.forward_to_line_end();
+    int count = 1;
+    while (view.forward_display_line(line) && line < end) ++count;
+    return count;
+}
+
+TEST_F(AboutBoxTest, TheTextShowsTheReadmesColumnsAndScrollsAndALongWordCannotWidenTheBox) {
+    std::string readme;
+    const std::string ruler = [] {
+        std::string r;
+        for (int i = 0; i < kReadmeColumns; ++i) r += static_cast<char>('0' + (i + 1) % 10);
+        return r;
+    }();
+    const std::string words = "A readme line of ordinary words, as long as the readme lines may be: seventy-8";
+    ASSERT_EQ(words.size(), static_cast<std::size_t>(kReadmeColumns));
+    readme += ruler + "\r\n" + words + "\r\n";
+    for (int i = 0; i < 60; ++i) readme += "line " + std::to_string(i) + "\r\n";
+    dir.Write("readme.txt", readme);
+    auto box = Open();
+    ASSERT_TRUE(RunUntil([&box] { return box->Text1.get_allocated_width() > 1; }));
+    Settle();
+    const int width = box->get_allocated_width();
+    const int height = box->get_allocated_height();
+    EXPECT_EQ(DisplayLines(box->Text1, ruler), 1);
+    EXPECT_EQ(DisplayLines(box->Text1, words), 1);
+    // Not much wider than the readme's columns either.
+    auto layout = box->Text1.create_pango_layout(ruler + "0000");
+    int text = 0, textHeight = 0;
+    layout->get_pixel_size(text, textHeight);
+    EXPECT_LT(box->Text1.get_allocated_width(), text);
+
+    // More text than the box shows: a vertical scroll bar that is there, not one that appears
+    // only while the pointer moves over it.
+    auto* scroll = dynamic_cast<Gtk::ScrolledWindow*>(box->Text1.get_parent());
+    ASSERT_NE(scroll, nullptr);
+    auto adjustment = scroll->get_vadjustment();
+    EXPECT_GT(adjustment->get_upper(), adjustment->get_page_size());
+    EXPECT_FALSE(scroll->get_overlay_scrolling());
+    ASSERT_NE(scroll->get_vscrollbar(), nullptr);
+    EXPECT_TRUE(scroll->get_vscrollbar()->get_mapped());
+    EXPECT_GT(scroll->get_vscrollbar()->get_allocated_width(), 1);
+    box.reset();
+
+    // One unbroken word far wider than the screen wraps inside the same box.
+    const std::string word(2000, 'w');
+    dir.Write("readme.txt", word + "\r\n" + readme);
+    box = Open();
+    Settle();
+    EXPECT_EQ(box->get_allocated_width(), width);
+    EXPECT_EQ(box->get_allocated_height(), height);
+    EXPECT_GT(DisplayLines(box->Text1, word), 1);
+    EXPECT_EQ(DisplayLines(box->Text1, words), 1);
+    EXPECT_LE(width, box->get_screen()->get_width());
+}
+
 TEST_F(AboutBoxTest, AMissingReadmeStillOpensTheBoxAndSaysWhy) {
     auto box = Open();
     EXPECT_EQ(box->Text1.get_buffer()->get_text().substr(0, 35), "readme.txt could not be read (53 : ");

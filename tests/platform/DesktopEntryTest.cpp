@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <gio/gdesktopappinfo.h>
 #include <glib.h>
+#include <glib/gstdio.h>
+#include <sys/wait.h>
 
 #include "platform/AppFolder.h"
 #include "platform/DesktopEntry.h"
@@ -27,6 +30,8 @@ TEST(DesktopEntry, QuotesExecArgumentsByTheDesktopEntryRules) {
         {"/x/it's/q", "\"/x/it's/q\""},
     };
     for (const auto& [argument, expected] : cases) EXPECT_EQ(QuoteExecArgument(argument), expected) << argument;
+    EXPECT_EQ(ExecLine("/opt/q dir/quorvel"), "\"/opt/q dir/quorvel\"");
+    EXPECT_EQ(ExecLine("/x/100% sure/q"), "env \"/x/100%% sure/q\"");
 }
 
 TEST(DesktopEntry, MakesAnEntryInTheGivenFolder) {
@@ -82,6 +87,35 @@ TEST(DesktopEntry, OddFolderNamesStayOneValidExecLine) {
         }
     }
     g_free(validator);
+}
+
+TEST(DesktopEntry, TheDesktopStartsTheProgramWhateverItsFolderIsCalled) {
+    // GIO checks the program named in Exec before it expands the field codes, so a '%' in the
+    // folder's name once made an entry that validated but that GIO would not start.
+    for (const std::string folder : {"plain", "100% sure", "a%b", "it's \"$HOME\""}) {
+        SCOPED_TRACE(folder);
+        test::TempDir dir;
+        const std::string program = dir.Write(folder + "/quorvel", "#!/bin/sh\necho started > \"$0.ran\"\n");
+        ASSERT_EQ(g_chmod(program.c_str(), 0755), 0);
+        ASSERT_TRUE(MakeShortcut(program, dir.path() + "desk", "Quorvel").ok());
+        const std::string entry = dir.path() + "desk/Quorvel.desktop";
+        GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
+        ASSERT_NE(info, nullptr) << dir.Read("desk/Quorvel.desktop");
+        GPid pid = 0;
+        GError* error = nullptr;
+        const bool launched = g_desktop_app_info_launch_uris_as_manager(
+            info, nullptr, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
+            [](GDesktopAppInfo*, GPid started, gpointer data) { *static_cast<GPid*>(data) = started; }, &pid, &error);
+        g_object_unref(info);
+        const std::string why = error ? error->message : "";
+        g_clear_error(&error);
+        ASSERT_TRUE(launched) << why;
+        ASSERT_GT(pid, 0);
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(dir.Read(folder + "/quorvel.ran"), "started\n");
+    }
 }
 
 }  // namespace

@@ -79,11 +79,14 @@ TEST_F(UninstallForm, YesUnloadsTheOtherWindowsFirstThenRemovesTheShortcutAndSta
     EXPECT_EQ(dialogs.shown().size(), 1u);  // no other message, whatever failed
 }
 
-TEST_F(UninstallForm, TheSeparateProgramHasNoOtherWindowToWaitFor) {
+TEST_F(UninstallForm, TheSeparateProgramRemovesItsOwnInstallationWithNoOtherWindowToWaitFor) {
+    // "Path" names the installation that ran last, not this one.
     dialogs.AnswerMsgBox(MsgResult::Yes);
+    form->ownFolder = "/opt/b/lib/quorvel/";
+    form->remover = "/opt/b/libexec/quorvel/st6unst";
     form->Load(nullptr);
-    EXPECT_EQ(events.size(), 2u);
-    EXPECT_EQ(events.back(), "end");
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "start /opt/b/libexec/quorvel/st6unst -n /opt/b/lib/quorvel/St6unst.log", "end"}));
     EXPECT_FALSE(ShortcutThere());
 }
 

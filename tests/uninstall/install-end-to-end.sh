@@ -3,7 +3,8 @@
 # Arguments: CMAKE BUILD-DIR APP-ID APP-FOLDER REMOVER-FOLDER (the last two relative to the prefix).
 set -euo pipefail
 cmake=$1 build=$2 appid=$3 appdir=$4 removerdir=$5
-tmp=$(mktemp -d)
+# Without links, as the installation log records the prefix.
+tmp=$(cd "$(mktemp -d)" && pwd -P)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # Runs a program that needs the display. Xvfb resets when its last client has gone, and a
@@ -75,6 +76,33 @@ cmp -s "$XDG_DATA_HOME/quorvel/home.htm" "$app/home.htm" || fail "per-user home.
 
 echo mine >"$app/notes.txt"
 logged_files "$log" >"$tmp/logged"
+
+echo "== A second installation, in folders the install creates, removed by its own uninstaller"
+# ';' is CMake's list separator; '%' starts a field code in a desktop entry's Exec.
+other="$tmp/made/by;install/q%1"
+"$cmake" --install "$build" --prefix "$other" >/dev/null
+olog="$other/$appdir/St6unst.log"
+grep -qFx "PREFIX $other" "$olog" || fail "the log does not record a prefix holding ';': $(head -3 "$olog")"
+diff <(find "$other" -type f -o -type l | grep -v '/St6unst.log$' | sort) <(logged_files "$olog" | sort) ||
+  fail "the log and the files installed under a prefix holding ';' differ"
+for d in "$tmp/made" "$tmp/made/by;install" "$other"; do
+  grep -qFx "PREFIXDIR $d" "$olog" || fail "the log does not list the created prefix folder $d"
+done
+desktop-file-validate "$other/share/applications/$appid.desktop" "$other/share/applications/$appid.Uninstall.desktop"
+# GIO starts the entry (answered No, the uninstaller ends at once).
+QUORVEL_TEST_UNINSTALL_ANSWER=No gio launch "$other/share/applications/$appid.Uninstall.desktop" ||
+  fail "GIO does not start the uninstall entry of a prefix holding '%'"
+# "Path" names the first installation, the one that ran; this uninstaller removes its own.
+cp "$home/Desktop/Quorvel.desktop" "$tmp/shortcut"
+QUORVEL_TEST_UNINSTALL_ANSWER=Yes on_display timeout 30 "$other/$appdir/uninstall-quorvel"
+for _ in $(seq 1 100); do [ -e "$tmp/made" ] || break; sleep 0.1; done
+[ ! -e "$tmp/made" ] || fail "the second installation is not removed whole: $(find "$tmp/made")"
+[ -f "$log" ] || fail "the second installation's uninstaller removed the first one's log"
+while IFS= read -r f; do
+  [ -e "$f" ] || [ -L "$f" ] || fail "the second installation's uninstaller removed $f"
+done <"$tmp/logged"
+# The desktop shortcut is the one both installations share: the first one's test needs it back.
+cp "$tmp/shortcut" "$home/Desktop/Quorvel.desktop"
 echo "== Uninstall, answered No"
 QUORVEL_TEST_UNINSTALL_ANSWER=No on_display timeout 30 "$app/uninstall-quorvel"
 sleep 1
