@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/Cp1252.h"
+#include "common/OneLine.h"
 #include "homepage/HomePageWriter.h"
 
 namespace quorvel {
@@ -20,12 +21,21 @@ std::size_t CharacterCount(std::string_view text) {
 
 bool OnlyBlanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+// An answer goes into one line of home.htm: a line break typed or pasted into the box becomes a
+// blank, as in the editor's own boxes.
+std::optional<std::string> AskOneLine(Dialogs& dialogs, const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) {
+    std::optional<std::string> answer = dialogs.InputBox(prompt, title, defaultText);
+    if (answer) *answer = OneLine(*answer);
+    return answer;
+}
+
 // Asks until the user gives a name with something besides blanks; nullopt when he gives up.
 std::optional<std::string> AskName(Dialogs& dialogs) {
     while (true) {
         std::optional<std::string> answer =
-            dialogs.InputBox("Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email",
-                             "New Site Name", "");
+            AskOneLine(dialogs, "Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email",
+                       "New Site Name", "");
         if (!answer || answer->empty()) return std::nullopt;
         if (!OnlyBlanks(*answer)) return answer;
         if (dialogs.MsgBox("You did not enter a valid site name.  Do you wish to try again?", MsgButtons::YesNo,
@@ -38,7 +48,8 @@ std::optional<std::string> AskName(Dialogs& dialogs) {
 // Asks until the answer looks like an address; Cancel asks again, as the refusal does.
 std::string AskAddress(Dialogs& dialogs) {
     while (true) {
-        std::optional<std::string> answer = dialogs.InputBox(
+        std::optional<std::string> answer = AskOneLine(
+            dialogs,
             "Please enter the site URL for the web page you wish to add.\n\nExample: https://www.wikipedia.org/",
             "New Site URL", "http://");
         if (answer && !answer->empty() && *answer != "http://" && CharacterCount(*answer) >= 7) return *answer;
