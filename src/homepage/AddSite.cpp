@@ -5,6 +5,7 @@
 
 #include "common/Cp1252.h"
 #include "common/OneLine.h"
+#include "homepage/HomePageReading.h"
 #include "homepage/HomePageWriter.h"
 
 namespace quorvel {
@@ -113,6 +114,18 @@ bool PageFileExists(const std::string& path) {
 }
 
 void TellPageNotRead(Dialogs& dialogs, const std::string& path) {
+    // Trying again does not help a page that is too large to be read: say so instead.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kLargestHomePage) {
+        dialogs.MsgBox("The home page file \"" + path + "\" is too large to be read: it holds " +
+                           std::to_string(size >> 20) + " MB, and the editor reads pages of up to " +
+                           std::to_string(kLargestHomePage >> 20) +
+                           " MB.\n\nIt is left as it is: nothing is written to it. A page that the editor "
+                           "writes holds about 15 KB.",
+                       MsgButtons::OK, MsgIcon::Exclamation, "Home Page Not Read");
+        return;
+    }
     dialogs.MsgBox("The home page file \"" + path +
                        "\" could not be read.\n\nIt is left as it is: nothing is written to it until it "
                        "has been read again. Please try again in a moment.",

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "HomePageDocumentFakes.h"
 #include "homepage/AddSite.h"
+#include "homepage/HomePageReading.h"
 #include "homepage/HomePageWriter.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -183,6 +185,25 @@ TEST(AddSite, ThePopupAddsThePageOnViewAndWritesIt) {
     dialogs.AnswerInputBox("https://typed.example/");
     ASSERT_TRUE(AddCurrentPageToCategory(m, 0, "Search", dialogs, dir.path(), host).added);
     EXPECT_EQ(m.Sites[0][0], (HomeSite{"https://typed.example/", "Named"}));
+}
+
+// Trying again does not help a page too large to be read: the message says why instead.
+TEST(AddSite, APageTooLargeToBeReadIsNamedSo) {
+    test::TempDir dir;
+    const std::string small = dir.Write("home.htm", "<HTML>");
+    const std::string huge = dir.Write("huge.htm", "<HTML>");
+    std::filesystem::resize_file(huge, kLargestHomePage + (std::uintmax_t{1} << 20));
+    Answers dialogs;
+    TellPageNotRead(dialogs, small);
+    TellPageNotRead(dialogs, huge);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Home Page Not Read");
+    EXPECT_NE(dialogs.shown()[0].text.find("try again"), std::string::npos);
+    EXPECT_EQ(dialogs.shown()[1].title, "Home Page Not Read");
+    EXPECT_EQ(dialogs.shown()[1].text, "The home page file \"" + huge +
+                                           "\" is too large to be read: it holds 65 MB, and the editor reads pages "
+                                           "of up to 64 MB.\n\nIt is left as it is: nothing is written to it. A page "
+                                           "that the editor writes holds about 15 KB.");
 }
 
 }  // namespace
