@@ -102,8 +102,19 @@ void HiddenWebView::Reset() {
     view_ = nullptr;
 }
 
-void HiddenWebView::Prepare(const std::string& path, std::function<void(Status)> loaded) {
+void HiddenWebView::Prepare(const std::string& path, std::function<void(Status)> loaded, Layout layout) {
     if (!view_) CreateView();
+    // A root without a box leaves every element without one: nothing is styled or laid out. As
+    // the user's style with priority it outranks whatever the page says.
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
+    webkit_user_content_manager_remove_all_style_sheets(content);
+    if (layout == Layout::Parsed) {
+        WebKitUserStyleSheet* sheet =
+            webkit_user_style_sheet_new(":root { display: none !important; }", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                        WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+        webkit_user_content_manager_add_style_sheet(content, sheet);
+        webkit_user_style_sheet_unref(sheet);
+    }
     loaded_ = std::move(loaded);
     loadingPath_ = path;
     loadFailed_ = false;
@@ -123,13 +134,14 @@ std::string FileUri(const std::string& path) {
 
 }  // namespace
 
-void HiddenWebView::LoadFile(const std::string& path, std::function<void(Status)> loaded) {
-    Prepare(path, std::move(loaded));
+void HiddenWebView::LoadFile(const std::string& path, std::function<void(Status)> loaded, Layout layout) {
+    Prepare(path, std::move(loaded), layout);
     webkit_web_view_load_uri(view_, FileUri(path).c_str());
 }
 
-void HiddenWebView::LoadHtml(std::string_view html, const std::string& path, std::function<void(Status)> loaded) {
-    Prepare(path, std::move(loaded));
+void HiddenWebView::LoadHtml(std::string_view html, const std::string& path, std::function<void(Status)> loaded,
+                             Layout layout) {
+    Prepare(path, std::move(loaded), layout);
     GBytes* bytes = g_bytes_new(html.data(), html.size());
     // Read as the file itself would be: in the default charset unless the page names its own.
     const char* encoding = options_.defaultCharset.empty() ? nullptr : options_.defaultCharset.c_str();

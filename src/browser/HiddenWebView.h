@@ -25,6 +25,11 @@ public:
         bool pageScripts = false;
     };
 
+    // How a load treats the page. Full: laid out as it would be shown. Parsed: only parsed into
+    // its document, which takes a fraction of the time for a large page; its elements then have
+    // no boxes, so innerText is the text as the file has it.
+    enum class Layout { Full, Parsed };
+
     HiddenWebView();
     explicit HiddenWebView(Options options);
     ~HiddenWebView();
@@ -34,9 +39,10 @@ public:
     // Loads the file at path (absolute). loaded runs once the load has ended: Ok, or the
     // reason the file could not be loaded. Call Reset before loading again while a load is in
     // progress.
-    void LoadFile(const std::string& path, std::function<void(Status)> loaded);
+    void LoadFile(const std::string& path, std::function<void(Status)> loaded, Layout layout = Layout::Full);
     // Loads html as if it were the file at path (the page's addresses are relative to it).
-    void LoadHtml(std::string_view html, const std::string& path, std::function<void(Status)> loaded);
+    void LoadHtml(std::string_view html, const std::string& path, std::function<void(Status)> loaded,
+                  Layout layout = Layout::Full);
 
     // Evaluates script in the page that has loaded, in the script world named world, and hands
     // its value, which must be a string, to done.
@@ -52,7 +58,7 @@ public:
 
 private:
     void CreateView();
-    void Prepare(const std::string& path, std::function<void(Status)> loaded);
+    void Prepare(const std::string& path, std::function<void(Status)> loaded, Layout layout);
     void LoadEnded(Status status);
     friend struct HiddenWebViewCallbacks;
 

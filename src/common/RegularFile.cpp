@@ -31,9 +31,9 @@ private:
     int fd_;
 };
 
-}  // namespace
-
-Result<std::string> ReadRegularFile(const std::string& path, std::size_t limit) {
+// Reads the regular file at path up to limit bytes. A larger file fails unless cut is given;
+// then its first limit bytes are read and *cut says so.
+Result<std::string> ReadUpTo(const std::string& path, std::size_t limit, bool* cut) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever. What the
     // file is, is only known after the open; checking before it would race with a swap.
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -44,8 +44,12 @@ Result<std::string> ReadRegularFile(const std::string& path, std::size_t limit) 
     struct stat info {};
     if (fstat(file.get(), &info) != 0) return AccessError(path, std::strerror(errno));
     if (!S_ISREG(info.st_mode)) return AccessError(path, "not a regular file");
-    const auto size = static_cast<std::size_t>(info.st_size);
-    if (size > limit) return AccessError(path, "the file is larger than " + std::to_string(limit) + " bytes");
+    if (cut) *cut = false;
+    auto size = static_cast<std::size_t>(info.st_size);
+    if (size > limit) {
+        if (!cut) return AccessError(path, "the file is larger than " + std::to_string(limit) + " bytes");
+        size = limit;
+    }
 
     std::string data;
     data.resize(size);
@@ -59,6 +63,10 @@ Result<std::string> ReadRegularFile(const std::string& path, std::size_t limit) 
                 if (more == 0) break;
                 if (more < 0 && errno == EINTR) continue;
                 if (more < 0) return AccessError(path, std::strerror(errno));
+                if (cut) {
+                    *cut = true;
+                    break;
+                }
                 return AccessError(path, "the file is larger than " + std::to_string(limit) + " bytes");
             }
             data.resize(std::min(limit, data.size() + 65536));
@@ -73,6 +81,19 @@ Result<std::string> ReadRegularFile(const std::string& path, std::size_t limit) 
     }
     data.resize(done);
     return data;
+}
+
+}  // namespace
+
+Result<std::string> ReadRegularFile(const std::string& path, std::size_t limit) {
+    return ReadUpTo(path, limit, nullptr);
+}
+
+Result<std::string> ReadStartOfRegularFile(const std::string& path, std::size_t limit, bool& whole) {
+    bool cut = false;
+    Result<std::string> read = ReadUpTo(path, limit, &cut);
+    whole = !cut;
+    return read;
 }
 
 }  // namespace quorvel

@@ -19,4 +19,8 @@ inline constexpr std::size_t kRegularFileLimit = std::size_t{256} << 20;
 // than limit bytes.
 [[nodiscard]] Result<std::string> ReadRegularFile(const std::string& path, std::size_t limit = kRegularFileLimit);
 
+// At most the first limit bytes of the regular file at path; whole says whether that is all of
+// it. The errors are those of ReadRegularFile, less the one for a large file.
+[[nodiscard]] Result<std::string> ReadStartOfRegularFile(const std::string& path, std::size_t limit, bool& whole);
+
 }  // namespace quorvel

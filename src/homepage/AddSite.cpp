@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "common/Cp1252.h"
+#include "common/OneLine.h"
+#include "homepage/HomePageReading.h"
 #include "homepage/HomePageWriter.h"
 
 namespace quorvel {
@@ -20,12 +22,21 @@ std::size_t CharacterCount(std::string_view text) {
 
 bool OnlyBlanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+// An answer goes into one line of home.htm: a line break typed or pasted into the box becomes a
+// blank, as in the editor's own boxes.
+std::optional<std::string> AskOneLine(Dialogs& dialogs, const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) {
+    std::optional<std::string> answer = dialogs.InputBox(prompt, title, defaultText);
+    if (answer) *answer = OneLine(*answer);
+    return answer;
+}
+
 // Asks until the user gives a name with something besides blanks; nullopt when he gives up.
 std::optional<std::string> AskName(Dialogs& dialogs) {
     while (true) {
         std::optional<std::string> answer =
-            dialogs.InputBox("Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email",
-                             "New Site Name", "");
+            AskOneLine(dialogs, "Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email",
+                       "New Site Name", "");
         if (!answer || answer->empty()) return std::nullopt;
         if (!OnlyBlanks(*answer)) return answer;
         if (dialogs.MsgBox("You did not enter a valid site name.  Do you wish to try again?", MsgButtons::YesNo,
@@ -38,7 +49,8 @@ std::optional<std::string> AskName(Dialogs& dialogs) {
 // Asks until the answer looks like an address; Cancel asks again, as the refusal does.
 std::string AskAddress(Dialogs& dialogs) {
     while (true) {
-        std::optional<std::string> answer = dialogs.InputBox(
+        std::optional<std::string> answer = AskOneLine(
+            dialogs,
             "Please enter the site URL for the web page you wish to add.\n\nExample: https://www.wikipedia.org/",
             "New Site URL", "http://");
         if (answer && !answer->empty() && *answer != "http://" && CharacterCount(*answer) >= 7) return *answer;
@@ -102,6 +114,18 @@ bool PageFileExists(const std::string& path) {
 }
 
 void TellPageNotRead(Dialogs& dialogs, const std::string& path) {
+    // Trying again does not help a page that is too large to be read: say so instead.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kLargestHomePage) {
+        dialogs.MsgBox("The home page file \"" + path + "\" is too large to be read: it holds " +
+                           std::to_string(size >> 20) + " MB, and the editor reads pages of up to " +
+                           std::to_string(kLargestHomePage >> 20) +
+                           " MB.\n\nIt is left as it is: nothing is written to it. A page that the editor "
+                           "writes holds about 15 KB.",
+                       MsgButtons::OK, MsgIcon::Exclamation, "Home Page Not Read");
+        return;
+    }
     dialogs.MsgBox("The home page file \"" + path +
                        "\" could not be read.\n\nIt is left as it is: nothing is written to it until it "
                        "has been read again. Please try again in a moment.",

@@ -42,7 +42,7 @@ AddSiteOutcome AddCurrentPageToCategory(HomePageModel& model, int category, std:
 [[nodiscard]] bool PageFileExists(const std::string& path);
 
 // Tells the user that the page at path exists but could not be read ("Home Page Not Read"), so
-// it is left as it is.
+// it is left as it is; and why, when it is larger than kLargestHomePage.
 void TellPageNotRead(Dialogs& dialogs, const std::string& path);
 
 }  // namespace quorvel

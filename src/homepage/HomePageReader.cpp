@@ -41,15 +41,38 @@ std::optional<std::string> FirstPartOfLargeFile(const std::string& path, std::si
     return part;
 }
 
-// Something other than a regular file at path: a FIFO or a device would hold the engine's load
-// until the deadline, or feed it without end. Nothing there is for the load to report.
-bool SomethingElseThanAFile(const std::string& path) {
+// What stands at path, seen through a descriptor: opening a FIFO must not wait for a writer.
+struct FileAtPath {
+    bool opened = false;
+    bool regular = false;
+    std::size_t size = 0;
+};
+
+FileAtPath Inspect(const std::string& path) {
+    FileAtPath file;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return file;
+    file.opened = true;
     struct stat info {};
-    const bool other = fstat(fd, &info) == 0 && !S_ISREG(info.st_mode);
+    if (fstat(fd, &info) == 0) {
+        file.regular = S_ISREG(info.st_mode);
+        file.size = static_cast<std::size_t>(info.st_size);
+    }
     close(fd);
-    return other;
+    return file;
+}
+
+// Why the file at path is not loaded at all: something other than a regular file (a FIFO or a
+// device would hold the engine's load until the deadline, or feed it without end), or a file
+// larger than any page the reader can read in time. Empty: it is loaded (a missing file too,
+// whose load reports it).
+std::string NotToBeLoaded(const std::string& path) {
+    const FileAtPath file = Inspect(path);
+    if (file.opened && !file.regular) return "Path/File access error: " + path + ": not a regular file";
+    if (file.regular && file.size > kLargestHomePage)
+        return "Path/File access error: " + path + ": the file is larger than " + std::to_string(kLargestHomePage) +
+               " bytes";
+    return {};
 }
 
 }  // namespace
@@ -61,6 +84,7 @@ HomePageReader::HomePageReader(std::chrono::milliseconds deadline)
       view_(HiddenWebView::Options{"windows-1252", false}) {}
 
 HomePageReader::~HomePageReader() {
+    releaseIdle_.disconnect();
     nextIdle_.disconnect();
     deadlineTimer_.disconnect();
 }
@@ -83,18 +107,13 @@ void HomePageReader::StartNext() {
     if (current_ || queue_.empty()) return;
     current_ = std::move(queue_.front());
     queue_.pop_front();
-    deadlineTimer_ = Glib::signal_timeout().connect(
-        [this] {
-            Finish(Error{errors::kFileAccess, "reading " + current_->path + " took too long"});
-            return false;
-        },
-        static_cast<unsigned>(deadline_.count()));
-    if (SomethingElseThanAFile(current_->path)) {
+    StartDeadline();
+    if (std::string refused = NotToBeLoaded(current_->path); !refused.empty()) {
         // Answered from the main loop, as every reading is.
         waiting_ = true;
-        nextIdle_ = Glib::signal_idle().connect([this] {
+        nextIdle_ = Glib::signal_idle().connect([this, refused] {
             waiting_ = false;
-            Finish(Error{errors::kFileAccess, "Path/File access error: " + current_->path + ": not a regular file"});
+            Finish(Error{errors::kFileAccess, refused});
             return false;
         });
         return;
@@ -102,7 +121,9 @@ void HomePageReader::StartNext() {
     // Only the first 25 links of each column count. A huge page takes far longer to load than
     // its first rows: those are read first, and the whole file only when they do not settle
     // the reading.
-    if (std::optional<std::string> part = FirstPartOfLargeFile(current_->path, kFirstPart)) {
+    std::optional<std::string> part = FirstPartOfLargeFile(current_->path, kFirstPart);
+    large_ = part.has_value();
+    if (part) {
         waiting_ = true;
         view_.LoadHtml(*part, current_->path, [this](Status loaded) {
             waiting_ = false;
@@ -116,19 +137,37 @@ void HomePageReader::StartNext() {
     LoadWhole();
 }
 
+void HomePageReader::StartDeadline() {
+    deadlineTimer_.disconnect();
+    deadlineTimer_ = Glib::signal_timeout().connect(
+        [this] {
+            Finish(Error{errors::kFileAccess, "reading " + current_->path + " took too long"});
+            return false;
+        },
+        static_cast<unsigned>(deadline_.count()));
+}
+
 void HomePageReader::LoadWhole() {
+    StartDeadline();
     waiting_ = true;
-    view_.LoadFile(current_->path, [this](Status loaded) {
-        waiting_ = false;
-        if (!loaded) {
-            Finish(loaded.error());
-            return;
-        }
-        Snapshot(true);
-    });
+    // Laying out a page of many megabytes takes the engine minutes; parsing it, seconds. Only
+    // the texts of the links need the layout, and those are taken as the page has them.
+    const auto layout = large_ ? HiddenWebView::Layout::Parsed : HiddenWebView::Layout::Full;
+    view_.LoadFile(
+        current_->path,
+        [this](Status loaded) {
+            waiting_ = false;
+            if (!loaded) {
+                Finish(loaded.error());
+                return;
+            }
+            Snapshot(true);
+        },
+        layout);
 }
 
 void HomePageReader::Snapshot(bool whole) {
+    StartDeadline();
     waiting_ = true;
     view_.Evaluate(kSnapshotScript, kReaderWorld, [this, whole](Result<std::string> json) {
         waiting_ = false;
@@ -162,6 +201,16 @@ void HomePageReader::Finish(Result<GrabResult> result) {
     }
     Request request = std::move(*current_);
     current_.reset();
+    // A large page holds the web process's memory until the next reading: it is let go once
+    // this answer is given, unless that starts another reading at once.
+    if (large_) {
+        large_ = false;
+        releaseIdle_.disconnect();
+        releaseIdle_ = Glib::signal_idle().connect([this] {
+            if (!current_) view_.Reset();
+            return false;
+        });
+    }
     // The next read starts from the main loop, after the current load's signal emission ends.
     if (!queue_.empty()) {
         nextIdle_ = Glib::signal_idle().connect([this] {

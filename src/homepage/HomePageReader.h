@@ -22,7 +22,8 @@ class HomePageReader {
 public:
     using Done = std::function<void(Result<GrabResult>)>;
 
-    // deadline bounds each read: load and script together.
+    // deadline bounds each step of a read: a load, a script. A step that never ends is caught,
+    // and a large page that loads and then is read is not cut off for its size.
     explicit HomePageReader(std::chrono::milliseconds deadline = std::chrono::seconds(10));
     ~HomePageReader();
     HomePageReader(const HomePageReader&) = delete;
@@ -30,9 +31,9 @@ public:
 
     // Reads the page at path (an absolute file path). done runs exactly once, later, from the
     // main loop: with the reading, or with an error when the file cannot be loaded (it is
-    // missing), the script fails, or the deadline passes. A read asked for while another runs
-    // waits its turn. Destroying the reader drops every pending read without calling done.
-    // owner, when given, names the asker for Cancel.
+    // missing, or larger than kLargestHomePage), the script fails, or the deadline passes. A read asked for while
+    // another runs waits its turn. Destroying the reader drops every pending read without calling done. owner, when
+    // given, names the asker for Cancel.
     void Read(const std::string& path, Done done, const void* owner = nullptr);
     // Drops every read owner asked for without calling done: a waiting one never starts, a
     // running one is stopped. A window that reads through the reader cancels when it goes.
@@ -50,6 +51,7 @@ private:
     };
 
     void StartNext();
+    void StartDeadline();
     void LoadWhole();
     // Takes a snapshot of the page loaded: of the whole file, or of its first part, which ends
     // the reading only when the rest cannot change it.
@@ -62,8 +64,11 @@ private:
     std::optional<Request> current_;
     // A load or a snapshot of the view is under way.
     bool waiting_ = false;
+    // The current file is larger than the part read first.
+    bool large_ = false;
     sigc::connection deadlineTimer_;
     sigc::connection nextIdle_;
+    sigc::connection releaseIdle_;
 };
 
 }  // namespace quorvel

@@ -18,12 +18,22 @@ const std::string_view kSnapshotScript = R"JS((function () {
   };
   var call = Function.prototype.call.bind(Function.prototype.call);
   var D = Document.prototype, E = Element.prototype, H = HTMLElement.prototype;
-  var byTag = D.getElementsByTagName, getAttribute = E.getAttribute, children = getter(E, 'children');
+  var byTag = D.getElementsByTagName, getAttribute = E.getAttribute;
   var cells = getter(HTMLTableRowElement.prototype, 'cells');
   var innerText = getter(H, 'innerText'), outerText = getter(H, 'outerText');
   var length = getter(HTMLCollection.prototype, 'length'), item = HTMLCollection.prototype.item;
+  var firstChild = getter(E, 'firstElementChild'), nextSibling = getter(E, 'nextElementSibling');
+  var textContent = getter(Node.prototype, 'textContent');
   // A failing step is skipped; the rest of the page is still read.
   var step = function (f) { try { return f(); } catch (e) { return undefined; } };
+  // A page read without layout has no boxes, and innerText is then the text as the file has it:
+  // runs of white space become one blank, as laying the page out makes them.
+  var laidOut = step(function () {
+    return call(E.getClientRects, call(getter(D, 'documentElement'), document)).length > 0;
+  }) !== false;
+  var shown = function (text) {
+    return laidOut || typeof text !== 'string' ? text : text.replace(/[ \t\n\f\r]+/g, ' ').replace(/^ | $/g, '');
+  };
   var page = { rows: [] };
   page.title = step(function () { return call(getter(D, 'title'), document); });
   page.bgColor = step(function () { return call(getter(D, 'bgColor'), document); });
@@ -34,33 +44,43 @@ const std::string_view kSnapshotScript = R"JS((function () {
   // Only the first 25 links of each column count: once every column has them, the rest of a
   // huge page is not visited.
   var taken = [0, 0, 0, 0], full = 0;
+  // The loop over the rows runs for every row of a page whose columns never fill: it steps from
+  // element to element instead of building collections, and catches failures in place.
   for (var i = 0; i < count && full < 4; i++) {
-    var tr = step(function () { return call(item, rows, i); });
-    var row = { cells: [], children: [] };
+    var tr;
+    try { tr = call(item, rows, i); } catch (e) { tr = undefined; }
+    var row = { cells: [], children: [] }, links = false;
     if (i === 0) {
       var heads = step(function () { return call(cells, tr); });
       var n = Math.min(step(function () { return call(length, heads); }) || 0, 4);
       for (var j = 0; j < n; j++)
-        row.cells.push(step(function () { return call(innerText, call(item, heads, j)); }));
+        row.cells.push(step(function () { return shown(call(innerText, call(item, heads, j))); }));
     } else {
-      var kids = step(function () { return call(children, tr); });
-      var m = Math.min(step(function () { return call(length, kids); }) || 0, 4);
-      for (var k = 0; k < m; k++) {
+      var cell;
+      try { cell = call(firstChild, tr); } catch (e) { cell = null; }
+      for (var k = 0; cell && k < 4; k++) {
         var slot = {};
-        step(function () {
-          var a = call(item, call(children, call(item, kids, k)), 0);
-          if (!a || taken[k] >= 25) return;
-          var outer = call(outerText, a);
-          if (!outer) return;
-          // The address exactly as the page holds it: a javascript: link reads back as itself.
-          var href = call(getAttribute, a, 'href');
-          slot.link = { outerText: outer, innerText: call(innerText, a), href: href };
-          if (++taken[k] === 25) full++;
-        });
+        try {
+          var a = call(firstChild, cell);
+          // Without layout an element with neither text nor elements in it has no text: the
+          // quick test spares most of the work for the empty cells of a large page.
+          if (a && taken[k] < 25 && (laidOut || call(textContent, a) || call(firstChild, a))) {
+            var outer = shown(call(outerText, a));
+            if (outer) {
+              // The address exactly as the page holds it: a javascript: link reads back as itself.
+              var href = call(getAttribute, a, 'href');
+              slot.link = { outerText: outer, innerText: shown(call(innerText, a)), href: href };
+              links = true;
+              if (++taken[k] === 25) full++;
+            }
+          }
+        } catch (e) {}
         row.children.push(slot);
+        try { cell = call(nextSibling, cell); } catch (e) { cell = null; }
       }
     }
-    page.rows.push(row);
+    // A row without a link adds nothing: a page of many such rows is not sent whole.
+    if (i === 0 || links) page.rows.push(row);
   }
   page.rowsLeft = i < count;
   return JSON.stringify(page);

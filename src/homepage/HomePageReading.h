@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,9 +20,16 @@ namespace quorvel {
 //   {"title", "bgColor", "linkColor", "vlinkColor",
 //    "rows": [{"cells": [innerText of each cell],
 //              "children": [{"link": {"outerText", "innerText", "href"}} or {} per child]}]}
-// rows are the document's TR elements in document order; "link" describes a child's first child
-// element, present when the child has one; href is null when that element is not a link.
+// rows are the document's TR elements in document order: the first, and those after it that
+// give a column a link (a row of empty cells changes nothing and is left out). "link" describes
+// a child's first child element, present when it is taken; href is null when that element is
+// not a link.
 extern const std::string_view kSnapshotScript;
+
+// The largest home.htm that is read. A page written by the editor holds about 15 KB; the engine
+// parses a hand-made page of this size in seconds, and a larger one is refused at once rather
+// than left to fill the memory of its web process.
+inline constexpr std::size_t kLargestHomePage = std::size_t{64} << 20;
 
 // What a page says, ready for the model and for the editor's boxes, lists and captions.
 struct GrabResult {

@@ -82,10 +82,10 @@ void frmTemp::BuildLayout() {
     Label1.set_markup("<b>Title of Page:</b>");
     Label1.set_xalign(0.0F);
     cmdDone.set_label("Done");
-    ColourLabel3();
+    ColourLabels();
     // The theme may change while the program runs (a dark variant chosen in the desktop).
     connections_.push_back(Label3.signal_style_updated().connect([this] {
-        ColourLabel3();
+        ColourLabels();
         FitColourRow();
     }));
     Label3.set_xalign(0.0F);
@@ -101,7 +101,6 @@ void frmTemp::BuildLayout() {
     Frame1.set_label_widget(*Gtk::make_managed<Gtk::Label>());
     static_cast<Gtk::Label*>(Frame1.get_label_widget())->set_markup("<b>Column Headers</b>");
     Label2.set_text("Name:");
-    Text1.set_markup("<span foreground=\"#C04000\">Click a Radio Button for Desired Category</span>");
     Frame2.set_label_widget(*Gtk::make_managed<Gtk::Label>());
     static_cast<Gtk::Label*>(Frame2.get_label_widget())->set_markup("<b>Categories/Sites</b>");
     // Narrow labels that break into two lines, as their fixed size intends.
@@ -192,14 +191,19 @@ void frmTemp::FitColourRow() {
     }
 }
 
-void frmTemp::ColourLabel3() {
-    // Dark grey on the light background the form was drawn for. A dark theme draws light text
-    // on a dark background, where that grey would hardly show: a light grey takes its place.
+void frmTemp::ColourLabels() {
+    // Dark grey and dark orange on the light background the form was drawn for. A dark theme
+    // draws light text on a dark background, where those would hardly show: lighter shades of
+    // them take their place.
     const Gdk::RGBA text = Label3.get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL);
     const double lightness = 0.2126 * text.get_red() + 0.7152 * text.get_green() + 0.0722 * text.get_blue();
-    const char* grey = lightness > 0.5 ? "#BFBFBF" : "#404040";
-    const std::string markup = std::string("<span foreground=\"") + grey + "\">Modify Home Page Colors --&gt;</span>";
-    if (Label3.get_label() != markup) Label3.set_markup(markup);
+    const bool dark = lightness > 0.5;
+    auto colour = [](Gtk::Label& label, const char* foreground, const char* escapedText) {
+        const std::string markup = std::string("<span foreground=\"") + foreground + "\">" + escapedText + "</span>";
+        if (label.get_label() != markup) label.set_markup(markup);
+    };
+    colour(Label3, dark ? "#BFBFBF" : "#404040", "Modify Home Page Colors --&gt;");
+    colour(Text1, dark ? "#FFA060" : "#C04000", "Click a Radio Button for Desired Category");
 }
 
 void frmTemp::ConnectSignals() {
@@ -237,7 +241,11 @@ void frmTemp::ConnectSignals() {
 void frmTemp::Render() {
     rendering_ = true;
     auto setText = [](Gtk::Entry& box, const std::string& text) {
-        if (box.get_text() != text) box.set_text(text);
+        if (box.get_text() == text) return;
+        box.set_text(text);
+        // A new text in the box being typed in (the entry after a deleted one): typing goes on
+        // at its end, not in front of it.
+        if (box.is_focus()) box.set_position(-1);
     };
     setText(txtTitle, editor_.TitleBox());
     for (int j = 0; j < kHomeCategories; ++j) setText(txtHead[j], editor_.HeadingBox(j));

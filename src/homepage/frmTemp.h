@@ -106,8 +106,8 @@ private:
     };
 
     void BuildLayout();
-    // Label3's grey, legible on the theme's background.
-    void ColourLabel3();
+    // Label3's grey and Text1's orange, legible on the theme's background.
+    void ColourLabels();
     // Moves the colour buttons right where Label3 or a button's text needs more room.
     void FitColourRow();
     void ConnectSignals();

@@ -25,16 +25,6 @@ void ApplyFormStyle(Gtk::Window& window, const char* name) {
     }
 }
 
-std::string OneLine(std::string text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += (text[i] == '\r' || text[i] == '\n') ? ' ' : text[i];
-    }
-    return out;
-}
-
 namespace {
 
 void InsertOnOneLine(GtkEditable* editable, gchar* text, gint length, gint* position, gpointer) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/OneLine.h"
+
 namespace quorvel {
 
 // The layouts of the small forms are fixed in twips for an 8-point dialog font; the theme's
@@ -21,8 +23,5 @@ void CancelOnEscape(Gtk::Window& window, Gtk::Button& cancel);
 // A one-line box: line breaks typed or pasted into it become blanks as they enter (CR LF
 // counts as one), so its text never carries a line break into what it is saved in.
 void KeepOnOneLine(Gtk::Entry& box);
-
-// The text with each line break (CR LF, CR or LF) replaced by one blank.
-[[nodiscard]] std::string OneLine(std::string text);
 
 }  // namespace quorvel

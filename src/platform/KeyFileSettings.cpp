@@ -1,10 +1,14 @@
 #include "platform/KeyFileSettings.h"
 
+#include <gio/gio.h>
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "common/ErrorCodes.h"
 #include "common/RegularFile.h"
@@ -18,41 +22,107 @@ struct KeyFileDeleter {
 };
 using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileDeleter>;
 
-// A settings file holds a few short values; anything near this size is not one.
-constexpr std::size_t kSettingsLimit = std::size_t{1} << 20;
+// A settings file holds a few short values, but one padded with comments is still valid, and
+// GKeyFile reads even this much in a few tens of milliseconds. Of a larger file only this much
+// is read.
+constexpr std::size_t kSettingsLimit = std::size_t{16} << 20;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The groups this program keeps, and the group of each of its keys.
+constexpr std::array<const char*, 2> kKnownGroups{kSectionData, kSectionRegistration};
+constexpr std::array<std::pair<const char*, const char*>, 4> kKnownKeys{{
+    {kKeyPath, kSectionRegistration},
+    {kKeyHWnd, kSectionData},
+    {kKeyHP, kSectionData},
+    {kKeyHPSet, kSectionData},
+}};
+
+std::string_view Trim(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
 
 // Whether GKeyFile takes this line on its own: a group header, or a key line inside a group.
-bool LineParses(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    std::string probe = first != std::string_view::npos && line[first] == '[' ? "" : "[probe]\n";
+bool LineParses(std::string_view line, bool header) {
+    std::string probe = header ? "" : "[probe]\n";
     probe.append(line);
     probe.push_back('\n');
     KeyFilePtr scratch(g_key_file_new());
     return g_key_file_load_from_data(scratch.get(), probe.data(), probe.size(), G_KEY_FILE_NONE, nullptr);
 }
 
+// The name a header line gives its group: what stands between its brackets, either of which
+// may be missing.
+std::string_view HeaderName(std::string_view line) {
+    std::string_view name = Trim(line);
+    if (name.starts_with('[')) name.remove_prefix(1);
+    if (const std::size_t close = name.find(']'); close != std::string_view::npos) name = name.substr(0, close);
+    return Trim(name);
+}
+
+const char* KnownGroup(std::string_view name) {
+    for (const char* group : kKnownGroups)
+        if (name == group) return group;
+    return nullptr;
+}
+
+// The group the program keeps the key of this line in, if it is one of its own.
+const char* GroupOfKey(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return nullptr;
+    const std::string_view key = Trim(line.substr(0, equals));
+    for (const auto& [known, group] : kKnownKeys)
+        if (key == known) return group;
+    return nullptr;
+}
+
 // GKeyFile refuses a whole file for one line it cannot parse. Such lines are left out, so every
-// value that can be read is.
-std::string ReadableLines(std::string_view text, bool& dropped) {
+// value that can be read is. A header that cannot be read loses no keys: the program knows its
+// groups, so one that still names a group of the program stands for that group, and after one
+// that names none (or before the first header) the program's own keys go to the group it keeps
+// them in. Other keys there would land in a wrong group and are left out too.
+std::string ReadableLines(std::string_view text) {
     std::string kept;
-    dropped = false;
-    bool inGroup = false;
+    std::string group;    // of the keys that follow; empty: not known
+    std::string written;  // of the last header in kept
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
-        const std::size_t first = line.find_first_not_of(" \t\r");
-        const bool blankOrComment = first == std::string_view::npos || line[first] == '#';
-        const bool header = !blankOrComment && line[first] == '[';
-        // A key outside a readable group would land in the wrong one: it goes too.
-        if (!blankOrComment && (!LineParses(line) || (!header && !inGroup))) {
-            if (header) inGroup = false;
-            dropped = true;
+        const std::string_view content = Trim(line);
+        if (content.empty() || content.front() == '#') {
+            kept.append(line);
+            kept.push_back('\n');
             continue;
         }
-        inGroup = inGroup || header;
+        // A key line always has an equals sign; a header line may have lost either bracket.
+        const bool looksLikeHeader =
+            content.front() == '[' || (content.back() == ']' && content.find('=') == std::string_view::npos);
+        if (looksLikeHeader && LineParses(line, true)) {
+            group = written = std::string(HeaderName(line));
+            kept.append(line);
+            kept.push_back('\n');
+            continue;
+        }
+        if (looksLikeHeader || !LineParses(line, false)) {
+            // A line that still names one of the program's groups stands for its header.
+            if (const char* known = KnownGroup(HeaderName(content)))
+                group = known;
+            else if (looksLikeHeader)
+                group.clear();
+            continue;
+        }
+        const char* owner = GroupOfKey(content);
+        const std::string target = group.empty() ? (owner ? owner : "") : group;
+        if (target.empty()) continue;
+        if (target != written) {
+            kept += "[" + target + "]\n";
+            written = target;
+        }
         kept.append(line);
         kept.push_back('\n');
     }
@@ -65,24 +135,38 @@ struct LoadedFile {
     KeyFilePtr keys{g_key_file_new()};
     Loaded state = Loaded::Missing;
     std::string bytes;  // what was read, for the backup of a repaired file
+    bool cut = false;   // only the start of the file was read
 };
 
 LoadedFile Load(const std::string& path) {
     LoadedFile file;
-    auto read = ReadRegularFile(path, kSettingsLimit);
+    bool whole = true;
+    auto read = ReadStartOfRegularFile(path, kSettingsLimit, whole);
     if (!read) {
         file.state = read.error().number == errors::kFileNotFound ? Loaded::Missing : Loaded::Unreadable;
         return file;
     }
     file.bytes = std::move(read).value();
-    bool dropped = false;
-    const std::string readable = ReadableLines(file.bytes, dropped);
-    if (!g_key_file_load_from_data(file.keys.get(), readable.data(), readable.size(), G_KEY_FILE_KEEP_COMMENTS,
-                                   nullptr)) {
+    file.cut = !whole;
+    std::string_view text = file.bytes;
+    // The line the limit cut through is not read at all.
+    if (file.cut) text = text.substr(0, text.rfind('\n') + 1);
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    // The comments of a file too large to be read whole are not written back (the backup keeps
+    // them): written back, they would push what is written next beyond the limit again.
+    const GKeyFileFlags flags = file.cut ? G_KEY_FILE_NONE : G_KEY_FILE_KEEP_COMMENTS;
+    if (g_key_file_load_from_data(file.keys.get(), text.data(), text.size(), flags, nullptr)) {
+        file.state = file.cut ? Loaded::Repaired : Loaded::Whole;
+        return file;
+    }
+    // GKeyFile refused the file as it stands: it is damaged, and kept as it was when written again.
+    const std::string readable = ReadableLines(text);
+    file.keys.reset(g_key_file_new());
+    if (!g_key_file_load_from_data(file.keys.get(), readable.data(), readable.size(), flags, nullptr)) {
         file.keys.reset(g_key_file_new());
         file.state = Loaded::Unreadable;
     } else {
-        file.state = dropped ? Loaded::Repaired : Loaded::Whole;
+        file.state = Loaded::Repaired;
     }
     return file;
 }
@@ -102,6 +186,20 @@ std::string FreeBackupName(const std::string& path) {
 // Keeps the file as the user last had it beside the one about to replace it.
 Status KeepBackup(const std::string& path, const LoadedFile& file) {
     const std::string backup = FreeBackupName(path);
+    if (file.cut) {
+        // Only its start was read: the backup is a copy of the whole file.
+        GFile* from = g_file_new_for_path(path.c_str());
+        GFile* to = g_file_new_for_path(backup.c_str());
+        GError* error = nullptr;
+        const bool copied = g_file_copy(from, to, G_FILE_COPY_NONE, nullptr, nullptr, nullptr, &error);
+        g_object_unref(from);
+        g_object_unref(to);
+        if (copied) return Ok();
+        Error failure{errors::kFileAccess, "Path/File access error: cannot keep " + path + " as " + backup + ": " +
+                                               (error ? error->message : "")};
+        g_clear_error(&error);
+        return failure;
+    }
     if (file.state == Loaded::Repaired || !file.bytes.empty()) return ReplaceFileAtomically(backup, file.bytes);
     // Nothing could be read (not a regular file, no permission): move it aside as it is.
     if (std::rename(path.c_str(), backup.c_str()) != 0) {

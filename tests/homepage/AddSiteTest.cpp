@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "HomePageDocumentFakes.h"
 #include "homepage/AddSite.h"
+#include "homepage/HomePageReading.h"
 #include "homepage/HomePageWriter.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -103,6 +105,41 @@ TEST(AddSite, AnEmptyNameAsksForNameAndAddress) {
               "Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email");
 }
 
+// Typed or pasted line breaks would split a line of home.htm: they become blanks, as in the
+// editor's own boxes, before the answers are checked.
+TEST(AddSite, LineBreaksInTheAnswersBecomeBlanks) {
+    test::TempDir dir;
+    Answers dialogs;
+    test::FakeHomePageHost host;
+    dialogs.AnswerInputBox("\r\n\n");  // nothing but line breaks: no name
+    dialogs.AnswerMsgBox(MsgResult::Yes);
+    dialogs.AnswerInputBox("Two\nLines\r\n");
+    dialogs.AnswerInputBox("http://\n");  // "http://" and a blank: seven characters and more
+    HomePageModel m = WithCounts({0, 0, 0, 0});
+    ASSERT_TRUE(AddSiteAndWrite(m, 0, "", "", dialogs, dir.path(), host).added);
+    EXPECT_EQ(m.Sites[0][0], (HomeSite{"http:// ", "Two Lines "}));
+    EXPECT_EQ(dialogs.titles()[1], "Invalid Site Name");
+
+    dialogs.AnswerInputBox("Three");
+    dialogs.AnswerInputBox("http://127.0.0.1/a1\r");
+    ASSERT_TRUE(AddSiteAndWrite(m, 0, "", "", dialogs, dir.path(), host).added);
+    EXPECT_EQ(m.Sites[0][1], (HomeSite{"http://127.0.0.1/a1 ", "Three"}));
+
+    std::ifstream in(dir.path() + "home.htm", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        if (page[i] == '\n' || page[i] == '\r') {
+            ASSERT_TRUE(page[i] == '\r' && i + 1 < page.size() && page[i + 1] == '\n') << "a bare line break at " << i;
+            ++lines;
+            ++i;
+        }
+    }
+    EXPECT_EQ(lines, 167u);
+}
+
 TEST(AddSite, GivingUpOnTheNameAddsNothing) {
     for (const bool cancel : {true, false}) {
         Answers dialogs;
@@ -148,6 +185,25 @@ TEST(AddSite, ThePopupAddsThePageOnViewAndWritesIt) {
     dialogs.AnswerInputBox("https://typed.example/");
     ASSERT_TRUE(AddCurrentPageToCategory(m, 0, "Search", dialogs, dir.path(), host).added);
     EXPECT_EQ(m.Sites[0][0], (HomeSite{"https://typed.example/", "Named"}));
+}
+
+// Trying again does not help a page too large to be read: the message says why instead.
+TEST(AddSite, APageTooLargeToBeReadIsNamedSo) {
+    test::TempDir dir;
+    const std::string small = dir.Write("home.htm", "<HTML>");
+    const std::string huge = dir.Write("huge.htm", "<HTML>");
+    std::filesystem::resize_file(huge, kLargestHomePage + (std::uintmax_t{1} << 20));
+    Answers dialogs;
+    TellPageNotRead(dialogs, small);
+    TellPageNotRead(dialogs, huge);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Home Page Not Read");
+    EXPECT_NE(dialogs.shown()[0].text.find("try again"), std::string::npos);
+    EXPECT_EQ(dialogs.shown()[1].title, "Home Page Not Read");
+    EXPECT_EQ(dialogs.shown()[1].text, "The home page file \"" + huge +
+                                           "\" is too large to be read: it holds 65 MB, and the editor reads pages "
+                                           "of up to 64 MB.\n\nIt is left as it is: nothing is written to it. A page "
+                                           "that the editor writes holds about 15 KB.");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -141,19 +142,24 @@ TEST(HomePageDocumentGui, APageCannotShadowWhatTheReadingUses) {
     EXPECT_EQ(g.sites[2][0].Name, "three");
 }
 
-// A hand-made page of 100,000 rows (23 MB): only the first 25 links of each column count, and
-// the reading takes them without loading the rest. A large page whose first rows leave a column
-// short is read whole: its last row still counts.
-TEST(HomePageDocumentGui, AHugePageIsReadWithinTheDeadline) {
+// Hand-made pages of many megabytes: only the first 25 links of each column count. A page whose
+// first rows fill every column is read from them alone; one whose columns never fill, or whose
+// rows end before a long tail, is read whole, its last row included. Each within the reader's
+// deadline, and the web process lets such a page go afterwards.
+TEST(HomePageDocumentGui, HugePagesAreReadWithinTheDeadline) {
+    enum class Column3 { EveryRow, LastRowOnly, Never };
     struct Case {
         const char* what;
         int rows;
-        bool lastColumnOnlyInTheLastRow;
-        std::size_t lastColumnLinks;
+        Column3 column3;
+        std::size_t tail;  // bytes of text after the table
     };
     const std::vector<Case> cases = {
-        {"23 MB, every cell a link", 100000, false, 25},
-        {"half a megabyte, column 3 only at the end", 2000, true, 1},
+        {"23 MB, every cell a link", 48000, Column3::EveryRow, 0},
+        {"half a megabyte, column 3 only at the end", 2000, Column3::LastRowOnly, 0},
+        {"10 MB, column 3 only at the end", 26000, Column3::LastRowOnly, 0},
+        {"25 full rows, then 23 MB of text", 25, Column3::EveryRow, std::size_t{23} << 20},
+        {"50 MB, column 3 empty", 128000, Column3::Never, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,11 +167,12 @@ TEST(HomePageDocumentGui, AHugePageIsReadWithinTheDeadline) {
         // Windows-1252, as the program writes it: 0x80 is the euro sign.
         for (int col = 0; col < 4; ++col) page += "<TH>Column " + std::to_string(col) + " \x80</TH>\r\n";
         page += "</TR>\r\n";
-        page.reserve(static_cast<std::size_t>(c.rows) * 250);
+        page.reserve(static_cast<std::size_t>(c.rows) * 250 + c.tail);
         for (int r = 0; r < c.rows; ++r) {
             page += "<TR>\r\n";
             for (int col = 0; col < 4; ++col) {
-                const bool link = col < 3 || !c.lastColumnOnlyInTheLastRow || r == c.rows - 1;
+                const bool link =
+                    col < 3 || c.column3 == Column3::EveryRow || (c.column3 == Column3::LastRowOnly && r == c.rows - 1);
                 const std::string n = std::to_string(col) + "-" + std::to_string(r);
                 page += link ? "<TD><A href=\"https://www.example.org/a/long/path/to/site/" + n +
                                    "/index.html\">Site " + n + " of the huge page</A></TD>\r\n"
@@ -173,21 +180,61 @@ TEST(HomePageDocumentGui, AHugePageIsReadWithinTheDeadline) {
             }
             page += "</TR>\r\n";
         }
-        page += "</TBODY></TABLE></BODY></HTML>\r\n";
+        page += "</TBODY></TABLE>\r\n";
+        while (page.size() < c.tail) page += "<P>A paragraph of text after the table, as a long page has it.</P>\r\n";
+        page += "</BODY></HTML>\r\n";
         test::TempDir dir;
         HomePageReader reader;
         Result<GrabResult> read = ReadPage(reader, dir.Write("home.htm", page));
         ASSERT_TRUE(read.ok()) << read.error().text();
         const GrabResult& g = read.value();
+        EXPECT_EQ(g.title, "Huge");
         EXPECT_EQ(g.headings[2], "Column 2 \u20ac");
         for (int col = 0; col < 3; ++col) {
             ASSERT_EQ(g.sites[col].size(), 25u);
-            EXPECT_EQ(g.sites[col][24].Name, "Site " + std::to_string(col) + "-24 of the huge page");
+            EXPECT_EQ(g.sites[col][24],
+                      (HomeSite{"https://www.example.org/a/long/path/to/site/" + std::to_string(col) + "-24/index.html",
+                                "Site " + std::to_string(col) + "-24 of the huge page"}));
         }
-        ASSERT_EQ(g.sites[3].size(), c.lastColumnLinks);
-        const int lastRow = c.lastColumnOnlyInTheLastRow ? c.rows - 1 : 24;
-        EXPECT_EQ(g.sites[3].back().Name, "Site 3-" + std::to_string(lastRow) + " of the huge page");
+        switch (c.column3) {
+            case Column3::EveryRow:
+                ASSERT_EQ(g.sites[3].size(), 25u);
+                EXPECT_EQ(g.sites[3].back().Name, "Site 3-24 of the huge page");
+                break;
+            case Column3::LastRowOnly:
+                ASSERT_EQ(g.sites[3].size(), 1u);
+                EXPECT_EQ(g.sites[3].back().Name, "Site 3-" + std::to_string(c.rows - 1) + " of the huge page");
+                break;
+            case Column3::Never: EXPECT_TRUE(g.sites[3].empty()); break;
+        }
+        EXPECT_TRUE(RunUntil([&] { return !reader.Started(); }));
     }
+}
+
+// Read without layout, a page's texts are taken as laying it out shows them: runs of white space
+// are one blank, and none stands at either end.
+TEST(HomePageDocumentGui, AHugePageReadsItsTextsAsTheyAreShown) {
+    std::string page =
+        "<HTML><HEAD><TITLE>  Spaced \r\n title </TITLE></HEAD><BODY>\r\n<TABLE>\r\n"
+        "<TR><TH>\r\n  First\r\n  heading </TH><TH>B</TH><TH>C</TH><TH>D</TH></TR>\r\n"
+        "<TR><TD><A href=\"a.htm\">\r\n Two\r\n\tlines \r\n</A></TD><TD><A href=\"b.htm\"> </A></TD>"
+        "<TD><A href=\"c.htm\"><B>bold</B> and <I>italic</I></A></TD></TR>\r\n"
+        "</TABLE>\r\n";
+    while (page.size() < (std::size_t{1} << 20))
+        page += "<P>Text after the table, enough to make the page large.</P>\r\n";
+    page += "</BODY></HTML>\r\n";
+    test::TempDir dir;
+    HomePageReader reader;
+    Result<GrabResult> read = ReadPage(reader, dir.Write("home.htm", page));
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    const GrabResult& g = read.value();
+    EXPECT_EQ(g.title, "Spaced title");
+    EXPECT_EQ(g.headings[0], "First heading");
+    ASSERT_EQ(g.sites[0].size(), 1u);
+    EXPECT_EQ(g.sites[0][0], (HomeSite{"a.htm", "Two lines"}));
+    EXPECT_TRUE(g.sites[1].empty());  // a link of white space only has no text
+    ASSERT_EQ(g.sites[2].size(), 1u);
+    EXPECT_EQ(g.sites[2][0].Name, "bold and italic");
 }
 
 TEST(HomePageDocumentGui, EveryReadLoadsTheFileAfreshAndAMissingFileIsAnError) {
@@ -220,6 +267,16 @@ TEST(HomePageDocumentGui, EveryReadLoadsTheFileAfreshAndAMissingFileIsAnError) {
     ASSERT_FALSE(special.ok());
     EXPECT_NE(special.error().description.find("not a regular file"), std::string::npos) << special.error().description;
     EXPECT_TRUE(ReadPage(quick, path).ok());
+
+    // A page larger than any that is read in time is refused at once, before its web process
+    // fills its memory with it.
+    const std::string huge = dir.path() + "huge.htm";
+    ASSERT_EQ(truncate(dir.Write("huge.htm", "<HTML>").c_str(), static_cast<off_t>(kLargestHomePage) + 1), 0);
+    const auto asked = std::chrono::steady_clock::now();
+    Result<GrabResult> tooLarge = ReadPage(quick, huge);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+    ASSERT_FALSE(tooLarge.ok());
+    EXPECT_NE(tooLarge.error().description.find("larger than"), std::string::npos) << tooLarge.error().description;
 }
 
 TEST(HomePageDocumentGui, QueuedReadsAnswerInTurnAndDestroyingTheReaderDropsThem) {

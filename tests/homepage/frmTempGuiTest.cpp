@@ -155,6 +155,29 @@ TEST_F(EditorWindowTest, SelectingASiteShowsItAndDeleteRemovesIt) {
     EXPECT_EQ(writer.writes, 0);
 }
 
+// Delete Site with the focus in the name or address box: the box shows the following entry with
+// the caret after its text, so that typing goes on at its end.
+TEST_F(EditorWindowTest, AfterDeleteTheCaretStandsAtTheEndOfTheBox) {
+    page->page.Sites[0][1] = HomeSite{"http://second.example/", "Second site"};
+    page->page.Sites[0][2] = HomeSite{"http://third.example/", "Third site"};
+    page->page.SiteCounts[0] = 3;
+    for (Gtk::Entry frmTemp::*member : {&frmTemp::txtName, &frmTemp::txtURL}) {
+        Open();
+        Gtk::TreePath first;
+        first.push_back(0);
+        form->lstURL[0].get_selection()->select(first);
+        Gtk::Entry& box = (*form).*member;
+        box.grab_focus();
+        Pump();
+        form->cmdDelete[0].clicked();
+        Pump();
+        ASSERT_TRUE(box.is_focus());
+        EXPECT_EQ(form->txtName.get_text(), "Second site");
+        EXPECT_EQ(box.get_position(), box.get_text_length()) << box.get_text();
+        form->cmdDone.clicked();
+    }
+}
+
 TEST_F(EditorWindowTest, DoneWritesHidesAndBringsPreferencesBack) {
     Open();
     form->optList[1].set_active(true);
@@ -438,19 +461,29 @@ TEST_F(EditorWindowTest, UnsavedChangesAreShownAtTheNextOpening) {
     form->cmdDone.clicked();
 }
 
-// The dark grey label keeps its colour on the light theme and turns light on a dark one.
-TEST_F(EditorWindowTest, TheGreyLabelStaysLegibleOnADarkTheme) {
+// The dark grey label and the orange hint keep their colours on the light theme and turn light
+// on a dark one.
+TEST_F(EditorWindowTest, TheColouredLabelsStayLegibleOnADarkTheme) {
     Open();
     auto settings = Gtk::Settings::get_default();
-    auto label = [this] { return std::string(form->Label3.get_label()); };
-    EXPECT_NE(label().find("#404040"), std::string::npos);
+    struct Case {
+        Gtk::Label frmTemp::*label;
+        const char* light;
+        const char* dark;
+    };
+    const Case cases[] = {{&frmTemp::Label3, "#404040", "#BFBFBF"}, {&frmTemp::Text1, "#C04000", "#FFA060"}};
+    auto markup = [this](const Case& c) { return std::string(((*form).*c.label).get_label()); };
+    for (const Case& c : cases) EXPECT_NE(markup(c).find(c.light), std::string::npos) << markup(c);
     settings->property_gtk_application_prefer_dark_theme() = true;
     Pump();
-    EXPECT_EQ(label().find("#404040"), std::string::npos);
-    EXPECT_NE(label().find("#BFBFBF"), std::string::npos);
+    for (const Case& c : cases) {
+        EXPECT_EQ(markup(c).find(c.light), std::string::npos) << markup(c);
+        EXPECT_NE(markup(c).find(c.dark), std::string::npos) << markup(c);
+    }
     settings->property_gtk_application_prefer_dark_theme() = false;
     Pump();
-    EXPECT_NE(label().find("#404040"), std::string::npos);
+    for (const Case& c : cases) EXPECT_NE(markup(c).find(c.light), std::string::npos) << markup(c);
+    EXPECT_EQ(std::string(form->Text1.get_text()), "Click a Radio Button for Desired Category");
     form->cmdDone.clicked();
 }
 

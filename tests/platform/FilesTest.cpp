@@ -64,6 +64,18 @@ TEST(ReadRegularFile, ReadsFilesAndRefusesWhatIsNoFileWithoutBlocking) {
     ASSERT_FALSE(big.ok());
     EXPECT_EQ(big.error().number, errors::kFileAccess);
     EXPECT_NE(big.error().description.find("larger than 4 bytes"), std::string::npos);
+
+    // Its start can still be read, and says whether that was all of it.
+    bool whole = true;
+    auto start = ReadStartOfRegularFile(dir.path() + "five.dat", 4, whole);
+    ASSERT_TRUE(start.ok());
+    EXPECT_EQ(start.value(), "1234");
+    EXPECT_FALSE(whole);
+    start = ReadStartOfRegularFile(dir.path() + "four.dat", 4, whole);
+    ASSERT_TRUE(start.ok());
+    EXPECT_EQ(start.value(), "1234");
+    EXPECT_TRUE(whole);
+    EXPECT_FALSE(ReadStartOfRegularFile(fifo, 4, whole).ok());
 }
 
 TEST(ReplaceFileAtomically, KeepsPermissionsAndLeavesOnlyTheNewFile) {

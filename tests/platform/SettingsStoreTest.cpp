@@ -60,6 +60,88 @@ TEST(KeyFileSettings, ABadLineLosesNoOtherSettingAndTheOldFileIsKept) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "VADU/settings.ini.bak3"));
 }
 
+// The program knows its groups and keys: keys after a header line that cannot be read stay in
+// the group the header names, and with no readable name the program's own keys go to their group.
+TEST(KeyFileSettings, KeysAfterADamagedHeaderStayInTheirGroup) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"closing bracket missing", "[Data\nHP=False\nHPSet=http://127.0.0.1:8911/c.html\n[Registration]\nPath=p\n"},
+        {"opening bracket missing",
+         "Data]\r\nHP=False\r\nHPSet=http://127.0.0.1:8911/c.html\r\n[Registration\r\nPath=p\r\n"},
+        {"header garbled",
+         "[Registration]\nPath=old\n[D\xe4ta\nHP=False\nOther=x\nHPSet=http://127.0.0.1:8911/c.html\n"
+         "Regstration]\nPath=p\n"},
+        {"no header at all", "HP=False\nHPSet=http://127.0.0.1:8911/c.html\nPath=p\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        dir.Write("VADU/settings.ini", c.text);
+        KeyFileSettings settings(dir.path());
+        EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
+        EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHPSet, ""), "http://127.0.0.1:8911/c.html");
+        // What Home does at every start: the rewritten file keeps what could be read.
+        ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHWnd, "42").ok());
+        KeyFileSettings reopened(dir.path());
+        EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
+        EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHPSet, ""), "http://127.0.0.1:8911/c.html");
+        EXPECT_EQ(reopened.GetSetting(kAppName, kSectionRegistration, kKeyPath, ""), "p");
+        EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHWnd, ""), "42");
+        EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, "Other", "absent"), "absent");
+        EXPECT_EQ(dir.Read("VADU/settings.ini.bak"), c.text);
+    }
+}
+
+// Valid files that are unusual: a byte-order mark in front, and a file of many megabytes of
+// comments around the values. Both read whole and keep every value when written again.
+TEST(KeyFileSettings, AByteOrderMarkAndALargeFileLoseNoValue) {
+    std::string padding;
+    while (padding.size() < (std::size_t{3} << 20)) padding += "# a comment line that pads the file to a large size\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"byte-order mark", "\xEF\xBB\xBF[Data]\r\nHP=False\r\nHPSet=http://127.0.0.1:8911/c.html\r\n"},
+        {"padded with comments",
+         "[Data]\n" + padding + "HP=False\n" + padding + "HPSet=http://127.0.0.1:8911/c.html\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        dir.Write("VADU/settings.ini", c.text);
+        KeyFileSettings settings(dir.path());
+        EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
+        EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHPSet, ""), "http://127.0.0.1:8911/c.html");
+        ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHWnd, "42").ok());
+        KeyFileSettings reopened(dir.path());
+        EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
+        EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHPSet, ""), "http://127.0.0.1:8911/c.html");
+        EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHWnd, ""), "42");
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + "VADU/settings.ini.bak"));  // nothing was damaged
+    }
+}
+
+// A file beyond what is read at once: the values in its first part are read, and the file is
+// kept whole as the backup before it is written again.
+TEST(KeyFileSettings, AFileBeyondTheReadingLimitKeepsItsFirstValuesAndABackup) {
+    std::string text = "[Data]\nHP=False\nHPSet=http://127.0.0.1:8911/c.html\n";
+    while (text.size() < (std::size_t{40} << 20)) text += "# a comment line that pads the file to a huge size\n";
+    text += "Late=value\n";
+    test::TempDir dir;
+    dir.Write("VADU/settings.ini", text);
+    KeyFileSettings settings(dir.path());
+    EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
+    ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHWnd, "42").ok());
+    KeyFileSettings reopened(dir.path());
+    EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHPSet, ""), "http://127.0.0.1:8911/c.html");
+    EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHWnd, ""), "42");
+    EXPECT_EQ(dir.Read("VADU/settings.ini.bak"), text);
+}
+
 TEST(KeyFileSettings, SomethingThatIsNoFileReadsAsDefaultsAndIsMovedAside) {
     test::TempDir dir;
     std::filesystem::create_directories(dir.path() + "VADU");
