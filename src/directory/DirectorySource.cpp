@@ -219,6 +219,19 @@ Result<PackedDirectory> PackSource(std::string_view source) {
     }
 
     for (Entry& entry : entries) {
+        // The loader refuses such a line; the curator hears it here, with the line.
+        const bool site = IsSiteAddress(entry.line1);
+        const char* tooLong = nullptr;
+        if (entry.line1.size() > kMaxDirectoryLine) {
+            tooLong = site ? "the address" : "the category name";
+        } else if (site && entry.line2.size() > kMaxDirectoryLine) {
+            tooLong = "the title";
+        }
+        if (tooLong) {
+            return LineError(entry.sourceLine, std::string(tooLong) + " is longer than " +
+                                                   std::to_string(kMaxDirectoryLine) +
+                                                   " characters, more than Quorvel loads");
+        }
         for (int f = 0; f < 2; ++f) {
             auto scrambled = ScrambleLine(f == 0 ? entry.line1 : entry.line2, entry.sourceLine);
             if (!scrambled) return scrambled.error();

@@ -57,6 +57,26 @@ TEST(DirectorySource, RefusesBadLinesWithTheirNumber) {
     }
 }
 
+// The loader refuses such lines; the curator hears it when packing, with the line.
+TEST(DirectorySource, RefusesALineTheLoaderWouldRefuse) {
+    const std::string longest(kMaxDirectoryLine, 'a');
+    const std::string tooLong(kMaxDirectoryLine + 1, 'a');
+    const std::pair<std::string, bool> cases[] = {
+        {"[" + longest + "]\nhttp://a | " + longest + "\n", true},
+        {"[A] | " + tooLong + "\n", true},  // a category's companion line is never shown
+        {"[A]\n[" + tooLong + "]\n", false},
+        {"[A]\nhttp://a | " + tooLong + "\n", false},
+        {"[A]\nhttp://" + tooLong + " | A\n", false},
+    };
+    for (const auto& [source, packs] : cases) {
+        auto packed = PackSource(source);
+        ASSERT_EQ(packed.ok(), packs) << source.substr(0, 20);
+        if (!packs) {
+            EXPECT_EQ(packed.error().description.substr(0, 7), "line 2:") << packed.error().description;
+        }
+    }
+}
+
 TEST(DirectorySource, UnpackThenPackGivesTheSameBytes) {
     const char* sources[] = {
         "[A]\nhttp://a | A\n[B]\n[C] | companion\nftp://x\\|y | T \\\\ \\x01\n",
