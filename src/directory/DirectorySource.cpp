@@ -244,6 +244,8 @@ Result<PackedDirectory> PackSource(std::string_view source) {
         files[1].lines.emplace_back(std::move(scrambled).value(), at);
     }
     PackedDirectory packed;
+    packed.sourceLines.reserve(entries.size());
+    for (const Entry& entry : entries) packed.sourceLines.push_back(entry.sourceLine);
     auto one = JoinLines(files[0], ending, finalNewline);
     if (!one) return one.error();
     auto two = JoinLines(files[1], ending, finalNewline);

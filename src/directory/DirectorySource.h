@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Result.h"
 
@@ -25,6 +26,8 @@ namespace quorvel {
 struct PackedDirectory {
     std::string links1;
     std::string links2;
+    // The source line of each entry: entry n (line n of both files) came from sourceLines[n - 1].
+    std::vector<std::size_t> sourceLines;
 };
 
 // Fails with "line N: ..." for a line that is not a category, site, comment or directive, for a
