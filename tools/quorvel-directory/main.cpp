@@ -31,7 +31,11 @@ constexpr const char* kUsage =
     "  quorvel-directory dump DIR             print every tree node: index, kind, text, tag\n"
     "  quorvel-directory scramble             scramble each line of standard input\n"
     "  quorvel-directory unscramble           unscramble each line of standard input\n"
-    "  quorvel-directory search DIR TEXT [--preferred] [--sponsored]\n";
+    "  quorvel-directory search DIR TEXT [--preferred] [--sponsored]\n"
+    "  quorvel-directory verify DIR|SOURCE [--jobs N] [--timeout SECONDS] [--json]\n"
+    "                                         [--rewrite-moved SOURCE OUT]\n"
+    "                                         check every site address on the network\n"
+    "  quorvel-directory diff OLD NEW         list what changed between two directories\n";
 
 std::string WithSlash(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir += '/';
@@ -179,6 +183,7 @@ int main(int argc, char** argv) {
     if (command == "scramble" && args.size() == 1) return ScrambleStream(true);
     if (command == "unscramble" && args.size() == 1) return ScrambleStream(false);
     if (const int handled = quorvel::RunExtraToolCommand(args); handled >= 0) return handled;
+    if (const int handled = quorvel::RunCuratorCommand(args); handled >= 0) return handled;
     std::cerr << kUsage;
     return 2;
 }
