@@ -40,9 +40,16 @@ std::string MarkName(std::string_view mark) {
     return "no mark";
 }
 
-std::string Quoted(std::string_view text) { return "\"" + Printable(text) + "\""; }
-std::string Bracketed(std::string_view category) { return "[" + Printable(category) + "]"; }
-std::string Angled(std::string_view address) { return "<" + Printable(address) + ">"; }
+// Built piece by piece: GCC 12 warns falsely on "literal" + std::string temporaries.
+std::string Enclosed(char open, std::string_view text, char close) {
+    std::string out(1, open);
+    out += Printable(text);
+    out += close;
+    return out;
+}
+std::string Quoted(std::string_view text) { return Enclosed('"', text, '"'); }
+std::string Bracketed(std::string_view category) { return Enclosed('[', category, ']'); }
+std::string Angled(std::string_view address) { return Enclosed('<', address, '>'); }
 
 bool SameTree(const DirectoryTree& a, const DirectoryTree& b) {
     if (a.Count() != b.Count()) return false;
