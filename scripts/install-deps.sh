@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libjson-glib-dev
+  libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libjson-glib-dev libsoup-3.0-dev
   libgtest-dev googletest
   libxtst-dev xvfb xauth dbus dbus-x11 adwaita-icon-theme fonts-dejavu-core
   librsvg2-common libgl1-mesa-dri

@@ -57,6 +57,12 @@ DirectoryLoader::Progress DirectoryLoader::Fail(Error error) {
     return Progress::Failed;
 }
 
+DirectoryLoader::Progress DirectoryLoader::TooLong(std::size_t entry, std::string_view file) {
+    return Fail(Error{errors::kOutOfStringSpace, "Out of string space (line " + std::to_string(entry) + " of " +
+                                                     std::string(file) + " is longer than " +
+                                                     std::to_string(kMaxDirectoryLine) + " characters)"});
+}
+
 DirectoryLoader::Progress DirectoryLoader::Load(std::size_t maxEntries) {
     for (std::size_t i = 0; i < maxEntries; ++i) {
         if (reader1_.AtEnd()) return Progress::Done;
@@ -67,10 +73,14 @@ DirectoryLoader::Progress DirectoryLoader::Load(std::size_t maxEntries) {
                                                          " has no line " + std::to_string(entry)});
         }
         const std::string_view line2 = reader2_.Next();
+        // Scrambling keeps the length, and a Links2.dat line is shown only for a site. A line over
+        // the bound never reaches the tree.
+        if (line1.size() > kMaxDirectoryLine) return TooLong(entry, kLinks1);
         if (!DecryptInto(line1, plain1_) || !DecryptInto(line2, plain2_)) {
             return Fail(Error{errors::kInvalidArgument,
                               "Invalid procedure call or argument (line " + std::to_string(entry) + ")"});
         }
+        if (line2.size() > kMaxDirectoryLine && IsSiteAddress(plain1_)) return TooLong(entry, kLinks2);
         if (IsSiteAddress(plain1_)) {
             if (tree_.Roots().empty()) {
                 return Fail(Error{errors::kElementNotFound, "Element not found (line " + std::to_string(entry) +

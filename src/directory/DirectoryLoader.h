@@ -17,6 +17,11 @@ namespace quorvel {
 inline constexpr std::string_view kLinks1 = "Links1.dat";
 inline constexpr std::string_view kLinks2 = "Links2.dat";
 
+// The longest directory line the loader takes, in characters (bytes of the file). A title or an
+// address beyond it is damage, not a site: no address bar or tree row can show it, and every
+// widget that lays such a line out shapes all of it, at about 120 bytes of memory a character.
+inline constexpr std::size_t kMaxDirectoryLine = 65536;
+
 // True when an unscrambled Links1.dat line is a site address: it starts with one of
 // "file:///", "https", "mailto", "telnet", "gopher", "ftp", "http", case significant.
 [[nodiscard]] bool IsSiteAddress(std::string_view line);
@@ -66,6 +71,7 @@ public:
 
 private:
     Progress Fail(Error error);
+    Progress TooLong(std::size_t entry, std::string_view file);
 
     std::string folder_;
     std::string links1_;

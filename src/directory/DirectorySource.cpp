@@ -219,6 +219,19 @@ Result<PackedDirectory> PackSource(std::string_view source) {
     }
 
     for (Entry& entry : entries) {
+        // The loader refuses such a line; the curator hears it here, with the line.
+        const bool site = IsSiteAddress(entry.line1);
+        const char* tooLong = nullptr;
+        if (entry.line1.size() > kMaxDirectoryLine) {
+            tooLong = site ? "the address" : "the category name";
+        } else if (site && entry.line2.size() > kMaxDirectoryLine) {
+            tooLong = "the title";
+        }
+        if (tooLong) {
+            return LineError(entry.sourceLine, std::string(tooLong) + " is longer than " +
+                                                   std::to_string(kMaxDirectoryLine) +
+                                                   " characters, more than Quorvel loads");
+        }
         for (int f = 0; f < 2; ++f) {
             auto scrambled = ScrambleLine(f == 0 ? entry.line1 : entry.line2, entry.sourceLine);
             if (!scrambled) return scrambled.error();
@@ -231,6 +244,8 @@ Result<PackedDirectory> PackSource(std::string_view source) {
         files[1].lines.emplace_back(std::move(scrambled).value(), at);
     }
     PackedDirectory packed;
+    packed.sourceLines.reserve(entries.size());
+    for (const Entry& entry : entries) packed.sourceLines.push_back(entry.sourceLine);
     auto one = JoinLines(files[0], ending, finalNewline);
     if (!one) return one.error();
     auto two = JoinLines(files[1], ending, finalNewline);
@@ -310,6 +325,50 @@ Result<std::string> UnpackToSource(std::string_view links1, std::string_view lin
         out += EncodeField(plain2, "");
         out += '\n';
     }
+    return out;
+}
+
+Result<std::string> ReplaceSiteAddresses(std::string_view source,
+                                         const std::map<std::string, std::string>& replacements, std::size_t* count) {
+    if (auto packed = PackSource(source); !packed) return packed.error();
+    std::string out;
+    std::size_t copied = 0;
+    std::size_t changed = 0;
+    LineReader reader(source);
+    std::size_t lineNo = 0;
+    while (!reader.AtEnd()) {
+        ++lineNo;
+        // Lines are read as PackSource reads them; the source packed, so every site line has
+        // its separator and its address decodes.
+        std::string_view line = reader.Next();
+        if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        if (line.empty() || line.front() == '#' || line.front() == '%' || line.front() == '[') continue;
+        const std::size_t separator = FindSeparator(line);
+        if (separator == std::string_view::npos) continue;
+        auto address = DecodeField(line.substr(0, separator), lineNo);
+        if (!address) return address.error();
+        const auto replacement = replacements.find(cp1252::ToUtf8(address.value()));
+        if (replacement == replacements.end()) continue;
+        std::string bytes;
+        const std::string& utf8 = replacement->second;
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const char32_t cp = cp1252::NextCodePoint(utf8, pos);
+            const auto byte = cp1252::ByteFor(cp);
+            if (!byte || cp == 0xFFFD) {
+                return LineError(lineNo, "the new address " + utf8 + " holds a character the directory cannot store");
+            }
+            bytes.push_back(static_cast<char>(*byte));
+        }
+        const auto start = static_cast<std::size_t>(line.data() - source.data());
+        out.append(source.substr(copied, start - copied));
+        out += EncodeField(bytes, "|");
+        copied = start + separator;
+        ++changed;
+    }
+    out.append(source.substr(copied));
+    if (auto packed = PackSource(out); !packed) return packed.error();
+    if (count) *count = changed;
     return out;
 }
 

@@ -145,5 +145,37 @@ TEST(DirectoryLoader, AcceptsLfEndingsAndALastLineWithoutEnding) {
     EXPECT_EQ(loaded.value().Text(2), "A");
 }
 
+// A hostile or damaged file with one huge line must not reach the tree, where every view of it
+// would lay out the whole line.
+TEST(DirectoryLoader, RefusesALineLongerThanTheBoundAndNamesIt) {
+    const std::string longest(kMaxDirectoryLine, 'a');
+    const std::string tooLong(kMaxDirectoryLine + 1, 'a');
+    const std::string huge(5'000'000, 'a');
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"longest category and title", {{longest, ""}, {"http://a", longest}}, true},
+        {"longest address", {{"News", ""}, {"http://" + longest.substr(7), "A"}}, true},
+        {"category too long", {{"News", ""}, {tooLong, ""}}, false},
+        {"title too long", {{"News", ""}, {"http://a", tooLong}}, false},
+        {"address too long", {{"News", ""}, {"http://" + tooLong.substr(7), "A"}}, false},
+        {"five megabyte title", {{"News", ""}, {"http://a", huge}}, false},
+        // A category's Links2.dat line is never shown: its length does not matter.
+        {"long unused line", {{"News", huge}, {"http://a", "A"}}, true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteDirectory(dir, c.entries);
+        auto loaded = LoadDirectory(dir.path());
+        ASSERT_EQ(loaded.ok(), c.loads) << c.name;
+        if (c.loads) continue;
+        EXPECT_EQ(loaded.error().number, errors::kOutOfStringSpace) << c.name;
+        EXPECT_NE(loaded.error().description.find("line 2"), std::string::npos) << loaded.error().description;
+    }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -57,6 +57,26 @@ TEST(DirectorySource, RefusesBadLinesWithTheirNumber) {
     }
 }
 
+// The loader refuses such lines; the curator hears it when packing, with the line.
+TEST(DirectorySource, RefusesALineTheLoaderWouldRefuse) {
+    const std::string longest(kMaxDirectoryLine, 'a');
+    const std::string tooLong(kMaxDirectoryLine + 1, 'a');
+    const std::pair<std::string, bool> cases[] = {
+        {"[" + longest + "]\nhttp://a | " + longest + "\n", true},
+        {"[A] | " + tooLong + "\n", true},  // a category's companion line is never shown
+        {"[A]\n[" + tooLong + "]\n", false},
+        {"[A]\nhttp://a | " + tooLong + "\n", false},
+        {"[A]\nhttp://" + tooLong + " | A\n", false},
+    };
+    for (const auto& [source, packs] : cases) {
+        auto packed = PackSource(source);
+        ASSERT_EQ(packed.ok(), packs) << source.substr(0, 20);
+        if (!packs) {
+            EXPECT_EQ(packed.error().description.substr(0, 7), "line 2:") << packed.error().description;
+        }
+    }
+}
+
 TEST(DirectorySource, UnpackThenPackGivesTheSameBytes) {
     const char* sources[] = {
         "[A]\nhttp://a | A\n[B]\n[C] | companion\nftp://x\\|y | T \\\\ \\x01\n",
@@ -105,6 +125,58 @@ TEST(DirectorySource, FilesWithStrayCarriageReturnsRoundTripByteForByte) {
         EXPECT_EQ(packed.value().links1, c.links1) << c.name << "\n" << unpacked.value();
         EXPECT_EQ(packed.value().links2, c.links2) << c.name << "\n" << unpacked.value();
     }
+}
+
+TEST(DirectorySource, ReplacingAddressesChangesThemAndNoOtherByte) {
+    const std::string source =
+        "\xEF\xBB\xBF# moved sites\r\n"
+        "%endings LF\r\n"
+        "[News] | http://old.test/ stays in a category's line\r\n"
+        "\thttp://old.test/ | Old | with a bar\r\n"
+        "  http://bar.test/a\\|b | Escaped bar\r\n"
+        "http://keep.test/ | http://old.test/ in a title stays\r\n"
+        "  http://old.test/ | Old again\n"
+        "# http://old.test/ | a comment stays\n";
+    const std::map<std::string, std::string> moved = {
+        {"http://old.test/", "https://new.test/caf\xC3\xA9"},
+        {"http://bar.test/a|b", "https://bar.test/a|b\\c"},
+        {"http://absent.test/", "https://never.test/"},
+    };
+    std::size_t count = 0;
+    auto replaced = ReplaceSiteAddresses(source, moved, &count);
+    ASSERT_TRUE(replaced.ok()) << replaced.error().text();
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(replaced.value(),
+              "\xEF\xBB\xBF# moved sites\r\n"
+              "%endings LF\r\n"
+              "[News] | http://old.test/ stays in a category's line\r\n"
+              "\thttps://new.test/caf\xC3\xA9 | Old | with a bar\r\n"
+              "  https://bar.test/a\\|b\\\\c | Escaped bar\r\n"
+              "http://keep.test/ | http://old.test/ in a title stays\r\n"
+              "  https://new.test/caf\xC3\xA9 | Old again\n"
+              "# http://old.test/ | a comment stays\n");
+    // What it packs to holds the new addresses.
+    const auto packed = PackSource(replaced.value());
+    ASSERT_TRUE(packed.ok());
+    LineReader one(packed.value().links1);
+    one.Next();
+    EXPECT_EQ(Decrypt(one.Next()).value(), "https://new.test/caf\xE9");
+    EXPECT_EQ(Decrypt(one.Next()).value(), "https://bar.test/a|b\\c");
+}
+
+TEST(DirectorySource, ReplacingRefusesAnAddressTheDirectoryCannotHold) {
+    const std::string source = "[A]\nhttp://old.test/ | Old\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://new.test/\xE4\xB8\xAD", "line 2"},  // no Windows-1252 byte for it
+        {"www.new.test", "line 2"},                   // would no longer be a site
+        {"https://new.test/" + std::string(kMaxDirectoryLine, 'a'), "line 2"},
+    };
+    for (const auto& [address, where] : cases) {
+        auto replaced = ReplaceSiteAddresses(source, {{"http://old.test/", address}});
+        ASSERT_FALSE(replaced.ok()) << address.substr(0, 30);
+        EXPECT_NE(replaced.error().description.find(where), std::string::npos) << replaced.error().description;
+    }
+    EXPECT_FALSE(ReplaceSiteAddresses("[A]\nnot a site\n", {}).ok());
 }
 
 }  // namespace

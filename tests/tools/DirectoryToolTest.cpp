@@ -113,5 +113,49 @@ TEST(DirectoryTool, ScrambleRefusesALineWhoseScrambledFormWouldBreakInTwo) {
     EXPECT_EQ(RunTool({"unscramble"}, run.out).out, "ab\tc\r\n");
 }
 
+TEST(DirectoryTool, CheckWarnsAboutAddressesQuorvelCannotOpenWithoutFailing) {
+    test::TempDir dir;
+    const std::string source = dir.Write("directory.txt",
+                                         "[Net]\n"
+                                         "  https://ok.example/ | Fine\n"
+                                         "  http://ok.example/a?b=c#d | Fine too\n"
+                                         "  mailto:curator@example.org | Mail\n"
+                                         "  file:///usr/share/doc/index.html | Local\n"
+                                         "  ftp://files.example/ | Archive\n"
+                                         "  gopher://hole.example/ | Hole\n"
+                                         "  telnet://bbs.example/ | Board\n"
+                                         "  http://spaced.example/a b | Spaced\n"
+                                         "  http://ctl.example/\\x1B[2J | Escape\n"
+                                         "  httpbin | No scheme\n");
+    for (const std::string& target : {source, dir.path() + "packed"}) {
+        if (target != source) {
+            ASSERT_EQ(RunTool({"pack", source, target}).exitCode, 0);
+        }
+        const ToolRun run = RunTool({"check", target});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "11 entries: 1 categories, 10 sites\n");
+        // Every line of this source is an entry: line n is entry n.
+        const std::string where = target == source ? "line " : "entry ";
+        auto warning = [&](int line, const std::string& rest) {
+            return "quorvel-directory: warning: " + where + std::to_string(line) + " (Net / " + rest + "\n";
+        };
+        EXPECT_EQ(run.err,
+                  warning(6, "Archive): Quorvel cannot open ftp: addresses. ftp://files.example/") +
+                      warning(7, "Hole): Quorvel cannot open gopher: addresses. gopher://hole.example/") +
+                      warning(8, "Board): Quorvel cannot open telnet: addresses. telnet://bbs.example/") +
+                      warning(9, "Spaced): The address holds a space. http://spaced.example/a b") +
+                      warning(10,
+                              "Escape): The address holds a control character. "
+                              "http://ctl.example/\\x1B[2J") +
+                      warning(11, "No scheme): The address has no scheme, so Quorvel cannot open it. httpbin"));
+    }
+}
+
+TEST(DirectoryTool, TheShippedDirectoryHoldsOnlyAddressesQuorvelOpens) {
+    const ToolRun run = RunTool({"check", QUORVEL_SOURCE_DIR "/data/directory.txt"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+}
+
 }  // namespace
 }  // namespace quorvel

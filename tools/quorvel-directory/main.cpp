@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "AddressWarnings.h"
+#include "DirectoryInput.h"
 #include "ToolCommands.h"
+#include "ToolText.h"
 #include "common/ErrorCodes.h"
 #include "common/RegularFile.h"
 #include "common/Result.h"
@@ -23,11 +26,16 @@ constexpr const char* kUsage =
     "Usage:\n"
     "  quorvel-directory pack SOURCE DIR      write DIR/Links1.dat and DIR/Links2.dat from a source file\n"
     "  quorvel-directory unpack DIR           print the source form of a directory\n"
-    "  quorvel-directory check DIR            load a directory as Quorvel does\n"
+    "  quorvel-directory check DIR|SOURCE     load a directory as Quorvel does, and warn about addresses\n"
+    "                                         that Quorvel cannot open\n"
     "  quorvel-directory dump DIR             print every tree node: index, kind, text, tag\n"
     "  quorvel-directory scramble             scramble each line of standard input\n"
     "  quorvel-directory unscramble           unscramble each line of standard input\n"
-    "  quorvel-directory search DIR TEXT [--preferred] [--sponsored]\n";
+    "  quorvel-directory search DIR TEXT [--preferred] [--sponsored]\n"
+    "  quorvel-directory verify DIR|SOURCE [--jobs N] [--timeout SECONDS] [--json]\n"
+    "                                         [--rewrite-moved SOURCE OUT]\n"
+    "                                         check every site address on the network\n"
+    "  quorvel-directory diff OLD NEW         list what changed between two directories\n";
 
 std::string WithSlash(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir += '/';
@@ -84,11 +92,26 @@ int Unpack(const std::string& dir) {
     return 0;
 }
 
-int Check(const std::string& dir) {
-    auto tree = LoadForTool(dir);
-    if (!tree) return 1;
-    const std::size_t categories = tree->Roots().size();
-    std::cout << tree->Count() << " entries: " << categories << " categories, " << tree->Count() - categories
+int Check(const std::string& path) {
+    auto loaded = LoadDirectoryOrSource(path);
+    if (!loaded) {
+        std::cerr << loaded.error().description << "\n";
+        return 1;
+    }
+    const DirectoryTree& tree = loaded.value().tree;
+    // Warnings leave the exit status alone: the directory loads, and the program shows these
+    // sites; only opening them fails.
+    std::string warnings;
+    for (std::size_t i = 1; i <= tree.Count(); ++i) {
+        if (tree.IsCategory(i)) continue;
+        for (const std::string& warning : AddressWarnings(tree.Tag(i))) {
+            warnings += "quorvel-directory: warning: " + loaded.value().Where(i) + " (" +
+                        Printable(loaded.value().Name(i)) + "): " + warning + " " + Printable(tree.Tag(i)) + "\n";
+        }
+    }
+    std::cerr << warnings;
+    const std::size_t categories = tree.Roots().size();
+    std::cout << tree.Count() << " entries: " << categories << " categories, " << tree.Count() - categories
               << " sites\n";
     return 0;
 }
@@ -160,6 +183,7 @@ int main(int argc, char** argv) {
     if (command == "scramble" && args.size() == 1) return ScrambleStream(true);
     if (command == "unscramble" && args.size() == 1) return ScrambleStream(false);
     if (const int handled = quorvel::RunExtraToolCommand(args); handled >= 0) return handled;
+    if (const int handled = quorvel::RunCuratorCommand(args); handled >= 0) return handled;
     std::cerr << kUsage;
     return 2;
 }

@@ -1,0 +1,237 @@
+#include "VerifyServer.h"
+
+#include <arpa/inet.h>
+#include <libsoup/soup.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <future>
+#include <memory>
+#include <stdexcept>
+
+namespace quorvel::test {
+
+struct VerifyServer::State {
+    Route route;
+    GMainContext* context = nullptr;
+    GMainLoop* loop = nullptr;
+    SoupServer* server = nullptr;
+    std::vector<int> ports;
+    bool tls = false;
+    mutable std::mutex mutex;
+    std::vector<std::string> requests;
+    int waiting = 0;
+    int mostWaiting = 0;
+};
+
+namespace {
+
+// A timer on the server's own context (the thread-default one of its thread); g_timeout_add
+// would put it on the global default context, which only the test's loop runs.
+void AddTimer(guint ms, GSourceFunc tick, gpointer data, GDestroyNotify destroy) {
+    GSource* source = g_timeout_source_new(ms);
+    g_source_set_callback(source, tick, data, destroy);
+    g_source_attach(source, g_main_context_get_thread_default());
+    g_source_unref(source);
+}
+
+struct Pending {
+    SoupServerMessage* message;
+    VerifyServer::Reply reply;
+    VerifyServer::State* state;
+};
+
+// A body that goes on while the client reads: one piece every 50 ms until the message ends.
+struct Trickle {
+    SoupServerMessage* message;
+    gulong finished = 0;
+    bool alive = true;
+};
+
+void Answer(SoupServerMessage* message, const VerifyServer::Reply& reply) {
+    soup_server_message_set_status(message, static_cast<guint>(reply.status), nullptr);
+    if (!reply.location.empty()) {
+        soup_message_headers_replace(soup_server_message_get_response_headers(message), "Location",
+                                     reply.location.c_str());
+    }
+    if (!reply.endless) {
+        soup_server_message_set_response(message, "text/html", SOUP_MEMORY_STATIC, "<p>site</p>", 11);
+        return;
+    }
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+    soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    soup_message_headers_replace(headers, "Content-Type", "text/plain");
+    auto* trickle = new Trickle{SOUP_SERVER_MESSAGE(g_object_ref(message))};
+    trickle->finished = g_signal_connect(
+        message, "finished",
+        G_CALLBACK(+[](SoupServerMessage*, gpointer t) { static_cast<Trickle*>(t)->alive = false; }), trickle);
+    AddTimer(
+        50,
+        +[](gpointer t) -> gboolean {
+            auto* trickle = static_cast<Trickle*>(t);
+            if (!trickle->alive) return G_SOURCE_REMOVE;
+            soup_message_body_append(soup_server_message_get_response_body(trickle->message), SOUP_MEMORY_STATIC,
+                                     "more\n", 5);
+            soup_server_message_unpause(trickle->message);
+            return G_SOURCE_CONTINUE;
+        },
+        trickle,
+        +[](gpointer t) {
+            auto* trickle = static_cast<Trickle*>(t);
+            g_signal_handler_disconnect(trickle->message, trickle->finished);
+            g_object_unref(trickle->message);
+            delete trickle;
+        });
+}
+
+void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
+    auto* state = static_cast<VerifyServer::State*>(data);
+    const std::string method = soup_server_message_get_method(message);
+    GUri* uri = soup_server_message_get_uri(message);
+    std::string full = path;
+    if (const char* query = g_uri_get_query(uri)) full += std::string("?") + query;
+    {
+        std::lock_guard lock(state->mutex);
+        state->requests.push_back(method + " " + full);
+    }
+    const VerifyServer::Reply reply = state->route(method, full);
+    if (reply.never) {
+        soup_server_message_pause(message);
+        return;
+    }
+    if (reply.delay.count() > 0) {
+        {
+            std::lock_guard lock(state->mutex);
+            state->mostWaiting = std::max(state->mostWaiting, ++state->waiting);
+        }
+        soup_server_message_pause(message);
+        AddTimer(
+            static_cast<guint>(reply.delay.count()),
+            +[](gpointer p) -> gboolean {
+                auto* pending = static_cast<Pending*>(p);
+                {
+                    std::lock_guard lock(pending->state->mutex);
+                    --pending->state->waiting;
+                }
+                Answer(pending->message, pending->reply);
+                soup_server_message_unpause(pending->message);
+                return G_SOURCE_REMOVE;
+            },
+            new Pending{SOUP_SERVER_MESSAGE(g_object_ref(message)), reply, state},
+            +[](gpointer p) {
+                auto* pending = static_cast<Pending*>(p);
+                g_object_unref(pending->message);
+                delete pending;
+            });
+        return;
+    }
+    Answer(message, reply);
+}
+
+}  // namespace
+
+VerifyServer::VerifyServer(Route route, int ports, const std::string& certificateFile, const std::string& keyFile)
+    : state_(std::make_unique<State>()) {
+    state_->route = std::move(route);
+    state_->tls = !certificateFile.empty();
+    std::promise<std::string> started;
+    auto ready = started.get_future();
+    thread_ = std::thread([this, ports, certificateFile, keyFile, &started] {
+        State& s = *state_;
+        s.context = g_main_context_new();
+        g_main_context_push_thread_default(s.context);
+        s.loop = g_main_loop_new(s.context, FALSE);
+        GError* error = nullptr;
+        GTlsCertificate* certificate = nullptr;
+        if (!certificateFile.empty()) {
+            certificate = g_tls_certificate_new_from_files(certificateFile.c_str(), keyFile.c_str(), &error);
+        }
+        if (!certificateFile.empty() && !certificate) {
+            started.set_value(error->message);
+            g_error_free(error);
+        } else {
+            s.server = certificate ? soup_server_new("tls-certificate", certificate, nullptr)
+                                   : soup_server_new(nullptr, nullptr);
+            if (certificate) g_object_unref(certificate);
+            soup_server_add_handler(s.server, nullptr, &Handle, &s, nullptr);
+            std::string problem;
+            for (int i = 0; i < ports && problem.empty(); ++i) {
+                const auto flags = static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY |
+                                                                        (certificate ? SOUP_SERVER_LISTEN_HTTPS : 0));
+                if (!soup_server_listen_local(s.server, 0, flags, &error)) {
+                    problem = error->message;
+                    g_clear_error(&error);
+                }
+            }
+            if (problem.empty()) {
+                GSList* uris = soup_server_get_uris(s.server);
+                for (GSList* u = uris; u; u = u->next) s.ports.push_back(g_uri_get_port(static_cast<GUri*>(u->data)));
+                g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+            }
+            started.set_value(problem);
+            if (problem.empty()) g_main_loop_run(s.loop);
+            soup_server_disconnect(s.server);
+            g_object_unref(s.server);
+        }
+        // Timers still waiting to answer go with the context, which frees what they hold.
+        g_main_loop_unref(s.loop);
+        g_main_context_pop_thread_default(s.context);
+        g_main_context_unref(s.context);
+    });
+    const std::string problem = ready.get();
+    if (!problem.empty()) {
+        thread_.join();
+        throw std::runtime_error("cannot start the test server: " + problem);
+    }
+}
+
+VerifyServer::~VerifyServer() {
+    g_main_context_invoke(
+        state_->context,
+        +[](gpointer loop) -> gboolean {
+            g_main_loop_quit(static_cast<GMainLoop*>(loop));
+            return G_SOURCE_REMOVE;
+        },
+        state_->loop);
+    thread_.join();
+}
+
+std::string VerifyServer::URL(const std::string& path, int port) const {
+    return std::string(state_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(state_->ports.at(port)) +
+           path;
+}
+
+std::vector<std::string> VerifyServer::Requests() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->requests;
+}
+
+int VerifyServer::MostWaiting() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->mostWaiting;
+}
+
+ClosedPort::ClosedPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        throw std::runtime_error("cannot bind a port on 127.0.0.1");
+    }
+    port_ = ntohs(address.sin_port);
+}
+
+ClosedPort::~ClosedPort() {
+    if (fd_ >= 0) close(fd_);
+}
+
+std::string ClosedPort::URL(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+}  // namespace quorvel::test
