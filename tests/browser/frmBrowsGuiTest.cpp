@@ -81,6 +81,12 @@ protected:
         return {widget.get_allocated_width(), widget.get_allocated_height()};
     }
 
+    static std::pair<int, int> WindowSize(frmBrows& window) {
+        int width = 0, height = 0;
+        window.get_size(width, height);
+        return {width, height};
+    }
+
     static void SetWindowState(frmBrows& window, GdkWindowState state) {
         GdkEvent* event = gdk_event_new(GDK_WINDOW_STATE);
         event->window_state.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
@@ -201,7 +207,47 @@ TEST_F(frmBrowsGuiTest, EachWayOfClosingClosesThatWindowAlone) {
     ASSERT_TRUE(RunUntil([] { return frmBrows::Live() == 0; }));
 }
 
-TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsMinimum) {
+TEST_F(frmBrowsGuiTest, WindowOpensAroundTheBrowserSizeThePageNames) {
+    const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
+    struct Case {
+        const char* features;
+        std::pair<int, int> browser;  // {0, 0}: none named, the window opens at 640 x 480
+        std::pair<int, int> window;   // {0, 0}: whatever fits around the browser
+    };
+    const Case cases[] = {
+        {"width=400,height=300", {400, 300}, {0, 0}},
+        {"width=300,height=200", {300, 200}, {0, 0}},  // a side below the window's minimum
+        {"width=640,height=480", {640, 480}, {0, 0}},  // the size of the window without a request
+        {"", {0, 0}, {640, 480}},
+        {"left=10,top=20", {0, 0}, {640, 480}},
+        {"width=100,height=100", {0, 0}, {minimum, minimum}},  // only the window keeps its minimum
+    };
+    Load(opener);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.features);
+        Evaluate(*browser, std::string("window.open('popup.htm', '_blank', '") + c.features + "')");
+        ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 1; }));
+        frmBrows& popup = *frmBrows::Newest();
+        ASSERT_TRUE(RunUntil([&] { return popup.get_visible() && popup.get_title() == "Quorvel - Popup Page"; }));
+        if (c.browser.first) {
+            EXPECT_TRUE(RunUntil([&] { return BrowserSize(popup) == c.browser; }, 5s))
+                << BrowserSize(popup).first << "x" << BrowserSize(popup).second;
+        }
+        if (c.window.first) {
+            EXPECT_TRUE(RunUntil([&] { return WindowSize(popup) == c.window; }, 5s))
+                << WindowSize(popup).first << "x" << WindowSize(popup).second;
+        }
+        // Still so once the fitting timer has looked at it.
+        const auto browserSize = BrowserSize(popup);
+        popup.FitWindow();
+        RunFor(300ms);
+        EXPECT_EQ(BrowserSize(popup), browserSize);
+        popup.Unload();
+        ASSERT_TRUE(RunUntil([] { return frmBrows::Live() == 0; }));
+    }
+}
+
+TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsLimits) {
     Load(opener);
     frmBrows& popup = OpenBy("sized");
     ASSERT_TRUE(RunUntil(
@@ -219,6 +265,22 @@ TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsMinimum)
         },
         5s))
         << BrowserSize(popup).first << "x" << BrowserSize(popup).second;
+    // The user makes the window larger; the page asks again for the size it asked before.
+    popup.resize(700, 600);
+    ASSERT_TRUE(RunUntil([&] { return WindowSize(popup) == std::pair{700, 600}; }, 5s));
+    Evaluate(popup.browser(), "window.resizeTo(500, 420)");
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return BrowserSize(popup) == std::pair{500, 420};
+        },
+        5s))
+        << BrowserSize(popup).first << "x" << BrowserSize(popup).second;
+
+    // A move asks for no size.
+    Evaluate(popup.browser(), "window.moveTo(30, 40); window.moveBy(5, 5)");
+    popup.FitWindow();
+    RunFor(300ms);
+    EXPECT_EQ(BrowserSize(popup), (std::pair{500, 420}));
 
     // Maximized, the timer leaves the window alone; back to normal, it fits again.
     SetWindowState(popup, GDK_WINDOW_STATE_MAXIMIZED);
@@ -232,14 +294,32 @@ TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsMinimum)
     popup.FitWindow();
     EXPECT_TRUE(RunUntil([&] { return BrowserSize(popup) == std::pair{450, 380}; }, 5s));
 
-    // Never below 4000 twips either way.
+    // A page asking for more than the screen gets the work area, all of it on the screen.
+    Evaluate(popup.browser(), "window.resizeTo(2000, 2000)");
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_display_get_default(), popup.get_window()->gobj()),
+                             &area);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return WindowSize(popup) == std::pair{area.width, area.height};
+        },
+        5s))
+        << WindowSize(popup).first << "x" << WindowSize(popup).second;
+    int x = 0, y = 0;
+    popup.get_position(x, y);
+    EXPECT_GE(x, area.x);
+    EXPECT_GE(y, area.y);
+    EXPECT_LE(y + popup.sbMain.get_allocation().get_y() + popup.sbMain.get_allocated_height(), area.y + area.height);
+
+    // Dragged smaller, it stops at 4000 twips each way.
     const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
     popup.resize(50, 50);
-    RunFor(300ms);
-    int width = 0, height = 0;
-    popup.get_size(width, height);
-    EXPECT_GE(width, minimum);
-    EXPECT_GE(height, minimum);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return WindowSize(popup) == std::pair{minimum, minimum};
+        },
+        5s))
+        << WindowSize(popup).first << "x" << WindowSize(popup).second;
 }
 
 TEST_F(frmBrowsGuiTest, ToolBarAndMenusReachTheProgramAboveTheBrowser) {
