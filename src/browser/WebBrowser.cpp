@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "browser/ErrorPage.h"
+#include "browser/KeyBindingsChild.h"
 #include "browser/WebContext.h"
 #include "platform/WindowLifetime.h"
 
@@ -300,6 +301,7 @@ WebBrowser::WebBrowser(RelatedTo related)
 }
 
 void WebBrowser::Connect() {
+    keyBindings_ = std::make_unique<KeyBindingsChild>(view_);
     widget_ = Gtk::manage(Glib::wrap(GTK_WIDGET(view_)));
     // The C++ wrapper is managed by its container; keep the view alive until we disconnect.
     g_object_ref(view_);
@@ -343,6 +345,7 @@ WebBrowser::~WebBrowser() {
         g_signal_handler_disconnect(load.resource, load.failed);
         g_object_unref(load.resource);
     }
+    keyBindings_.reset();
     g_object_unref(view_);
 }
 

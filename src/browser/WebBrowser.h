@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,8 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GCancellable GCancellable;
 
 namespace quorvel {
+
+class KeyBindingsChild;
 
 // ExecWB command and option numbers.
 enum class OLECMDID { Print = 6, Cut = 11, Copy = 12, Paste = 13, SelectAll = 17 };
@@ -179,6 +182,7 @@ private:
     bool creating_ = false;
     sigc::connection created_;
     GCancellable* resync_ = nullptr;
+    std::unique_ptr<KeyBindingsChild> keyBindings_;
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const std::string&)> frameComplete_;
     sigc::signal<void(const std::string&, bool, double)> downloadProgress_;

@@ -1,14 +1,20 @@
 // The secondary browser window under Xvfb with local pages: opening by link and by script, its
-// controls, the page's size requests, closing, the burst limit and that closed windows go away.
+// controls, the page's size requests, closing, the burst limit and that closed windows leave nothing behind.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 #include <webkit2/webkit2.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BrowserWindowFixture.h"
+#include "browser/KeyBindingsChild.h"
+#include "browser/WebContext.h"
 #include "browser/frmBrows.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/Twips.h"
@@ -19,6 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::RunFor;
+using test::RunPending;
 using test::RunUntil;
 
 // Records what the windows ask of the program above them.
@@ -374,25 +381,66 @@ TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
     EXPECT_EQ(served, NewWindowBurst::kMaxWindows);
 }
 
-TEST_F(frmBrowsGuiTest, ClosedWindowsReleaseTheirWindowAndView) {
+TEST_F(frmBrowsGuiTest, ClosedWindowsReleaseTheirWindowViewAndMemory) {
     Load(opener);
     int finalized = 0;
-    constexpr int kWindows = 50;
-    for (int i = 0; i < kWindows; ++i) {
-        Evaluate(*browser, "document.getElementById('blank').click()");
-        ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 1 && frmBrows::Newest()->get_visible(); })) << i;
-        frmBrows* popup = frmBrows::Newest();
-        g_object_weak_ref(
-            G_OBJECT(popup->browser().view()), [](gpointer data, GObject*) { ++*static_cast<int*>(data); }, &finalized);
-        if (i % 2) {
-            popup->Unload();
-        } else {
-            Evaluate(popup->browser(), "window.close()");
+    int opened = 0;
+    auto churn = [&](int windows) {
+        for (int i = 0; i < windows; ++i, ++opened) {
+            Evaluate(*browser, "document.getElementById('blank').click()");
+            ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 1 && frmBrows::Newest()->get_visible(); })) << i;
+            frmBrows* popup = frmBrows::Newest();
+            g_object_weak_ref(
+                G_OBJECT(popup->browser().view()), [](gpointer data, GObject*) { ++*static_cast<int*>(data); },
+                &finalized);
+            if (i % 2) {
+                popup->Unload();
+            } else {
+                Evaluate(popup->browser(), "window.close()");
+            }
+            ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 0; })) << i;
         }
-        ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 0; })) << i;
+        ASSERT_TRUE(RunUntil([&] { return frmBrows::Live() == 0 && finalized == opened; }))
+            << frmBrows::Live() << " windows, " << finalized << " of " << opened << " views released";
+        RunPending();
+    };
+    // The first windows fill the toolkit's and the engine's caches.
+    churn(10);
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
+    // Memory kept per window grows with every window; a cache or a table that grows (or is
+    // released) by a step, some 200 KB here, shows in one run alone: the smallest growth of three
+    // runs is what the windows keep.
+    constexpr int kWindows = 30;
+    double growth[3];
+    for (double& g : growth) {
+        const double before = inUse();
+        churn(kWindows);
+        g = inUse() - before;
     }
-    EXPECT_TRUE(RunUntil([&] { return frmBrows::Live() == 0 && finalized == kWindows; }))
-        << frmBrows::Live() << " windows, " << finalized << " views released";
+    // A window kept something of its own when it closed (about 20 KB); what a closed window may
+    // leave is the odd cache entry.
+    const double perWindow = std::min({growth[0], growth[1], growth[2]}) / kWindows;
+    EXPECT_LT(perWindow, 4096) << "bytes kept per closed window; growth of the runs " << growth[0] << ", " << growth[1]
+                               << " and " << growth[2];
+}
+
+TEST_F(frmBrowsGuiTest, TheKeyBindingTextViewWebKitAddsGoesWithItsView) {
+    // Any web view, as the home page reader makes them: not shown, destroyed with its owner.
+    auto* view =
+        WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", WebContext(), nullptr)));
+    auto keyBindings = std::make_unique<KeyBindingsChild>(view);
+    if (!keyBindings->widget()) GTEST_SKIP() << "this WebKit keeps no text view in its views";
+    bool released = false;
+    g_object_weak_ref(
+        G_OBJECT(keyBindings->widget()), [](gpointer data, GObject*) { *static_cast<bool*>(data) = true; }, &released);
+    keyBindings.reset();
+    EXPECT_FALSE(released) << "WebKit still uses it while the view lives";
+    gtk_widget_destroy(GTK_WIDGET(view));
+    g_object_unref(view);
+    EXPECT_TRUE(RunUntil([&] { return released; }));
 }
 
 }  // namespace
