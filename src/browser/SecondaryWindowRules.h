@@ -80,8 +80,8 @@ struct RequestedSize {
 // engine reports.
 class PageSizeRequests {
 public:
-    // The engine reported its record; windowFeatures while it was creating the window, ownFrame
-    // is the window's outer place and size now.
+    // The engine reported its record; windowFeatures while it was creating the window. ownFrame
+    // is the window's place and size now, as the engine reads them.
     void Report(const PixelRect& reported, bool windowFeatures, const PixelRect& ownFrame);
     // The window has been shown: reports from now on are the page's own.
     void Shown() { shown_ = true; }
