@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "browser/KeyBindingsChild.h"
 #include "browser/WebContext.h"
 #include "common/ErrorCodes.h"
 
@@ -80,6 +81,7 @@ void HiddenWebView::CreateView() {
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", WebContext(),
                                          "default-content-security-policy", policy, nullptr));
     g_object_ref_sink(view_);
+    keyBindings_ = std::make_unique<KeyBindingsChild>(view_);
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     if (!options_.defaultCharset.empty())
         webkit_settings_set_default_charset(settings, options_.defaultCharset.c_str());
@@ -97,6 +99,7 @@ void HiddenWebView::Reset() {
     if (!view_) return;
     g_signal_handler_disconnect(view_, loadChangedId_);
     g_signal_handler_disconnect(view_, loadFailedId_);
+    keyBindings_.reset();
     gtk_widget_destroy(GTK_WIDGET(view_));
     g_object_unref(view_);
     view_ = nullptr;

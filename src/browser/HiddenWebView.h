@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GCancellable GCancellable;
 
 namespace quorvel {
+
+class KeyBindingsChild;
 
 // A web view that is never shown, for reading a local page through the browser's document
 // model. The view and its web process are made at the first load, not before. Each load reads
@@ -64,6 +67,7 @@ private:
 
     Options options_;
     WebKitWebView* view_ = nullptr;
+    std::unique_ptr<KeyBindingsChild> keyBindings_;
     unsigned long loadChangedId_ = 0;
     unsigned long loadFailedId_ = 0;
     std::function<void(Status)> loaded_;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <vector>
 
 namespace quorvel {
 
@@ -39,8 +41,69 @@ struct SecondaryLayout {
                                               const WindowFrame& frame = {});
 
 // Fitting steps 2 and 3: the window that fits around a browser control of the given size, held
-// to the minimum. The inverse of LayoutForWindow for any window at or above the minimum.
-[[nodiscard]] TwipSize WindowForBrowser(TwipSize browser, const SecondaryBars& bars, const WindowFrame& frame = {});
+// to the minimum and, when one is given, to the work area of its screen (the minimum wins on a
+// screen smaller than that). The inverse of LayoutForWindow for any window at or above the minimum.
+[[nodiscard]] TwipSize WindowForBrowser(TwipSize browser, const SecondaryBars& bars, const WindowFrame& frame = {},
+                                        std::optional<TwipSize> workArea = std::nullopt);
+
+// A place and size in pixels, as the toolkit and a page's script speak of them.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Where a window of the given outer frame goes so that it lies within area: moved as little as
+// it takes, and to the area's left or top edge when it is larger than the area that way.
+[[nodiscard]] PixelRect KeepWithin(const PixelRect& window, const PixelRect& area);
+
+// The browser size a page asked for, in pixels; a side of 0 was not named.
+struct RequestedSize {
+    int width = 0, height = 0;
+    friend bool operator==(const RequestedSize&, const RequestedSize&) = default;
+};
+
+// The browser size that serves request: the sides it names, and the browser's own for the others.
+[[nodiscard]] RequestedSize BrowserForRequest(const RequestedSize& request, const RequestedSize& current);
+
+// Tells the sizes a page asks for its window from the engine's echoes of the window's own frame,
+// by where each report of the engine comes from. The engine keeps one record of the window's
+// place and size and reports each change of it:
+// - the window features of the page's window.open, while it creates the window: the request the
+//   window opens with (a side the features do not name stays 0);
+// - before the window is shown, the frame it gives the new page (the window's own default size
+//   when the page named none): never a request;
+// - later, the page's resizeTo and resizeBy, which take the window's own place, and moveTo and
+//   moveBy, which take the window's own size; the window serves the first and does not move;
+// - the re-reading of the window's frame that the window itself asks for (Resync).
+// A record that no longer matches the window (the user resized it, the window was fitted) must
+// be re-read, or a page asking again for the size it asked before would change nothing the
+// engine reports.
+class PageSizeRequests {
+public:
+    // The engine reported its record; windowFeatures while it was creating the window. ownFrame
+    // is the window's place and size now, as the engine reads them.
+    void Report(const PixelRect& reported, bool windowFeatures, const PixelRect& ownFrame);
+    // The window has been shown: reports from now on are the page's own.
+    void Shown() { shown_ = true; }
+    // Whether the record should be re-read: the window is shown, no re-reading is under way and
+    // the record's size is not the window's.
+    [[nodiscard]] bool NeedsResync(const PixelRect& ownFrame) const;
+    // Between these two the engine re-reads the window's frame. Its echo is the last report in
+    // between; any report before it is a request the page made first.
+    void ResyncStarted();
+    void ResyncDone(const PixelRect& ownFrame);
+    // The request not served yet, which is then served.
+    [[nodiscard]] std::optional<RequestedSize> Take();
+
+private:
+    void PageReported(const PixelRect& reported, const PixelRect& ownFrame);
+
+    bool shown_ = false;
+    bool resyncing_ = false;
+    std::optional<PixelRect> recorded_;  // the engine's record, as far as reported
+    std::vector<PixelRect> duringResync_;
+    std::optional<RequestedSize> pending_;
+};
 
 enum class SecondaryWindowState { Normal, Minimized, Maximized };
 

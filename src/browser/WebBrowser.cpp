@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "browser/ErrorPage.h"
+#include "browser/KeyBindingsChild.h"
 #include "browser/WebContext.h"
 #include "platform/WindowLifetime.h"
 
@@ -242,6 +243,23 @@ struct WebBrowserCallbacks {
 
     static void ReadyToShow(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->readyToShow_.emit(); }
 
+    static void GeometryChanged(WebKitWindowProperties*, GParamSpec*, gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        if (const auto geometry = self->CurrentGeometry()) self->windowGeometry_.emit(*geometry, self->creating_);
+    }
+
+    static void Resynced(GObject* view, GAsyncResult* result, gpointer data) {
+        auto* done = static_cast<std::function<void()>*>(data);
+        GError* error = nullptr;
+        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error))
+            g_object_unref(value);
+        // Cancelled: the browser is gone.
+        const bool gone = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+        if (error) g_error_free(error);
+        if (!gone) (*done)();
+        delete done;
+    }
+
     static void Close(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->onQuit_.emit(); }
 
     static void Title(WebKitWebView*, GParamSpec*, gpointer self) {
@@ -271,9 +289,19 @@ WebBrowser::WebBrowser(RelatedTo related)
     EnsureWebContext();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(related.opener.view_));
     Connect();
+    // The engine sets the page's window features right after the handler of its "create"
+    // returns, before the main loop runs again; anything later is its own doing or the page's.
+    creating_ = true;
+    created_ = Glib::signal_idle().connect(
+        [this] {
+            creating_ = false;
+            return false;
+        },
+        Glib::PRIORITY_HIGH);
 }
 
 void WebBrowser::Connect() {
+    keyBindings_ = std::make_unique<KeyBindingsChild>(view_);
     widget_ = Gtk::manage(Glib::wrap(GTK_WIDGET(view_)));
     // The C++ wrapper is managed by its container; keep the view alive until we disconnect.
     g_object_ref(view_);
@@ -294,9 +322,16 @@ void WebBrowser::Connect() {
     add(view_, "notify::title", G_CALLBACK(&WebBrowserCallbacks::Title));
     add(view_, "notify::uri", G_CALLBACK(&WebBrowserCallbacks::UriChanged));
     add(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(&WebBrowserCallbacks::HistoryChanged));
+    add(webkit_web_view_get_window_properties(view_), "notify::geometry",
+        G_CALLBACK(&WebBrowserCallbacks::GeometryChanged));
 }
 
 WebBrowser::~WebBrowser() {
+    created_.disconnect();
+    if (resync_) {
+        g_cancellable_cancel(resync_);
+        g_object_unref(resync_);
+    }
     deferredStop_.disconnect();
     mailIdle_.disconnect();
     // A download this page started goes on without a window to report to.
@@ -310,6 +345,7 @@ WebBrowser::~WebBrowser() {
         g_signal_handler_disconnect(load.resource, load.failed);
         g_object_unref(load.resource);
     }
+    keyBindings_.reset();
     g_object_unref(view_);
 }
 
@@ -424,13 +460,27 @@ double WebBrowser::ZoomLevel() const { return webkit_web_view_get_zoom_level(vie
 
 void WebBrowser::SetZoomLevel(double level) { webkit_web_view_set_zoom_level(view_, level); }
 
-std::optional<WebBrowser::Geometry> WebBrowser::RequestedGeometry() const {
+std::optional<WebBrowser::Geometry> WebBrowser::CurrentGeometry() const {
     WebKitWindowProperties* properties = webkit_web_view_get_window_properties(view_);
     if (!properties) return std::nullopt;
     GdkRectangle rect{};
     webkit_window_properties_get_geometry(properties, &rect);
-    if (rect.width <= 0 || rect.height <= 0) return std::nullopt;
     return Geometry{rect.x, rect.y, rect.width, rect.height};
+}
+
+std::optional<WebBrowser::Geometry> WebBrowser::RequestedGeometry() const {
+    const auto geometry = CurrentGeometry();
+    if (!geometry || geometry->width <= 0 || geometry->height <= 0) return std::nullopt;
+    return geometry;
+}
+
+void WebBrowser::ResyncWindowGeometry(std::function<void()> done) {
+    if (!resync_) resync_ = g_cancellable_new();
+    // WebKit changes its record only when a script moves or resizes the window, and a move
+    // takes the window's own size: a move by nothing reads the frame into it. A script world of
+    // our own keeps the page's scripts from seeing the call or replacing moveBy.
+    webkit_web_view_evaluate_javascript(view_, "window.moveBy(0, 0)", -1, "quorvel-geometry", nullptr, resync_,
+                                        &WebBrowserCallbacks::Resynced, new std::function<void()>(std::move(done)));
 }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,8 +14,11 @@
 #include "browser/NavigableURI.h"
 
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _GCancellable GCancellable;
 
 namespace quorvel {
+
+class KeyBindingsChild;
 
 // ExecWB command and option numbers.
 enum class OLECMDID { Print = 6, Cut = 11, Copy = 12, Paste = 13, SelectAll = 17 };
@@ -67,12 +71,17 @@ public:
     [[nodiscard]] double ZoomLevel() const;
     void SetZoomLevel(double level);
 
-    // The size and place a page asked for its window (window.open features, resizeTo, moveTo),
-    // in pixels; absent when the page asked for none.
+    // The engine's record of the place and size of the page's window, in pixels: what the page
+    // last asked for (window.open features, resizeTo, moveTo) or what ResyncWindowGeometry read;
+    // absent while it holds no size.
     struct Geometry {
         int x = 0, y = 0, width = 0, height = 0;
     };
     [[nodiscard]] std::optional<Geometry> RequestedGeometry() const;
+    // Has the engine read the window's own place and size again into its record of the
+    // geometry, as a page's moveBy(0, 0) does; done runs once every report it caused has been
+    // raised (not after the browser is gone).
+    void ResyncWindowGeometry(std::function<void()> done);
 
     // Hands an address the browser does not show ("mailto:") to another program: the window that
     // owns the browser sets the program's launcher here (nothing is started until it does). A
@@ -99,6 +108,10 @@ public:
     // A page opened by NewWindow2 is ready to be shown (its requested geometry is known). May
     // be raised twice; show the window once.
     sigc::signal<void()>& signal_ready_to_show() { return readyToShow_; }
+    // The engine's record of the window geometry changed (see RequestedGeometry; a side may be
+    // 0). windowFeatures: while the engine made this browser for a page's new window, where it
+    // reports the size and place the page's request named.
+    sigc::signal<void(const Geometry&, bool)>& signal_window_geometry() { return windowGeometry_; }
     // The page's title changed (WebKit may report it after the load has finished).
     sigc::signal<void()>& signal_title_changed() { return titleChanged_; }
     // A frame's document has loaded (its URL). WebKit reports no load events for frames; the
@@ -112,6 +125,8 @@ public:
 private:
     void Connect();
     void NoteLoadStarted();
+    // The engine's record of the window geometry, sides of 0 included.
+    [[nodiscard]] std::optional<Geometry> CurrentGeometry() const;
 
     WebKitWebView* view_ = nullptr;
     WebBrowser* opener_ = nullptr;
@@ -162,6 +177,12 @@ private:
     sigc::signal<WebBrowser*(WebBrowser&)> newWindow2_;
     sigc::signal<void()> onQuit_;
     sigc::signal<void()> readyToShow_;
+    sigc::signal<void(const Geometry&, bool)> windowGeometry_;
+    // Until the engine has applied the page's window features to this browser made for it.
+    bool creating_ = false;
+    sigc::connection created_;
+    GCancellable* resync_ = nullptr;
+    std::unique_ptr<KeyBindingsChild> keyBindings_;
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const std::string&)> frameComplete_;
     sigc::signal<void(const std::string&, bool, double)> downloadProgress_;

@@ -14,6 +14,7 @@ namespace {
 // The classic window's status panels: the progress bar's panel, the clock's panel and the bar's
 // height; the progress bar sits 20 twips into its panel at its natural height.
 constexpr StatusBar::Twips kStatusBar{1800, 1200, 330, 20, 0};
+constexpr int kAddressMinimumChars = 6;
 
 SecondaryWindowHost* host = nullptr;
 int live = 0;
@@ -89,6 +90,7 @@ frmBrows::frmBrows(WebBrowser& opener)
     keys_ = std::make_unique<BrowserKeys>(*this, pane_, &cmbURL);
     pane_.signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::Unload));
     wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));
+    wbMain.signal_window_geometry().connect(sigc::mem_fun(*this, &frmBrows::OnWindowGeometry));
     // Loading: the fitting timer runs from now on.
     StartFittingTimer();
     // An open window keeps the program running, as the main window does.
@@ -138,8 +140,10 @@ void frmBrows::BuildMenus() {
 }
 
 void frmBrows::BuildBars() {
-    // Band 1: the address bar with its "Go" button.
+    // Band 1: the address bar with its "Go" button. The address box takes the width the window
+    // gives it: left at the entry's own minimum, it would hold the window above its minimum width.
     Toolbar1Go = BuildAddressBand(Toolbar1, lblAddress, cmbURL);
+    if (Gtk::Entry* entry = cmbURL.get_entry()) entry->set_width_chars(kAddressMinimumChars);
     Toolbar1Go->signal_clicked().connect([this] { pane_.Go(); });
     // Band 2: the seven navigation buttons; their texts are their tips.
     Toolbar3.set_toolbar_style(Gtk::TOOLBAR_ICONS);
@@ -202,33 +206,75 @@ WindowFrame frmBrows::Frame() const {
     return {0, PixelsToTwips(PreferredHeight(mnuBar))};
 }
 
-void frmBrows::ResizeAroundBrowser(int width, int height) {
-    const TwipSize window = WindowForBrowser({PixelsToTwips(width), PixelsToTwips(height)}, Bars(), Frame());
-    const int w = TwipsToPixels(window.width), h = TwipsToPixels(window.height);
-    if (shown_) {
-        resize(w, h);
-    } else {
-        set_default_size(w, h);
-    }
+PixelRect frmBrows::OwnFrame() const {
+    PixelRect frame;
+    get_position(frame.x, frame.y);
+    get_size(frame.width, frame.height);
+    return frame;
 }
 
-bool frmBrows::IsOwnFrame(const WebBrowser::Geometry& geometry) const {
-    // WebKit takes the window's own size for a page that asked for none, and reports it back.
-    int width = 0, height = 0;
-    get_size(width, height);
-    return geometry.width == width && geometry.height == height;
+RequestedSize frmBrows::LaidOutBrowser() const {
+    const PixelRect frame = OwnFrame();
+    const SecondaryLayout layout =
+        LayoutForWindow({PixelsToTwips(frame.width), PixelsToTwips(frame.height)}, Bars(), Frame());
+    return {TwipsToPixels(layout.browser.width), TwipsToPixels(layout.browser.height)};
+}
+
+PixelRect frmBrows::WorkArea() {
+    auto display = Gdk::Display::get_default();
+    GdkMonitor* monitor = get_window() ? gdk_display_get_monitor_at_window(display->gobj(), get_window()->gobj())
+                                       : gdk_display_get_primary_monitor(display->gobj());
+    if (!monitor) monitor = gdk_display_get_monitor(display->gobj(), 0);
+    GdkRectangle area{0, 0, 0, 0};
+    if (monitor) gdk_monitor_get_workarea(monitor, &area);
+    return {area.x, area.y, area.width, area.height};
+}
+
+PixelRect frmBrows::OuterFrame() {
+    PixelRect frame = OwnFrame();
+    // What the window manager draws around the window is not part of its size.
+    if (get_window() && get_visible()) {
+        GdkRectangle outer{};
+        gdk_window_get_frame_extents(get_window()->gobj(), &outer);
+        frame = {outer.x, outer.y, std::max(frame.width, outer.width), std::max(frame.height, outer.height)};
+    }
+    return frame;
+}
+
+void frmBrows::ResizeAroundBrowser(const RequestedSize& browser) {
+    const PixelRect area = WorkArea();
+    const PixelRect outer = OuterFrame(), own = OwnFrame();
+    const int decorationWidth = outer.width - own.width, decorationHeight = outer.height - own.height;
+    const TwipSize largest{PixelsToTwips(area.width - decorationWidth), PixelsToTwips(area.height - decorationHeight)};
+    const TwipSize window =
+        WindowForBrowser({PixelsToTwips(browser.width), PixelsToTwips(browser.height)}, Bars(), Frame(), largest);
+    const int w = TwipsToPixels(window.width), h = TwipsToPixels(window.height);
+    if (!shown_) {
+        set_default_size(w, h);
+        return;
+    }
+    resize(w, h);
+    // Grown where it stands, it may reach past the work area's edge: it moves back within.
+    const PixelRect grown{outer.x, outer.y, w + decorationWidth, h + decorationHeight};
+    const PixelRect placed = KeepWithin(grown, area);
+    if (placed.x != grown.x || placed.y != grown.y) move(placed.x, placed.y);
+}
+
+void frmBrows::OnWindowGeometry(const WebBrowser::Geometry& geometry, bool windowFeatures) {
+    requests_.Report({geometry.x, geometry.y, geometry.width, geometry.height}, windowFeatures, OwnFrame());
+}
+
+void frmBrows::ResyncIfNeeded() {
+    if (closing_ || !requests_.NeedsResync(OwnFrame())) return;
+    requests_.ResyncStarted();
+    wbMain.ResyncWindowGeometry([this] { requests_.ResyncDone(OwnFrame()); });
 }
 
 void frmBrows::OnReadyToShow() {
     if (shown_ || closing_) return;  // WebKit may say so twice
-    // A size the page asked for is the browser's. A link with a new-window target asks for
-    // none: WebKit then reports the window's own size (or a token 100 x 100); anything below
-    // the minimum keeps the usual 640 x 480 too.
-    const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
-    fitted_ = wbMain.RequestedGeometry();
-    if (fitted_ && !IsOwnFrame(*fitted_) && fitted_->width >= minimum && fitted_->height >= minimum) {
-        ResizeAroundBrowser(fitted_->width, fitted_->height);
-    }
+    // The window opens at 640 x 480, or fitted around the browser size the page asked for.
+    if (const auto request = requests_.Take()) ResizeAroundBrowser(BrowserForRequest(*request, LaidOutBrowser()));
+    requests_.Shown();
     shown_ = true;
     show();
 }
@@ -251,12 +297,14 @@ void frmBrows::FitWindow() {
     if (FittingTick(state_, true) != FittingAction::Fit) return;
     // The control keeps the size the layout gives it until the page asks for another
     // (window.resizeTo); the window then grows or shrinks around it.
-    const auto requested = wbMain.RequestedGeometry();
-    if (!requested) return;
-    if (fitted_ && fitted_->width == requested->width && fitted_->height == requested->height) return;
-    fitted_ = requested;
-    if (IsOwnFrame(*requested)) return;
-    ResizeAroundBrowser(requested->width, requested->height);
+    if (const auto request = requests_.Take()) ResizeAroundBrowser(BrowserForRequest(*request, LaidOutBrowser()));
+    ResyncIfNeeded();
+}
+
+void frmBrows::on_size_allocate(Gtk::Allocation& allocation) {
+    Gtk::Window::on_size_allocate(allocation);
+    // Resized by the user or fitted by the timer: the engine's record no longer says so.
+    if (shown_) ResyncIfNeeded();
 }
 
 bool frmBrows::on_window_state_event(GdkEventWindowState* event) {

@@ -88,6 +88,7 @@ public:
 protected:
     bool on_delete_event(GdkEventAny* event) override;
     bool on_window_state_event(GdkEventWindowState* event) override;
+    void on_size_allocate(Gtk::Allocation& allocation) override;
 
 private:
     void BuildMenus();
@@ -97,8 +98,17 @@ private:
     // The bars around the browser, and the menu bar as the window's frame, in twips.
     [[nodiscard]] SecondaryBars Bars() const;
     [[nodiscard]] WindowFrame Frame() const;
-    void ResizeAroundBrowser(int width, int height);
-    [[nodiscard]] bool IsOwnFrame(const WebBrowser::Geometry& geometry) const;
+    // The window's place and size as WebKit reads them (its size leaves out what the window
+    // manager draws around it), and the browser's size in it by the resize rules.
+    [[nodiscard]] PixelRect OwnFrame() const;
+    [[nodiscard]] RequestedSize LaidOutBrowser() const;
+    // The work area of the screen the window is on (the primary screen's before it is shown),
+    // and the window's place and size with what the window manager draws around it.
+    [[nodiscard]] PixelRect WorkArea();
+    [[nodiscard]] PixelRect OuterFrame();
+    void ResizeAroundBrowser(const RequestedSize& browser);
+    void OnWindowGeometry(const WebBrowser::Geometry& geometry, bool windowFeatures);
+    void ResyncIfNeeded();
 
     // BrowserPaneView
     void SetCaption(const std::string& text) override { set_title(text); }
@@ -120,8 +130,8 @@ private:
     std::unique_ptr<PageCommands> commands_;
     std::unique_ptr<BrowserKeys> keys_;
     SecondaryWindowState state_ = SecondaryWindowState::Normal;
-    // The page's requested size already served, so that a tick fits only after a new request.
-    std::optional<WebBrowser::Geometry> fitted_;
+    // The sizes the page asks for, until a tick of the fitting timer serves them.
+    PageSizeRequests requests_;
     sigc::connection timer1_;
     bool shown_ = false;
     bool closing_ = false;

@@ -1,14 +1,20 @@
 // The secondary browser window under Xvfb with local pages: opening by link and by script, its
-// controls, the page's size requests, closing, the burst limit and that closed windows go away.
+// controls, the page's size requests, closing, the burst limit and that closed windows leave nothing behind.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 #include <webkit2/webkit2.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BrowserWindowFixture.h"
+#include "browser/KeyBindingsChild.h"
+#include "browser/WebContext.h"
 #include "browser/frmBrows.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/Twips.h"
@@ -19,6 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::RunFor;
+using test::RunPending;
 using test::RunUntil;
 
 // Records what the windows ask of the program above them.
@@ -79,6 +86,12 @@ protected:
     static std::pair<int, int> BrowserSize(frmBrows& window) {
         auto& widget = window.browser().widget();
         return {widget.get_allocated_width(), widget.get_allocated_height()};
+    }
+
+    static std::pair<int, int> WindowSize(frmBrows& window) {
+        int width = 0, height = 0;
+        window.get_size(width, height);
+        return {width, height};
     }
 
     static void SetWindowState(frmBrows& window, GdkWindowState state) {
@@ -201,7 +214,47 @@ TEST_F(frmBrowsGuiTest, EachWayOfClosingClosesThatWindowAlone) {
     ASSERT_TRUE(RunUntil([] { return frmBrows::Live() == 0; }));
 }
 
-TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsMinimum) {
+TEST_F(frmBrowsGuiTest, WindowOpensAroundTheBrowserSizeThePageNames) {
+    const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
+    struct Case {
+        const char* features;
+        std::pair<int, int> browser;  // {0, 0}: none named, the window opens at 640 x 480
+        std::pair<int, int> window;   // {0, 0}: whatever fits around the browser
+    };
+    const Case cases[] = {
+        {"width=400,height=300", {400, 300}, {0, 0}},
+        {"width=300,height=200", {300, 200}, {0, 0}},  // a side below the window's minimum
+        {"width=640,height=480", {640, 480}, {0, 0}},  // the size of the window without a request
+        {"", {0, 0}, {640, 480}},
+        {"left=10,top=20", {0, 0}, {640, 480}},
+        {"width=100,height=100", {0, 0}, {minimum, minimum}},  // only the window keeps its minimum
+    };
+    Load(opener);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.features);
+        Evaluate(*browser, std::string("window.open('popup.htm', '_blank', '") + c.features + "')");
+        ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 1; }));
+        frmBrows& popup = *frmBrows::Newest();
+        ASSERT_TRUE(RunUntil([&] { return popup.get_visible() && popup.get_title() == "Quorvel - Popup Page"; }));
+        if (c.browser.first) {
+            EXPECT_TRUE(RunUntil([&] { return BrowserSize(popup) == c.browser; }, 5s))
+                << BrowserSize(popup).first << "x" << BrowserSize(popup).second;
+        }
+        if (c.window.first) {
+            EXPECT_TRUE(RunUntil([&] { return WindowSize(popup) == c.window; }, 5s))
+                << WindowSize(popup).first << "x" << WindowSize(popup).second;
+        }
+        // Still so once the fitting timer has looked at it.
+        const auto browserSize = BrowserSize(popup);
+        popup.FitWindow();
+        RunFor(300ms);
+        EXPECT_EQ(BrowserSize(popup), browserSize);
+        popup.Unload();
+        ASSERT_TRUE(RunUntil([] { return frmBrows::Live() == 0; }));
+    }
+}
+
+TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsLimits) {
     Load(opener);
     frmBrows& popup = OpenBy("sized");
     ASSERT_TRUE(RunUntil(
@@ -219,6 +272,22 @@ TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsMinimum)
         },
         5s))
         << BrowserSize(popup).first << "x" << BrowserSize(popup).second;
+    // The user makes the window larger; the page asks again for the size it asked before.
+    popup.resize(700, 600);
+    ASSERT_TRUE(RunUntil([&] { return WindowSize(popup) == std::pair{700, 600}; }, 5s));
+    Evaluate(popup.browser(), "window.resizeTo(500, 420)");
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return BrowserSize(popup) == std::pair{500, 420};
+        },
+        5s))
+        << BrowserSize(popup).first << "x" << BrowserSize(popup).second;
+
+    // A move asks for no size.
+    Evaluate(popup.browser(), "window.moveTo(30, 40); window.moveBy(5, 5)");
+    popup.FitWindow();
+    RunFor(300ms);
+    EXPECT_EQ(BrowserSize(popup), (std::pair{500, 420}));
 
     // Maximized, the timer leaves the window alone; back to normal, it fits again.
     SetWindowState(popup, GDK_WINDOW_STATE_MAXIMIZED);
@@ -232,14 +301,32 @@ TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsMinimum)
     popup.FitWindow();
     EXPECT_TRUE(RunUntil([&] { return BrowserSize(popup) == std::pair{450, 380}; }, 5s));
 
-    // Never below 4000 twips either way.
+    // A page asking for more than the screen gets the work area, all of it on the screen.
+    Evaluate(popup.browser(), "window.resizeTo(2000, 2000)");
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_display_get_default(), popup.get_window()->gobj()),
+                             &area);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return WindowSize(popup) == std::pair{area.width, area.height};
+        },
+        5s))
+        << WindowSize(popup).first << "x" << WindowSize(popup).second;
+    int x = 0, y = 0;
+    popup.get_position(x, y);
+    EXPECT_GE(x, area.x);
+    EXPECT_GE(y, area.y);
+    EXPECT_LE(y + popup.sbMain.get_allocation().get_y() + popup.sbMain.get_allocated_height(), area.y + area.height);
+
+    // Dragged smaller, it stops at 4000 twips each way.
     const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
     popup.resize(50, 50);
-    RunFor(300ms);
-    int width = 0, height = 0;
-    popup.get_size(width, height);
-    EXPECT_GE(width, minimum);
-    EXPECT_GE(height, minimum);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return WindowSize(popup) == std::pair{minimum, minimum};
+        },
+        5s))
+        << WindowSize(popup).first << "x" << WindowSize(popup).second;
 }
 
 TEST_F(frmBrowsGuiTest, ToolBarAndMenusReachTheProgramAboveTheBrowser) {
@@ -294,25 +381,66 @@ TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
     EXPECT_EQ(served, NewWindowBurst::kMaxWindows);
 }
 
-TEST_F(frmBrowsGuiTest, ClosedWindowsReleaseTheirWindowAndView) {
+TEST_F(frmBrowsGuiTest, ClosedWindowsReleaseTheirWindowViewAndMemory) {
     Load(opener);
     int finalized = 0;
-    constexpr int kWindows = 50;
-    for (int i = 0; i < kWindows; ++i) {
-        Evaluate(*browser, "document.getElementById('blank').click()");
-        ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 1 && frmBrows::Newest()->get_visible(); })) << i;
-        frmBrows* popup = frmBrows::Newest();
-        g_object_weak_ref(
-            G_OBJECT(popup->browser().view()), [](gpointer data, GObject*) { ++*static_cast<int*>(data); }, &finalized);
-        if (i % 2) {
-            popup->Unload();
-        } else {
-            Evaluate(popup->browser(), "window.close()");
+    int opened = 0;
+    auto churn = [&](int windows) {
+        for (int i = 0; i < windows; ++i, ++opened) {
+            Evaluate(*browser, "document.getElementById('blank').click()");
+            ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 1 && frmBrows::Newest()->get_visible(); })) << i;
+            frmBrows* popup = frmBrows::Newest();
+            g_object_weak_ref(
+                G_OBJECT(popup->browser().view()), [](gpointer data, GObject*) { ++*static_cast<int*>(data); },
+                &finalized);
+            if (i % 2) {
+                popup->Unload();
+            } else {
+                Evaluate(popup->browser(), "window.close()");
+            }
+            ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 0; })) << i;
         }
-        ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 0; })) << i;
+        ASSERT_TRUE(RunUntil([&] { return frmBrows::Live() == 0 && finalized == opened; }))
+            << frmBrows::Live() << " windows, " << finalized << " of " << opened << " views released";
+        RunPending();
+    };
+    // The first windows fill the toolkit's and the engine's caches.
+    churn(10);
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
+    // Memory kept per window grows with every window; a cache or a table that grows (or is
+    // released) by a step, some 200 KB here, shows in one run alone: the smallest growth of three
+    // runs is what the windows keep.
+    constexpr int kWindows = 30;
+    double growth[3];
+    for (double& g : growth) {
+        const double before = inUse();
+        churn(kWindows);
+        g = inUse() - before;
     }
-    EXPECT_TRUE(RunUntil([&] { return frmBrows::Live() == 0 && finalized == kWindows; }))
-        << frmBrows::Live() << " windows, " << finalized << " views released";
+    // A window kept something of its own when it closed (about 20 KB); what a closed window may
+    // leave is the odd cache entry.
+    const double perWindow = std::min({growth[0], growth[1], growth[2]}) / kWindows;
+    EXPECT_LT(perWindow, 4096) << "bytes kept per closed window; growth of the runs " << growth[0] << ", " << growth[1]
+                               << " and " << growth[2];
+}
+
+TEST_F(frmBrowsGuiTest, TheKeyBindingTextViewWebKitAddsGoesWithItsView) {
+    // Any web view, as the home page reader makes them: not shown, destroyed with its owner.
+    auto* view =
+        WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", WebContext(), nullptr)));
+    auto keyBindings = std::make_unique<KeyBindingsChild>(view);
+    if (!keyBindings->widget()) GTEST_SKIP() << "this WebKit keeps no text view in its views";
+    bool released = false;
+    g_object_weak_ref(
+        G_OBJECT(keyBindings->widget()), [](gpointer data, GObject*) { *static_cast<bool*>(data) = true; }, &released);
+    keyBindings.reset();
+    EXPECT_FALSE(released) << "WebKit still uses it while the view lives";
+    gtk_widget_destroy(GTK_WIDGET(view));
+    g_object_unref(view);
+    EXPECT_TRUE(RunUntil([&] { return released; }));
 }
 
 }  // namespace
