@@ -14,6 +14,9 @@
 #include "uninstall/frmUninstall.h"
 
 int main(int argc, char** argv) {
+    const std::string appId = std::string(quorvel::config::kAppId) + ".Uninstall";
+    // Its message boxes are grouped under its own desktop entry, which is named after this id.
+    g_set_prgname(appId.c_str());
     // For the end-to-end test of an installation: the question is answered without a person.
     std::unique_ptr<quorvel::Dialogs> dialogs;
     if (const char* answer = g_getenv("QUORVEL_TEST_UNINSTALL_ANSWER"); answer && *answer) {
@@ -27,8 +30,7 @@ int main(int argc, char** argv) {
     quorvel::DesktopLauncher launcher;
     quorvel::Services services{*dialogs, settings, quorvel::ApplicationFolder(), launcher};
 
-    auto app =
-        Gtk::Application::create(std::string(quorvel::config::kAppId) + ".Uninstall", Gio::APPLICATION_NON_UNIQUE);
+    auto app = Gtk::Application::create(appId, Gio::APPLICATION_NON_UNIQUE);
     Glib::set_application_name("Uninstall Quorvel");
     std::unique_ptr<quorvel::frmUninstall> form;
     app->signal_activate().connect([&] {
