@@ -10,25 +10,16 @@
 #include "platform/KeyFileSettings.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramIcon.h"
-#include "platform/ScriptedDialogs.h"
 #include "uninstall/frmUninstall.h"
 
 int main(int argc, char** argv) {
     const std::string appId = std::string(quorvel::config::kAppId) + ".Uninstall";
     // Its message boxes are grouped under its own desktop entry, which is named after this id.
     g_set_prgname(appId.c_str());
-    // For the end-to-end test of an installation: the question is answered without a person.
-    std::unique_ptr<quorvel::Dialogs> dialogs;
-    if (const char* answer = g_getenv("QUORVEL_TEST_UNINSTALL_ANSWER"); answer && *answer) {
-        auto scripted = std::make_unique<quorvel::ScriptedDialogs>();
-        scripted->AnswerMsgBox(std::string(answer) == "Yes" ? quorvel::MsgResult::Yes : quorvel::MsgResult::No);
-        dialogs = std::move(scripted);
-    } else {
-        dialogs = std::make_unique<quorvel::GtkDialogs>();
-    }
+    quorvel::GtkDialogs dialogs;
     quorvel::KeyFileSettings settings;
     quorvel::DesktopLauncher launcher;
-    quorvel::Services services{*dialogs, settings, quorvel::ApplicationFolder(), launcher};
+    quorvel::Services services{dialogs, settings, quorvel::ApplicationFolder(), launcher};
 
     auto app = Gtk::Application::create(appId, Gio::APPLICATION_NON_UNIQUE);
     Glib::set_application_name("Uninstall Quorvel");
