@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
         case quorvel::CommandLine::Action::Run: break;
     }
     options.screenshot = line.screenshot;
+    options.packageManaged = QUORVEL_PACKAGE_MANAGED;
     std::vector<char*> rest{argv[0]};
     // Options are gone; what is left are addresses, and one that begins with '-' (a file so
     // named) must not pass for an option in the copy that opens it.

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         form = std::make_unique<quorvel::frmUninstall>(services);
         // Whichever installation ran last and wrote "Path", this one removes its own.
         form->ownFolder = services.appFolder;
+        form->packageManaged = QUORVEL_PACKAGE_MANAGED;
         // No other window to unload: the procedure goes straight on.
         form->Load(nullptr);
     });
