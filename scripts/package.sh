@@ -65,16 +65,15 @@ snapshot >"$tmp/before"
 echo "== dpkg -i $deb"
 $sudo dpkg -i "$deb"
 entry=$(dpkg -L quorvel | grep '^/usr/share/applications/.*\.desktop$' | head -1)
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -t 0 ]; then
   echo "== Starting Quorvel from its menu entry $entry"
   gio launch "$entry"
   echo "Try Quorvel. Help > Uninstall Quorvel asks, removes the desktop shortcut and tells you to"
   echo "remove the package with the system's software tool. Close Quorvel when you are done."
-  if [ -t 0 ]; then
-    read -r -p "Press Enter to remove the package with dpkg -r. " _
-  fi
+  read -r -p "Press Enter to remove the package with dpkg -r. " _
 else
-  echo "== No display: starting the menu entry's command under a virtual display, with --screenshot"
+  # Nobody to try it: the menu entry's command starts and closes by itself.
+  echo "== No display or no terminal: starting quorvel under a virtual display, with --screenshot"
   NO_AT_BRIDGE=1 xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- quorvel --screenshot "$tmp/shot.png"
   [ -s "$tmp/shot.png" ] && echo "Quorvel started and took its picture."
 fi
