@@ -1,7 +1,11 @@
-# Writes the two desktop entries for the final prefix and installs them (file(INSTALL) adds
-# DESTDIR itself). The program's path goes into Exec quoted by the desktop entry rules, then
-# escaped once more for the key file syntax. GIO looks for the program named first in Exec before
-# it expands the field codes, so a path holding '%' (written "%%") is started through env.
+# Writes the desktop entries for the final prefix and installs them (file(INSTALL) adds DESTDIR
+# itself). The program's path goes into Exec quoted by the desktop entry rules, then escaped once
+# more for the key file syntax. GIO looks for the program named first in Exec before it expands
+# the field codes, so a path holding '%' (written "%%") is started through env. A package's entry
+# names the command alone (QUORVEL_EXEC_BY_NAME), as its prefix is on the system's PATH.
+if(NOT DEFINED QUORVEL_PREFIX)
+  set(QUORVEL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+endif()
 set(_exec_quorvel "${QUORVEL_PREFIX}/${QUORVEL_BINDIR}/quorvel")
 set(_exec_uninstall "${QUORVEL_PREFIX}/${QUORVEL_INSTALL_APPDIR}/uninstall-quorvel")
 foreach(var _exec_quorvel _exec_uninstall)
@@ -19,6 +23,9 @@ foreach(var _exec_quorvel _exec_uninstall)
 endforeach()
 set(QUORVEL_EXEC "${_exec_quorvel}")
 set(QUORVEL_UNINSTALL_EXEC "${_exec_uninstall}")
+if(QUORVEL_EXEC_BY_NAME)
+  set(QUORVEL_EXEC quorvel)
+endif()
 foreach(template name IN ZIP_LISTS QUORVEL_DESKTOP_TEMPLATES QUORVEL_DESKTOP_NAMES)
   configure_file("${template}" "${QUORVEL_STAGE}/${name}" @ONLY)
   file(INSTALL DESTINATION "${QUORVEL_PREFIX}/${QUORVEL_APPSDIR}" TYPE FILE FILES "${QUORVEL_STAGE}/${name}")

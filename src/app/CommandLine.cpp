@@ -41,7 +41,12 @@ std::string CommandLineHelp() {
            "  -h, --help             show this help and exit\n"
            "      --version          show the version and exit\n"
            "      --screenshot FILE  start as usual, write a PNG picture of the main window to FILE\n"
-           "                         once the start page has loaded, and close\n";
+           "                         once the start page has loaded, and close\n"
+           "\n"
+           "An ADDRESS is an http:, https: or file: address, or a local file, relative to the\n"
+           "current folder; the first one opens in the main window once that has loaded.\n"
+           "Only one copy runs at a time: when Quorvel is already running, the running window\n"
+           "comes to the front and opens the address, and this start ends.\n";
 }
 
 }  // namespace quorvel

@@ -28,6 +28,7 @@ public:
         bool unique = true;                // false: no single-instance test (tests running side by side)
         std::string screenshot;            // write a picture of the main window, then close
         std::function<void()> endProcess;  // how the uninstaller ends the process; empty: at once
+        bool packageManaged = false;       // a package build: the uninstaller leaves the files alone
     };
 
     static Glib::RefPtr<QuorvelApplication> create(Services& services, Options options);

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
         case quorvel::CommandLine::Action::Run: break;
     }
     options.screenshot = line.screenshot;
+    options.packageManaged = QUORVEL_PACKAGE_MANAGED;
     std::vector<char*> rest{argv[0]};
     // Options are gone; what is left are addresses, and one that begins with '-' (a file so
     // named) must not pass for an option in the copy that opens it.
@@ -81,12 +82,9 @@ int main(int argc, char** argv) {
     // The single-instance test. When it fails (the name taken by a copy that does not answer),
     // GApplication would only print why on a console the user rarely has: it is said in a
     // message box, as any failure to start is. Registering here, before run(), is what run()
-    // does first; the program name is set as run() would set it.
-    if (!g_get_prgname()) {
-        gchar* name = g_path_get_basename(argv[0]);
-        g_set_prgname(name);
-        g_free(name);
-    }
+    // does first. The program name is the application id: the windows' class and the Wayland
+    // application id are made from it, and the desktop entry is named after it.
+    g_set_prgname(quorvel::config::kAppId);
     try {
         app->register_application();
     } catch (const Glib::Error& e) {

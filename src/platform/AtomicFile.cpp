@@ -84,8 +84,9 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
     // mkostemp makes the file private; give it what the old file had, or the usual permissions.
     if (exists) {
         if (existing.st_uid != geteuid() || existing.st_gid != getegid()) {
-            // Only possible with the right to do so; the mode is kept either way.
-            (void)fchown(fd, existing.st_uid, existing.st_gid);
+            // Only possible with the right to do so; the mode is kept either way. (A cast to void
+            // does not quiet the warn_unused_result that fortified builds put on fchown.)
+            [[maybe_unused]] const int owned = fchown(fd, existing.st_uid, existing.st_gid);
         }
         if (fchmod(fd, existing.st_mode & 07777) != 0) return fail(errno);
     } else {

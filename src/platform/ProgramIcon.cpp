@@ -7,6 +7,8 @@
 namespace quorvel {
 
 void UseProgramIcon(const std::string& appFolder) {
+    // GDK would capitalise the program name's first letter for the class part.
+    if (const char* name = g_get_prgname()) gdk_set_program_class(name);
     if (auto theme = Gtk::IconTheme::get_default()) theme->append_search_path(appFolder + config::kIconsFromAppFolder);
     Gtk::Window::set_default_icon_name(config::kAppId);
 }

@@ -36,8 +36,13 @@ void FinishUninstall(const UninstallSteps& steps) {
             (void)g_remove(shortcut.c_str());
         }
     }
+    if (steps.packageManaged) return;
     const std::string folder = steps.ownFolder.empty() ? StoredProgramFolder(steps.settings) : steps.ownFolder;
     if (steps.start) (void)steps.start(RemoverArguments(steps.remover, folder));
+}
+
+void TellToRemoveThePackage(Dialogs& dialogs) {
+    (void)dialogs.MsgBox(kPackageRemovalText, MsgButtons::OK, MsgIcon::Information, kUninstallTitle);
 }
 
 }  // namespace quorvel

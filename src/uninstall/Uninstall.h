@@ -16,6 +16,11 @@ namespace quorvel {
 inline constexpr const char* kUninstallTitle = "Uninstall";
 inline constexpr const char* kUninstallQuestion = "Do you wish to remove Quorvel from your computer?";
 inline constexpr const char* kShortcutFileName = "Quorvel.desktop";
+// Shown after Yes when a package manager owns the installation's files.
+inline constexpr const char* kPackageRemovalText =
+    "Quorvel was installed by your system's package manager as the package \"quorvel\", and only the package "
+    "manager may remove its files. Remove that package with your system's software tool to remove Quorvel from "
+    "your computer.";
 
 // Asks the question; true only for Yes.
 [[nodiscard]] bool ConfirmUninstall(Dialogs& dialogs);
@@ -38,11 +43,17 @@ struct UninstallSteps {
     // wrote from its own folder), or Uninstall Quorvel's own application folder, which holds
     // the log of the installation it belongs to whichever installation ran last.
     std::string ownFolder = {};
+    // A package manager owns the installation's files: nothing of them is removed and no remover
+    // is started, since removing them behind its back would leave its records wrong.
+    bool packageManaged = false;
 };
 
 // The steps after Yes and after the other windows are gone: delete the desktop shortcut if it
-// is there, and start the remover on the log of the installation's folder.
+// is there, and start the remover on the log of the installation's folder (not for a package).
 void FinishUninstall(const UninstallSteps& steps);
+
+// The one message of a package's uninstall: the package is removed with the system's tool.
+void TellToRemoveThePackage(Dialogs& dialogs);
 
 }  // namespace quorvel
 

@@ -10,25 +10,18 @@
 #include "platform/KeyFileSettings.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramIcon.h"
-#include "platform/ScriptedDialogs.h"
 #include "uninstall/frmUninstall.h"
 
 int main(int argc, char** argv) {
-    // For the end-to-end test of an installation: the question is answered without a person.
-    std::unique_ptr<quorvel::Dialogs> dialogs;
-    if (const char* answer = g_getenv("QUORVEL_TEST_UNINSTALL_ANSWER"); answer && *answer) {
-        auto scripted = std::make_unique<quorvel::ScriptedDialogs>();
-        scripted->AnswerMsgBox(std::string(answer) == "Yes" ? quorvel::MsgResult::Yes : quorvel::MsgResult::No);
-        dialogs = std::move(scripted);
-    } else {
-        dialogs = std::make_unique<quorvel::GtkDialogs>();
-    }
+    const std::string appId = std::string(quorvel::config::kAppId) + ".Uninstall";
+    // Its message boxes are grouped under its own desktop entry, which is named after this id.
+    g_set_prgname(appId.c_str());
+    quorvel::GtkDialogs dialogs;
     quorvel::KeyFileSettings settings;
     quorvel::DesktopLauncher launcher;
-    quorvel::Services services{*dialogs, settings, quorvel::ApplicationFolder(), launcher};
+    quorvel::Services services{dialogs, settings, quorvel::ApplicationFolder(), launcher};
 
-    auto app =
-        Gtk::Application::create(std::string(quorvel::config::kAppId) + ".Uninstall", Gio::APPLICATION_NON_UNIQUE);
+    auto app = Gtk::Application::create(appId, Gio::APPLICATION_NON_UNIQUE);
     Glib::set_application_name("Uninstall Quorvel");
     std::unique_ptr<quorvel::frmUninstall> form;
     app->signal_activate().connect([&] {
@@ -36,6 +29,7 @@ int main(int argc, char** argv) {
         form = std::make_unique<quorvel::frmUninstall>(services);
         // Whichever installation ran last and wrote "Path", this one removes its own.
         form->ownFolder = services.appFolder;
+        form->packageManaged = QUORVEL_PACKAGE_MANAGED;
         // No other window to unload: the procedure goes straight on.
         form->Load(nullptr);
     });

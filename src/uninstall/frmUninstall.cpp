@@ -23,7 +23,8 @@ void frmUninstall::Load(UnloadOthers unloadOthers) {
     }
     auto finish = [this] {
         auto start = [this](const std::vector<std::string>& argv) { return services_.launcher.StartProgram(argv); };
-        FinishUninstall(UninstallSteps{services_.settings, desktopFolder, remover, start, ownFolder});
+        FinishUninstall(UninstallSteps{services_.settings, desktopFolder, remover, start, ownFolder, packageManaged});
+        if (packageManaged) TellToRemoveThePackage(services_.dialogs);
         endProcess();
     };
     if (unloadOthers) {

@@ -30,6 +30,9 @@ public:
     // Uninstall Quorvel sets its own application folder: it removes the installation it belongs
     // to. Empty in the main program, which removes the folder "Path" names, its own.
     std::string ownFolder;
+    // Set by the programs of a package build: after Yes, the shortcut goes and the user is told to
+    // remove the package; nothing of the installation is touched.
+    bool packageManaged = false;
 
 private:
     Services& services_;

@@ -59,6 +59,8 @@ TEST(CommandLine, RefusesUnknownOptionsAndAMissingFileName) {
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = CommandLineHelp();
     for (const char* option : {"--help", "--version", "--screenshot"}) EXPECT_NE(help.find(option), std::string::npos);
+    // What an address does, and what a second start does with it.
+    for (const char* text : {"An ADDRESS is", "already running"}) EXPECT_NE(help.find(text), std::string::npos);
 }
 
 }  // namespace

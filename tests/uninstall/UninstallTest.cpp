@@ -91,5 +91,29 @@ TEST(Uninstall, NoStoredFolderOrAnUnreadableOneGivesTheLogAtTheRoot) {
     }
 }
 
+TEST(Uninstall, UnderAPackageManagerOnlyTheShortcutGoesAndTheUserIsToldHowToRemoveThePackage) {
+    test::TempDir desktop;
+    desktop.Write("Quorvel.desktop", "[Desktop Entry]\n");
+    MemorySettings settings;
+    ASSERT_TRUE(
+        settings.SaveSetting(kAppName, kSectionRegistration, kKeyPath, ScrambleForSettings("/usr/lib/quorvel/").value())
+            .ok());
+    Started started;
+    UninstallSteps steps{settings, desktop.path(), "/usr/libexec/quorvel/st6unst", started.start()};
+    steps.packageManaged = true;
+    FinishUninstall(steps);
+    EXPECT_FALSE(g_file_test((desktop.path() + "Quorvel.desktop").c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_TRUE(started.runs.empty());
+
+    ScriptedDialogs dialogs;
+    TellToRemoveThePackage(dialogs);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Uninstall");
+    EXPECT_EQ(dialogs.shown()[0].buttons, MsgButtons::OK);
+    EXPECT_EQ(dialogs.shown()[0].icon, MsgIcon::Information);
+    EXPECT_NE(dialogs.shown()[0].text.find("package \"quorvel\""), std::string::npos);
+    EXPECT_NE(dialogs.shown()[0].text.find("software tool"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quorvel

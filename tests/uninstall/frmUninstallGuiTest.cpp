@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <utility>
+
 #include "directory/Scramble.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
+#include "uninstall/Uninstall.h"
 #include "uninstall/frmUninstall.h"
 
 namespace quorvel {
@@ -88,6 +91,50 @@ TEST_F(UninstallForm, TheSeparateProgramRemovesItsOwnInstallationWithNoOtherWind
     EXPECT_EQ(events, (std::vector<std::string>{
                           "start /opt/b/libexec/quorvel/st6unst -n /opt/b/lib/quorvel/St6unst.log", "end"}));
     EXPECT_FALSE(ShortcutThere());
+}
+
+TEST_F(UninstallForm, UnderAPackageManagerBothProgramsAskCloseRemoveTheShortcutAndTellHowToRemoveThePackage) {
+    struct Case {
+        const char* name;
+        bool separateProgram;
+        MsgResult answer;
+        std::vector<std::string> events;
+        bool shortcutLeft;
+    };
+    const Case cases[] = {
+        {"program, No", false, MsgResult::No, {"end"}, true},
+        {"program, Yes", false, MsgResult::Yes, {"unload", "end"}, false},
+        {"Uninstall Quorvel, No", true, MsgResult::No, {"end"}, true},
+        {"Uninstall Quorvel, Yes", true, MsgResult::Yes, {"end"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        dialogs.clear();
+        SetUp();
+        form->packageManaged = true;
+        if (c.separateProgram) form->ownFolder = "/usr/lib/quorvel/";
+        dialogs.AnswerMsgBox(c.answer);
+        // The box is answered at once in the test; when it shows, the shortcut must be gone.
+        std::size_t boxesBeforeMessage = 0;
+        form->Load(c.separateProgram ? frmUninstall::UnloadOthers() : Unloader());
+        if (pending) {
+            boxesBeforeMessage = dialogs.shown().size();
+            std::exchange(pending, nullptr)();
+        }
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(ShortcutThere(), c.shortcutLeft);
+        const auto& shown = dialogs.shown();
+        ASSERT_EQ(shown.size(), c.answer == MsgResult::Yes ? 2u : 1u);
+        EXPECT_EQ(shown[0].text, "Do you wish to remove Quorvel from your computer?");
+        if (c.answer == MsgResult::Yes) {
+            EXPECT_EQ(shown[1].text, kPackageRemovalText);
+            EXPECT_EQ(shown[1].title, "Uninstall");
+            if (!c.separateProgram) {
+                EXPECT_EQ(boxesBeforeMessage, 1u);  // not before the windows went
+            }
+        }
+    }
 }
 
 }  // namespace

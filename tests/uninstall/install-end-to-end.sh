@@ -7,18 +7,13 @@ cmake=$1 build=$2 appid=$3 appdir=$4 removerdir=$5
 tmp=$(cd "$(mktemp -d)" && pwd -P)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# Runs a program that needs the display. Xvfb resets when its last client has gone, and a
-# program started during the reset cannot connect and ends with status 1 before doing anything:
-# such a start is tried again.
-on_display() {
-  local status
-  for _ in 1 2 3 4 5; do
-    status=0
-    "$@" || status=$?
-    [ "$status" = 1 ] || return "$status"
-    sleep 0.5
-  done
-  return "$status"
+source "$(dirname "$0")/../support/desktop-user.sh"
+uninstall_class="^${appid//./\\.}\\.Uninstall\$"
+# Runs the uninstaller PROGRAM and answers its question with KEY at the keyboard.
+uninstall_answering() {
+  start_gui "$uninstall_class" "^Uninstall\$" "$1" || fail "$1 asks nothing"
+  press "$window" "$2"
+  wait_end "$started_pid" || fail "$1 ended with status $?"
 }
 # The FILE entries of a log, one path a line.
 logged_files() { sed -n 's/^FILE //p' "$1"; }
@@ -41,6 +36,9 @@ grep -qFx "PREFIX /opt/quorvel-e2e" "$log" || fail "the log does not record the 
 grep -qFx 'Exec="/opt/quorvel-e2e/bin/quorvel" %U' "$stage/share/applications/$appid.desktop" ||
   fail "the desktop entry does not start the installed program"
 grep -qFx 'Name=Uninstall Quorvel' "$stage/share/applications/$appid.Uninstall.desktop" || fail "uninstall entry's name"
+grep -qFx "StartupWMClass=$appid" "$stage/share/applications/$appid.desktop" || fail "the entry names no window class"
+! strings "$stage/$appdir/uninstall-quorvel" "$stage/$removerdir/st6unst" | grep QUORVEL_TEST ||
+  fail "the uninstaller or the remover holds a test hook"
 # Everything in the staging tree, and nothing else, is in the log (the log does not list itself).
 diff <(cd "$tmp/stage" && find . -type f -o -type l | sed 's|^\.||' | grep -v '/St6unst.log$' | sort) \
      <(logged_files "$log" | sort) || fail "the log and the installed files differ"
@@ -90,11 +88,15 @@ for d in "$tmp/made" "$tmp/made/by;install" "$other"; do
 done
 desktop-file-validate "$other/share/applications/$appid.desktop" "$other/share/applications/$appid.Uninstall.desktop"
 # GIO starts the entry (answered No, the uninstaller ends at once).
-QUORVEL_TEST_UNINSTALL_ANSWER=No gio launch "$other/share/applications/$appid.Uninstall.desktop" ||
+gio launch "$other/share/applications/$appid.Uninstall.desktop" ||
   fail "GIO does not start the uninstall entry of a prefix holding '%'"
+wait_window "$uninstall_class" "^Uninstall\$" || fail "the uninstaller GIO started asks nothing"
+press "$window" alt+n
+for _ in $(seq 1 100); do xdotool search --onlyvisible --classname "$uninstall_class" >/dev/null || break; sleep 0.1; done
+! xdotool search --onlyvisible --classname "$uninstall_class" >/dev/null || fail "No does not end the uninstaller"
 # "Path" names the first installation, the one that ran; this uninstaller removes its own.
 cp "$home/Desktop/Quorvel.desktop" "$tmp/shortcut"
-QUORVEL_TEST_UNINSTALL_ANSWER=Yes on_display timeout 30 "$other/$appdir/uninstall-quorvel"
+uninstall_answering "$other/$appdir/uninstall-quorvel" alt+y
 for _ in $(seq 1 100); do [ -e "$tmp/made" ] || break; sleep 0.1; done
 [ ! -e "$tmp/made" ] || fail "the second installation is not removed whole: $(find "$tmp/made")"
 [ -f "$log" ] || fail "the second installation's uninstaller removed the first one's log"
@@ -104,12 +106,11 @@ done <"$tmp/logged"
 # The desktop shortcut is the one both installations share: the first one's test needs it back.
 cp "$tmp/shortcut" "$home/Desktop/Quorvel.desktop"
 echo "== Uninstall, answered No"
-QUORVEL_TEST_UNINSTALL_ANSWER=No on_display timeout 30 "$app/uninstall-quorvel"
-sleep 1
+uninstall_answering "$app/uninstall-quorvel" alt+n
 [ -f "$log" ] && [ -f "$home/Desktop/Quorvel.desktop" ] || fail "No removed something"
 
 echo "== Uninstall, answered Yes"
-QUORVEL_TEST_UNINSTALL_ANSWER=Yes on_display timeout 30 "$app/uninstall-quorvel"
+uninstall_answering "$app/uninstall-quorvel" alt+y
 # The remover runs on after the uninstaller has ended: wait until the prefix holds no more than
 # what must stay.
 expected="./lib ./lib/quorvel ./lib/quorvel/notes.txt "
