@@ -194,6 +194,53 @@ TEST_F(EditCommandsGuiTest, CutAndCopyTakeTheAddressSelectionEvenWithTheFocusInT
     EXPECT_TRUE(RunUntil([this] { return ClipboardText() == "apple pear apple plum apple"; }));
 }
 
+TEST_F(EditCommandsGuiTest, CopyWithNothingSelectedKeepsWhatTheClipboardHeld) {
+    ASSERT_EQ(PageType(), "None");
+    struct Case {
+        const char* how;
+        std::function<void()> copy;
+    };
+    const Case cases[] = {
+        {"tool bar", [this] { window->Toolbar2_ButtonClick(2); }},
+        {"menu", [this] { window->parts().mnuBar.mnuCopy.activate(); }},
+        {"Ctrl+C in the page",
+         [this] {
+             FocusPage();
+             Press(XK_c, true);
+         }},
+        {"Ctrl+C in the tree",
+         [this] {
+             window->parts().Picture1.tvwMain.grab_focus();
+             Press(XK_c, true);
+         }},
+        {"Ctrl+C in the address box",
+         [this] {
+             FocusAddress(0, 0);
+             Press(XK_End);  // a key, not the program, ends the selection that the focus made
+             Press(XK_c, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SetClipboard("KEEPME");
+        c.copy();
+        // Must not happen: the page is asked first and would copy a moment later.
+        Settle(300ms);
+        Evaluate("1");
+        EXPECT_EQ(ClipboardText(), "KEEPME");
+    }
+    // A caret in a form field is no selection either.
+    Evaluate("document.getElementById('f').value = 'typed'; document.getElementById('f').focus()");
+    FocusPage();
+    window->Toolbar2_ButtonClick(2);
+    Settle(300ms);  // must not happen, as above
+    EXPECT_EQ(ClipboardText(), "KEEPME");
+    // Text selected in it is.
+    Evaluate("document.getElementById('f').select()");
+    window->Toolbar2_ButtonClick(2);
+    EXPECT_TRUE(RunUntil([this] { return ClipboardText() == "typed"; })) << ClipboardText();
+}
+
 TEST_F(EditCommandsGuiTest, PasteGoesToTheAddressBoxOnlyWhileItHasTheFocus) {
     Evaluate("document.getElementById('f').focus()");
     FocusPage();
