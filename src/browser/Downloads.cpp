@@ -1,9 +1,12 @@
 #include "browser/Downloads.h"
 
+#include <fcntl.h>
 #include <glib/gstdio.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -20,7 +23,7 @@ struct Download {
     WebKitDownload* download = nullptr;
     std::string name;         // as proposed to the user
     std::string destination;  // the path chosen, once chosen
-    bool created = false;     // WebKit has made the file
+    std::string temporary;    // where the data goes until it is complete, beside destination
     bool failed = false;
     bool cancelled = false;  // asked of WebKit once: a second cancel crashes it
     int lastPercent = -1;
@@ -54,10 +57,22 @@ void Forget(Download* record) {
     list.erase(it);
 }
 
-// The file WebKit made for a download that did not complete.
+// The files of a download that did not complete: ours, and WebKit's working file beside it.
 void RemovePartialFile(Download& record) {
-    if (record.created && !record.destination.empty()) g_unlink(record.destination.c_str());
-    record.created = false;
+    if (record.temporary.empty()) return;
+    g_unlink(record.temporary.c_str());
+    g_unlink((record.temporary + ".wkdownload").c_str());
+    record.temporary.clear();
+}
+
+// A file of a unique name for the download to be written to, made (empty, private) now so that
+// nothing else takes the name; empty with errno set when the folder does not allow it.
+std::string MakeTemporaryFile(const std::string& destination) {
+    std::string path = DownloadTemporaryTemplate(destination);
+    const int fd = g_mkstemp_full(path.data(), O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) return "";
+    close(fd);
+    return path;
 }
 
 }  // namespace
@@ -79,7 +94,6 @@ struct DownloadsCallbacks {
             record->handlers.push_back(g_signal_connect(download, signal, callback, nullptr));
         };
         add("decide-destination", G_CALLBACK(&DecideDestination));
-        add("created-destination", G_CALLBACK(&CreatedDestination));
         add("notify::estimated-progress", G_CALLBACK(&Progress));
         add("failed", G_CALLBACK(&Failed));
         add("finished", G_CALLBACK(&Finished));
@@ -126,16 +140,24 @@ struct DownloadsCallbacks {
             return;
         }
         record->destination = *path;
-        // The save dialog asked before it let an existing file be chosen.
+        // The chosen file stays as it is until the whole download has arrived: WebKit empties
+        // its destination at the start (and writes through a link), so it is given a file of
+        // our own beside the chosen one, which then takes the chosen name.
+        record->temporary = MakeTemporaryFile(*path);
+        if (record->temporary.empty()) {
+            const std::string reason = g_strerror(errno);
+            record->failed = true;
+            record->cancelled = true;
+            webkit_download_cancel(download);
+            Report(download, DownloadFailedText(record->name, reason), false, 0);
+            return;
+        }
+        // Our own empty file is the one replaced.
         webkit_download_set_allow_overwrite(download, TRUE);
-        gchar* uri = g_filename_to_uri(path->c_str(), nullptr, nullptr);
-        webkit_download_set_destination(download, uri ? uri : path->c_str());
+        gchar* uri = g_filename_to_uri(record->temporary.c_str(), nullptr, nullptr);
+        webkit_download_set_destination(download, uri ? uri : record->temporary.c_str());
         g_free(uri);
         Report(download, DownloadProgressText(record->name, 0, 0), true, 0);
-    }
-
-    static void CreatedDestination(WebKitDownload* download, const gchar*, gpointer) {
-        if (Download* record = Find(download)) record->created = true;
     }
 
     static void Progress(WebKitDownload* download, GParamSpec*, gpointer) {
@@ -176,7 +198,19 @@ struct DownloadsCallbacks {
             Report(download, DownloadFailedText(record->name, "the connection closed before the whole file arrived"),
                    false, 0);
         } else if (!record->failed) {
-            Report(download, DownloadDoneText(record->destination), false, 100);
+            // The chosen name itself is replaced, a link by the file: what a link points to is
+            // never written.
+            if (g_rename(record->temporary.c_str(), record->destination.c_str()) == 0) {
+                record->temporary.clear();
+                Report(download, DownloadDoneText(record->destination), false, 100);
+            } else {
+                const std::string reason = g_strerror(errno);
+                RemovePartialFile(*record);
+                Report(download, DownloadFailedText(record->name, reason), false, 0);
+            }
+        } else {
+            // A late end of a download already given up: whatever WebKit left goes.
+            RemovePartialFile(*record);
         }
         Forget(record);
     }

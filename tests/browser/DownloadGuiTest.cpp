@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <glib/gstdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "BrowserWindowFixture.h"
 #include "browser/Downloads.h"
@@ -68,6 +72,16 @@ protected:
         BrowserWindowFixture::TearDown();
     }
     bool Exists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
+    // A folder apart from the test's own, for a chosen file that must not spill out of it.
+    std::string Folder() { return dir.path() + "downloads"; }
+    // The names in folder (the test's own by default), sorted.
+    std::vector<std::string> Entries(const std::string& folder = "") {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? dir.path() : folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     bool WaitForDownloadsToEnd() {
         return RunUntil([] { return Downloads::Running() == 0; });
     }
@@ -139,18 +153,53 @@ TEST_F(DownloadTest, ABrokenTransferLeavesNoPartialFileAndSaysWhy) {
     EXPECT_FALSE(view.progressVisible);
 }
 
+TEST_F(DownloadTest, ABrokenTransferLeavesTheFileItWasToReplaceWhole) {
+    const std::string target = dir.Write("broken.bin", "the old file");
+    dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
+    pane->Navigate(server.URL("/broken"));
+    ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); }));
+    ASSERT_TRUE(WaitForDownloadsToEnd());
+    EXPECT_EQ(view.status.rfind("Download of broken.bin failed: ", 0), 0u) << view.status;
+    EXPECT_EQ(dir.Read("broken.bin"), "the old file");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"broken.bin"});
+}
+
+TEST_F(DownloadTest, ASymbolicLinkChosenIsReplacedAndTheFileItPointsToIsNeverWritten) {
+    const std::string victim = dir.Write("victim.txt", "DATA");
+    ASSERT_EQ(g_mkdir(Folder().c_str(), 0700), 0);
+    const std::string link = Folder() + "/report.txt";
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return link; };
+    pane->Navigate(server.URL("/report"));
+    ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); }));
+    ASSERT_TRUE(WaitForDownloadsToEnd());
+    EXPECT_EQ(dir.Read("victim.txt"), "DATA");
+    EXPECT_FALSE(g_file_test(link.c_str(), G_FILE_TEST_IS_SYMLINK));
+    EXPECT_EQ(dir.Read("downloads/report.txt"), kReport);
+    // An ordinary new file, not the private one the data was gathered in.
+    const mode_t mask = umask(0);
+    umask(mask);
+    GStatBuf saved{};
+    ASSERT_EQ(g_stat(link.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"report.txt"});
+}
+
 TEST_F(DownloadTest, ARunningDownloadShowsProgressAndEndingTheProgramRemovesItsPartialFile) {
-    const std::string target = dir.path() + "slow.bin";
+    const std::string target = dir.Write("slow.bin", "the old file");
     dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
     // As the page menu's "Download Linked File" starts it: not a navigation of the page.
     webkit_web_view_download_uri(browser->view(), server.URL("/slow").c_str());
     ASSERT_TRUE(RunUntil([&] { return view.status.find("Downloading slow.bin: ") == 0 && view.progress > 0; }))
         << view.status;
     EXPECT_TRUE(view.progressVisible);
-    EXPECT_TRUE(Exists(target));
+    // The data goes elsewhere until the whole file is there: the old file is still whole.
+    EXPECT_EQ(dir.Read("slow.bin"), "the old file");
+    EXPECT_GT(Entries().size(), 1u);
     Downloads::CancelAll();
     EXPECT_EQ(Downloads::Running(), 0u);
-    EXPECT_FALSE(Exists(target));
+    EXPECT_EQ(dir.Read("slow.bin"), "the old file");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"slow.bin"});
 }
 
 class GtkSaveDialogsTest : public test::BrowserWindowFixture {
