@@ -28,6 +28,7 @@ struct Download {
     bool cancelled = false;  // asked of WebKit once: a second cancel crashes it
     int lastPercent = -1;
     std::vector<gulong> handlers;
+    GWeakRef view;  // the page whose window shows the download
 };
 
 std::vector<std::unique_ptr<Download>>& List() {
@@ -54,6 +55,7 @@ void Forget(Download* record) {
     if (it == list.end()) return;
     for (gulong id : record->handlers) g_signal_handler_disconnect(record->download, id);
     g_object_unref(record->download);
+    g_weak_ref_clear(&record->view);
     list.erase(it);
 }
 
@@ -79,17 +81,28 @@ std::string MakeTemporaryFile(const std::string& destination) {
 
 // WebKit's signals of the context and of each download.
 struct DownloadsCallbacks {
-    static WebBrowser* BrowserOf(WebKitDownload* download) {
-        return WebBrowser::FromView(webkit_download_get_web_view(download));
+    // The browser whose window shows record, if it is still there.
+    static WebBrowser* BrowserOf(Download& record) {
+        auto* view = static_cast<WebKitWebView*>(g_weak_ref_get(&record.view));
+        if (!view) return nullptr;
+        WebBrowser* browser = WebBrowser::FromView(view);
+        g_object_unref(view);
+        return browser;
     }
 
-    static void Report(WebKitDownload* download, const std::string& text, bool running, double percent) {
-        if (WebBrowser* browser = BrowserOf(download)) browser->downloadProgress_.emit(text, running, percent);
+    static void Report(Download& record, const std::string& text, bool running, double percent) {
+        if (WebBrowser* browser = BrowserOf(record)) browser->downloadProgress_.emit(text, running, percent);
     }
 
     static void Started(WebKitWebContext*, WebKitDownload* download, gpointer) {
         auto record = std::make_unique<Download>();
         record->download = WEBKIT_DOWNLOAD(g_object_ref(download));
+        WebKitWebView* view = webkit_download_get_web_view(download);
+        WebBrowser* browser = WebBrowser::FromView(view);
+        // A window opened for a link that turned out to be a file has nothing to show: its
+        // opener shows the download instead, and the window may close.
+        WebBrowser* opener = browser && !browser->HasShownAPage() ? browser->Opener() : nullptr;
+        g_weak_ref_init(&record->view, opener ? opener->view() : view);
         auto add = [&](const char* signal, GCallback callback) {
             record->handlers.push_back(g_signal_connect(download, signal, callback, nullptr));
         };
@@ -98,6 +111,7 @@ struct DownloadsCallbacks {
         add("failed", G_CALLBACK(&Failed));
         add("finished", G_CALLBACK(&Finished));
         List().push_back(std::move(record));
+        if (opener) browser->firstLoadDownloaded_.emit();
     }
 
     static gboolean DecideDestination(WebKitDownload* download, const gchar* suggested, gpointer) {
@@ -119,8 +133,8 @@ struct DownloadsCallbacks {
             return;
         }
         Gtk::Window* parent = nullptr;
-        if (WebKitWebView* view = webkit_download_get_web_view(download)) {
-            GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+        if (WebBrowser* browser = BrowserOf(*record)) {
+            GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(browser->view()));
             if (GTK_IS_WINDOW(top) && gtk_widget_get_visible(top)) parent = Glib::wrap(GTK_WINDOW(top));
         }
         SaveDialogs& dialogs = g_dialogs ? *g_dialogs : DefaultDialogs();
@@ -149,7 +163,7 @@ struct DownloadsCallbacks {
             record->failed = true;
             record->cancelled = true;
             webkit_download_cancel(download);
-            Report(download, DownloadFailedText(record->name, reason), false, 0);
+            Report(*record, DownloadFailedText(record->name, reason), false, 0);
             return;
         }
         // Our own empty file is the one replaced.
@@ -157,7 +171,7 @@ struct DownloadsCallbacks {
         gchar* uri = g_filename_to_uri(record->temporary.c_str(), nullptr, nullptr);
         webkit_download_set_destination(download, uri ? uri : record->temporary.c_str());
         g_free(uri);
-        Report(download, DownloadProgressText(record->name, 0, 0), true, 0);
+        Report(*record, DownloadProgressText(record->name, 0, 0), true, 0);
     }
 
     static void Progress(WebKitDownload* download, GParamSpec*, gpointer) {
@@ -170,7 +184,7 @@ struct DownloadsCallbacks {
         // Progress comes with every piece of data; the status changes with the per cent.
         if (sized && percent == record->lastPercent) return;
         record->lastPercent = percent;
-        Report(download,
+        Report(*record,
                DownloadProgressText(record->name, sized ? fraction : -1,
                                     webkit_download_get_received_data_length(download)),
                true, sized ? fraction * 100 : 0);
@@ -183,10 +197,10 @@ struct DownloadsCallbacks {
         RemovePartialFile(*record);
         // Cancelled in the save dialog (or by the program ending): nothing to say.
         if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
-            if (!record->destination.empty()) Report(download, "", false, 0);
+            if (!record->destination.empty()) Report(*record, "", false, 0);
             return;
         }
-        Report(download, DownloadFailedText(record->name, error ? error->message : "unknown error"), false, 0);
+        Report(*record, DownloadFailedText(record->name, error ? error->message : "unknown error"), false, 0);
     }
 
     static void Finished(WebKitDownload* download, gpointer) {
@@ -195,18 +209,18 @@ struct DownloadsCallbacks {
         if (!record->failed && Truncated(download)) {
             // WebKit ends a transfer that broke off as if it were complete: the file is not.
             RemovePartialFile(*record);
-            Report(download, DownloadFailedText(record->name, "the connection closed before the whole file arrived"),
+            Report(*record, DownloadFailedText(record->name, "the connection closed before the whole file arrived"),
                    false, 0);
         } else if (!record->failed) {
             // The chosen name itself is replaced, a link by the file: what a link points to is
             // never written.
             if (g_rename(record->temporary.c_str(), record->destination.c_str()) == 0) {
                 record->temporary.clear();
-                Report(download, DownloadDoneText(record->destination), false, 100);
+                Report(*record, DownloadDoneText(record->destination), false, 100);
             } else {
                 const std::string reason = g_strerror(errno);
                 RemovePartialFile(*record);
-                Report(download, DownloadFailedText(record->name, reason), false, 0);
+                Report(*record, DownloadFailedText(record->name, reason), false, 0);
             }
         } else {
             // A late end of a download already given up: whatever WebKit left goes.

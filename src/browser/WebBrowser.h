@@ -67,6 +67,11 @@ public:
     [[nodiscard]] double ZoomLevel() const;
     void SetZoomLevel(double level);
 
+    // The browser whose page opened this one's window, while that browser is still there.
+    [[nodiscard]] WebBrowser* Opener() const;
+    // Whether a page has been shown here yet: false until the first load commits.
+    [[nodiscard]] bool HasShownAPage() const { return shownAPage_; }
+
     // The size and place a page asked for its window (window.open features, resizeTo, moveTo),
     // in pixels; absent when the page asked for none.
     struct Geometry {
@@ -108,6 +113,10 @@ public:
     // A download this page started moved on: the status text for it (may be empty), whether it
     // is still running, and its progress in per cent.
     sigc::signal<void(const std::string&, bool, double)>& signal_download_progress() { return downloadProgress_; }
+    // The first page of a browser made for a new window turned out to be a download (a link with a
+    // new-window target to a file): there is nothing to show, and the download reports to the
+    // opener from then on.
+    sigc::signal<void()>& signal_first_load_downloaded() { return firstLoadDownloaded_; }
 
 private:
     void Connect();
@@ -115,6 +124,8 @@ private:
 
     WebKitWebView* view_ = nullptr;
     WebBrowser* opener_ = nullptr;
+    GWeakRef openerView_;  // the opener's view, which may go first
+    bool shownAPage_ = false;
     Gtk::Widget* widget_ = nullptr;
     std::string lastStatus_;
     bool started_ = true;       // the last load has reached STARTED
@@ -165,6 +176,7 @@ private:
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const std::string&)> frameComplete_;
     sigc::signal<void(const std::string&, bool, double)> downloadProgress_;
+    sigc::signal<void()> firstLoadDownloaded_;
 
     // Our own page in place of one that failed, and the status line it keeps while on view.
     void ShowErrorPage(const std::string& address, const std::string& html, const std::string& status);

@@ -89,6 +89,8 @@ frmBrows::frmBrows(WebBrowser& opener)
     keys_ = std::make_unique<BrowserKeys>(*this, pane_, &cmbURL);
     pane_.signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::Unload));
     wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));
+    // A link to a file opened in a new window leaves the window empty; its opener shows the download.
+    wbMain.signal_first_load_downloaded().connect(sigc::mem_fun(*this, &frmBrows::Unload));
     // Loading: the fitting timer runs from now on.
     StartFittingTimer();
     // An open window keeps the program running, as the main window does.

@@ -14,6 +14,8 @@
 
 #include "BrowserWindowFixture.h"
 #include "browser/Downloads.h"
+#include "browser/frmBrows.h"
+#include "platform/WindowLifetime.h"
 #include "support/LoopbackServer.h"
 
 namespace quorvel {
@@ -53,6 +55,11 @@ LoopbackServer::Response Serve(const LoopbackServer::Request& request) {
         r.body = std::string(64 * 1024 * 60, 's');
         r.chunk = 64 * 1024;
         r.chunkDelay = 500ms;
+    } else if (request.path == "/links") {
+        r.body =
+            "<html><head><title>Links</title></head><body>"
+            "<a id='file' href='/report' target='_blank'>file</a>"
+            "<a id='page' href='/start' target='_blank'>page</a></body></html>";
     } else {
         r.body = "<html><head><title>Start</title></head><body>start</body></html>";
     }
@@ -67,6 +74,8 @@ protected:
         Load(server.URL("/start"));
     }
     void TearDown() override {
+        frmBrows::DestroyAll();
+        RunDeferredNow();
         Downloads::CancelAll();
         Downloads::SetSaveDialogs(nullptr);
         BrowserWindowFixture::TearDown();
@@ -200,6 +209,31 @@ TEST_F(DownloadTest, ARunningDownloadShowsProgressAndEndingTheProgramRemovesItsP
     EXPECT_EQ(Downloads::Running(), 0u);
     EXPECT_EQ(dir.Read("slow.bin"), "the old file");
     EXPECT_EQ(Entries(), std::vector<std::string>{"slow.bin"});
+}
+
+TEST_F(DownloadTest, AWindowOpenedForADownloadClosesAndItsOpenerShowsTheDownload) {
+    const std::string target = dir.path() + "report.txt";
+    dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
+    Load(server.URL("/links"));
+    Evaluate(*browser, "document.getElementById('file').click()");
+    ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); }));
+    ASSERT_TRUE(WaitForDownloadsToEnd());
+    EXPECT_TRUE(RunUntil([] { return frmBrows::Count() == 0 && frmBrows::Live() == 0; }));
+    EXPECT_EQ(dir.Read("report.txt"), kReport);
+    EXPECT_EQ(view.status, "Download complete: " + target);
+
+    // A window that has shown a page stays when a download starts from it, and shows it.
+    Evaluate(*browser, "document.getElementById('page').click()");
+    ASSERT_TRUE(RunUntil([] {
+        return frmBrows::Count() == 1 && frmBrows::Newest()->get_title() == "Quorvel - Start" &&
+               !frmBrows::Newest()->browser().Busy();
+    }));
+    frmBrows& popup = *frmBrows::Newest();
+    popup.pane().Navigate(server.URL("/report"));
+    ASSERT_TRUE(RunUntil([&] { return dialogs.asked.size() == 2; }));
+    ASSERT_TRUE(WaitForDownloadsToEnd());
+    EXPECT_TRUE(RunUntil([&] { return popup.sbMain.sbPanel1.get_text() == "Download complete: " + target; }));
+    EXPECT_EQ(frmBrows::Count(), 1u);
 }
 
 class GtkSaveDialogsTest : public test::BrowserWindowFixture {
