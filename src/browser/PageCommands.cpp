@@ -262,7 +262,7 @@ void PageCommands::ReplaceAddressSelection(const std::string& text) {
     if (start == end) start = end = entry->get_position();
     entry->delete_text(start, end);
     int position = start;
-    entry->insert_text(text, static_cast<int>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size()))), position);
+    entry->insert_text(text, static_cast<int>(text.size()), position);  // a length in bytes
     entry->set_position(position);
 }
 

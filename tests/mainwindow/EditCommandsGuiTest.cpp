@@ -260,6 +260,25 @@ TEST_F(EditCommandsGuiTest, PasteGoesToTheAddressBoxOnlyWhileItHasTheFocus) {
     EXPECT_TRUE(RunUntil([this] { return Address() == pageURI.substr(4); })) << Address();
 }
 
+TEST_F(EditCommandsGuiTest, LineBreaksPastedIntoEitherKindOfAddressBoxAreDropped) {
+    const std::string pasted = "http://caf\xc3\xa9.example/page2.html\nsecond line\n";
+    const std::string expected = "http://caf\xc3\xa9.example/page2.htmlsecond line";
+    SetClipboard(pasted);
+    // Paste with the focus in the box.
+    FocusAddress(0, -1);
+    Press(XK_v, true);
+    EXPECT_TRUE(RunUntil([&] { return Address() == expected; })) << Address();
+    // GTK's own paste (the box's context menu, the middle button) too.
+    entry().set_text("");
+    entry().paste_clipboard();
+    EXPECT_TRUE(RunUntil([&] { return Address() == expected; })) << Address();
+    // The secondary window's box.
+    ASSERT_NE(frmBrows::Open(window->parts().wbMain), nullptr);
+    Gtk::Entry& other = *frmBrows::Newest()->cmbURL.get_entry();
+    other.paste_clipboard();
+    EXPECT_TRUE(RunUntil([&] { return other.get_text() == expected; })) << other.get_text();
+}
+
 TEST_F(EditCommandsGuiTest, SelectAllTypedInTheAddressBoxSelectsThePage) {
     FocusAddress(0, 4);
     ASSERT_EQ(PageType(), "None");
