@@ -5,7 +5,8 @@
 namespace quorvel {
 
 BrowserKeys::BrowserKeys(Gtk::Window& window, BrowserPane& pane, Gtk::ComboBoxText* cmbURL)
-    : pane_(pane),
+    : window_(window),
+      pane_(pane),
       cmbURL_(cmbURL) {
     // Before the window's own handling, which hands the key to the focused control first: the
     // web view takes every key it is given, and these keys must work wherever the focus is.
@@ -30,6 +31,9 @@ bool BrowserKeys::KeyPressed(guint keyval, guint state) {
         return true;
     }
     if (keyval == GDK_KEY_Escape && none) {
+        // A bar over the page (the find bar) closes on Escape, whatever the page is doing.
+        Gtk::Widget* focus = window_.get_focus();
+        if (focus && gtk_widget_get_ancestor(focus->gobj(), GTK_TYPE_POPOVER)) return false;
         // Otherwise the page (or the control with the focus) has its Escape.
         if (!browser.Busy()) return false;
         pane_.Stop();

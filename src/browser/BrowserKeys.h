@@ -23,6 +23,7 @@ public:
     bool KeyPressed(guint keyval, guint state);
 
 private:
+    Gtk::Window& window_;
     BrowserPane& pane_;
     Gtk::ComboBoxText* cmbURL_;
     sigc::connection connection_;

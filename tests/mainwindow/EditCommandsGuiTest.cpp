@@ -16,6 +16,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "support/GuiEnvironment.h"
+#include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
 #include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
@@ -370,6 +371,39 @@ TEST_F(EditCommandsGuiTest, FindBarSearchesAsYouTypeAndEscapeClosesIt) {
     Press(XK_c, true);
     EXPECT_TRUE(RunUntil([this] { return ClipboardText() == "plum"; })) << ClipboardText();
     bar.Close();
+}
+
+TEST_F(EditCommandsGuiTest, FindBarCountsAgainOnEveryPageAndEscapeClosesItWhileAPageLoads) {
+    const std::string other = FileURI(dir.Write("other.htm", "<title>Other</title><p>apple and apple</p>"));
+    Press(XK_f, true);
+    ASSERT_TRUE(RunUntil([this] { return commands().findBar() && commands().findBar()->IsOpen(); }));
+    FindBar& bar = *commands().findBar();
+    ASSERT_TRUE(RunUntil([&] { return window->get_focus() == &bar.txtFind; }));
+    Type("apple");
+    ASSERT_TRUE(RunUntil([&] { return bar.Report() == "3 matches"; })) << bar.Report();
+
+    // A new page, and back: the count is the page's on view, with nothing pressed.
+    window->pane().Navigate(other);
+    EXPECT_TRUE(RunUntil([&] { return window->get_title() == "Quorvel - Other" && bar.Report() == "2 matches"; }))
+        << bar.Report();
+    window->pane().GoBack();
+    EXPECT_TRUE(RunUntil([&] { return window->get_title() == "Quorvel - Edit page" && bar.Report() == "3 matches"; }))
+        << bar.Report();
+
+    // A page that takes a minute to arrive: Escape in the find box closes the bar.
+    test::LoopbackServer server([](const test::LoopbackServer::Request&) {
+        test::LoopbackServer::Response r;
+        r.body = std::string(60, 'x');
+        r.chunk = 1;
+        r.chunkDelay = 1s;
+        return r;
+    });
+    window->pane().Navigate(server.URL("/slow"));
+    ASSERT_TRUE(RunUntil([&] { return server.Sending() > 0 && window->parts().wbMain.Busy(); }));
+    ASSERT_EQ(window->get_focus(), &bar.txtFind);
+    Press(XK_Escape);
+    EXPECT_TRUE(RunUntil([&] { return !bar.IsOpen(); }));
+    window->parts().wbMain.Stop();
 }
 
 // Calls answer on each dialog of type found among the toplevels until it returns true.
