@@ -33,11 +33,13 @@ bool BrowserKeys::KeyPressed(guint keyval, guint state) {
     if (keyval == GDK_KEY_Escape && none) {
         // A bar over the page (the find bar) closes on Escape, whatever the page is doing.
         Gtk::Widget* focus = window_.get_focus();
-        if (focus && gtk_widget_get_ancestor(focus->gobj(), GTK_TYPE_POPOVER)) return false;
-        // Otherwise the page (or the control with the focus) has its Escape.
-        if (!browser.Busy()) return false;
-        pane_.Stop();
-        return true;
+        const bool inBar = focus && gtk_widget_get_ancestor(focus->gobj(), GTK_TYPE_POPOVER);
+        switch (EscapeFor(inBar, browser.Busy(), pane_.downloads().Newest().has_value())) {
+            case EscapeAction::StopLoading: pane_.Stop(); return true;
+            case EscapeAction::CancelDownload: return pane_.CancelNewestDownload();
+            case EscapeAction::PassOn: return false;
+        }
+        return false;
     }
     if ((keyval == GDK_KEY_Left || keyval == GDK_KEY_KP_Left) && alt) {
         pane_.GoBack();

@@ -59,4 +59,6 @@ std::string DownloadFailedText(const std::string& name, const std::string& reaso
     return "Download of " + name + " failed: " + reason;
 }
 
+std::string DownloadCancelledText(const std::string& name) { return "Download of " + name + " cancelled"; }
+
 }  // namespace quorvel

@@ -22,5 +22,6 @@ namespace quorvel {
 [[nodiscard]] std::string DownloadProgressText(const std::string& name, double fraction, std::uint64_t received);
 [[nodiscard]] std::string DownloadDoneText(const std::string& path);
 [[nodiscard]] std::string DownloadFailedText(const std::string& name, const std::string& reason);
+[[nodiscard]] std::string DownloadCancelledText(const std::string& name);
 
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct DownloadsCallbacks;
 namespace {
 
 struct Download {
+    std::uint64_t id = 0;
     WebKitDownload* download = nullptr;
     std::string name;         // as proposed to the user
     std::string destination;  // the path chosen, once chosen
@@ -60,11 +62,11 @@ void Forget(Download* record) {
 }
 
 // The files of a download that did not complete: ours, and WebKit's working file beside it.
-void RemovePartialFile(Download& record) {
+// The name is kept: WebKit may still move its working file there if the end was on its way.
+void RemovePartialFile(const Download& record) {
     if (record.temporary.empty()) return;
     g_unlink(record.temporary.c_str());
     g_unlink((record.temporary + ".wkdownload").c_str());
-    record.temporary.clear();
 }
 
 // A file of a unique name for the download to be written to, made (empty, private) now so that
@@ -90,12 +92,15 @@ struct DownloadsCallbacks {
         return browser;
     }
 
-    static void Report(Download& record, const std::string& text, bool running, double percent) {
-        if (WebBrowser* browser = BrowserOf(record)) browser->downloadProgress_.emit(text, running, percent);
+    static void Report(Download& record, DownloadReport::State state, const std::string& text, double percent = -1) {
+        if (WebBrowser* browser = BrowserOf(record))
+            browser->downloadProgress_.emit({record.id, record.name, state, text, percent});
     }
 
     static void Started(WebKitWebContext*, WebKitDownload* download, gpointer) {
         auto record = std::make_unique<Download>();
+        static std::uint64_t lastId = 0;
+        record->id = ++lastId;
         record->download = WEBKIT_DOWNLOAD(g_object_ref(download));
         WebKitWebView* view = webkit_download_get_web_view(download);
         WebBrowser* browser = WebBrowser::FromView(view);
@@ -163,7 +168,7 @@ struct DownloadsCallbacks {
             record->failed = true;
             record->cancelled = true;
             webkit_download_cancel(download);
-            Report(*record, DownloadFailedText(record->name, reason), false, 0);
+            Report(*record, DownloadReport::State::Failed, DownloadFailedText(record->name, reason));
             return;
         }
         // Our own empty file is the one replaced.
@@ -171,12 +176,12 @@ struct DownloadsCallbacks {
         gchar* uri = g_filename_to_uri(record->temporary.c_str(), nullptr, nullptr);
         webkit_download_set_destination(download, uri ? uri : record->temporary.c_str());
         g_free(uri);
-        Report(*record, DownloadProgressText(record->name, 0, 0), true, 0);
+        Report(*record, DownloadReport::State::Running, DownloadProgressText(record->name, 0, 0), 0);
     }
 
     static void Progress(WebKitDownload* download, GParamSpec*, gpointer) {
         Download* record = Find(download);
-        if (!record || record->destination.empty() || record->failed) return;
+        if (!record || record->destination.empty() || record->failed || record->cancelled) return;
         WebKitURIResponse* response = webkit_download_get_response(download);
         const bool sized = response && webkit_uri_response_get_content_length(response) > 0;
         const double fraction = webkit_download_get_estimated_progress(download);
@@ -184,10 +189,10 @@ struct DownloadsCallbacks {
         // Progress comes with every piece of data; the status changes with the per cent.
         if (sized && percent == record->lastPercent) return;
         record->lastPercent = percent;
-        Report(*record,
+        Report(*record, DownloadReport::State::Running,
                DownloadProgressText(record->name, sized ? fraction : -1,
                                     webkit_download_get_received_data_length(download)),
-               true, sized ? fraction * 100 : 0);
+               sized ? fraction * 100 : -1);
     }
 
     static void Failed(WebKitDownload* download, GError* error, gpointer) {
@@ -195,38 +200,56 @@ struct DownloadsCallbacks {
         if (!record) return;
         record->failed = true;
         RemovePartialFile(*record);
-        // Cancelled in the save dialog (or by the program ending): nothing to say.
+        // Cancelled here (in the save dialog, from the status bar, for want of room): said already.
+        if (record->cancelled) return;
         if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
-            if (!record->destination.empty()) Report(*record, "", false, 0);
+            Report(*record, DownloadReport::State::Cancelled, DownloadCancelledText(record->name));
             return;
         }
-        Report(*record, DownloadFailedText(record->name, error ? error->message : "unknown error"), false, 0);
+        Report(*record, DownloadReport::State::Failed,
+               DownloadFailedText(record->name, error ? error->message : "unknown error"));
     }
 
     static void Finished(WebKitDownload* download, gpointer) {
         Download* record = Find(download);
         if (!record) return;
-        if (!record->failed && Truncated(download)) {
+        if (!record->failed && !record->cancelled && Truncated(download)) {
             // WebKit ends a transfer that broke off as if it were complete: the file is not.
             RemovePartialFile(*record);
-            Report(*record, DownloadFailedText(record->name, "the connection closed before the whole file arrived"),
-                   false, 0);
-        } else if (!record->failed) {
+            Report(*record, DownloadReport::State::Failed,
+                   DownloadFailedText(record->name, "the connection closed before the whole file arrived"));
+        } else if (!record->failed && !record->cancelled) {
             // The chosen name itself is replaced, a link by the file: what a link points to is
             // never written.
             if (g_rename(record->temporary.c_str(), record->destination.c_str()) == 0) {
                 record->temporary.clear();
-                Report(*record, DownloadDoneText(record->destination), false, 100);
+                Report(*record, DownloadReport::State::Complete, DownloadDoneText(record->destination), 100);
             } else {
                 const std::string reason = g_strerror(errno);
                 RemovePartialFile(*record);
-                Report(*record, DownloadFailedText(record->name, reason), false, 0);
+                Report(*record, DownloadReport::State::Failed, DownloadFailedText(record->name, reason));
             }
         } else {
             // A late end of a download already given up: whatever WebKit left goes.
             RemovePartialFile(*record);
         }
         Forget(record);
+    }
+
+    static bool Cancel(std::uint64_t id) {
+        auto& list = List();
+        auto it = std::find_if(list.begin(), list.end(), [id](const auto& d) { return d->id == id; });
+        // Only one that is receiving: the save question has its own Cancel.
+        if (it == list.end()) return false;
+        Download& record = **it;
+        if (record.destination.empty() || record.failed || record.cancelled) return false;
+        record.cancelled = true;
+        webkit_download_cancel(record.download);
+        // At once, not when WebKit reports the end: the old file was never touched, and no
+        // partial file is left even if the end never comes.
+        RemovePartialFile(record);
+        Report(record, DownloadReport::State::Cancelled, DownloadCancelledText(record.name));
+        return true;
     }
 
     static bool Truncated(WebKitDownload* download) {
@@ -255,6 +278,8 @@ void Downloads::CancelAll() {
         Forget(record);
     }
 }
+
+bool Downloads::Cancel(std::uint64_t id) { return DownloadsCallbacks::Cancel(id); }
 
 std::size_t Downloads::Running() { return List().size(); }
 

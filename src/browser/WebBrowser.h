@@ -11,6 +11,7 @@
 
 #include "browser/BrowserControl.h"
 #include "browser/NavigableURI.h"
+#include "browser/WindowDownloads.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -110,9 +111,8 @@ public:
     // control raised NavigateComplete2 and DocumentComplete for each. DocumentComplete above
     // stays the main document's alone, which is what callers waiting for a page rely on.
     sigc::signal<void(const std::string&)>& signal_frame_complete() { return frameComplete_; }
-    // A download this page started moved on: the status text for it (may be empty), whether it
-    // is still running, and its progress in per cent.
-    sigc::signal<void(const std::string&, bool, double)>& signal_download_progress() { return downloadProgress_; }
+    // A download this page started (or one that a window opened for it handed on) moved on.
+    sigc::signal<void(const DownloadReport&)>& signal_download_progress() { return downloadProgress_; }
     // The first page of a browser made for a new window turned out to be a download (a link with a
     // new-window target to a file): there is nothing to show, and the download reports to the
     // opener from then on.
@@ -175,7 +175,7 @@ private:
     sigc::signal<void()> readyToShow_;
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const std::string&)> frameComplete_;
-    sigc::signal<void(const std::string&, bool, double)> downloadProgress_;
+    sigc::signal<void(const DownloadReport&)> downloadProgress_;
     sigc::signal<void()> firstLoadDownloaded_;
 
     // Our own page in place of one that failed, and the status line it keeps while on view.

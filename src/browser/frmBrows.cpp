@@ -84,6 +84,7 @@ frmBrows::frmBrows(WebBrowser& opener)
     set_size_request(minimum, minimum);
 
     pane_.BindAddressBox(cmbURL);
+    pane_.BindStatusBar(sbMain);
     commands_ = std::make_unique<PageCommands>(*this, cmbURL, pane_, WindowDialogs(), host ? host->AppFolder() : "");
     commands_->BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
     keys_ = std::make_unique<BrowserKeys>(*this, pane_, &cmbURL);

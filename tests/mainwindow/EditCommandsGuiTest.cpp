@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "browser/Downloads.h"
 #include "browser/PageCommands.h"
 #include "browser/frmBrows.h"
 #include "mainwindow/frmMain.h"
+#include "platform/SaveDialogs.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "support/GuiEnvironment.h"
@@ -404,6 +406,33 @@ TEST_F(EditCommandsGuiTest, FindBarCountsAgainOnEveryPageAndEscapeClosesItWhileA
     Press(XK_Escape);
     EXPECT_TRUE(RunUntil([&] { return !bar.IsOpen(); }));
     window->parts().wbMain.Stop();
+}
+
+TEST_F(EditCommandsGuiTest, TheStatusBarShowsARunningDownloadWithItsCancelButton) {
+    test::LoopbackServer server([](const test::LoopbackServer::Request&) {
+        test::LoopbackServer::Response r;
+        r.contentType = "application/octet-stream";
+        r.headers = {{"Content-Disposition", "attachment; filename=\"big.bin\""}};
+        r.body = std::string(64 * 1024 * 60, 'b');
+        r.chunk = 64 * 1024;
+        r.chunkDelay = 500ms;
+        return r;
+    });
+    ScriptedSaveDialogs saves;
+    saves.respond = [this](const ScriptedSaveDialogs::Asked&) { return dir.path() + "big.bin"; };
+    Downloads::SetSaveDialogs(&saves);
+    StatusBar& bar = window->parts().sbMain;
+    window->pane().Navigate(server.URL("/big"));
+    ASSERT_TRUE(RunUntil([&] { return bar.DownloadItems().size() == 1; }));
+    EXPECT_EQ(bar.DownloadItems()[0]->label.get_text().rfind("Downloading big.bin: ", 0), 0u);
+    // Escape in the window cancels it.
+    window->parts().wbMain.GrabFocus();
+    Press(XK_Escape);
+    EXPECT_TRUE(RunUntil([&] { return bar.DownloadItems().empty(); }));
+    EXPECT_EQ(bar.sbPanel1.get_text(), "Download of big.bin cancelled");
+    EXPECT_TRUE(RunUntil([] { return Downloads::Running() == 0; }));
+    Downloads::SetSaveDialogs(nullptr);
+    EXPECT_FALSE(g_file_test((dir.path() + "big.bin").c_str(), G_FILE_TEST_EXISTS));
 }
 
 // Calls answer on each dialog of type found among the toplevels until it returns true.
