@@ -1,5 +1,6 @@
 #include "browser/BrowserBars.h"
 
+#include "browser/NavigableURI.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -25,6 +26,18 @@ Gtk::ToolButton* BuildAddressBand(Gtk::Toolbar& bar, Gtk::Label& label, Gtk::Com
     boxItem->set_expand(true);
     boxItem->add(addressBox);
     bar.append(*boxItem);
+    if (Gtk::Entry* entry = addressBox.get_entry()) {
+        // An address pasted across lines keeps no line break (typing cannot make one: Enter goes).
+        entry->signal_insert_text().connect(
+            [entry](const Glib::ustring& text, int* position) {
+                const std::string clean = WithoutLineBreaks(text);
+                if (clean.size() == text.bytes()) return;
+                g_signal_stop_emission_by_name(entry->gobj(), "insert-text");
+                gtk_editable_insert_text(GTK_EDITABLE(entry->gobj()), clean.c_str(), static_cast<gint>(clean.size()),
+                                         position);
+            },
+            false);
+    }
     auto* go = Gtk::make_managed<Gtk::ToolButton>("Go");
     go->set_tooltip_text("Go To Site");
     go->set_is_important(true);

@@ -5,7 +5,8 @@
 namespace quorvel {
 
 BrowserKeys::BrowserKeys(Gtk::Window& window, BrowserPane& pane, Gtk::ComboBoxText* cmbURL)
-    : pane_(pane),
+    : window_(window),
+      pane_(pane),
       cmbURL_(cmbURL) {
     // Before the window's own handling, which hands the key to the focused control first: the
     // web view takes every key it is given, and these keys must work wherever the focus is.
@@ -30,10 +31,15 @@ bool BrowserKeys::KeyPressed(guint keyval, guint state) {
         return true;
     }
     if (keyval == GDK_KEY_Escape && none) {
-        // Otherwise the page (or the control with the focus) has its Escape.
-        if (!browser.Busy()) return false;
-        pane_.Stop();
-        return true;
+        // A bar over the page (the find bar) closes on Escape, whatever the page is doing.
+        Gtk::Widget* focus = window_.get_focus();
+        const bool inBar = focus && gtk_widget_get_ancestor(focus->gobj(), GTK_TYPE_POPOVER);
+        switch (EscapeFor(inBar, browser.Busy(), pane_.downloads().Newest().has_value())) {
+            case EscapeAction::StopLoading: pane_.Stop(); return true;
+            case EscapeAction::CancelDownload: return pane_.CancelNewestDownload();
+            case EscapeAction::PassOn: return false;
+        }
+        return false;
     }
     if ((keyval == GDK_KEY_Left || keyval == GDK_KEY_KP_Left) && alt) {
         pane_.GoBack();

@@ -1,5 +1,6 @@
 #include "browser/BrowserPane.h"
 
+#include "browser/Downloads.h"
 #include "browser/frmBrows.h"
 
 namespace quorvel {
@@ -43,13 +44,11 @@ BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& vi
     }));
     connections_.push_back(browser_.signal_new_window2().connect(sigc::mem_fun(*this, &BrowserPane::ServeNewWindow)));
     connections_.push_back(browser_.signal_on_quit().connect([this] { onQuit_.emit(); }));
-    // A download shows itself as a page load does: status text and progress bar.
-    connections_.push_back(
-        browser_.signal_download_progress().connect([this](const std::string& text, bool running, double percent) {
-            if (!text.empty()) view_.SetStatusText(text);
-            view_.ShowProgress(running);
-            if (running) view_.SetProgress(percent);
-        }));
+    // Each download shows in the status bar while it runs, and says in panel 1 how it ended.
+    connections_.push_back(browser_.signal_download_progress().connect([this](const DownloadReport& report) {
+        if (const auto ended = downloads_.Apply(report)) rules_.DownloadEnded(*ended);
+        if (statusBar_) statusBar_->ShowDownloads(downloads_.Shown());
+    }));
 }
 
 BrowserPane::~BrowserPane() {
@@ -93,6 +92,19 @@ void BrowserPane::BindAddressBox(Gtk::ComboBoxText& cmbURL) {
         if (view_.updating || !cmbURL_ || cmbURL_->get_active_row_number() < 0) return;
         AddressEntryChosen();
     }));
+}
+
+void BrowserPane::BindStatusBar(StatusBar& sbMain) {
+    statusBar_ = &sbMain;
+    connections_.push_back(sbMain.signal_cancel_download().connect([this](std::uint64_t id) { CancelDownload(id); }));
+    sbMain.ShowDownloads(downloads_.Shown());
+}
+
+void BrowserPane::CancelDownload(std::uint64_t id) { Downloads::Cancel(id); }
+
+bool BrowserPane::CancelNewestDownload() {
+    const auto newest = downloads_.Newest();
+    return newest && Downloads::Cancel(*newest);
 }
 
 void BrowserPane::AddressKeyPress(char32_t character) { rules_.AddressKeyPress(character); }

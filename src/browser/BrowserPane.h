@@ -2,12 +2,14 @@
 
 #include <gtkmm.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "browser/BrowserPaneRules.h"
 #include "browser/BrowserPaneView.h"
+#include "browser/StatusBar.h"
 #include "browser/WebBrowser.h"
 
 namespace quorvel {
@@ -27,6 +29,10 @@ public:
     // keys, and its focus. Call once.
     void BindAddressBox(Gtk::ComboBoxText& cmbURL);
 
+    // Shows the downloads started from this window in its status bar, each with a Cancel
+    // button. Without it they only say how they ended, in status panel 1. Call once.
+    void BindStatusBar(StatusBar& sbMain);
+
     // --- what the window's controls call ---
     void AddressKeyPress(char32_t character);  // when not using BindAddressBox
     void AddressEntryChosen();                 // when not using BindAddressBox
@@ -37,9 +43,15 @@ public:
     void Stop();
     void Refresh();
     void Navigate(const std::string& url);  // tree, Home, search results
+    // Cancels one of this window's running downloads (its Cancel button).
+    void CancelDownload(std::uint64_t id);
+    // Cancels the download started last (Escape); false when none is running.
+    bool CancelNewestDownload();
 
     [[nodiscard]] BrowserPaneRules& rules() { return rules_; }
     [[nodiscard]] WebBrowser& browser() { return browser_; }
+    // The downloads this window shows.
+    [[nodiscard]] const WindowDownloads& downloads() const { return downloads_; }
 
     // NewWindow2 of this pane's browser: the handler builds the window that serves the page and
     // returns its browser, made with WebBrowser::RelatedTo{opener} (nullptr refuses). Connect one
@@ -76,6 +88,8 @@ private:
     GuardedView view_;
     BrowserPaneRules rules_;
     Gtk::ComboBoxText* cmbURL_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
+    WindowDownloads downloads_;
     std::vector<sigc::connection> connections_;
     sigc::signal<WebBrowser*(WebBrowser&)> newWindow2_;
     sigc::signal<void()> onQuit_;

@@ -82,6 +82,7 @@ void BrowserPaneRules::BeforeNavigate2(const std::string& url) {
     view_.ShowProgress(true);
     view_.SetProgress(0);
     documentComplete_ = false;
+    statusHoldsDownload_ = false;
 }
 
 void BrowserPaneRules::NavigateComplete2(const std::string& url) {
@@ -104,8 +105,10 @@ void BrowserPaneRules::NavigateComplete2(const std::string& url) {
 }
 
 void BrowserPaneRules::DocumentComplete(const std::string& url) {
-    view_.SetStatusText(control_.LocationName());
-    statusShowsName_ = true;
+    if (!statusHoldsDownload_) {
+        view_.SetStatusText(control_.LocationName());
+        statusShowsName_ = true;
+    }
     if (IsInternalAddress(url)) return;
     TitleFromDocument();
     if (kind_ == PaneKind::Secondary) view_.StartFittingTimer();
@@ -117,6 +120,9 @@ void BrowserPaneRules::StatusTextChange(const std::string& text) {
     if (!text.empty() && text != "Done") {
         view_.SetStatusText(text);
         statusShowsName_ = false;
+        statusHoldsDownload_ = false;
+    } else if (statusHoldsDownload_) {
+        return;
     } else if (kind_ == PaneKind::Main) {
         view_.SetStatusText(kAdvertisingLine);
         statusShowsName_ = false;
@@ -143,6 +149,12 @@ void BrowserPaneRules::TitleArrivedLate() {
     if (!documentComplete_) return;
     TitleFromDocument();
     if (statusShowsName_) view_.SetStatusText(control_.LocationName());
+}
+
+void BrowserPaneRules::DownloadEnded(const std::string& text) {
+    view_.SetStatusText(text);
+    statusShowsName_ = false;
+    statusHoldsDownload_ = true;
 }
 
 void BrowserPaneRules::TitleFromDocument() { view_.SetCaption(CaptionFromTitle(control_.DocumentTitle())); }

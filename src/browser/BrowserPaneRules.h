@@ -65,6 +65,10 @@ public:
     // The document's title arrived after DocumentComplete (WebKit may report it late); the
     // caption is set again so it still names the page.
     void TitleArrivedLate();
+    // A download of this window ended, saying how. The text stays in status panel 1 until there
+    // is news (a navigation starts, a link is pointed at): the end of the load that turned into
+    // the download may come after it, and its fallback texts must not wipe it out.
+    void DownloadEnded(const std::string& text);
 
     // --- state ---
     [[nodiscard]] PaneKind kind() const { return kind_; }
@@ -85,8 +89,9 @@ private:
     bool addressFocused_ = false;
     bool recordNavigation_ = false;
     std::string pendingURL_;
-    bool documentComplete_ = false;  // between a DocumentComplete and the next BeforeNavigate2
-    bool statusShowsName_ = false;   // status panel 1 shows LocationName, to follow a late title
+    bool documentComplete_ = false;     // between a DocumentComplete and the next BeforeNavigate2
+    bool statusShowsName_ = false;      // status panel 1 shows LocationName, to follow a late title
+    bool statusHoldsDownload_ = false;  // status panel 1 says how a download ended
 };
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace quorvel {
 
@@ -23,6 +24,24 @@ std::string SafeDownloadName(const std::string& suggested) {
     return clean;
 }
 
+std::string DownloadTemporaryTemplate(const std::string& chosenPath) {
+    constexpr std::string_view kSuffix = ".XXXXXX.part";
+    // WebKit writes to its own working file, the name given with this added.
+    constexpr std::size_t kEngineSuffix = std::string_view(".wkdownload").size();
+    constexpr std::size_t kNameMax = 255;
+    const auto slash = chosenPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : chosenPath.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? chosenPath : chosenPath.substr(slash + 1);
+    const std::size_t room = kNameMax - kSuffix.size() - kEngineSuffix;
+    if (name.size() > room) {
+        // Cut at a character's start, never inside one.
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return folder + name + std::string(kSuffix);
+}
+
 std::string DownloadProgressText(const std::string& name, double fraction, std::uint64_t received) {
     if (fraction >= 0) {
         const int percent = static_cast<int>(std::floor(std::min(fraction, 1.0) * 100));
@@ -39,5 +58,7 @@ std::string DownloadDoneText(const std::string& path) { return "Download complet
 std::string DownloadFailedText(const std::string& name, const std::string& reason) {
     return "Download of " + name + " failed: " + reason;
 }
+
+std::string DownloadCancelledText(const std::string& name) { return "Download of " + name + " cancelled"; }
 
 }  // namespace quorvel

@@ -1,9 +1,13 @@
 #include "browser/Downloads.h"
 
+#include <fcntl.h>
 #include <glib/gstdio.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,14 +21,16 @@ struct DownloadsCallbacks;
 namespace {
 
 struct Download {
+    std::uint64_t id = 0;
     WebKitDownload* download = nullptr;
     std::string name;         // as proposed to the user
     std::string destination;  // the path chosen, once chosen
-    bool created = false;     // WebKit has made the file
+    std::string temporary;    // where the data goes until it is complete, beside destination
     bool failed = false;
     bool cancelled = false;  // asked of WebKit once: a second cancel crashes it
     int lastPercent = -1;
     std::vector<gulong> handlers;
+    GWeakRef view;  // the page whose window shows the download
 };
 
 std::vector<std::unique_ptr<Download>>& List() {
@@ -51,39 +57,66 @@ void Forget(Download* record) {
     if (it == list.end()) return;
     for (gulong id : record->handlers) g_signal_handler_disconnect(record->download, id);
     g_object_unref(record->download);
+    g_weak_ref_clear(&record->view);
     list.erase(it);
 }
 
-// The file WebKit made for a download that did not complete.
-void RemovePartialFile(Download& record) {
-    if (record.created && !record.destination.empty()) g_unlink(record.destination.c_str());
-    record.created = false;
+// The files of a download that did not complete: ours, and WebKit's working file beside it.
+// The name is kept: WebKit may still move its working file there if the end was on its way.
+void RemovePartialFile(const Download& record) {
+    if (record.temporary.empty()) return;
+    g_unlink(record.temporary.c_str());
+    g_unlink((record.temporary + ".wkdownload").c_str());
+}
+
+// A file of a unique name for the download to be written to, made (empty, private) now so that
+// nothing else takes the name; empty with errno set when the folder does not allow it.
+std::string MakeTemporaryFile(const std::string& destination) {
+    std::string path = DownloadTemporaryTemplate(destination);
+    const int fd = g_mkstemp_full(path.data(), O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) return "";
+    close(fd);
+    return path;
 }
 
 }  // namespace
 
 // WebKit's signals of the context and of each download.
 struct DownloadsCallbacks {
-    static WebBrowser* BrowserOf(WebKitDownload* download) {
-        return WebBrowser::FromView(webkit_download_get_web_view(download));
+    // The browser whose window shows record, if it is still there.
+    static WebBrowser* BrowserOf(Download& record) {
+        auto* view = static_cast<WebKitWebView*>(g_weak_ref_get(&record.view));
+        if (!view) return nullptr;
+        WebBrowser* browser = WebBrowser::FromView(view);
+        g_object_unref(view);
+        return browser;
     }
 
-    static void Report(WebKitDownload* download, const std::string& text, bool running, double percent) {
-        if (WebBrowser* browser = BrowserOf(download)) browser->downloadProgress_.emit(text, running, percent);
+    static void Report(Download& record, DownloadReport::State state, const std::string& text, double percent = -1) {
+        if (WebBrowser* browser = BrowserOf(record))
+            browser->downloadProgress_.emit({record.id, record.name, state, text, percent});
     }
 
     static void Started(WebKitWebContext*, WebKitDownload* download, gpointer) {
         auto record = std::make_unique<Download>();
+        static std::uint64_t lastId = 0;
+        record->id = ++lastId;
         record->download = WEBKIT_DOWNLOAD(g_object_ref(download));
+        WebKitWebView* view = webkit_download_get_web_view(download);
+        WebBrowser* browser = WebBrowser::FromView(view);
+        // A window opened for a link that turned out to be a file has nothing to show: its
+        // opener shows the download instead, and the window may close.
+        WebBrowser* opener = browser && !browser->HasShownAPage() ? browser->Opener() : nullptr;
+        g_weak_ref_init(&record->view, opener ? opener->view() : view);
         auto add = [&](const char* signal, GCallback callback) {
             record->handlers.push_back(g_signal_connect(download, signal, callback, nullptr));
         };
         add("decide-destination", G_CALLBACK(&DecideDestination));
-        add("created-destination", G_CALLBACK(&CreatedDestination));
         add("notify::estimated-progress", G_CALLBACK(&Progress));
         add("failed", G_CALLBACK(&Failed));
         add("finished", G_CALLBACK(&Finished));
         List().push_back(std::move(record));
+        if (opener) browser->firstLoadDownloaded_.emit();
     }
 
     static gboolean DecideDestination(WebKitDownload* download, const gchar* suggested, gpointer) {
@@ -105,8 +138,8 @@ struct DownloadsCallbacks {
             return;
         }
         Gtk::Window* parent = nullptr;
-        if (WebKitWebView* view = webkit_download_get_web_view(download)) {
-            GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+        if (WebBrowser* browser = BrowserOf(*record)) {
+            GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(browser->view()));
             if (GTK_IS_WINDOW(top) && gtk_widget_get_visible(top)) parent = Glib::wrap(GTK_WINDOW(top));
         }
         SaveDialogs& dialogs = g_dialogs ? *g_dialogs : DefaultDialogs();
@@ -126,21 +159,29 @@ struct DownloadsCallbacks {
             return;
         }
         record->destination = *path;
-        // The save dialog asked before it let an existing file be chosen.
+        // The chosen file stays as it is until the whole download has arrived: WebKit empties
+        // its destination at the start (and writes through a link), so it is given a file of
+        // our own beside the chosen one, which then takes the chosen name.
+        record->temporary = MakeTemporaryFile(*path);
+        if (record->temporary.empty()) {
+            const std::string reason = g_strerror(errno);
+            record->failed = true;
+            record->cancelled = true;
+            webkit_download_cancel(download);
+            Report(*record, DownloadReport::State::Failed, DownloadFailedText(record->name, reason));
+            return;
+        }
+        // Our own empty file is the one replaced.
         webkit_download_set_allow_overwrite(download, TRUE);
-        gchar* uri = g_filename_to_uri(path->c_str(), nullptr, nullptr);
-        webkit_download_set_destination(download, uri ? uri : path->c_str());
+        gchar* uri = g_filename_to_uri(record->temporary.c_str(), nullptr, nullptr);
+        webkit_download_set_destination(download, uri ? uri : record->temporary.c_str());
         g_free(uri);
-        Report(download, DownloadProgressText(record->name, 0, 0), true, 0);
-    }
-
-    static void CreatedDestination(WebKitDownload* download, const gchar*, gpointer) {
-        if (Download* record = Find(download)) record->created = true;
+        Report(*record, DownloadReport::State::Running, DownloadProgressText(record->name, 0, 0), 0);
     }
 
     static void Progress(WebKitDownload* download, GParamSpec*, gpointer) {
         Download* record = Find(download);
-        if (!record || record->destination.empty() || record->failed) return;
+        if (!record || record->destination.empty() || record->failed || record->cancelled) return;
         WebKitURIResponse* response = webkit_download_get_response(download);
         const bool sized = response && webkit_uri_response_get_content_length(response) > 0;
         const double fraction = webkit_download_get_estimated_progress(download);
@@ -148,10 +189,10 @@ struct DownloadsCallbacks {
         // Progress comes with every piece of data; the status changes with the per cent.
         if (sized && percent == record->lastPercent) return;
         record->lastPercent = percent;
-        Report(download,
+        Report(*record, DownloadReport::State::Running,
                DownloadProgressText(record->name, sized ? fraction : -1,
                                     webkit_download_get_received_data_length(download)),
-               true, sized ? fraction * 100 : 0);
+               sized ? fraction * 100 : -1);
     }
 
     static void Failed(WebKitDownload* download, GError* error, gpointer) {
@@ -159,26 +200,56 @@ struct DownloadsCallbacks {
         if (!record) return;
         record->failed = true;
         RemovePartialFile(*record);
-        // Cancelled in the save dialog (or by the program ending): nothing to say.
+        // Cancelled here (in the save dialog, from the status bar, for want of room): said already.
+        if (record->cancelled) return;
         if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
-            if (!record->destination.empty()) Report(download, "", false, 0);
+            Report(*record, DownloadReport::State::Cancelled, DownloadCancelledText(record->name));
             return;
         }
-        Report(download, DownloadFailedText(record->name, error ? error->message : "unknown error"), false, 0);
+        Report(*record, DownloadReport::State::Failed,
+               DownloadFailedText(record->name, error ? error->message : "unknown error"));
     }
 
     static void Finished(WebKitDownload* download, gpointer) {
         Download* record = Find(download);
         if (!record) return;
-        if (!record->failed && Truncated(download)) {
+        if (!record->failed && !record->cancelled && Truncated(download)) {
             // WebKit ends a transfer that broke off as if it were complete: the file is not.
             RemovePartialFile(*record);
-            Report(download, DownloadFailedText(record->name, "the connection closed before the whole file arrived"),
-                   false, 0);
-        } else if (!record->failed) {
-            Report(download, DownloadDoneText(record->destination), false, 100);
+            Report(*record, DownloadReport::State::Failed,
+                   DownloadFailedText(record->name, "the connection closed before the whole file arrived"));
+        } else if (!record->failed && !record->cancelled) {
+            // The chosen name itself is replaced, a link by the file: what a link points to is
+            // never written.
+            if (g_rename(record->temporary.c_str(), record->destination.c_str()) == 0) {
+                record->temporary.clear();
+                Report(*record, DownloadReport::State::Complete, DownloadDoneText(record->destination), 100);
+            } else {
+                const std::string reason = g_strerror(errno);
+                RemovePartialFile(*record);
+                Report(*record, DownloadReport::State::Failed, DownloadFailedText(record->name, reason));
+            }
+        } else {
+            // A late end of a download already given up: whatever WebKit left goes.
+            RemovePartialFile(*record);
         }
         Forget(record);
+    }
+
+    static bool Cancel(std::uint64_t id) {
+        auto& list = List();
+        auto it = std::find_if(list.begin(), list.end(), [id](const auto& d) { return d->id == id; });
+        // Only one that is receiving: the save question has its own Cancel.
+        if (it == list.end()) return false;
+        Download& record = **it;
+        if (record.destination.empty() || record.failed || record.cancelled) return false;
+        record.cancelled = true;
+        webkit_download_cancel(record.download);
+        // At once, not when WebKit reports the end: the old file was never touched, and no
+        // partial file is left even if the end never comes.
+        RemovePartialFile(record);
+        Report(record, DownloadReport::State::Cancelled, DownloadCancelledText(record.name));
+        return true;
     }
 
     static bool Truncated(WebKitDownload* download) {
@@ -207,6 +278,8 @@ void Downloads::CancelAll() {
         Forget(record);
     }
 }
+
+bool Downloads::Cancel(std::uint64_t id) { return DownloadsCallbacks::Cancel(id); }
 
 std::size_t Downloads::Running() { return List().size(); }
 

@@ -25,6 +25,37 @@ EditMenuEnabling EditMenuEnablingFor(const std::optional<std::string>& pageSelec
     return enabling;
 }
 
+PageEditQueue::Step PageEditQueue::Give(EditCommand command) {
+    queue_.push_back(command);
+    // Behind a question already asked, a command waits its turn.
+    if (queue_.size() > 1) return {};
+    return Drain();
+}
+
+PageEditQueue::Step PageEditQueue::Answered(const std::optional<std::string>& selectionType) {
+    if (queue_.empty()) return {};
+    Step step;
+    if (selectionType && *selectionType != kNoPageSelection) step.execute.push_back(EditCommand::Copy);
+    queue_.erase(queue_.begin());
+    Step rest = Drain();
+    step.execute.insert(step.execute.end(), rest.execute.begin(), rest.execute.end());
+    step.ask = rest.ask;
+    return step;
+}
+
+PageEditQueue::Step PageEditQueue::Drain() {
+    Step step;
+    while (!queue_.empty()) {
+        if (queue_.front() == EditCommand::Copy) {
+            step.ask = true;
+            break;
+        }
+        step.execute.push_back(queue_.front());
+        queue_.erase(queue_.begin());
+    }
+    return step;
+}
+
 void AddressSelection::Record(int start, int end, const std::string& text) {
     start_ = std::min(start, end);
     end_ = std::max(start, end);

@@ -39,6 +39,29 @@ struct EditMenuEnabling {
 [[nodiscard]] EditMenuEnabling EditMenuEnablingFor(const std::optional<std::string>& pageSelectionType,
                                                    std::string_view addressSelText, bool clipboardHasText);
 
+// The page's edit commands in the order they were given. WebKit's Copy with nothing selected
+// empties the clipboard, so Copy first asks the page whether it holds a selection, and every
+// command given after it waits for that answer: Copy then Paste still pastes what was copied.
+class PageEditQueue {
+public:
+    struct Step {
+        std::vector<EditCommand> execute;  // to carry out on the page now, in order
+        bool ask = false;                  // ask the page for its selection now
+    };
+
+    // A command for the page.
+    [[nodiscard]] Step Give(EditCommand command);
+    // The page's answer to the last question: its selection type ("None" when nothing is
+    // selected), or nullopt when it could not answer. Copy goes ahead only for a selection.
+    [[nodiscard]] Step Answered(const std::optional<std::string>& selectionType);
+    [[nodiscard]] bool Waiting() const { return !queue_.empty(); }
+
+private:
+    [[nodiscard]] Step Drain();
+
+    std::vector<EditCommand> queue_;  // the head is the Copy asked about
+};
+
 // The address box's selection as the commands see it. The box keeps its selection when it
 // loses the focus, but GTK's entry drops it as soon as another widget takes the primary
 // selection (selecting text in the page does): so the selection is recorded while the box has

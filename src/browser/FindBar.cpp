@@ -73,6 +73,13 @@ FindBar::FindBar(WebBrowser& browser) : browser_(browser), popover_(browser.widg
     connections_.push_back(cmdPrevious.signal_clicked().connect([this] { FindPrevious(); }));
     connections_.push_back(cmdNext.signal_clicked().connect([this] { FindNext(); }));
     connections_.push_back(cmdClose.signal_clicked().connect([this] { Close(); }));
+    // Every page that comes in has a count of its own: the old page's goes when the new one
+    // commits, and the new page is counted once it has loaded.
+    connections_.push_back(browser_.signal_navigate_complete2().connect([this](const std::string&) {
+        matches_.reset();
+        ShowReport();
+    }));
+    connections_.push_back(browser_.signal_document_complete().connect([this](const std::string&) { Recount(); }));
     // However the bar goes away, the highlight goes with it.
     connections_.push_back(
         popover_.signal_closed().connect([this] { webkit_find_controller_search_finish(controller_); }));
@@ -113,6 +120,13 @@ void FindBar::Search() {
     webkit_find_controller_search(controller_, text.c_str(), kFindOptions, kFindMatchLimit);
     webkit_find_controller_count_matches(controller_, text.c_str(), kFindOptions, kFindMatchLimit);
     ShowReport();
+}
+
+void FindBar::Recount() {
+    const std::string text = txtFind.get_text();
+    if (!IsOpen() || text.empty()) return;
+    // Counted without searching: a search would move the new page to its first match.
+    webkit_find_controller_count_matches(controller_, text.c_str(), kFindOptions, kFindMatchLimit);
 }
 
 void FindBar::FindNext() {

@@ -41,6 +41,8 @@ public:
 
 private:
     void Search();
+    // Counts the search's matches in the page on view again.
+    void Recount();
     void Counted(std::optional<unsigned> matches);
     void ShowReport();
 

@@ -23,6 +23,25 @@ struct PageCommandsCallbacks {
         if (error) g_error_free(error);
         static_cast<PageCommands*>(self)->PageSelectionAnswered(std::move(type));
     }
+
+    static void CopyAnswer(GObject* view, GAsyncResult* result, gpointer self) {
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+            g_error_free(error);
+            return;
+        }
+        std::optional<std::string> type;
+        if (value && jsc_value_is_string(value)) {
+            gchar* text = jsc_value_to_string(value);
+            type = text;
+            g_free(text);
+        }
+        if (value) g_object_unref(value);
+        if (error) g_error_free(error);
+        auto* commands = static_cast<PageCommands*>(self);
+        commands->RunOnPage(commands->pageEdits_.Answered(type));
+    }
 };
 
 PageCommands::PageCommands(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, BrowserPane& pane, Dialogs& dialogs,
@@ -172,10 +191,38 @@ Gtk::Entry* PageCommands::FocusedFindEntry() const {
 // ---------------------------------------------------------------------------------------------
 // Edit commands
 
+void PageCommands::RunOnPage(const PageEditQueue::Step& step) {
+    for (EditCommand command : step.execute) {
+        switch (command) {
+            case EditCommand::Cut: pane_.browser().ExecWB(OLECMDID::Cut); break;
+            case EditCommand::Copy: pane_.browser().ExecWB(OLECMDID::Copy); break;
+            case EditCommand::Paste: pane_.browser().ExecWB(OLECMDID::Paste); break;
+            case EditCommand::SelectAll: pane_.browser().ExecWB(OLECMDID::SelectAll); break;
+        }
+    }
+    if (!step.ask) return;
+    // The selection of the document that has the focus, down through the frames the page may
+    // read; a frame of another site cannot be read, and WebKit then decides alone.
+    static constexpr const char* kScript =
+        "(function () {"
+        "  for (var d = document; d;) {"
+        "    var s = d.getSelection();"
+        "    if (s && s.type == 'Range') return 'Range';"
+        "    var a = d.activeElement;"
+        "    if (!a || (a.tagName != 'IFRAME' && a.tagName != 'FRAME')) return 'None';"
+        "    try { d = a.contentDocument; } catch (e) { d = null; }"
+        "    if (!d) return 'Unknown';"
+        "  }"
+        "  return 'None';"
+        "})()";
+    webkit_web_view_evaluate_javascript(pane_.browser().view(), kScript, -1, nullptr, nullptr, cancellable_,
+                                        &PageCommandsCallbacks::CopyAnswer, this);
+}
+
 void PageCommands::Cut() {
     if (Gtk::Entry* find = FocusedFindEntry()) return find->cut_clipboard();
     if (EditTargetFor(EditCommand::Cut, Context()) == EditTarget::Page) {
-        pane_.browser().ExecWB(OLECMDID::Cut);
+        RunOnPage(pageEdits_.Give(EditCommand::Cut));
         return;
     }
     const auto [start, end] = AddressRange();
@@ -190,7 +237,7 @@ void PageCommands::Cut() {
 void PageCommands::Copy() {
     if (Gtk::Entry* find = FocusedFindEntry()) return find->copy_clipboard();
     if (EditTargetFor(EditCommand::Copy, Context()) == EditTarget::Page) {
-        pane_.browser().ExecWB(OLECMDID::Copy);
+        RunOnPage(pageEdits_.Give(EditCommand::Copy));
         return;
     }
     clipboard_->set_text(AddressSelText());
@@ -199,7 +246,7 @@ void PageCommands::Copy() {
 void PageCommands::Paste() {
     if (Gtk::Entry* find = FocusedFindEntry()) return find->paste_clipboard();
     if (EditTargetFor(EditCommand::Paste, Context()) == EditTarget::Page) {
-        pane_.browser().ExecWB(OLECMDID::Paste);
+        RunOnPage(pageEdits_.Give(EditCommand::Paste));
         return;
     }
     // GTK's own paste leaves the selection alone when the clipboard holds no text; here the
@@ -215,13 +262,13 @@ void PageCommands::ReplaceAddressSelection(const std::string& text) {
     if (start == end) start = end = entry->get_position();
     entry->delete_text(start, end);
     int position = start;
-    entry->insert_text(text, static_cast<int>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size()))), position);
+    entry->insert_text(text, static_cast<int>(text.size()), position);  // a length in bytes
     entry->set_position(position);
 }
 
 void PageCommands::SelectAll() {
     if (Gtk::Entry* find = FocusedFindEntry()) return find->select_region(0, -1);
-    pane_.browser().ExecWB(OLECMDID::SelectAll);
+    RunOnPage(pageEdits_.Give(EditCommand::SelectAll));
 }
 
 // ---------------------------------------------------------------------------------------------

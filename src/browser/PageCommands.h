@@ -69,6 +69,8 @@ private:
     void UpdateClipboardState();
     void ApplyMenuEnabling();
     void PageSelectionAnswered(std::optional<std::string> type);
+    // Carries out the page's edit commands that are due, and asks the page what Copy needs.
+    void RunOnPage(const PageEditQueue::Step& step);
 
     Gtk::Window& window_;
     Gtk::ComboBoxText& cmbURL_;
@@ -77,6 +79,7 @@ private:
     std::string appFolder_;
     Glib::RefPtr<Gtk::Clipboard> clipboard_;
     AddressSelection addressSelection_;
+    PageEditQueue pageEdits_;
     bool clipboardHasText_ = false;
     std::optional<std::string> pageSelectionType_;
     int pageQueries_ = 0;

@@ -1,5 +1,7 @@
 #include "browser/StatusBar.h"
 
+#include <algorithm>
+
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -17,6 +19,13 @@ StatusBar::StatusBar(const Twips& sizes) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL)
     sbPanel3.set_size_request(TwipsToPixels(sizes.panel3Width), -1);
     set_size_request(-1, TwipsToPixels(sizes.height));
     pack_start(sbPanel1, Gtk::PACK_EXPAND_WIDGET);
+    pack_start(downloads_, Gtk::PACK_SHRINK);
+    downloads_.set_no_show_all(true);
+    // The bar keeps its height: a button's usual padding would make it taller.
+    compact_ = Gtk::CssProvider::create();
+    compact_->load_from_data(
+        "button { padding: 0; margin: 0; min-height: 0; min-width: 0; border-width: 0; }"
+        "progressbar trough { min-width: 60px; }");
     pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
     pack_start(sbPanel2, Gtk::PACK_SHRINK);
     pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
@@ -33,6 +42,52 @@ StatusBar::StatusBar(const Twips& sizes) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL)
 StatusBar::~StatusBar() { StopClock(); }
 
 void StatusBar::StopClock() { clock_.disconnect(); }
+
+StatusBar::DownloadItem& StatusBar::AddDownloadItem(std::uint64_t id) {
+    auto item = std::make_unique<DownloadItem>();
+    item->id = id;
+    item->label.set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
+    item->label.set_max_width_chars(32);
+    item->progress.set_valign(Gtk::ALIGN_CENTER);
+    item->progress.get_style_context()->add_provider(compact_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    item->progress.set_no_show_all(true);
+    item->cmdCancel.set_image_from_icon_name("process-stop-symbolic", Gtk::ICON_SIZE_MENU);
+    item->cmdCancel.set_relief(Gtk::RELIEF_NONE);
+    item->cmdCancel.set_focus_on_click(false);
+    item->cmdCancel.set_valign(Gtk::ALIGN_CENTER);
+    item->cmdCancel.get_style_context()->add_provider(compact_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    item->cmdCancel.signal_clicked().connect([this, id] { cancelDownload_.emit(id); });
+    item->box.pack_start(item->label, Gtk::PACK_SHRINK);
+    item->box.pack_start(item->progress, Gtk::PACK_SHRINK);
+    item->box.pack_start(item->cmdCancel, Gtk::PACK_SHRINK);
+    item->label.show();
+    item->cmdCancel.show_all();
+    item->box.show();
+    downloads_.pack_start(item->box, Gtk::PACK_SHRINK);
+    downloadItems_.push_back(std::move(item));
+    return *downloadItems_.back();
+}
+
+void StatusBar::ShowDownloads(const std::vector<ShownDownload>& downloads) {
+    // Those that ended go; the others keep their widgets, so a pointer over a Cancel button
+    // stays on it while the progress moves.
+    std::erase_if(downloadItems_, [&](const std::unique_ptr<DownloadItem>& item) {
+        const bool running =
+            std::any_of(downloads.begin(), downloads.end(), [&](const ShownDownload& d) { return d.id == item->id; });
+        if (!running) downloads_.remove(item->box);
+        return !running;
+    });
+    for (const ShownDownload& shown : downloads) {
+        auto it = std::find_if(downloadItems_.begin(), downloadItems_.end(),
+                               [&](const auto& item) { return item->id == shown.id; });
+        DownloadItem& item = it == downloadItems_.end() ? AddDownloadItem(shown.id) : **it;
+        item.label.set_text(shown.text);
+        item.cmdCancel.set_tooltip_text("Cancel the download of " + shown.name);
+        item.progress.set_visible(shown.percent >= 0);
+        if (shown.percent >= 0) item.progress.set_fraction(std::min(shown.percent, 100.0) / 100.0);
+    }
+    downloads_.set_visible(!downloadItems_.empty());
+}
 
 void StatusBar::UpdateClock() { sbPanel3.set_text(Glib::DateTime::create_now_local().format("%X")); }
 

@@ -2,6 +2,12 @@
 
 #include <gtkmm.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "browser/WindowDownloads.h"
+
 namespace quorvel {
 
 // The status bar of both kinds of browser window (sbMain): panel 1 the text, panel 2 under the
@@ -23,14 +29,35 @@ public:
     // A window that is closing stops the clock before it is destroyed.
     void StopClock();
 
+    // The downloads running from this window, after panel 1: each its progress and a Cancel
+    // button, in the order they started.
+    void ShowDownloads(const std::vector<ShownDownload>& downloads);
+    // A download's Cancel button was pressed.
+    sigc::signal<void(std::uint64_t)>& signal_cancel_download() { return cancelDownload_; }
+
     Gtk::Label sbPanel1, sbPanel3;
     Gtk::Box sbPanel2{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::ProgressBar pBar;
 
+    // One running download as shown.
+    struct DownloadItem {
+        std::uint64_t id = 0;
+        Gtk::Box box{Gtk::ORIENTATION_HORIZONTAL, 2};
+        Gtk::Label label;
+        Gtk::ProgressBar progress;
+        Gtk::Button cmdCancel;
+    };
+    [[nodiscard]] const std::vector<std::unique_ptr<DownloadItem>>& DownloadItems() const { return downloadItems_; }
+
 private:
     void UpdateClock();
+    DownloadItem& AddDownloadItem(std::uint64_t id);
 
     sigc::connection clock_;
+    Gtk::Box downloads_{Gtk::ORIENTATION_HORIZONTAL, 6};
+    std::vector<std::unique_ptr<DownloadItem>> downloadItems_;
+    Glib::RefPtr<Gtk::CssProvider> compact_;
+    sigc::signal<void(std::uint64_t)> cancelDownload_;
 };
 
 }  // namespace quorvel

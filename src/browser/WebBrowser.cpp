@@ -115,6 +115,7 @@ struct WebBrowserCallbacks {
             self->frameCandidates_.clear();
             self->lastDecided_.clear();
             self->committed_ = true;
+            self->shownAPage_ = true;
             self->committedURI_ = Text(webkit_web_view_get_uri(view));
             self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(view)));
         } else if (event == WEBKIT_LOAD_FINISHED) {
@@ -268,6 +269,7 @@ struct WebBrowserCallbacks {
 };
 
 WebBrowser::WebBrowser() {
+    g_weak_ref_init(&openerView_, nullptr);
     EnsureWebContext();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebContext()));
     Connect();
@@ -286,6 +288,7 @@ void WebBrowser::ShowErrorPage(const std::string& address, const std::string& ht
 WebBrowser::WebBrowser(RelatedTo related)
     : opener_(&related.opener),
       externalLauncher_(related.opener.externalLauncher_) {
+    g_weak_ref_init(&openerView_, related.opener.view_);
     EnsureWebContext();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(related.opener.view_));
     Connect();
@@ -347,6 +350,16 @@ WebBrowser::~WebBrowser() {
     }
     keyBindings_.reset();
     g_object_unref(view_);
+    g_weak_ref_clear(&openerView_);
+}
+
+WebBrowser* WebBrowser::Opener() const {
+    auto* view = static_cast<WebKitWebView*>(g_weak_ref_get(const_cast<GWeakRef*>(&openerView_)));
+    if (!view) return nullptr;
+    // The view may outlive its browser for a moment; the browser clears its mark when it goes.
+    WebBrowser* opener = FromView(view);
+    g_object_unref(view);
+    return opener;
 }
 
 void WebBrowser::FrameLoadEnded(gpointer resource, bool report) {

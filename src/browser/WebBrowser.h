@@ -12,6 +12,7 @@
 
 #include "browser/BrowserControl.h"
 #include "browser/NavigableURI.h"
+#include "browser/WindowDownloads.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GCancellable GCancellable;
@@ -71,6 +72,11 @@ public:
     [[nodiscard]] double ZoomLevel() const;
     void SetZoomLevel(double level);
 
+    // The browser whose page opened this one's window, while that browser is still there.
+    [[nodiscard]] WebBrowser* Opener() const;
+    // Whether a page has been shown here yet: false until the first load commits.
+    [[nodiscard]] bool HasShownAPage() const { return shownAPage_; }
+
     // The engine's record of the place and size of the page's window, in pixels: what the page
     // last asked for (window.open features, resizeTo, moveTo) or what ResyncWindowGeometry read;
     // absent while it holds no size.
@@ -118,9 +124,12 @@ public:
     // control raised NavigateComplete2 and DocumentComplete for each. DocumentComplete above
     // stays the main document's alone, which is what callers waiting for a page rely on.
     sigc::signal<void(const std::string&)>& signal_frame_complete() { return frameComplete_; }
-    // A download this page started moved on: the status text for it (may be empty), whether it
-    // is still running, and its progress in per cent.
-    sigc::signal<void(const std::string&, bool, double)>& signal_download_progress() { return downloadProgress_; }
+    // A download this page started (or one that a window opened for it handed on) moved on.
+    sigc::signal<void(const DownloadReport&)>& signal_download_progress() { return downloadProgress_; }
+    // The first page of a browser made for a new window turned out to be a download (a link with a
+    // new-window target to a file): there is nothing to show, and the download reports to the
+    // opener from then on.
+    sigc::signal<void()>& signal_first_load_downloaded() { return firstLoadDownloaded_; }
 
 private:
     void Connect();
@@ -130,6 +139,8 @@ private:
 
     WebKitWebView* view_ = nullptr;
     WebBrowser* opener_ = nullptr;
+    GWeakRef openerView_;  // the opener's view, which may go first
+    bool shownAPage_ = false;
     Gtk::Widget* widget_ = nullptr;
     std::string lastStatus_;
     bool started_ = true;       // the last load has reached STARTED
@@ -185,7 +196,8 @@ private:
     std::unique_ptr<KeyBindingsChild> keyBindings_;
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const std::string&)> frameComplete_;
-    sigc::signal<void(const std::string&, bool, double)> downloadProgress_;
+    sigc::signal<void(const DownloadReport&)> downloadProgress_;
+    sigc::signal<void()> firstLoadDownloaded_;
 
     // Our own page in place of one that failed, and the status line it keeps while on view.
     void ShowErrorPage(const std::string& address, const std::string& html, const std::string& status);

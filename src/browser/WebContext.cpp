@@ -5,6 +5,7 @@
 #include <string>
 
 #include "browser/Downloads.h"
+#include "platform/PrivateFiles.h"
 
 namespace quorvel {
 
@@ -19,10 +20,16 @@ WebKitWebContext* WebContext() {
         WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(manager);
         g_object_unref(manager);
         webkit_web_context_set_sandbox_enabled(made, TRUE);
+        // Sign-ins, history of visits and the cache are the user's alone, whatever the umask or
+        // an earlier run left: the folders for the owner only, and the cookie store made (or
+        // narrowed) before the engine opens it, since it would make it with the umask's mode.
+        const std::string cookies = data + "/cookies.sqlite";
+        for (const Status& status :
+             {EnsurePrivateFolder(data), EnsurePrivateFolder(cache), EnsurePrivateFile(cookies)}) {
+            if (!status.ok()) g_warning("%s", status.error().description.c_str());
+        }
         // WebKit keeps cookies in memory unless told where to store them.
-        g_mkdir_with_parents(data.c_str(), 0700);
-        webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(made),
-                                                     (data + "/cookies.sqlite").c_str(),
+        webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(made), cookies.c_str(),
                                                      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
         Downloads::Attach(made);
         return made;

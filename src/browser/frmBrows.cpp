@@ -85,12 +85,15 @@ frmBrows::frmBrows(WebBrowser& opener)
     set_size_request(minimum, minimum);
 
     pane_.BindAddressBox(cmbURL);
+    pane_.BindStatusBar(sbMain);
     commands_ = std::make_unique<PageCommands>(*this, cmbURL, pane_, WindowDialogs(), host ? host->AppFolder() : "");
     commands_->BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
     keys_ = std::make_unique<BrowserKeys>(*this, pane_, &cmbURL);
     pane_.signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::Unload));
     wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));
     wbMain.signal_window_geometry().connect(sigc::mem_fun(*this, &frmBrows::OnWindowGeometry));
+    // A link to a file opened in a new window leaves the window empty; its opener shows the download.
+    wbMain.signal_first_load_downloaded().connect(sigc::mem_fun(*this, &frmBrows::Unload));
     // Loading: the fitting timer runs from now on.
     StartFittingTimer();
     // An open window keeps the program running, as the main window does.

@@ -78,6 +78,7 @@ frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar
     BrowserPaneView& view = *this;
     pane_ = std::make_unique<BrowserPane>(PaneKind::Main, wbMain, view);
     pane_->BindAddressBox(CoolBar1.cmbURL);
+    pane_->BindStatusBar(sbMain);
     // Mail sites and mail links. The secondary windows' browsers take this from their opener and
     // may outlive this window, so it holds the program's services, not the window.
     wbMain.SetExternalLauncher([&services = services_](const std::string& address) {

@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "app/QuorvelApplication.h"
 #include "app/frmSplash.h"
@@ -339,7 +340,7 @@ TEST(Startup, ADownloadStillRunningWhenTheProgramEndsLeavesNoPartialFile) {
         // Once the file is being written, the user closes the program.
         poll = Glib::signal_timeout().connect(
             [&] {
-                if (!g_file_test(target.c_str(), G_FILE_TEST_EXISTS)) return true;
+                if (std::filesystem::is_empty(saves.path())) return true;
                 receiving = true;
                 app->RequestExit();
                 return false;
@@ -350,7 +351,7 @@ TEST(Startup, ADownloadStillRunningWhenTheProgramEndsLeavesNoPartialFile) {
     poll.disconnect();
     Downloads::SetSaveDialogs(nullptr);
     EXPECT_TRUE(receiving);
-    EXPECT_FALSE(g_file_test(target.c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_TRUE(std::filesystem::is_empty(saves.path()));
     EXPECT_EQ(Downloads::Running(), 0u);
 }
 

@@ -335,6 +335,25 @@ TEST(BrowserPaneEvents, StatusTextTable) {
     EXPECT_EQ(untitled.view.status, "http://untitled/");
 }
 
+TEST(BrowserPaneEvents, ADownloadsEndStaysUntilThereIsNews) {
+    for (PaneKind kind : {PaneKind::Main, PaneKind::Secondary}) {
+        Pane pane(kind);
+        // The load that became the download may end after the download itself.
+        pane.Run({"load http://a/ A", "before http://a/file.zip"});
+        pane.rules.DownloadEnded("Download complete: /d/file.zip");
+        pane.Run({"commit http://a/", "done http://a/", "status Done", "status "});
+        EXPECT_EQ(pane.view.status, "Download complete: /d/file.zip");
+        pane.rules.TitleArrivedLate();
+        EXPECT_EQ(pane.view.status, "Download complete: /d/file.zip");
+        // A link pointed at is news, and so is a new navigation.
+        pane.Run({"status http://a/link"});
+        EXPECT_EQ(pane.view.status, "http://a/link");
+        pane.rules.DownloadEnded("Download of f.bin cancelled");
+        pane.Run({"load http://b/ B"});
+        EXPECT_EQ(pane.view.status, kind == PaneKind::Main ? kAdvertisingLine : "B");
+    }
+}
+
 TEST(BrowserPaneEvents, ProgressTable) {
     const struct {
         std::int32_t progress, max;

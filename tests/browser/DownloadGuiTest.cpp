@@ -3,13 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <glib/gstdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "BrowserWindowFixture.h"
+#include "browser/BrowserKeys.h"
 #include "browser/Downloads.h"
+#include "browser/StatusBar.h"
+#include "browser/frmBrows.h"
+#include "platform/WindowLifetime.h"
 #include "support/LoopbackServer.h"
 
 namespace quorvel {
@@ -49,6 +57,17 @@ LoopbackServer::Response Serve(const LoopbackServer::Request& request) {
         r.body = std::string(64 * 1024 * 60, 's');
         r.chunk = 64 * 1024;
         r.chunkDelay = 500ms;
+    } else if (request.path == "/medium") {
+        r.contentType = "application/octet-stream";
+        r.headers = {{"Content-Disposition", "attachment; filename=\"medium.bin\""}};
+        r.body = std::string(64 * 1024 * 8, 'm');
+        r.chunk = 64 * 1024;
+        r.chunkDelay = 300ms;
+    } else if (request.path == "/links") {
+        r.body =
+            "<html><head><title>Links</title></head><body>"
+            "<a id='file' href='/report' target='_blank'>file</a>"
+            "<a id='page' href='/start' target='_blank'>page</a></body></html>";
     } else {
         r.body = "<html><head><title>Start</title></head><body>start</body></html>";
     }
@@ -59,21 +78,50 @@ class DownloadTest : public test::BrowserWindowFixture {
 protected:
     void SetUp() override {
         BrowserWindowFixture::SetUp();
+        box.pack_start(sbMain, Gtk::PACK_SHRINK);
+        sbMain.show_all();
+        pane->BindStatusBar(sbMain);
+        keys = std::make_unique<BrowserKeys>(*window, *pane, &cmbURL);
         Downloads::SetSaveDialogs(&dialogs);
         Load(server.URL("/start"));
     }
     void TearDown() override {
+        frmBrows::DestroyAll();
+        RunDeferredNow();
         Downloads::CancelAll();
         Downloads::SetSaveDialogs(nullptr);
+        keys.reset();
         BrowserWindowFixture::TearDown();
     }
     bool Exists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
+    // A folder apart from the test's own, for a chosen file that must not spill out of it.
+    std::string Folder() { return dir.path() + "downloads"; }
+    // The names in folder (the test's own by default), sorted.
+    std::vector<std::string> Entries(const std::string& folder = "") {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? dir.path() : folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     bool WaitForDownloadsToEnd() {
         return RunUntil([] { return Downloads::Running() == 0; });
     }
 
+    // Starts a download as the page menu's "Download Linked File" does (no navigation of the
+    // page) and waits until it shows in the status bar, data arriving.
+    void StartShown(const std::string& path, std::size_t shown) {
+        webkit_web_view_download_uri(browser->view(), server.URL(path).c_str());
+        ASSERT_TRUE(RunUntil([&] {
+            return pane->downloads().Shown().size() == shown && pane->downloads().Shown().back().percent > 0;
+        })) << path;
+    }
+    StatusBar::DownloadItem& Item(std::size_t index) { return *sbMain.DownloadItems().at(index); }
+
     LoopbackServer server{&Serve};
     ScriptedSaveDialogs dialogs;
+    StatusBar sbMain{{1800, 1200, 270, 20, 0}};  // the lower of the two windows' bars
+    std::unique_ptr<BrowserKeys> keys;
 };
 
 TEST_F(DownloadTest, AFileIsSavedOnlyWhereTheUserChoseIt) {
@@ -139,18 +187,156 @@ TEST_F(DownloadTest, ABrokenTransferLeavesNoPartialFileAndSaysWhy) {
     EXPECT_FALSE(view.progressVisible);
 }
 
-TEST_F(DownloadTest, ARunningDownloadShowsProgressAndEndingTheProgramRemovesItsPartialFile) {
-    const std::string target = dir.path() + "slow.bin";
+TEST_F(DownloadTest, ABrokenTransferLeavesTheFileItWasToReplaceWhole) {
+    const std::string target = dir.Write("broken.bin", "the old file");
     dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
-    // As the page menu's "Download Linked File" starts it: not a navigation of the page.
-    webkit_web_view_download_uri(browser->view(), server.URL("/slow").c_str());
-    ASSERT_TRUE(RunUntil([&] { return view.status.find("Downloading slow.bin: ") == 0 && view.progress > 0; }))
-        << view.status;
-    EXPECT_TRUE(view.progressVisible);
-    EXPECT_TRUE(Exists(target));
+    pane->Navigate(server.URL("/broken"));
+    ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); }));
+    ASSERT_TRUE(WaitForDownloadsToEnd());
+    EXPECT_EQ(view.status.rfind("Download of broken.bin failed: ", 0), 0u) << view.status;
+    EXPECT_EQ(dir.Read("broken.bin"), "the old file");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"broken.bin"});
+}
+
+TEST_F(DownloadTest, ASymbolicLinkChosenIsReplacedAndTheFileItPointsToIsNeverWritten) {
+    const std::string victim = dir.Write("victim.txt", "DATA");
+    ASSERT_EQ(g_mkdir(Folder().c_str(), 0700), 0);
+    const std::string link = Folder() + "/report.txt";
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return link; };
+    pane->Navigate(server.URL("/report"));
+    ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); }));
+    ASSERT_TRUE(WaitForDownloadsToEnd());
+    EXPECT_EQ(dir.Read("victim.txt"), "DATA");
+    EXPECT_FALSE(g_file_test(link.c_str(), G_FILE_TEST_IS_SYMLINK));
+    EXPECT_EQ(dir.Read("downloads/report.txt"), kReport);
+    // An ordinary new file, not the private one the data was gathered in.
+    const mode_t mask = umask(0);
+    umask(mask);
+    GStatBuf saved{};
+    ASSERT_EQ(g_stat(link.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"report.txt"});
+}
+
+TEST_F(DownloadTest, ARunningDownloadShowsProgressAndEndingTheProgramRemovesItsPartialFile) {
+    const std::string target = dir.Write("slow.bin", "the old file");
+    dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
+    const int height = sbMain.get_allocated_height();
+    StartShown("/slow", 1);
+    ASSERT_EQ(sbMain.DownloadItems().size(), 1u);
+    // The bar keeps its height with a download in it.
+    ASSERT_TRUE(RunUntil([&] { return Item(0).cmdCancel.get_allocated_height() > 1; }));
+    EXPECT_EQ(sbMain.get_allocated_height(), height);
+    EXPECT_EQ(Item(0).label.get_text().rfind("Downloading slow.bin: ", 0), 0u) << Item(0).label.get_text();
+    EXPECT_TRUE(Item(0).progress.get_visible());
+    EXPECT_GT(Item(0).progress.get_fraction(), 0);
+    EXPECT_TRUE(Item(0).cmdCancel.get_visible());
+    EXPECT_EQ(Item(0).cmdCancel.get_tooltip_text(), "Cancel the download of slow.bin");
+    EXPECT_FALSE(view.progressVisible);  // the page's own progress bar stays the page's
+    // The data goes elsewhere until the whole file is there: the old file is still whole.
+    EXPECT_EQ(dir.Read("slow.bin"), "the old file");
+    EXPECT_GT(Entries().size(), 1u);
     Downloads::CancelAll();
     EXPECT_EQ(Downloads::Running(), 0u);
-    EXPECT_FALSE(Exists(target));
+    EXPECT_EQ(dir.Read("slow.bin"), "the old file");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"slow.bin"});
+}
+
+TEST_F(DownloadTest, TheUserCancelsOneDownloadAndTheOthersGoOnAndEndOnTheirOwn) {
+    const std::string slow = dir.Write("slow.bin", "the old file");
+    const std::string medium = dir.path() + "medium.bin";
+    dialogs.respond = [&](const ScriptedSaveDialogs::Asked& asked) { return dir.path() + asked.name; };
+    StartShown("/slow", 1);
+    StartShown("/medium", 2);
+    ASSERT_EQ(sbMain.DownloadItems().size(), 2u);
+    EXPECT_EQ(Item(1).label.get_text().rfind("Downloading medium.bin: ", 0), 0u) << Item(1).label.get_text();
+
+    Item(0).cmdCancel.clicked();
+    EXPECT_EQ(view.status, "Download of slow.bin cancelled");
+    ASSERT_EQ(pane->downloads().Shown().size(), 1u);
+    EXPECT_EQ(pane->downloads().Shown()[0].name, "medium.bin");
+    ASSERT_EQ(sbMain.DownloadItems().size(), 1u);
+    EXPECT_EQ(Item(0).label.get_text().rfind("Downloading medium.bin: ", 0), 0u);
+    // Nothing of it is left, and the file it was to replace is whole.
+    EXPECT_EQ(dir.Read("slow.bin"), "the old file");
+    const std::vector<std::string> entries = Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const std::string& e) { return e.find("slow") == 0; }),
+              1);
+
+    // The other one arrives whole, and says so.
+    ASSERT_TRUE(WaitForDownloadsToEnd());
+    EXPECT_EQ(view.status, "Download complete: " + medium);
+    EXPECT_EQ(dir.Read("medium.bin"), std::string(64 * 1024 * 8, 'm'));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"medium.bin", "slow.bin"}));
+    EXPECT_TRUE(sbMain.DownloadItems().empty());
+}
+
+TEST_F(DownloadTest, EscapeCancelsTheNewestDownloadOnceNoPageIsLoading) {
+    int asked = 0;
+    dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return dir.path() + std::to_string(++asked) + ".bin"; };
+    StartShown("/slow", 1);
+    StartShown("/slow", 2);
+    const std::uint64_t first = pane->downloads().Shown()[0].id;
+    EXPECT_TRUE(PressKey(GDK_KEY_Escape));
+    ASSERT_EQ(pane->downloads().Shown().size(), 1u);
+    EXPECT_EQ(pane->downloads().Shown()[0].id, first);
+    EXPECT_EQ(view.status, "Download of slow.bin cancelled");
+
+    // A page loading takes the first Escape; the next one reaches the download.
+    LoopbackServer slowPage([](const LoopbackServer::Request&) {
+        LoopbackServer::Response r;
+        r.body = std::string(60, 'x');
+        r.chunk = 1;
+        r.chunkDelay = 1s;
+        return r;
+    });
+    pane->Navigate(slowPage.URL("/page"));
+    ASSERT_TRUE(RunUntil([&] { return slowPage.Sending() > 0 && browser->Busy(); }));
+    EXPECT_TRUE(PressKey(GDK_KEY_Escape));
+    ASSERT_TRUE(RunUntil([&] { return !browser->Busy(); }));
+    EXPECT_EQ(pane->downloads().Shown().size(), 1u);
+    EXPECT_TRUE(PressKey(GDK_KEY_Escape));
+    EXPECT_TRUE(pane->downloads().Shown().empty());
+    // With nothing left, Escape is the page's again.
+    EXPECT_FALSE(PressKey(GDK_KEY_Escape));
+    ASSERT_TRUE(WaitForDownloadsToEnd());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(DownloadTest, AWindowOpenedForADownloadClosesAndItsOpenerShowsTheDownload) {
+    const std::string target = dir.path() + "report.txt";
+    dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
+    Load(server.URL("/links"));
+    Evaluate(*browser, "document.getElementById('file').click()");
+    ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); }));
+    ASSERT_TRUE(WaitForDownloadsToEnd());
+    EXPECT_TRUE(RunUntil([] { return frmBrows::Count() == 0 && frmBrows::Live() == 0; }));
+    EXPECT_EQ(dir.Read("report.txt"), kReport);
+    EXPECT_EQ(view.status, "Download complete: " + target);
+
+    // A window that has shown a page stays when a download starts from it, and shows it.
+    Evaluate(*browser, "document.getElementById('page').click()");
+    ASSERT_TRUE(RunUntil([] {
+        return frmBrows::Count() == 1 && frmBrows::Newest()->get_title() == "Quorvel - Start" &&
+               !frmBrows::Newest()->browser().Busy();
+    }));
+    frmBrows& popup = *frmBrows::Newest();
+    popup.pane().Navigate(server.URL("/report"));
+    ASSERT_TRUE(RunUntil([&] { return dialogs.asked.size() == 2; }));
+    ASSERT_TRUE(WaitForDownloadsToEnd());
+    EXPECT_TRUE(RunUntil([&] { return popup.sbMain.sbPanel1.get_text() == "Download complete: " + target; }));
+    EXPECT_EQ(frmBrows::Count(), 1u);
+
+    // Its status bar shows a running one with its Cancel button.
+    dialogs.respond = [&](const ScriptedSaveDialogs::Asked& asked) { return dir.path() + asked.name; };
+    popup.pane().Navigate(server.URL("/medium"));
+    ASSERT_TRUE(RunUntil([&] { return popup.sbMain.DownloadItems().size() == 1; }));
+    popup.sbMain.DownloadItems()[0]->cmdCancel.clicked();
+    EXPECT_EQ(popup.sbMain.sbPanel1.get_text(), "Download of medium.bin cancelled");
+    EXPECT_TRUE(popup.sbMain.DownloadItems().empty());
+    ASSERT_TRUE(WaitForDownloadsToEnd());
+    EXPECT_FALSE(Exists(dir.path() + "medium.bin"));
 }
 
 class GtkSaveDialogsTest : public test::BrowserWindowFixture {

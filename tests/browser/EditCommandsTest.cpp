@@ -31,6 +31,39 @@ TEST(EditCommandsTest, EachCommandChoosesItsTargetByItsOwnTest) {
     }
 }
 
+TEST(EditCommandsTest, PageCopyGoesAheadOnlyForASelectionAndWhatFollowsItWaits) {
+    using C = EditCommand;
+    using Step = PageEditQueue::Step;
+    auto same = [](const Step& step, std::vector<C> execute, bool ask) {
+        return step.execute == execute && step.ask == ask;
+    };
+    PageEditQueue queue;
+    EXPECT_TRUE(same(queue.Give(C::Paste), {C::Paste}, false));  // nothing to wait for
+    EXPECT_TRUE(same(queue.Answered("Range"), {}, false));       // an answer nobody waits for
+
+    // Copy then Paste: the paste still comes after the copy.
+    EXPECT_TRUE(same(queue.Give(C::Copy), {}, true));
+    EXPECT_TRUE(same(queue.Give(C::Paste), {}, false));
+    EXPECT_TRUE(queue.Waiting());
+    EXPECT_TRUE(same(queue.Answered("Range"), {C::Copy, C::Paste}, false));
+    EXPECT_FALSE(queue.Waiting());
+
+    // Nothing selected, or no answer: no copy, and the clipboard keeps what it held.
+    for (const std::optional<std::string>& answer :
+         {std::optional<std::string>("None"), std::optional<std::string>()}) {
+        EXPECT_TRUE(same(queue.Give(C::Copy), {}, true));
+        EXPECT_TRUE(same(queue.Answered(answer), {}, false));
+    }
+
+    // A second Copy is asked about once the first is settled, after what came between.
+    EXPECT_TRUE(same(queue.Give(C::Copy), {}, true));
+    EXPECT_TRUE(same(queue.Give(C::SelectAll), {}, false));
+    EXPECT_TRUE(same(queue.Give(C::Copy), {}, false));
+    EXPECT_TRUE(same(queue.Give(C::Cut), {}, false));
+    EXPECT_TRUE(same(queue.Answered("None"), {C::SelectAll}, true));
+    EXPECT_TRUE(same(queue.Answered("Range"), {C::Copy, C::Cut}, false));
+}
+
 TEST(EditCommandsTest, MenuEnablingFollowsBothSelectionsAndTheClipboard) {
     struct Case {
         std::optional<std::string> pageType;

@@ -63,6 +63,22 @@ TEST(DownloadTexts, TheSiteNamesTheFileButNotWhereItGoes) {
     for (const auto& [suggested, expected] : cases) EXPECT_EQ(SafeDownloadName(suggested), expected) << suggested;
 }
 
+TEST(DownloadTexts, TheTemporaryFileSitsBesideTheChosenOneAndItsNameFits) {
+    EXPECT_EQ(DownloadTemporaryTemplate("/d/report.txt"), "/d/report.txt.XXXXXX.part");
+    EXPECT_EQ(DownloadTemporaryTemplate("report.txt"), "report.txt.XXXXXX.part");
+    // A name as long as the file system allows, of two-byte characters: the temporary name and
+    // the engine's working name (".wkdownload" added) both stay within 255 bytes, and whole.
+    std::string longName;
+    for (int i = 0; i < 127; ++i) longName += "\xc3\xa9";
+    const std::string made = DownloadTemporaryTemplate("/d/" + longName);
+    const std::string name = made.substr(3);
+    EXPECT_EQ(made.substr(0, 3), "/d/");
+    EXPECT_LE(name.size() + std::string(".wkdownload").size(), 255u);
+    EXPECT_GE(name.size() + std::string(".wkdownload").size(), 254u);
+    EXPECT_TRUE(g_utf8_validate(name.c_str(), -1, nullptr));
+    EXPECT_EQ(name.substr(name.size() - 12), ".XXXXXX.part");
+}
+
 TEST(DownloadTexts, ProgressWithAndWithoutAKnownSize) {
     EXPECT_EQ(DownloadProgressText("a.zip", 0.426, 0), "Downloading a.zip: 42%");
     EXPECT_EQ(DownloadProgressText("a.zip", 1.5, 0), "Downloading a.zip: 100%");

@@ -10,12 +10,15 @@
 #include <memory>
 #include <string>
 
+#include "browser/Downloads.h"
 #include "browser/PageCommands.h"
 #include "browser/frmBrows.h"
 #include "mainwindow/frmMain.h"
+#include "platform/SaveDialogs.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "support/GuiEnvironment.h"
+#include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
 #include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
@@ -194,6 +197,53 @@ TEST_F(EditCommandsGuiTest, CutAndCopyTakeTheAddressSelectionEvenWithTheFocusInT
     EXPECT_TRUE(RunUntil([this] { return ClipboardText() == "apple pear apple plum apple"; }));
 }
 
+TEST_F(EditCommandsGuiTest, CopyWithNothingSelectedKeepsWhatTheClipboardHeld) {
+    ASSERT_EQ(PageType(), "None");
+    struct Case {
+        const char* how;
+        std::function<void()> copy;
+    };
+    const Case cases[] = {
+        {"tool bar", [this] { window->Toolbar2_ButtonClick(2); }},
+        {"menu", [this] { window->parts().mnuBar.mnuCopy.activate(); }},
+        {"Ctrl+C in the page",
+         [this] {
+             FocusPage();
+             Press(XK_c, true);
+         }},
+        {"Ctrl+C in the tree",
+         [this] {
+             window->parts().Picture1.tvwMain.grab_focus();
+             Press(XK_c, true);
+         }},
+        {"Ctrl+C in the address box",
+         [this] {
+             FocusAddress(0, 0);
+             Press(XK_End);  // a key, not the program, ends the selection that the focus made
+             Press(XK_c, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SetClipboard("KEEPME");
+        c.copy();
+        // Must not happen: the page is asked first and would copy a moment later.
+        Settle(300ms);
+        Evaluate("1");
+        EXPECT_EQ(ClipboardText(), "KEEPME");
+    }
+    // A caret in a form field is no selection either.
+    Evaluate("document.getElementById('f').value = 'typed'; document.getElementById('f').focus()");
+    FocusPage();
+    window->Toolbar2_ButtonClick(2);
+    Settle(300ms);  // must not happen, as above
+    EXPECT_EQ(ClipboardText(), "KEEPME");
+    // Text selected in it is.
+    Evaluate("document.getElementById('f').select()");
+    window->Toolbar2_ButtonClick(2);
+    EXPECT_TRUE(RunUntil([this] { return ClipboardText() == "typed"; })) << ClipboardText();
+}
+
 TEST_F(EditCommandsGuiTest, PasteGoesToTheAddressBoxOnlyWhileItHasTheFocus) {
     Evaluate("document.getElementById('f').focus()");
     FocusPage();
@@ -211,6 +261,25 @@ TEST_F(EditCommandsGuiTest, PasteGoesToTheAddressBoxOnlyWhileItHasTheFocus) {
     entry().select_region(0, 6);
     Press(XK_v, true);
     EXPECT_TRUE(RunUntil([this] { return Address() == pageURI.substr(4); })) << Address();
+}
+
+TEST_F(EditCommandsGuiTest, LineBreaksPastedIntoEitherKindOfAddressBoxAreDropped) {
+    const std::string pasted = "http://caf\xc3\xa9.example/page2.html\nsecond line\n";
+    const std::string expected = "http://caf\xc3\xa9.example/page2.htmlsecond line";
+    SetClipboard(pasted);
+    // Paste with the focus in the box.
+    FocusAddress(0, -1);
+    Press(XK_v, true);
+    EXPECT_TRUE(RunUntil([&] { return Address() == expected; })) << Address();
+    // GTK's own paste (the box's context menu, the middle button) too.
+    entry().set_text("");
+    entry().paste_clipboard();
+    EXPECT_TRUE(RunUntil([&] { return Address() == expected; })) << Address();
+    // The secondary window's box.
+    ASSERT_NE(frmBrows::Open(window->parts().wbMain), nullptr);
+    Gtk::Entry& other = *frmBrows::Newest()->cmbURL.get_entry();
+    other.paste_clipboard();
+    EXPECT_TRUE(RunUntil([&] { return other.get_text() == expected; })) << other.get_text();
 }
 
 TEST_F(EditCommandsGuiTest, SelectAllTypedInTheAddressBoxSelectsThePage) {
@@ -304,6 +373,66 @@ TEST_F(EditCommandsGuiTest, FindBarSearchesAsYouTypeAndEscapeClosesIt) {
     Press(XK_c, true);
     EXPECT_TRUE(RunUntil([this] { return ClipboardText() == "plum"; })) << ClipboardText();
     bar.Close();
+}
+
+TEST_F(EditCommandsGuiTest, FindBarCountsAgainOnEveryPageAndEscapeClosesItWhileAPageLoads) {
+    const std::string other = FileURI(dir.Write("other.htm", "<title>Other</title><p>apple and apple</p>"));
+    Press(XK_f, true);
+    ASSERT_TRUE(RunUntil([this] { return commands().findBar() && commands().findBar()->IsOpen(); }));
+    FindBar& bar = *commands().findBar();
+    ASSERT_TRUE(RunUntil([&] { return window->get_focus() == &bar.txtFind; }));
+    Type("apple");
+    ASSERT_TRUE(RunUntil([&] { return bar.Report() == "3 matches"; })) << bar.Report();
+
+    // A new page, and back: the count is the page's on view, with nothing pressed.
+    window->pane().Navigate(other);
+    EXPECT_TRUE(RunUntil([&] { return window->get_title() == "Quorvel - Other" && bar.Report() == "2 matches"; }))
+        << bar.Report();
+    window->pane().GoBack();
+    EXPECT_TRUE(RunUntil([&] { return window->get_title() == "Quorvel - Edit page" && bar.Report() == "3 matches"; }))
+        << bar.Report();
+
+    // A page that takes a minute to arrive: Escape in the find box closes the bar.
+    test::LoopbackServer server([](const test::LoopbackServer::Request&) {
+        test::LoopbackServer::Response r;
+        r.body = std::string(60, 'x');
+        r.chunk = 1;
+        r.chunkDelay = 1s;
+        return r;
+    });
+    window->pane().Navigate(server.URL("/slow"));
+    ASSERT_TRUE(RunUntil([&] { return server.Sending() > 0 && window->parts().wbMain.Busy(); }));
+    ASSERT_EQ(window->get_focus(), &bar.txtFind);
+    Press(XK_Escape);
+    EXPECT_TRUE(RunUntil([&] { return !bar.IsOpen(); }));
+    window->parts().wbMain.Stop();
+}
+
+TEST_F(EditCommandsGuiTest, TheStatusBarShowsARunningDownloadWithItsCancelButton) {
+    test::LoopbackServer server([](const test::LoopbackServer::Request&) {
+        test::LoopbackServer::Response r;
+        r.contentType = "application/octet-stream";
+        r.headers = {{"Content-Disposition", "attachment; filename=\"big.bin\""}};
+        r.body = std::string(64 * 1024 * 60, 'b');
+        r.chunk = 64 * 1024;
+        r.chunkDelay = 500ms;
+        return r;
+    });
+    ScriptedSaveDialogs saves;
+    saves.respond = [this](const ScriptedSaveDialogs::Asked&) { return dir.path() + "big.bin"; };
+    Downloads::SetSaveDialogs(&saves);
+    StatusBar& bar = window->parts().sbMain;
+    window->pane().Navigate(server.URL("/big"));
+    ASSERT_TRUE(RunUntil([&] { return bar.DownloadItems().size() == 1; }));
+    EXPECT_EQ(bar.DownloadItems()[0]->label.get_text().rfind("Downloading big.bin: ", 0), 0u);
+    // Escape in the window cancels it.
+    window->parts().wbMain.GrabFocus();
+    Press(XK_Escape);
+    EXPECT_TRUE(RunUntil([&] { return bar.DownloadItems().empty(); }));
+    EXPECT_EQ(bar.sbPanel1.get_text(), "Download of big.bin cancelled");
+    EXPECT_TRUE(RunUntil([] { return Downloads::Running() == 0; }));
+    Downloads::SetSaveDialogs(nullptr);
+    EXPECT_FALSE(g_file_test((dir.path() + "big.bin").c_str(), G_FILE_TEST_EXISTS));
 }
 
 // Calls answer on each dialog of type found among the toplevels until it returns true.
