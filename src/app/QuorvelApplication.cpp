@@ -18,6 +18,7 @@
 #include "platform/UserFiles.h"
 #include "platform/WindowLifetime.h"
 #include "preferences/frmPreferences.h"
+#include "search/frmSearch.h"
 #include "uninstall/frmUninstall.h"
 
 namespace quorvel {
@@ -296,6 +297,10 @@ void QuorvelApplication::OnUnloaded() {
     if (unload_) remove_window(*unload_);
     if (main_) remove_window(*main_);
     closed_.emit();
+    if (sessionEnding_) {
+        CloseEveryWindow();
+        quit();
+    }
     // Not from inside their own handlers, nor while a nested loop (a print dialog, say) still
     // has the main window's code on its stack.
     WhenOutermost([this] {
@@ -318,7 +323,8 @@ void QuorvelApplication::RequestExit() {
     // Inside a nested loop (a question box, Preferences, the print dialog) the code that opened
     // it is still on the stack and goes on once it is answered: closing windows now would pull
     // them from under it. Preferences and the print dialog are cancelled at once; a question
-    // waits for its answer. The close follows when the last nested loop has ended.
+    // waits for its answer, unless the session is ending, which has cancelled every modal wait.
+    // The close follows when the last nested loop has ended.
     if (NestedLoop::Running()) {
         if (windows_) windows_->CloseModalWindows();
         if (secondaryCommands_) secondaryCommands_->CloseModalWindows();
@@ -334,13 +340,32 @@ void QuorvelApplication::RequestExit() {
     if (main_ && main_->get_visible()) {
         main_->Unload();
     } else if (!main_ || !main_->Unloading()) {
-        // Still starting: nothing to save yet.
+        // Still starting, with nothing to save yet; or the main window has gone, and the
+        // session ends in its secondary windows.
         splashTimer_.disconnect();
         splashPainted_.disconnect();
         earlyMain_.disconnect();
         loadIdle_.disconnect();
-        for (Gtk::Window* w : get_windows()) remove_window(*w);
+        CloseEveryWindow();
         quit();
+    }
+}
+
+void QuorvelApplication::EndSession() {
+    sessionEnding_ = true;
+    CancelModalLoops();
+    RequestExit();
+}
+
+void QuorvelApplication::CloseEveryWindow() {
+    frmSearch::Unload();
+    for (Gtk::Window* w : get_windows()) {
+        if (auto* window = dynamic_cast<frmBrows*>(w)) {
+            window->Unload();
+        } else {
+            w->hide();
+            remove_window(*w);
+        }
     }
 }
 
@@ -361,6 +386,8 @@ void QuorvelApplication::OnShutdown() {
     windows_.reset();
     main_.reset();
     splash_.reset();
+    // The run is over; a later one in this process shows its boxes again.
+    AllowModalLoops();
 }
 
 }  // namespace quorvel

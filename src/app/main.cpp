@@ -1,9 +1,4 @@
 // Quorvel: a web browser built around a curated directory of web sites.
-#include <glib-unix.h>
-
-#include <pthread.h>
-
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,40 +6,17 @@
 #include "QuorvelConfig.h"
 #include "app/CommandLine.h"
 #include "app/QuorvelApplication.h"
+#include "app/TerminationSignals.h"
 #include "platform/AppFolder.h"
 #include "platform/GtkDialogs.h"
 #include "platform/KeyFileSettings.h"
 #include "platform/Launcher.h"
 #include "platform/UserFiles.h"
 
-namespace {
-
-quorvel::QuorvelApplication* runningApp = nullptr;
-
-gboolean OnTerminate(gpointer) {
-    // A session that ends closes the program exactly as the Exit command does. The sources only
-    // dispatch from the application's main loop, when runningApp is set.
-    if (runningApp) runningApp->RequestExit();
-    return G_SOURCE_CONTINUE;
-}
-
-// Until a handler is in place SIGTERM ends the process by its default action, with nothing
-// saved: it is installed before anything else. A mask inherited from the parent would hold the
-// signal back for ever, so it is lifted once the handler exists.
-void HandleTerminationSignals() {
-    g_unix_signal_add(SIGTERM, OnTerminate, nullptr);
-    g_unix_signal_add(SIGINT, OnTerminate, nullptr);
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    HandleTerminationSignals();
+    // Until a handler is in place SIGTERM ends the process by its default action, with nothing
+    // saved: it is installed before anything else.
+    quorvel::TerminationSignals signals;
     quorvel::QuorvelApplication::Options options;
     options.appId = quorvel::config::kAppId;
     // Tests run copies side by side, each under an id of its own.
@@ -77,7 +49,7 @@ int main(int argc, char** argv) {
     quorvel::DesktopLauncher launcher;
     quorvel::Services services{dialogs, settings, quorvel::ApplicationFolder(), launcher, quorvel::UserDataFolder()};
     auto app = quorvel::QuorvelApplication::create(services, options);
-    runningApp = app.get();
+    signals.SetHandler([&app] { app->EndSession(); });
     // The single-instance test. When it fails (the name taken by a copy that does not answer),
     // GApplication would only print why on a console the user rarely has: it is said in a
     // message box, as any failure to start is. Registering here, before run(), is what run()

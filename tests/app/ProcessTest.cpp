@@ -123,6 +123,18 @@ TEST(Process, ASecondStartLeavesTheFirstAloneAndSigtermClosesInOrder) {
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent"), "");
 }
 
+TEST(Process, AHangupEndsTheSessionAsSigtermDoes) {
+    // The terminal that started the program has closed.
+    test::TempDir home;
+    KeyFileSettings settings(home.path() + ".config");
+    const std::string appId = "org.quorvel.ProcessTestHup" + std::to_string(getpid());
+    ProgramProcess program(home.path(), appId);
+    ASSERT_TRUE(WaitForMainWindow(settings, std::chrono::seconds(40)));
+    program.Signal(SIGHUP);
+    EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent"), "");
+}
+
 // Whether a top-level window of the display has this title (other processes' windows too).
 bool WindowTitled(const std::string& title) {
     Display* display = XOpenDisplay(nullptr);
