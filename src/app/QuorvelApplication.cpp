@@ -119,9 +119,10 @@ void QuorvelApplication::OpenAddress(const std::string& address) {
     } else if (main_ && !main_->Unloading()) {
         pendingAddress_ = address;  // still starting
     } else if (frmBrows* window = FrontSecondaryWindow()) {
-        // The main window has closed: kept for a load that never comes, the address would be lost.
-        window->pane().Navigate(address);
-        window->present();
+        // The main window has closed: kept for a load that never comes, the address would be
+        // lost; opened in the front window, it would take that window's page (a form half
+        // filled) away. It gets a window of its own.
+        frmBrows::OpenAddress(window->browser(), address).present();
     } else if (!main_) {
         pendingAddress_ = address;
     }
