@@ -25,7 +25,7 @@ class QuorvelApplication : public Gtk::Application {
 public:
     struct Options {
         std::string appId;
-        bool unique = true;                // false: no single-instance test (tests running side by side)
+        bool unique = true;                // false: no single-instance test (a --screenshot run, tests)
         std::string screenshot;            // write a picture of the main window, then close
         std::function<void()> endProcess;  // how the uninstaller ends the process; empty: at once
     };

@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
         case quorvel::CommandLine::Action::Run: break;
     }
     options.screenshot = line.screenshot;
+    // A picture is taken of this start's own window: handed to a running copy, the option would
+    // be lost and no picture written.
+    if (!options.screenshot.empty()) options.unique = false;
     std::vector<char*> rest{argv[0]};
     // Options are gone; what is left are addresses, and one that begins with '-' (a file so
     // named) must not pass for an option in the copy that opens it.

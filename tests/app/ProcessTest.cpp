@@ -135,6 +135,24 @@ TEST(Process, AHangupEndsTheSessionAsSigtermDoes) {
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent"), "");
 }
 
+TEST(Process, AScreenshotRunTakesItsPictureInACopyOfItsOwn) {
+    test::TempDir home;
+    KeyFileSettings settings(home.path() + ".config");
+    const std::string appId = "org.quorvel.ProcessTestShot" + std::to_string(getpid());
+    ProgramProcess first(home.path(), appId);
+    ASSERT_TRUE(WaitForMainWindow(settings, std::chrono::seconds(40)));
+
+    // Handed to the running copy, the option would be lost and nothing written.
+    const std::string picture = home.path() + "shot.png";
+    ProgramProcess shot(home.path(), appId, {"--screenshot", picture});
+    EXPECT_EQ(shot.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(home.Read("shot.png").substr(0, 4), "\x89PNG");
+    EXPECT_EQ(first.Wait(std::chrono::seconds(0)), -1);  // still running
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);
+}
+
 // Whether a top-level window of the display has this title (other processes' windows too).
 bool WindowTitled(const std::string& title) {
     Display* display = XOpenDisplay(nullptr);
