@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/CommandLine.h"
 #include "app/CommandLineAddress.h"
 #include "app/ProgramWindows.h"
 #include "app/SecondaryWindowCommands.h"
@@ -96,6 +97,7 @@ int QuorvelApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationComma
     char** argv = commandLine->get_arguments(argc);
     std::optional<std::string> address;
     bool options = true;
+    bool refused = false;
     for (int i = 1; i < argc && !address; ++i) {
         const std::string argument = argv[i];
         if (options && argument == "--") {
@@ -104,9 +106,18 @@ int QuorvelApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationComma
         }
         if (options && argument.size() > 1 && argument[0] == '-') continue;  // options are not ours
         address = CommandLineAddress(argument, commandLine->get_cwd());
-        if (!address) commandLine->printerr("quorvel: not a web address, file address or file: " + argument + "\n");
+        if (!address) {
+            commandLine->printerr("quorvel: not a web address, file address or file: " + argument + "\n");
+            refused = true;
+        }
     }
     g_strfreev(argv);
+    // Asked to open something and given nothing that can be opened: the start failed, and says
+    // so by its status, whether it would have been the running copy or joined one.
+    if (refused && !address) {
+        commandLine->printerr("quorvel: none of the addresses given can be opened.\n");
+        return kExitUsage;
+    }
     activate();
     if (address) OpenAddress(*address);
     return 0;
