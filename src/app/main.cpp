@@ -11,6 +11,7 @@
 #include "platform/GtkDialogs.h"
 #include "platform/KeyFileSettings.h"
 #include "platform/Launcher.h"
+#include "platform/SessionBus.h"
 #include "platform/UserFiles.h"
 
 int main(int argc, char** argv) {
@@ -71,6 +72,15 @@ int main(int argc, char** argv) {
             dialogs.MsgBox(text, quorvel::MsgButtons::OK, quorvel::MsgIcon::Exclamation, "Error Loading Program");
         }
         return quorvel::QuorvelApplication::kExitStartupFailed;
+    }
+    // Without a session bus GApplication registers without it: this copy is then neither found
+    // by a later start nor finds a running one. The program still starts, and says why.
+    if (!app->get_dbus_connection()) {
+        const std::string address = quorvel::DoWithoutSessionBus();
+        std::fprintf(stderr,
+                     "quorvel: the session bus cannot be reached (%s); Quorvel starts without it, so a later "
+                     "start will not find this copy.\n",
+                     address.empty() ? "none named" : address.c_str());
     }
     const int status = app->run(restCount, rest.data());
     return status != 0 ? status : app->exitStatus();

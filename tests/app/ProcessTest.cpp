@@ -39,7 +39,8 @@ public:
     // code first runs, however fast or slow the start is. Its standard error goes to errorFile
     // when one is named.
     ProgramProcess(const std::string& home, const std::string& appId, std::vector<std::string> arguments = {},
-                   const std::string& cwd = "", bool holdTerm = false, const std::string& errorFile = "")
+                   const std::string& cwd = "", bool holdTerm = false, const std::string& errorFile = "",
+                   const std::vector<std::pair<std::string, std::string>>& environment = {})
         : setup_{holdTerm, errorFile} {
         const std::string exe = std::string(QUORVEL_APP_DIR) + "/quorvel";
         gchar** env = g_get_environ();
@@ -48,6 +49,7 @@ public:
         env = g_environ_setenv(env, "XDG_DATA_HOME", (home + ".local/share").c_str(), TRUE);
         env = g_environ_setenv(env, "XDG_CACHE_HOME", (home + ".cache").c_str(), TRUE);
         env = g_environ_setenv(env, "QUORVEL_TEST_APP_ID", appId.c_str(), TRUE);
+        for (const auto& [name, value] : environment) env = g_environ_setenv(env, name.c_str(), value.c_str(), TRUE);
         std::vector<gchar*> argv{const_cast<gchar*>(exe.c_str())};
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -189,6 +191,18 @@ TEST(Process, OnlyRefusedAddressesOpenNothingAndSayWhy) {
     EXPECT_EQ(first.Wait(std::chrono::seconds(0)), -1);
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);
+}
+
+TEST(Process, ASessionBusThatCannotBeReachedIsDoneWithoutAndSaidSo) {
+    // The web engine's sandbox cannot make a place for a bus in a folder that is not there.
+    test::TempDir home;
+    const std::string picture = home.path() + "shot.png";
+    ProgramProcess program(home.path(), "org.quorvel.ProcessTestNoBus" + std::to_string(getpid()),
+                           {"--screenshot", picture}, "", false, home.path() + "errors.txt",
+                           {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path() + "missing/bus"}});
+    EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(home.Read("shot.png").substr(0, 4), "\x89PNG");
+    EXPECT_NE(home.Read("errors.txt").find("session bus"), std::string::npos) << home.Read("errors.txt");
 }
 
 // Whether a top-level window of the display has this title (other processes' windows too).
