@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/WindowLifetime.h"
+
 namespace quorvel {
 
 frmAbout::frmAbout(Services& services, int year)
@@ -270,7 +272,8 @@ void ShowAbout(Gtk::Window& owner, Services& services) {
     box.set_transient_for(owner);
     box.set_modal(true);
     box.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-    box.run();
+    // A print still running when the box closes reports to no one; the print itself goes on.
+    RunModal(box);
 }
 
 }  // namespace quorvel

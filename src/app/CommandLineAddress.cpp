@@ -3,26 +3,35 @@
 #include <glib.h>
 
 namespace quorvel {
+namespace {
+
+std::optional<std::string> FileAddress(const std::string& argument, const std::string& cwd) {
+    g_autofree gchar* path = g_canonicalize_filename(argument.c_str(), cwd.empty() ? nullptr : cwd.c_str());
+    g_autofree gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
+    if (!uri) return std::nullopt;
+    return std::string(uri);
+}
+
+bool IsFile(const std::string& argument, const std::string& cwd) {
+    g_autofree gchar* path = g_canonicalize_filename(argument.c_str(), cwd.empty() ? nullptr : cwd.c_str());
+    return g_file_test(path, G_FILE_TEST_EXISTS);
+}
+
+}  // namespace
 
 std::optional<std::string> CommandLineAddress(const std::string& argument, const std::string& cwd) {
     if (argument.empty()) return std::nullopt;
-    if (char* scheme = g_uri_parse_scheme(argument.c_str())) {
-        const std::string name = scheme;
-        g_free(scheme);
+    if (g_autofree char* scheme = g_uri_parse_scheme(argument.c_str())) {
         // g_uri_parse_scheme keeps the letter case; schemes are case-insensitive.
-        if (g_ascii_strcasecmp(name.c_str(), "http") == 0 || g_ascii_strcasecmp(name.c_str(), "https") == 0 ||
-            g_ascii_strcasecmp(name.c_str(), "file") == 0) {
+        if (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0 ||
+            g_ascii_strcasecmp(scheme, "file") == 0) {
             return argument;
         }
-        return std::nullopt;
+        // "a:b.html" looks like an address of a scheme "a", but the user means the file of that
+        // name when there is one.
+        if (!IsFile(argument, cwd)) return std::nullopt;
     }
-    gchar* path = g_canonicalize_filename(argument.c_str(), cwd.empty() ? nullptr : cwd.c_str());
-    gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
-    g_free(path);
-    if (!uri) return std::nullopt;
-    std::string result = uri;
-    g_free(uri);
-    return result;
+    return FileAddress(argument, cwd);
 }
 
 }  // namespace quorvel

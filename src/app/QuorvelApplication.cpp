@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/CommandLine.h"
 #include "app/CommandLineAddress.h"
 #include "app/ProgramWindows.h"
 #include "app/SecondaryWindowCommands.h"
@@ -18,6 +19,7 @@
 #include "platform/UserFiles.h"
 #include "platform/WindowLifetime.h"
 #include "preferences/frmPreferences.h"
+#include "search/frmSearch.h"
 #include "uninstall/frmUninstall.h"
 
 namespace quorvel {
@@ -95,6 +97,7 @@ int QuorvelApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationComma
     char** argv = commandLine->get_arguments(argc);
     std::optional<std::string> address;
     bool options = true;
+    bool refused = false;
     for (int i = 1; i < argc && !address; ++i) {
         const std::string argument = argv[i];
         if (options && argument == "--") {
@@ -103,9 +106,18 @@ int QuorvelApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationComma
         }
         if (options && argument.size() > 1 && argument[0] == '-') continue;  // options are not ours
         address = CommandLineAddress(argument, commandLine->get_cwd());
-        if (!address) commandLine->printerr("quorvel: not a web address, file address or file: " + argument + "\n");
+        if (!address) {
+            commandLine->printerr("quorvel: not a web address, file address or file: " + argument + "\n");
+            refused = true;
+        }
     }
     g_strfreev(argv);
+    // Asked to open something and given nothing that can be opened: the start failed, and says
+    // so by its status, whether it would have been the running copy or joined one.
+    if (refused && !address) {
+        commandLine->printerr("quorvel: none of the addresses given can be opened.\n");
+        return kExitUsage;
+    }
     activate();
     if (address) OpenAddress(*address);
     return 0;
@@ -118,9 +130,10 @@ void QuorvelApplication::OpenAddress(const std::string& address) {
     } else if (main_ && !main_->Unloading()) {
         pendingAddress_ = address;  // still starting
     } else if (frmBrows* window = FrontSecondaryWindow()) {
-        // The main window has closed: kept for a load that never comes, the address would be lost.
-        window->pane().Navigate(address);
-        window->present();
+        // The main window has closed: kept for a load that never comes, the address would be
+        // lost; opened in the front window, it would take that window's page (a form half
+        // filled) away. It gets a window of its own.
+        frmBrows::OpenAddress(window->browser(), address).present();
     } else if (!main_) {
         pendingAddress_ = address;
     }
@@ -296,6 +309,10 @@ void QuorvelApplication::OnUnloaded() {
     if (unload_) remove_window(*unload_);
     if (main_) remove_window(*main_);
     closed_.emit();
+    if (sessionEnding_) {
+        CloseEveryWindow();
+        quit();
+    }
     // Not from inside their own handlers, nor while a nested loop (a print dialog, say) still
     // has the main window's code on its stack.
     WhenOutermost([this] {
@@ -319,7 +336,8 @@ void QuorvelApplication::RequestExit() {
     // Inside a nested loop (a question box, Preferences, the print dialog) the code that opened
     // it is still on the stack and goes on once it is answered: closing windows now would pull
     // them from under it. Preferences and the print dialog are cancelled at once; a question
-    // waits for its answer. The close follows when the last nested loop has ended.
+    // waits for its answer, unless the session is ending, which has cancelled every modal wait.
+    // The close follows when the last nested loop has ended.
     if (NestedLoop::Running()) {
         if (windows_) windows_->CloseModalWindows();
         if (secondaryCommands_) secondaryCommands_->CloseModalWindows();
@@ -335,13 +353,32 @@ void QuorvelApplication::RequestExit() {
     if (main_ && main_->get_visible()) {
         main_->Unload();
     } else if (!main_ || !main_->Unloading()) {
-        // Still starting: nothing to save yet.
+        // Still starting, with nothing to save yet; or the main window has gone, and the
+        // session ends in its secondary windows.
         splashTimer_.disconnect();
         splashPainted_.disconnect();
         earlyMain_.disconnect();
         loadIdle_.disconnect();
-        for (Gtk::Window* w : get_windows()) remove_window(*w);
+        CloseEveryWindow();
         quit();
+    }
+}
+
+void QuorvelApplication::EndSession() {
+    sessionEnding_ = true;
+    CancelModalLoops();
+    RequestExit();
+}
+
+void QuorvelApplication::CloseEveryWindow() {
+    frmSearch::Unload();
+    for (Gtk::Window* w : get_windows()) {
+        if (auto* window = dynamic_cast<frmBrows*>(w)) {
+            window->Unload();
+        } else {
+            w->hide();
+            remove_window(*w);
+        }
     }
 }
 
@@ -362,6 +399,8 @@ void QuorvelApplication::OnShutdown() {
     windows_.reset();
     main_.reset();
     splash_.reset();
+    // The run is over; a later one in this process shows its boxes again.
+    AllowModalLoops();
 }
 
 }  // namespace quorvel

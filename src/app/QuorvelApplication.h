@@ -25,7 +25,7 @@ class QuorvelApplication : public Gtk::Application {
 public:
     struct Options {
         std::string appId;
-        bool unique = true;                // false: no single-instance test (tests running side by side)
+        bool unique = true;                // false: no single-instance test (a --screenshot run, tests)
         std::string screenshot;            // write a picture of the main window, then close
         std::function<void()> endProcess;  // how the uninstaller ends the process; empty: at once
         bool packageManaged = false;       // a package build: the uninstaller leaves the files alone
@@ -37,9 +37,12 @@ public:
     frmMain* mainWindow() { return main_.get(); }
     frmSplash* splash() { return splash_.get(); }
 
-    // Closes the program exactly as the Exit command does (used for SIGTERM and SIGINT), once no
-    // nested loop is running.
+    // Closes the program exactly as the Exit command does, once no nested loop is running.
     void RequestExit();
+    // The session is ending (SIGTERM, SIGHUP, SIGINT): every box and modal window closes as its
+    // Cancel or No, the main window's shut-down sequence runs, then every window that Exit
+    // leaves open closes, and the program ends with status 0.
+    void EndSession();
 
     // Raised once the main window is visible, and when the close has finished.
     sigc::signal<void()>& signal_main_window_shown() { return mainShown_; }
@@ -65,6 +68,7 @@ private:
     void FailStartup(const std::string& title, const Error& error);
     void OnUnloaded();
     void CloseOtherWindows();
+    void CloseEveryWindow();
     void Uninstall();
     void OpenAddress(const std::string& address);
     frmBrows* FrontSecondaryWindow();
@@ -84,6 +88,7 @@ private:
     sigc::connection earlyMain_;
     sigc::connection screenshotLoaded_;
     bool exitPending_ = false;  // a close waits for the end of a nested loop
+    bool sessionEnding_ = false;
     bool shutDown_ = false;
     sigc::connection startPageLoaded_;
     bool startPageDone_ = false;

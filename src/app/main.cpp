@@ -1,9 +1,4 @@
 // Quorvel: a web browser built around a curated directory of web sites.
-#include <glib-unix.h>
-
-#include <pthread.h>
-
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,40 +6,18 @@
 #include "QuorvelConfig.h"
 #include "app/CommandLine.h"
 #include "app/QuorvelApplication.h"
+#include "app/TerminationSignals.h"
 #include "platform/AppFolder.h"
 #include "platform/GtkDialogs.h"
 #include "platform/KeyFileSettings.h"
 #include "platform/Launcher.h"
+#include "platform/SessionBus.h"
 #include "platform/UserFiles.h"
 
-namespace {
-
-quorvel::QuorvelApplication* runningApp = nullptr;
-
-gboolean OnTerminate(gpointer) {
-    // A session that ends closes the program exactly as the Exit command does. The sources only
-    // dispatch from the application's main loop, when runningApp is set.
-    if (runningApp) runningApp->RequestExit();
-    return G_SOURCE_CONTINUE;
-}
-
-// Until a handler is in place SIGTERM ends the process by its default action, with nothing
-// saved: it is installed before anything else. A mask inherited from the parent would hold the
-// signal back for ever, so it is lifted once the handler exists.
-void HandleTerminationSignals() {
-    g_unix_signal_add(SIGTERM, OnTerminate, nullptr);
-    g_unix_signal_add(SIGINT, OnTerminate, nullptr);
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    HandleTerminationSignals();
+    // Until a handler is in place SIGTERM ends the process by its default action, with nothing
+    // saved: it is installed before anything else.
+    quorvel::TerminationSignals signals;
     quorvel::QuorvelApplication::Options options;
     options.appId = quorvel::config::kAppId;
     // Tests run copies side by side, each under an id of its own.
@@ -64,6 +37,9 @@ int main(int argc, char** argv) {
     }
     options.screenshot = line.screenshot;
     options.packageManaged = QUORVEL_PACKAGE_MANAGED;
+    // A picture is taken of this start's own window: handed to a running copy, the option would
+    // be lost and no picture written.
+    if (!options.screenshot.empty()) options.unique = false;
     std::vector<char*> rest{argv[0]};
     // Options are gone; what is left are addresses, and one that begins with '-' (a file so
     // named) must not pass for an option in the copy that opens it.
@@ -78,7 +54,7 @@ int main(int argc, char** argv) {
     quorvel::DesktopLauncher launcher;
     quorvel::Services services{dialogs, settings, quorvel::ApplicationFolder(), launcher, quorvel::UserDataFolder()};
     auto app = quorvel::QuorvelApplication::create(services, options);
-    runningApp = app.get();
+    signals.SetHandler([&app] { app->EndSession(); });
     // The single-instance test. When it fails (the name taken by a copy that does not answer),
     // GApplication would only print why on a console the user rarely has: it is said in a
     // message box, as any failure to start is. Registering here, before run(), is what run()
@@ -94,6 +70,15 @@ int main(int argc, char** argv) {
             dialogs.MsgBox(text, quorvel::MsgButtons::OK, quorvel::MsgIcon::Exclamation, "Error Loading Program");
         }
         return quorvel::QuorvelApplication::kExitStartupFailed;
+    }
+    // Without a session bus GApplication registers without it: this copy is then neither found
+    // by a later start nor finds a running one. The program still starts, and says why.
+    if (!app->get_dbus_connection()) {
+        const std::string address = quorvel::DoWithoutSessionBus();
+        std::fprintf(stderr,
+                     "quorvel: the session bus cannot be reached (%s); Quorvel starts without it, so a later "
+                     "start will not find this copy.\n",
+                     address.empty() ? "none named" : address.c_str());
     }
     const int status = app->run(restCount, rest.data());
     return status != 0 ? status : app->exitStatus();

@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include "platform/WindowLifetime.h"
+
 namespace quorvel {
 
 struct PageCommandsCallbacks {
@@ -297,7 +299,7 @@ void PageCommands::OpenFile() {
     dialog.set_filter(dialog.list_filters().front());
 
     std::optional<std::string> chosen;
-    while (!chosen && dialog.run() == Gtk::RESPONSE_ACCEPT) {
+    while (!chosen && RunModal(dialog) == Gtk::RESPONSE_ACCEPT) {
         std::string path = dialog.get_filename();
         if (path.empty()) continue;
         path = WithDefaultExtension(path, Glib::file_test(path, Glib::FILE_TEST_EXISTS));

@@ -422,8 +422,12 @@ void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
             if (option == OLECMDEXECOPT::PromptUser) {
                 GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
                 // WebKit runs the dialog in a nested loop of its own.
-                const NestedLoop loop;
-                webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
+                RunModal(
+                    [operation, top](const std::function<void()>& end) {
+                        webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
+                        end();
+                    },
+                    [this] { ClosePrintDialog(); });
             } else {
                 webkit_print_operation_print(operation);
             }

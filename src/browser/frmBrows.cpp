@@ -353,6 +353,16 @@ WebBrowser* frmBrows::Open(WebBrowser& opener) {
     return &Windows().back()->browser();
 }
 
+frmBrows& frmBrows::OpenAddress(WebBrowser& related, const std::string& address) {
+    Windows().push_back(std::make_unique<frmBrows>(related));
+    frmBrows& window = *Windows().back();
+    // No page asked for this window, so none will say it is ready to be shown.
+    window.shown_ = true;
+    window.show();
+    window.pane_.Navigate(address);
+    return window;
+}
+
 std::size_t frmBrows::Count() { return Windows().size(); }
 
 frmBrows* frmBrows::Newest() { return Windows().empty() ? nullptr : Windows().back().get(); }

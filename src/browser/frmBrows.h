@@ -49,6 +49,9 @@ public:
     // Serves opener's NewWindow2: makes a window and returns its browser, or nullptr when the
     // request is one too many of a burst.
     static WebBrowser* Open(WebBrowser& opener);
+    // A window the program opens for address itself (a later start's, once the main window has
+    // gone), shown at once. Its browser shares related's web process, as a page's new window does.
+    static frmBrows& OpenAddress(WebBrowser& related, const std::string& address);
     [[nodiscard]] static std::size_t Count();
     // The window opened last, or nullptr.
     [[nodiscard]] static frmBrows* Newest();

@@ -80,15 +80,14 @@ MsgResult GtkDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIco
     for (std::size_t i = 0; i < list.size(); ++i) dialog.add_button(list[i].first, static_cast<int>(i));
     if (defaultButton >= 1 && defaultButton <= static_cast<int>(list.size()))
         dialog.set_default_response(defaultButton - 1);
-    int response = Gtk::RESPONSE_NONE;
-    {
-        const NestedLoop loop;
-        response = dialog.run();
-    }
+    const int response = RunModal(dialog);
     if (response >= 0 && response < static_cast<int>(list.size())) return list[response].second;
-    // Closed by the window manager or Escape: the answer that backs out.
-    for (const auto& [label, result] : list) {
-        if (result == MsgResult::Cancel || result == MsgResult::No) return result;
+    // Closed by the window manager, Escape or the end of the session: the answer that backs out.
+    // Cancel where the box has one: on a Yes/No/Cancel box, No is an answer of its own.
+    for (const MsgResult backOut : {MsgResult::Cancel, MsgResult::No}) {
+        for (const auto& [label, result] : list) {
+            if (result == backOut) return result;
+        }
     }
     return list.front().second;
 }
@@ -113,12 +112,7 @@ std::optional<std::string> GtkDialogs::InputBox(const std::string& prompt, const
     area->pack_start(label, Gtk::PACK_SHRINK);
     area->pack_start(entry, Gtk::PACK_SHRINK);
     dialog.show_all();
-    int response = Gtk::RESPONSE_NONE;
-    {
-        const NestedLoop loop;
-        response = dialog.run();
-    }
-    if (response != Gtk::RESPONSE_OK) return std::nullopt;
+    if (RunModal(dialog) != Gtk::RESPONSE_OK) return std::nullopt;
     return std::string(entry.get_text());
 }
 

@@ -24,7 +24,8 @@ public:
                              Answer answer) = 0;
 };
 
-// GTK's file chooser in save mode, modal over its parent, asking before it replaces a file.
+// GTK's file chooser in save mode, modal over its parent, asking before it replaces a file. It
+// answers before AskSaveFile returns; a session end answers as Cancel.
 class GtkSaveDialogs : public SaveDialogs {
 public:
     void AskSaveFile(Gtk::Window* parent, const std::string& folder, const std::string& name, Answer answer) override;

@@ -10,6 +10,14 @@ namespace {
 int nestedLoops = 0;
 guint idleSource = 0;
 
+// The modal waits that are up, outermost first; each lives on the stack of its RunModal.
+struct ModalWait {
+    const std::function<void()>* cancel;
+    bool cancelled = false;
+};
+std::vector<ModalWait*> modalWaits;
+bool sessionEnding = false;
+
 std::vector<std::function<void()>>& Pending() {
     // Never destroyed: work still waiting at exit holds windows that must not be torn down after
     // the toolkit is gone.
@@ -43,6 +51,41 @@ void WhenOutermost(std::function<void()> work) {
     Pending().push_back(std::move(work));
     Schedule();
 }
+
+void RunModal(const std::function<void(const std::function<void()>& end)>& start, const std::function<void()>& cancel) {
+    if (sessionEnding) return;
+    // Shared with end, which the window may keep (a signal connection) after the wait is over.
+    struct State {
+        GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+        bool ended = false;
+        ~State() { g_main_loop_unref(loop); }
+    };
+    auto state = std::make_shared<State>();
+    ModalWait wait{&cancel};
+    modalWaits.push_back(&wait);
+    {
+        const NestedLoop nested;
+        start([state] {
+            state->ended = true;
+            g_main_loop_quit(state->loop);
+        });
+        if (!state->ended) g_main_loop_run(state->loop);
+    }
+    std::erase(modalWaits, &wait);
+}
+
+void CancelModalLoops() {
+    sessionEnding = true;
+    // A copy: each wait stays registered until its RunModal, further up the stack, returns.
+    const auto waits = modalWaits;
+    for (auto it = waits.rbegin(); it != waits.rend(); ++it) {
+        if ((*it)->cancelled) continue;
+        (*it)->cancelled = true;
+        (*(*it)->cancel)();
+    }
+}
+
+void AllowModalLoops() { sessionEnding = false; }
 
 void RunDeferredNow() {
     if (idleSource != 0) {

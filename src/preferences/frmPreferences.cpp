@@ -113,13 +113,13 @@ void frmPreferences::RunModal(Gtk::Window& owner) {
     if (unloaded_) return;
     set_transient_for(owner);
     set_modal(true);
-    auto loop = Glib::MainLoop::create();
-    sigc::connection done = signal_unloaded().connect([loop] { loop->quit(); });
-    show();
-    {
-        const NestedLoop nested;
-        loop->run();
-    }
+    sigc::connection done;
+    quorvel::RunModal(
+        [this, &done](const std::function<void()>& end) {
+            done = signal_unloaded().connect(end);
+            show();
+        },
+        [this] { Unload(); });
     done.disconnect();
 }
 

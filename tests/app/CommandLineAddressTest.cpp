@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLineAddress.h"
+#include "support/TempDir.h"
 
 namespace quorvel {
 namespace {
@@ -31,6 +32,17 @@ TEST(CommandLineAddress, TakesWebAndFileAddressesAndLocalPathsOnly) {
             EXPECT_FALSE(address.has_value()) << c.argument << " gave " << address.value_or("");
         }
     }
+}
+
+TEST(CommandLineAddress, AnExistingFileOpensAsThatFileWhateverItsNameLooksLike) {
+    test::TempDir cwd;
+    cwd.Write("a:b.html", "<title>colon</title>");
+    cwd.Write("mailto:me", "a file");
+    EXPECT_EQ(CommandLineAddress("a:b.html", cwd.path()), "file://" + cwd.path() + "a:b.html");
+    EXPECT_EQ(CommandLineAddress("mailto:me", cwd.path()), "file://" + cwd.path() + "mailto:me");
+    // A name that is no file keeps its scheme's answer.
+    EXPECT_EQ(CommandLineAddress("a:c.html", cwd.path()), std::nullopt);
+    EXPECT_EQ(CommandLineAddress("http:b.html", cwd.path()), "http:b.html");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The real program as a user starts it: one running copy, and SIGTERM closing it in order.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <gio/gio.h>
 #include <glib.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "platform/KeyFileSettings.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -34,9 +36,12 @@ class ProgramProcess {
 public:
     // Starts the program with arguments in the folder cwd (the test's own when empty). holdTerm
     // starts it with SIGTERM blocked, so that a signal sent at once is still pending when its own
-    // code first runs, however fast or slow the start is.
+    // code first runs, however fast or slow the start is. Its standard error goes to errorFile
+    // when one is named.
     ProgramProcess(const std::string& home, const std::string& appId, std::vector<std::string> arguments = {},
-                   const std::string& cwd = "", bool holdTerm = false) {
+                   const std::string& cwd = "", bool holdTerm = false, const std::string& errorFile = "",
+                   const std::vector<std::pair<std::string, std::string>>& environment = {})
+        : setup_{holdTerm, errorFile} {
         const std::string exe = std::string(QUORVEL_APP_DIR) + "/quorvel";
         gchar** env = g_get_environ();
         env = g_environ_setenv(env, "HOME", home.c_str(), TRUE);
@@ -44,13 +49,13 @@ public:
         env = g_environ_setenv(env, "XDG_DATA_HOME", (home + ".local/share").c_str(), TRUE);
         env = g_environ_setenv(env, "XDG_CACHE_HOME", (home + ".cache").c_str(), TRUE);
         env = g_environ_setenv(env, "QUORVEL_TEST_APP_ID", appId.c_str(), TRUE);
+        for (const auto& [name, value] : environment) env = g_environ_setenv(env, name.c_str(), value.c_str(), TRUE);
         std::vector<gchar*> argv{const_cast<gchar*>(exe.c_str())};
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
         GError* error = nullptr;
-        GSpawnChildSetupFunc setup = holdTerm ? BlockTerm : nullptr;
         started_ = g_spawn_async(cwd.empty() ? nullptr : cwd.c_str(), argv.data(), env, G_SPAWN_DO_NOT_REAP_CHILD,
-                                 setup, nullptr, &pid_, &error);
+                                 ChildSetup, &setup_, &pid_, &error);
         if (error) {
             ADD_FAILURE() << error->message;
             g_error_free(error);
@@ -81,13 +86,25 @@ public:
     [[nodiscard]] bool started() const { return started_; }
 
 private:
-    static void BlockTerm(gpointer) {
-        sigset_t term;
-        sigemptyset(&term);
-        sigaddset(&term, SIGTERM);
-        sigprocmask(SIG_BLOCK, &term, nullptr);
+    struct Setup {
+        bool holdTerm;
+        std::string errorFile;
+    };
+    static void ChildSetup(gpointer data) {
+        const auto* setup = static_cast<const Setup*>(data);
+        if (setup->holdTerm) {
+            sigset_t term;
+            sigemptyset(&term);
+            sigaddset(&term, SIGTERM);
+            sigprocmask(SIG_BLOCK, &term, nullptr);
+        }
+        if (!setup->errorFile.empty()) {
+            const int fd = open(setup->errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) dup2(fd, STDERR_FILENO);
+        }
     }
 
+    Setup setup_;
     GPid pid_ = 0;
     bool started_ = false;
     bool reaped_ = false;
@@ -121,6 +138,71 @@ TEST(Process, ASecondStartLeavesTheFirstAloneAndSigtermClosesInOrder) {
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent"), "");
+}
+
+TEST(Process, AHangupEndsTheSessionAsSigtermDoes) {
+    // The terminal that started the program has closed.
+    test::TempDir home;
+    KeyFileSettings settings(home.path() + ".config");
+    const std::string appId = "org.quorvel.ProcessTestHup" + std::to_string(getpid());
+    ProgramProcess program(home.path(), appId);
+    ASSERT_TRUE(WaitForMainWindow(settings, std::chrono::seconds(40)));
+    program.Signal(SIGHUP);
+    EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent"), "");
+}
+
+TEST(Process, AScreenshotRunTakesItsPictureInACopyOfItsOwn) {
+    test::TempDir home;
+    KeyFileSettings settings(home.path() + ".config");
+    const std::string appId = "org.quorvel.ProcessTestShot" + std::to_string(getpid());
+    ProgramProcess first(home.path(), appId);
+    ASSERT_TRUE(WaitForMainWindow(settings, std::chrono::seconds(40)));
+
+    // Handed to the running copy, the option would be lost and nothing written.
+    const std::string picture = home.path() + "shot.png";
+    ProgramProcess shot(home.path(), appId, {"--screenshot", picture});
+    EXPECT_EQ(shot.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(home.Read("shot.png").substr(0, 4), "\x89PNG");
+    EXPECT_EQ(first.Wait(std::chrono::seconds(0)), -1);  // still running
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);
+}
+
+TEST(Process, OnlyRefusedAddressesOpenNothingAndSayWhy) {
+    test::TempDir home;
+    KeyFileSettings settings(home.path() + ".config");
+    const std::string appId = "org.quorvel.ProcessTestRefused" + std::to_string(getpid());
+    const std::vector<std::string> refused{"ftp://127.0.0.1/x", "javascript:alert(1)"};
+    // Nothing is started, and nothing written.
+    {
+        ProgramProcess alone(home.path(), appId, refused, "", false, home.path() + "alone.txt");
+        EXPECT_EQ(alone.Wait(std::chrono::seconds(20)), kExitUsage);
+        EXPECT_FALSE(g_file_test((home.path() + ".config/VADU/settings.ini").c_str(), G_FILE_TEST_EXISTS));
+        EXPECT_NE(home.Read("alone.txt").find("ftp://127.0.0.1/x"), std::string::npos) << home.Read("alone.txt");
+    }
+    // With a copy running, the copy is left as it was.
+    ProgramProcess first(home.path(), appId);
+    ASSERT_TRUE(WaitForMainWindow(settings, std::chrono::seconds(40)));
+    ProgramProcess second(home.path(), appId, refused, "", false, home.path() + "second.txt");
+    EXPECT_EQ(second.Wait(std::chrono::seconds(20)), kExitUsage);
+    EXPECT_NE(home.Read("second.txt").find("javascript:alert(1)"), std::string::npos) << home.Read("second.txt");
+    EXPECT_EQ(first.Wait(std::chrono::seconds(0)), -1);
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);
+}
+
+TEST(Process, ASessionBusThatCannotBeReachedIsDoneWithoutAndSaidSo) {
+    // The web engine's sandbox cannot make a place for a bus in a folder that is not there.
+    test::TempDir home;
+    const std::string picture = home.path() + "shot.png";
+    ProgramProcess program(home.path(), "org.quorvel.ProcessTestNoBus" + std::to_string(getpid()),
+                           {"--screenshot", picture}, "", false, home.path() + "errors.txt",
+                           {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path() + "missing/bus"}});
+    EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(home.Read("shot.png").substr(0, 4), "\x89PNG");
+    EXPECT_NE(home.Read("errors.txt").find("session bus"), std::string::npos) << home.Read("errors.txt");
 }
 
 // Whether a top-level window of the display has this title (other processes' windows too).

@@ -116,13 +116,18 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                 case Step::MainClosing:
                     if (main) return true;
                     popupAfterMain = frmBrows::IsOpen(popup) && popup->get_visible();
-                    // The copy runs on in its secondary window: a later start's address opens there.
+                    // The copy runs on in its secondary window: a later start's address opens in a
+                    // new one, and the page on view (a form half filled, say) stays.
                     EXPECT_EQ(LaterStart(*app.get(), "file://" + folder.path() + "site.htm"), 0);
                     step = Step::LaterStart;
                     return true;
-                case Step::LaterStart:
-                    if (popup->browser().DocumentTitle() != "Site" || popup->browser().Busy()) return true;
-                    laterStartOpened = true;
+                case Step::LaterStart: {
+                    if (frmBrows::Count() != 2) return true;
+                    frmBrows* opened = frmBrows::Newest();
+                    if (opened->browser().DocumentTitle() != "Site" || opened->browser().Busy()) return true;
+                    laterStartOpened =
+                        opened != popup && opened->get_visible() && popup->browser().DocumentTitle() == "Popup";
+                    opened->mnuExit.activate();
                     ClickButton(*popup->Toolbar3Buttons[5]);
                     searchAfterMain = frmSearch::Instance() && frmSearch::Instance()->get_visible();
                     frmSearch::Unload();
@@ -145,6 +150,7 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                     popup->mnuExit.activate();  // the last window: the program ends
                     step = Step::Exited;
                     return false;
+                }
                 case Step::Exited: return false;
             }
             return false;

@@ -150,7 +150,8 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
             return;
         }
         if (closeFrom == CloseFrom::SignalInNestedLoop) {
-            // SIGTERM while a question box waits for its answer: the close waits for the answer.
+            // An exit asked for (as the uninstaller and --screenshot ask) while a loop that is
+            // not a modal window's runs: the close waits for the loop to end.
             auto loop = Glib::MainLoop::create();
             const NestedLoop nested;
             Glib::signal_timeout().connect_once([&app] { app->RequestExit(); }, 100);
@@ -277,7 +278,7 @@ TEST(Startup, ClosingInsideANestedLoopKeepsTheMainWindowUntilTheLoopEnds) {
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(Startup, ASignalDuringAQuestionClosesOnceItIsAnswered) {
+TEST(Startup, AnExitAskedForInANestedLoopClosesOnceTheLoopHasEnded) {
     SmallProgram program;
     const ProgramRun run = program.Run(CloseFrom::SignalInNestedLoop);
     EXPECT_FALSE(run.closedDuringNestedLoop);

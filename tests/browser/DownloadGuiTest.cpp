@@ -341,15 +341,11 @@ TEST_F(DownloadTest, AWindowOpenedForADownloadClosesAndItsOpenerShowsTheDownload
 
 class GtkSaveDialogsTest : public test::BrowserWindowFixture {
 protected:
-    Gtk::FileChooserDialog* OpenDialog() {
-        Gtk::FileChooserDialog* found = nullptr;
-        RunUntil([&] {
-            for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
-                if (auto* d = dynamic_cast<Gtk::FileChooserDialog*>(w); d && d->get_visible()) found = d;
-            }
-            return found != nullptr;
-        });
-        return found;
+    static Gtk::FileChooserDialog* ShownDialog() {
+        for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+            if (auto* d = dynamic_cast<Gtk::FileChooserDialog*>(w); d && d->get_visible()) return d;
+        }
+        return nullptr;
     }
 };
 
@@ -363,22 +359,31 @@ TEST_F(GtkSaveDialogsTest, ProposesTheNameAsksBeforeReplacingAndCancelsToNothing
     };
     for (Case c : {Case{Gtk::RESPONSE_CANCEL, false}, Case{Gtk::RESPONSE_DELETE_EVENT, false}}) {
         std::optional<std::optional<std::string>> answer;
+        Gtk::FileChooserDialog* dialog = nullptr;
+        // The dialog is modal: it is looked at and answered from inside its wait.
+        auto inspect = Glib::signal_timeout().connect(
+            [&] {
+                dialog = ShownDialog();
+                if (!dialog) return true;
+                EXPECT_TRUE(dialog->get_do_overwrite_confirmation());
+                EXPECT_TRUE(dialog->get_modal());
+                EXPECT_EQ(dialog->get_transient_for(), window.get());
+                EXPECT_EQ(dialog->get_current_name(), "report.txt");
+                EXPECT_FALSE(answer.has_value());  // nothing until the user answers
+                dialog->response(c.response);
+                return false;
+            },
+            20);
         dialogs.AskSaveFile(window.get(), dir.path(), "report.txt",
                             [&](std::optional<std::string> path) { answer = path; });
-        Gtk::FileChooserDialog* dialog = OpenDialog();
+        inspect.disconnect();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(dialog->get_do_overwrite_confirmation());
-        EXPECT_TRUE(dialog->get_modal());
-        EXPECT_EQ(dialog->get_transient_for(), window.get());
-        EXPECT_EQ(dialog->get_current_name(), "report.txt");
-        EXPECT_FALSE(answer.has_value());  // nothing until the user answers
-        dialog->response(c.response);
-        ASSERT_TRUE(RunUntil([&] { return answer.has_value(); }));
+        ASSERT_TRUE(answer.has_value());  // answered before the question returned
         EXPECT_EQ(answer->has_value(), c.chosen);
         if (c.chosen) {
             EXPECT_EQ(**answer, dir.path() + "report.txt");
         }
-        RunUntil([&] { return !dialog->get_visible(); });
+        EXPECT_EQ(ShownDialog(), nullptr);
     }
 }
 

@@ -1,4 +1,5 @@
 // Dependencies point one way: each folder of the sources includes only the folders below it.
+// Two doors and the modal loop belong to one place each.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,6 +127,39 @@ TEST(IncludeRules, OnlyTheBrowserUsesWebKitAndOnlyThePlatformStartsPrograms) {
               (std::vector<std::string>{"src/homepage/Reader.cpp: #include <webkit",
                                         "src/mainwindow/Mail.cpp: g_app_info_launch_default_for_uri(",
                                         "src/uninstall/Run.cpp: Glib::spawn_async(", "tools/tool/main.cpp: execvp ("}));
+}
+
+// A modal loop that a session end cannot cancel keeps the program alive: every wait for a
+// modal window goes through the lifetime rule's RunModal. Every loop run elsewhere, as "file: what".
+std::vector<std::string> ModalLoopsOutside(const fs::path& root) {
+    static const std::regex loop(R"re((\.|->)\s*run\s*\(\s*\)|\bg_main_loop_run\b|\bgtk_dialog_run\b)re");
+    std::vector<std::string> found;
+    ForEachSourceLine(root, [&found](const fs::path& path, const std::string& line) {
+        const std::string relative = path.generic_string();
+        std::smatch m;
+        if (relative.starts_with("src/platform/WindowLifetime") || !std::regex_search(line, m, loop)) return;
+        found.push_back(relative + ": " + m[0].str());
+    });
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(IncludeRules, OnlyTheLifetimeRuleRunsAModalLoop) {
+    EXPECT_EQ(ModalLoopsOutside(QUORVEL_SOURCE_DIR), std::vector<std::string>{});
+
+    test::TempDir root;
+    root.Write("src/platform/WindowLifetime.cpp", "g_main_loop_run(loop);\n");
+    root.Write("src/platform/WindowLifetimeDialog.cpp", "response = dialog.run();\n");
+    root.Write("src/about/frmAbout.cpp", "    box.run();\n");
+    root.Write("src/preferences/frmPreferences.cpp", "loop->run ();\n");
+    root.Write("src/browser/Print.cpp", "gtk_dialog_run(GTK_DIALOG(d));\n");
+    root.Write("tools/tool/main.cpp", "g_main_loop_run(loop);\n");
+    // The program's own main loop takes its command line; a name that merely ends in run is no loop.
+    root.Write("src/app/main.cpp", "return app->run(argc, argv);\nRunModal(box);\nrerun();\n");
+    EXPECT_EQ(ModalLoopsOutside(root.path()),
+              (std::vector<std::string>{"src/about/frmAbout.cpp: .run()", "src/browser/Print.cpp: gtk_dialog_run",
+                                        "src/preferences/frmPreferences.cpp: ->run ()",
+                                        "tools/tool/main.cpp: g_main_loop_run"}));
 }
 
 TEST(IncludeRules, TheSourcesIncludeOnlyFoldersBelowTheirOwn) {
