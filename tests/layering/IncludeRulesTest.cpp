@@ -137,7 +137,11 @@ std::vector<std::string> ModalLoopsOutside(const fs::path& root) {
     ForEachSourceLine(root, [&found](const fs::path& path, const std::string& line) {
         const std::string relative = path.generic_string();
         std::smatch m;
-        if (relative.starts_with("src/platform/WindowLifetime") || !std::regex_search(line, m, loop)) return;
+        // A command-line tool under tools/ has no windows: its one loop is its main loop.
+        if (!relative.starts_with("src/") || relative.starts_with("src/platform/WindowLifetime") ||
+            !std::regex_search(line, m, loop)) {
+            return;
+        }
         found.push_back(relative + ": " + m[0].str());
     });
     std::sort(found.begin(), found.end());
@@ -158,8 +162,7 @@ TEST(IncludeRules, OnlyTheLifetimeRuleRunsAModalLoop) {
     root.Write("src/app/main.cpp", "return app->run(argc, argv);\nRunModal(box);\nrerun();\n");
     EXPECT_EQ(ModalLoopsOutside(root.path()),
               (std::vector<std::string>{"src/about/frmAbout.cpp: .run()", "src/browser/Print.cpp: gtk_dialog_run",
-                                        "src/preferences/frmPreferences.cpp: ->run ()",
-                                        "tools/tool/main.cpp: g_main_loop_run"}));
+                                        "src/preferences/frmPreferences.cpp: ->run ()"}));
 }
 
 TEST(IncludeRules, TheSourcesIncludeOnlyFoldersBelowTheirOwn) {
