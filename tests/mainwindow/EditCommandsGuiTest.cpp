@@ -425,7 +425,9 @@ TEST_F(EditCommandsGuiTest, TheStatusBarShowsARunningDownloadWithItsCancelButton
     window->pane().Navigate(server.URL("/big"));
     ASSERT_TRUE(RunUntil([&] { return bar.DownloadItems().size() == 1; }));
     EXPECT_EQ(bar.DownloadItems()[0]->label.get_text().rfind("Downloading big.bin: ", 0), 0u);
-    // Escape in the window cancels it.
+    // Escape in the window cancels it, once the load that became the download has ended (a page
+    // still loading takes the first Escape; on a busy machine that end can come late).
+    ASSERT_TRUE(RunUntil([&] { return !window->parts().wbMain.Busy(); }));
     window->parts().wbMain.GrabFocus();
     Press(XK_Escape);
     EXPECT_TRUE(RunUntil([&] { return bar.DownloadItems().empty(); }));
