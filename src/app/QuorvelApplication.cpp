@@ -57,6 +57,7 @@ QuorvelApplication::QuorvelApplication(Services& services, Options options)
         services_,
         [this]() -> frmMain* { return main_ && main_->get_visible() && !main_->Unloading() ? main_.get() : nullptr; },
         [this] { return windows_.get(); });
+    secondaryCommands_->onEndSession = [this] { EndSession(); };
     frmBrows::SetHost(secondaryCommands_.get());
 }
 
@@ -193,6 +194,7 @@ void QuorvelApplication::CreateMainWindow() {
         unload_->Run(main_->tree(), std::move(done));
     };
     main_->onUnloaded = [this] { OnUnloaded(); };
+    main_->onEndSession = [this] { EndSession(); };
     add_window(*main_);
     startPageLoaded_ = main_->signal_page_loaded().connect([this](const std::string&) {
         startPageDone_ = true;
@@ -293,6 +295,7 @@ void QuorvelApplication::CloseOtherWindows() {
 }
 
 void QuorvelApplication::OnUnloaded() {
+    if (endingSession_) CloseSecondaryWindows();
     if (unload_) remove_window(*unload_);
     if (main_) remove_window(*main_);
     closed_.emit();
@@ -341,6 +344,20 @@ void QuorvelApplication::RequestExit() {
         loadIdle_.disconnect();
         for (Gtk::Window* w : get_windows()) remove_window(*w);
         quit();
+    }
+}
+
+void QuorvelApplication::EndSession() {
+    endingSession_ = true;
+    // With the main window gone, only secondary windows keep the program running.
+    if (!main_) CloseSecondaryWindows();
+    RequestExit();
+}
+
+void QuorvelApplication::CloseSecondaryWindows() {
+    for (Gtk::Window* w : get_windows()) {
+        if (w->get_name() != "frmBrows") continue;
+        if (auto* window = dynamic_cast<frmBrows*>(w); window && frmBrows::IsOpen(window)) window->Unload();
     }
 }
 

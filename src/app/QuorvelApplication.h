@@ -39,6 +39,9 @@ public:
     // Closes the program exactly as the Exit command does (used for SIGTERM and SIGINT), once no
     // nested loop is running.
     void RequestExit();
+    // Ends the program as the end of the desktop session does (Ctrl+Q): the main window's close
+    // as above, then every secondary browser window too.
+    void EndSession();
 
     // Raised once the main window is visible, and when the close has finished.
     sigc::signal<void()>& signal_main_window_shown() { return mainShown_; }
@@ -64,6 +67,7 @@ private:
     void FailStartup(const std::string& title, const Error& error);
     void OnUnloaded();
     void CloseOtherWindows();
+    void CloseSecondaryWindows();
     void Uninstall();
     void OpenAddress(const std::string& address);
     frmBrows* FrontSecondaryWindow();
@@ -83,6 +87,7 @@ private:
     sigc::connection earlyMain_;
     sigc::connection screenshotLoaded_;
     bool exitPending_ = false;  // a close waits for the end of a nested loop
+    bool endingSession_ = false;
     bool shutDown_ = false;
     sigc::connection startPageLoaded_;
     bool startPageDone_ = false;
