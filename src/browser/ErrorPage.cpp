@@ -73,12 +73,14 @@ PageEndTexts PageEndedTexts(PageEndReason reason) {
 
 std::string PageEndedPage(const std::string& address, PageEndReason reason) {
     const PageEndTexts texts = PageEndedTexts(reason);
-    // The page is our own text under the lost page's address: reloading it loads that address
-    // again, whether from the button or with F5.
+    // The page is our own text under the lost page's address, so F5 loads that address again.
+    // A script's reload of such a page would not: the button goes to the address in place of
+    // this page. The address reaches the script as text, never as code.
     return Page(address, texts.heading,
                 "<p>" + Escape(texts.explanation) +
                     "</p>\n<p>Press F5 or click Reload to load it again.</p>\n"
-                    "<p><button type=\"button\" onclick=\"location.reload()\">Reload</button></p>\n");
+                    "<p><button type=\"button\" data-address=\"" +
+                    Escape(address) + "\" onclick=\"location.replace(this.dataset.address)\">Reload</button></p>\n");
 }
 
 }  // namespace quorvel

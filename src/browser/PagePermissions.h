@@ -24,9 +24,6 @@ enum class PagePermission {
 };
 inline constexpr int kPagePermissionCount = static_cast<int>(PagePermission::Other) + 1;
 
-// Whether a request of this kind is granted. Always false; the one place that says so.
-[[nodiscard]] constexpr bool PermissionGranted(PagePermission) { return false; }
-
 // The status line for a request that was denied: a whole sentence naming what the page wanted.
 // Example: Location gives "Quorvel blocked this page's request to know your location".
 [[nodiscard]] std::string BlockedPermissionStatus(PagePermission permission);

@@ -273,8 +273,14 @@ struct WebBrowserCallbacks {
         // The address the window showed for the page (the one loading, if a load was under way).
         std::string address = Text(webkit_web_view_get_uri(view));
         if (address.empty()) address = "about:blank";
-        self->endedPageLoading_ = true;
-        self->ShowErrorPage(address, PageEndedPage(address, why), PageEndedTexts(why).heading);
+        // Not from inside WebKit's own handling of the ended process; a navigation asked for
+        // before then goes ahead instead.
+        self->endedIdle_.disconnect();
+        self->endedIdle_ = Glib::signal_idle().connect([self, address, why] {
+            self->endedPageLoading_ = true;
+            self->ShowErrorPage(address, PageEndedPage(address, why), PageEndedTexts(why).heading);
+            return false;
+        });
     }
 
     static void Responsive(WebKitWebView* view, GParamSpec*, gpointer data) {
@@ -367,6 +373,7 @@ void WebBrowser::Connect() {
 
 WebBrowser::~WebBrowser() {
     deferredStop_.disconnect();
+    endedIdle_.disconnect();
     for (auto& c : barConnections_) c.disconnect();
     // Packed nowhere, the page area would be left floating.
     if (area_ && !area_->get_parent()) delete area_;
@@ -399,6 +406,8 @@ void WebBrowser::FrameLoadEnded(gpointer resource, bool report) {
 
 void WebBrowser::NoteLoadStarted() {
     errorStatus_.clear();
+    endedIdle_.disconnect();
+    endedPageLoading_ = false;
     // A stop asked for before this navigation does not cancel it, even one already queued.
     stopPending_ = false;
     deferredStop_.disconnect();

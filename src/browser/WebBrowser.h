@@ -191,6 +191,7 @@ private:
     std::vector<sigc::connection> barConnections_;
     bool endingQuietly_ = false;     // the process is ended to go on to another page
     bool endedPageLoading_ = false;  // our page for an ended process is loading
+    sigc::connection endedIdle_;
     // Permission requests refused on the page on view, and the status line that tells so.
     BlockedRequests blocked_;
     std::string blockedStatus_;

@@ -45,6 +45,9 @@ WebKitWebContext* WebContext() {
         const std::string cache = std::string(g_get_user_cache_dir()) + "/quorvel";
         WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+        // Tracking prevention, as the desktop's own browser has it: a site embedded in another is
+        // kept from its cookies there, and cannot ask the user for them (requests are refused).
+        webkit_website_data_manager_set_itp_enabled(manager, TRUE);
         WebKitMemoryPressureSettings* memory = WebProcessMemorySettings();
         auto* made = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
                                                      "memory-pressure-settings", memory, nullptr));
