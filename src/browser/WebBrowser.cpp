@@ -474,6 +474,12 @@ Gtk::Widget& WebBrowser::area() {
         ShowNotAnswering(false);
         if (response == Gtk::RESPONSE_ACCEPT) EndPage();
     }));
+    // The window that holds the area may destroy it before this browser goes.
+    barConnections_.push_back(area_->signal_destroy().connect([this] {
+        area_ = nullptr;
+        bar_ = nullptr;
+        stopButton_ = nullptr;
+    }));
     bar_->show_all();
     bar_->hide();
     bar_->set_no_show_all(true);
