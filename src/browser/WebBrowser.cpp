@@ -375,8 +375,11 @@ WebBrowser::~WebBrowser() {
     deferredStop_.disconnect();
     endedIdle_.disconnect();
     for (auto& c : barConnections_) c.disconnect();
-    // Packed nowhere, the page area would be left floating.
-    if (area_ && !area_->get_parent()) delete area_;
+    if (area_) {
+        g_signal_handler_disconnect(area_->gobj(), areaDestroyed_);
+        // Packed nowhere, the page area would be left floating.
+        if (!area_->get_parent()) delete area_;
+    }
     mailIdle_.disconnect();
     // A download this page started goes on without a window to report to.
     g_object_set_data(G_OBJECT(view_), kBrowserKey, nullptr);
@@ -475,11 +478,13 @@ Gtk::Widget& WebBrowser::area() {
         if (response == Gtk::RESPONSE_ACCEPT) EndPage();
     }));
     // The window that holds the area may destroy it before this browser goes.
-    barConnections_.push_back(area_->signal_destroy().connect([this] {
-        area_ = nullptr;
-        bar_ = nullptr;
-        stopButton_ = nullptr;
-    }));
+    areaDestroyed_ = g_signal_connect(area_->gobj(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                                          auto* self = static_cast<WebBrowser*>(data);
+                                          self->area_ = nullptr;
+                                          self->bar_ = nullptr;
+                                          self->stopButton_ = nullptr;
+                                      }),
+                                      this);
     bar_->show_all();
     bar_->hide();
     bar_->set_no_show_all(true);

@@ -186,6 +186,7 @@ private:
     void EndPageNotAnswering();
     void ShowNotAnswering(bool show);
     Gtk::Box* area_ = nullptr;
+    gulong areaDestroyed_ = 0;
     Gtk::InfoBar* bar_ = nullptr;
     Gtk::Button* stopButton_ = nullptr;
     std::vector<sigc::connection> barConnections_;

@@ -227,8 +227,9 @@ protected:
         frmBrows::DestroyAll();
         frmBrows::SetHost(nullptr);
         main.reset();
-        other.reset();
+        // The window first: the browser must not touch the page area its window destroyed.
         otherWindow.reset();
+        other.reset();
         RunDeferredNow();
         RunFor(50ms);
     }
