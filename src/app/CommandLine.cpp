@@ -21,6 +21,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::Help;
         } else if (arg == "--version") {
             if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::Version;
+        } else if (arg == "--clear-website-data") {
+            if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::ClearWebsiteData;
         } else if (arg == "--screenshot") {
             if (i + 1 >= args.size()) return fail("option '--screenshot' needs a file name");
             line.screenshot = args[++i];
@@ -31,6 +33,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option '" + arg + "'");
         }
     }
+    // Clearing starts no browser: an address or a picture would be silently dropped.
+    if (line.action == CommandLine::Action::ClearWebsiteData && (!line.addresses.empty() || !line.screenshot.empty()))
+        return fail("option '--clear-website-data' takes no address and no --screenshot");
     return line;
 }
 
@@ -42,6 +47,9 @@ std::string CommandLineHelp() {
            "      --version          show the version and exit\n"
            "      --screenshot FILE  start as usual, write a PNG picture of the main window to FILE\n"
            "                         once the start page has loaded, and close\n"
+           "      --clear-website-data\n"
+           "                         remove the cookies, cache and other website data Quorvel\n"
+           "                         keeps, say what was removed, and exit (not while Quorvel runs)\n"
            "\n"
            "An ADDRESS is an http:, https: or file: address, or a local file, relative to the\n"
            "current folder; the first one opens in the main window once that has loaded.\n"

@@ -8,7 +8,7 @@
 namespace quorvel {
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, Error };
+    enum class Action { Run, Help, Version, ClearWebsiteData, Error };
     Action action = Action::Run;
     std::string screenshot;              // --screenshot FILE
     std::vector<std::string> addresses;  // every argument that is not an option, in order

@@ -59,6 +59,7 @@ QuorvelApplication::QuorvelApplication(Services& services, Options options)
         services_,
         [this]() -> frmMain* { return main_ && main_->get_visible() && !main_->Unloading() ? main_.get() : nullptr; },
         [this] { return windows_.get(); });
+    secondaryCommands_->onEndSession = [this] { EndSession(); };
     frmBrows::SetHost(secondaryCommands_.get());
 }
 
@@ -206,6 +207,7 @@ void QuorvelApplication::CreateMainWindow() {
         unload_->Run(main_->tree(), std::move(done));
     };
     main_->onUnloaded = [this] { OnUnloaded(); };
+    main_->onEndSession = [this] { EndSession(); };
     add_window(*main_);
     startPageLoaded_ = main_->signal_page_loaded().connect([this](const std::string&) {
         startPageDone_ = true;

@@ -39,7 +39,7 @@ public:
 
     // Closes the program exactly as the Exit command does, once no nested loop is running.
     void RequestExit();
-    // The session is ending (SIGTERM, SIGHUP, SIGINT): every box and modal window closes as its
+    // The session is ending (SIGTERM, SIGHUP, SIGINT, Ctrl+Q): every box and modal window closes as its
     // Cancel or No, the main window's shut-down sequence runs, then every window that Exit
     // leaves open closes, and the program ends with status 0.
     void EndSession();

@@ -28,6 +28,11 @@ public:
     void ShowSearch(frmBrows& from) override;
     void ShowPreferences(frmBrows& from) override;
     void ShowAbout(frmBrows& from) override;
+    void EndSession() override {
+        if (onEndSession) onEndSession();
+    }
+    // How the program ends its session (set by the application).
+    std::function<void()> onEndSession;
     // Cancels the Preferences window shown here, so the program can end.
     void CloseModalWindows();
 

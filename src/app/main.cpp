@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "QuorvelConfig.h"
+#include "app/ClearWebsiteDataCommand.h"
 #include "app/CommandLine.h"
 #include "app/QuorvelApplication.h"
 #include "app/TerminationSignals.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         case quorvel::CommandLine::Action::Error:
             std::fprintf(stderr, "quorvel: %s\nTry 'quorvel --help' for more information.\n", line.error.c_str());
             return quorvel::kExitUsage;
+        case quorvel::CommandLine::Action::ClearWebsiteData: return quorvel::ClearWebsiteDataCommand(options.appId);
         case quorvel::CommandLine::Action::Run: break;
     }
     options.screenshot = line.screenshot;

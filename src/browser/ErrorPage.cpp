@@ -57,4 +57,30 @@ std::string LoadErrorPage(const std::string& address, const std::string& reason)
     return Page(address, "This page could not be loaded", "<p>" + Escape(reason) + "</p>\n");
 }
 
+PageEndTexts PageEndedTexts(PageEndReason reason) {
+    switch (reason) {
+        case PageEndReason::MemoryLimit:
+            return {"This page used too much memory",
+                    "Quorvel ended it before it could slow down your computer. Your other windows are not affected."};
+        case PageEndReason::Ended:
+            return {"This page was ended",
+                    "It had stopped answering, and it was stopped. Your other windows are not affected."};
+        case PageEndReason::Crashed: break;
+    }
+    return {"This page crashed",
+            "Something went wrong in the part of Quorvel that showed it. Your other windows are not affected."};
+}
+
+std::string PageEndedPage(const std::string& address, PageEndReason reason) {
+    const PageEndTexts texts = PageEndedTexts(reason);
+    // The page is our own text under the lost page's address, so F5 loads that address again.
+    // A script's reload of such a page would not: the button goes to the address in place of
+    // this page. The address reaches the script as text, never as code.
+    return Page(address, texts.heading,
+                "<p>" + Escape(texts.explanation) +
+                    "</p>\n<p>Press F5 or click Reload to load it again.</p>\n"
+                    "<p><button type=\"button\" data-address=\"" +
+                    Escape(address) + "\" onclick=\"location.replace(this.dataset.address)\">Reload</button></p>\n");
+}
+
 }  // namespace quorvel

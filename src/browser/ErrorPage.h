@@ -16,6 +16,21 @@ namespace quorvel {
 // Any other failure (connection refused, unknown host, missing file): the address and reason.
 [[nodiscard]] std::string LoadErrorPage(const std::string& address, const std::string& reason);
 
+// Why a page's web process ended before its page was done with it.
+enum class PageEndReason {
+    Crashed,      // it crashed, or the system killed it
+    MemoryLimit,  // it went over the memory a page may use, and was ended for it
+    Ended,        // the program ended it (the user stopped a page that had stopped answering)
+};
+struct PageEndTexts {
+    const char* heading;      // also the status line while the page is on view
+    const char* explanation;  // what happened, and that the other windows go on
+};
+[[nodiscard]] PageEndTexts PageEndedTexts(PageEndReason reason);
+// The page shown in place of one whose web process ended: what happened, the address, and a
+// Reload button (the page is loaded again from its address, as F5 does).
+[[nodiscard]] std::string PageEndedPage(const std::string& address, PageEndReason reason);
+
 // The status line under a page refused for its certificate.
 inline constexpr const char* kNotSecureStatus = "Not secure: the connection to this site is not secure";
 

@@ -3,9 +3,11 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "browser/ErrorPage.h"
 #include "browser/KeyBindingsChild.h"
+#include "browser/PagePermissions.h"
 #include "browser/WebContext.h"
 #include "platform/WindowLifetime.h"
 
@@ -117,9 +119,13 @@ struct WebBrowserCallbacks {
             self->committed_ = true;
             self->shownAPage_ = true;
             self->committedURI_ = Text(webkit_web_view_get_uri(view));
+            // A new page: what the last one asked for and was refused is told again.
+            self->blocked_.NewPage();
+            self->blockedStatus_.clear();
             self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(view)));
         } else if (event == WEBKIT_LOAD_FINISHED) {
             self->stopPending_ = false;
+            self->endedPageLoading_ = false;
             // The end of a load cancelled by a newer navigation reports the new address, whose
             // own events are still to come. Before its commit the cancelled load fails first;
             // after it there is only this FINISHED, under an address the load did not commit.
@@ -133,7 +139,12 @@ struct WebBrowserCallbacks {
             self->lastStatus_.clear();
             const bool errorPage =
                 !self->errorStatus_.empty() && Text(webkit_web_view_get_uri(view)) == self->errorAddress_;
-            self->statusTextChange_.emit(errorPage ? self->errorStatus_ : std::string("Done"));
+            if (errorPage) {
+                self->statusTextChange_.emit(self->errorStatus_);
+            } else {
+                // A request refused while the page loaded stays in view rather than "Done".
+                self->statusTextChange_.emit(self->blockedStatus_.empty() ? std::string("Done") : self->blockedStatus_);
+            }
         }
     }
 
@@ -266,6 +277,67 @@ struct WebBrowserCallbacks {
     static void Title(WebKitWebView*, GParamSpec*, gpointer self) {
         static_cast<WebBrowser*>(self)->titleChanged_.emit();
     }
+
+    static void Terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        self->ShowNotAnswering(false);
+        // Ended to go on to another page: that page follows.
+        if (std::exchange(self->endingQuietly_, false)) return;
+        // Our own page ended too before it was shown (the process cannot start at all): showing
+        // it again would go on for ever, so the view stays empty.
+        if (self->endedPageLoading_) return;
+        PageEndReason why = PageEndReason::Crashed;
+        if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) why = PageEndReason::MemoryLimit;
+        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) why = PageEndReason::Ended;
+        // The address the window showed for the page (the one loading, if a load was under way).
+        std::string address = Text(webkit_web_view_get_uri(view));
+        if (address.empty()) address = "about:blank";
+        // Not from inside WebKit's own handling of the ended process; a navigation asked for
+        // before then goes ahead instead.
+        self->endedIdle_.disconnect();
+        self->endedIdle_ = Glib::signal_idle().connect([self, address, why] {
+            self->endedPageLoading_ = true;
+            self->ShowErrorPage(address, PageEndedPage(address, why), PageEndedTexts(why).heading);
+            return false;
+        });
+    }
+
+    static void Responsive(WebKitWebView* view, GParamSpec*, gpointer data) {
+        static_cast<WebBrowser*>(data)->ShowNotAnswering(!webkit_web_view_get_is_web_process_responsive(view));
+    }
+
+    static PagePermission KindOf(WebKitPermissionRequest* request) {
+        if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) return PagePermission::Location;
+        if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) return PagePermission::Notifications;
+        if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+            auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+            if (webkit_user_media_permission_is_for_display_device(media)) return PagePermission::ScreenCapture;
+            const bool audio = webkit_user_media_permission_is_for_audio_device(media);
+            const bool video = webkit_user_media_permission_is_for_video_device(media);
+            if (audio && video) return PagePermission::CameraAndMicrophone;
+            return audio ? PagePermission::Microphone : PagePermission::Camera;
+        }
+        if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(request)) return PagePermission::PointerLock;
+        if (WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request)) return PagePermission::DeviceInformation;
+        if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(request)) return PagePermission::ClipboardRead;
+        if (WEBKIT_IS_MEDIA_KEY_SYSTEM_PERMISSION_REQUEST(request)) return PagePermission::MediaKeySystem;
+        if (WEBKIT_IS_WEBSITE_DATA_ACCESS_PERMISSION_REQUEST(request)) return PagePermission::WebsiteDataAccess;
+        if (WEBKIT_IS_INSTALL_MISSING_MEDIA_PLUGINS_PERMISSION_REQUEST(request)) return PagePermission::MediaPlugins;
+        return PagePermission::Other;
+    }
+
+    // Every request is refused here and now, without asking the user (WebKit would also refuse
+    // one nobody answers, but silently): the status bar says what the page wanted, once a page.
+    static gboolean PermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        const PagePermission kind = KindOf(request);
+        webkit_permission_request_deny(request);
+        if (self->blocked_.FirstOnThisPage(kind)) {
+            self->blockedStatus_ = BlockedPermissionStatus(kind);
+            self->statusTextChange_.emit(self->blockedStatus_);
+        }
+        return TRUE;
+    }
 };
 
 WebBrowser::WebBrowser() {
@@ -324,6 +396,9 @@ void WebBrowser::Connect() {
     add(view_, "resource-load-started", G_CALLBACK(&WebBrowserCallbacks::ResourceStarted));
     add(view_, "notify::title", G_CALLBACK(&WebBrowserCallbacks::Title));
     add(view_, "notify::uri", G_CALLBACK(&WebBrowserCallbacks::UriChanged));
+    add(view_, "web-process-terminated", G_CALLBACK(&WebBrowserCallbacks::Terminated));
+    add(view_, "notify::is-web-process-responsive", G_CALLBACK(&WebBrowserCallbacks::Responsive));
+    add(view_, "permission-request", G_CALLBACK(&WebBrowserCallbacks::PermissionRequest));
     add(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(&WebBrowserCallbacks::HistoryChanged));
     add(webkit_web_view_get_window_properties(view_), "notify::geometry",
         G_CALLBACK(&WebBrowserCallbacks::GeometryChanged));
@@ -336,6 +411,13 @@ WebBrowser::~WebBrowser() {
         g_object_unref(resync_);
     }
     deferredStop_.disconnect();
+    endedIdle_.disconnect();
+    for (auto& c : barConnections_) c.disconnect();
+    if (area_) {
+        g_signal_handler_disconnect(area_->gobj(), areaDestroyed_);
+        // Packed nowhere, the page area would be left floating.
+        if (!area_->get_parent()) delete area_;
+    }
     mailIdle_.disconnect();
     // A download this page started goes on without a window to report to.
     g_object_set_data(G_OBJECT(view_), kBrowserKey, nullptr);
@@ -376,6 +458,8 @@ void WebBrowser::FrameLoadEnded(gpointer resource, bool report) {
 
 void WebBrowser::NoteLoadStarted() {
     errorStatus_.clear();
+    endedIdle_.disconnect();
+    endedPageLoading_ = false;
     // A stop asked for before this navigation does not cancel it, even one already queued.
     stopPending_ = false;
     deferredStop_.disconnect();
@@ -385,25 +469,88 @@ void WebBrowser::NoteLoadStarted() {
 }
 
 void WebBrowser::Navigate(const std::string& text) {
+    EndPageNotAnswering();
     NoteLoadStarted();
     requested_ = NavigableURI(text);
     webkit_web_view_load_uri(view_, requested_.c_str());
 }
 
 void WebBrowser::GoBack() {
+    EndPageNotAnswering();
     NoteLoadStarted();
     webkit_web_view_go_back(view_);
 }
 
 void WebBrowser::GoForward() {
+    EndPageNotAnswering();
     NoteLoadStarted();
     webkit_web_view_go_forward(view_);
 }
 
 void WebBrowser::Refresh() {
+    EndPageNotAnswering();
     NoteLoadStarted();
     webkit_web_view_reload(view_);
 }
+
+void WebBrowser::RefreshBypassingCache() {
+    EndPageNotAnswering();
+    NoteLoadStarted();
+    webkit_web_view_reload_bypass_cache(view_);
+}
+
+void WebBrowser::EndPage() { webkit_web_view_terminate_web_process(view_); }
+
+bool WebBrowser::Answering() const { return webkit_web_view_get_is_web_process_responsive(view_); }
+
+void WebBrowser::EndPageNotAnswering() {
+    // A page that does not answer would never take the navigation: it is ended first, and the
+    // new page comes in a new process.
+    if (Answering()) return;
+    endingQuietly_ = true;
+    webkit_web_view_terminate_web_process(view_);
+}
+
+Gtk::Widget& WebBrowser::area() {
+    if (area_) return *area_;
+    area_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    bar_ = Gtk::make_managed<Gtk::InfoBar>();
+    bar_->set_message_type(Gtk::MESSAGE_WARNING);
+    auto* text = Gtk::make_managed<Gtk::Label>(kNotAnsweringText);
+    text->set_line_wrap(true);
+    text->set_xalign(0);
+    if (auto* content = dynamic_cast<Gtk::Container*>(bar_->get_content_area())) content->add(*text);
+    stopButton_ = bar_->add_button("_Stop the Page", Gtk::RESPONSE_ACCEPT);
+    bar_->add_button("_Wait", Gtk::RESPONSE_CANCEL);
+    barConnections_.push_back(bar_->signal_response().connect([this](int response) {
+        ShowNotAnswering(false);
+        if (response == Gtk::RESPONSE_ACCEPT) EndPage();
+    }));
+    // The window that holds the area may destroy it before this browser goes.
+    areaDestroyed_ = g_signal_connect(area_->gobj(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                                          auto* self = static_cast<WebBrowser*>(data);
+                                          self->area_ = nullptr;
+                                          self->bar_ = nullptr;
+                                          self->stopButton_ = nullptr;
+                                      }),
+                                      this);
+    bar_->show_all();
+    bar_->hide();
+    bar_->set_no_show_all(true);
+    area_->pack_start(*bar_, Gtk::PACK_SHRINK);
+    area_->pack_start(*widget_, Gtk::PACK_EXPAND_WIDGET);
+    area_->show();
+    return *area_;
+}
+
+void WebBrowser::ShowNotAnswering(bool show) {
+    if (!bar_ || bar_->get_visible() == show) return;
+    // The focus stays where it is (the user may be typing an address to leave the page); the
+    // buttons' access keys reach the bar from anywhere in the window.
+    bar_->set_visible(show);
+}
+
+bool WebBrowser::NotAnsweringShown() const { return bar_ && bar_->get_visible(); }
 
 void WebBrowser::Stop() {
     // WebKit ignores a stop that comes before the load has really started, and then stays busy

@@ -12,6 +12,7 @@
 
 #include "browser/BrowserControl.h"
 #include "browser/NavigableURI.h"
+#include "browser/PagePermissions.h"
 #include "browser/WindowDownloads.h"
 
 typedef struct _WebKitWebView WebKitWebView;
@@ -20,6 +21,9 @@ typedef struct _GCancellable GCancellable;
 namespace quorvel {
 
 class KeyBindingsChild;
+
+// The bar over a page that has stopped answering.
+inline constexpr const char* kNotAnsweringText = "This page is not answering. You can wait for it, or stop it.";
 
 // ExecWB command and option numbers.
 enum class OLECMDID { Print = 6, Cut = 11, Copy = 12, Paste = 13, SelectAll = 17 };
@@ -44,8 +48,11 @@ public:
     // The browser showing view, or nullptr.
     [[nodiscard]] static WebBrowser* FromView(WebKitWebView* view);
 
-    // The view, for packing into a container.
+    // The view itself (focus, popovers).
     Gtk::Widget& widget() { return *widget_; }
+    // What a window packs: the view, with the bar that offers to stop a page that has stopped
+    // answering above it. Made on first use; a view packed on its own has no such bar.
+    Gtk::Widget& area();
     WebKitWebView* view() { return view_; }
 
     // --- operations ---
@@ -56,6 +63,16 @@ public:
     // WebKit ignores an earlier stop and stays busy.
     void Stop() override;
     void Refresh() override;
+    // Reloads the page and everything in it from the network, past the cache (Ctrl+Shift+R).
+    void RefreshBypassingCache();
+    // Ends the page's web process; the window then shows that the page was ended, with Reload.
+    // Another window's page in the same process ends with it.
+    void EndPage();
+    // False while the page's web process does not answer (a script in an endless loop). A
+    // navigation asked for meanwhile ends that process first, so the window can leave the page.
+    [[nodiscard]] bool Answering() const;
+    // The bar that offers to stop the page is on view.
+    [[nodiscard]] bool NotAnsweringShown() const;
     // Print (prompting or not), Cut, Copy, Paste, Select All.
     void ExecWB(OLECMDID command, OLECMDEXECOPT option = OLECMDEXECOPT::DontPromptUser);
     // Closes the print dialog that a prompting Print of this browser has open, as its Cancel
@@ -198,6 +215,20 @@ private:
     sigc::signal<void(const std::string&)> frameComplete_;
     sigc::signal<void(const DownloadReport&)> downloadProgress_;
     sigc::signal<void()> firstLoadDownloaded_;
+
+    void EndPageNotAnswering();
+    void ShowNotAnswering(bool show);
+    Gtk::Box* area_ = nullptr;
+    gulong areaDestroyed_ = 0;
+    Gtk::InfoBar* bar_ = nullptr;
+    Gtk::Button* stopButton_ = nullptr;
+    std::vector<sigc::connection> barConnections_;
+    bool endingQuietly_ = false;     // the process is ended to go on to another page
+    bool endedPageLoading_ = false;  // our page for an ended process is loading
+    sigc::connection endedIdle_;
+    // Permission requests refused on the page on view, and the status line that tells so.
+    BlockedRequests blocked_;
+    std::string blockedStatus_;
 
     // Our own page in place of one that failed, and the status line it keeps while on view.
     void ShowErrorPage(const std::string& address, const std::string& html, const std::string& status);

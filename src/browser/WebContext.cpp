@@ -2,12 +2,41 @@
 
 #include <webkit2/webkit2.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <string>
 
 #include "browser/Downloads.h"
+#include "browser/WebProcessMemory.h"
 #include "platform/PrivateFiles.h"
 
 namespace quorvel {
+
+namespace {
+
+unsigned memoryLimitMB = 0;  // 0: the share of the machine's memory
+
+std::uint64_t MachineMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
+}
+
+// The limits of the web processes, or nullptr to leave the engine's own (no limit is known).
+WebKitMemoryPressureSettings* WebProcessMemorySettings() {
+    const unsigned limit = memoryLimitMB ? memoryLimitMB : WebProcessMemoryLimitMB(MachineMemory());
+    if (limit == 0) return nullptr;
+    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(settings, limit);
+    webkit_memory_pressure_settings_set_kill_threshold(settings, kWebProcessKillThreshold);
+    webkit_memory_pressure_settings_set_poll_interval(settings, kWebProcessMemoryPollSeconds);
+    return settings;
+}
+
+}  // namespace
+
+void SetWebProcessMemoryLimit(unsigned megabytes) { memoryLimitMB = megabytes; }
 
 WebKitWebContext* WebContext() {
     static WebKitWebContext* const context = [] {
@@ -17,7 +46,13 @@ WebKitWebContext* WebContext() {
         const std::string cache = std::string(g_get_user_cache_dir()) + "/quorvel";
         WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-        WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(manager);
+        // Tracking prevention, as the desktop's own browser has it: a site embedded in another is
+        // kept from its cookies there, and cannot ask the user for them (requests are refused).
+        webkit_website_data_manager_set_itp_enabled(manager, TRUE);
+        WebKitMemoryPressureSettings* memory = WebProcessMemorySettings();
+        auto* made = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
+                                                     "memory-pressure-settings", memory, nullptr));
+        if (memory) webkit_memory_pressure_settings_free(memory);
         g_object_unref(manager);
         webkit_web_context_set_sandbox_enabled(made, TRUE);
         // Sign-ins, history of visits and the cache are the user's alone, whatever the umask or

@@ -76,7 +76,7 @@ frmBrows::frmBrows(WebBrowser& opener)
     BuildBars();
     layout_.pack_start(mnuBar, Gtk::PACK_SHRINK);
     layout_.pack_start(CoolBar1, Gtk::PACK_SHRINK);
-    layout_.pack_start(wbMain.widget(), Gtk::PACK_EXPAND_WIDGET);
+    layout_.pack_start(wbMain.area(), Gtk::PACK_EXPAND_WIDGET);
     layout_.pack_start(sbMain, Gtk::PACK_SHRINK);
     add(layout_);
     layout_.show_all();
@@ -89,6 +89,10 @@ frmBrows::frmBrows(WebBrowser& opener)
     commands_ = std::make_unique<PageCommands>(*this, cmbURL, pane_, WindowDialogs(), host ? host->AppFolder() : "");
     commands_->BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
     keys_ = std::make_unique<BrowserKeys>(*this, pane_, &cmbURL);
+    keys_->onCloseWindow = [this] { Unload(); };
+    keys_->onEndSession = [] {
+        if (host) host->EndSession();
+    };
     pane_.signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::Unload));
     wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));
     wbMain.signal_window_geometry().connect(sigc::mem_fun(*this, &frmBrows::OnWindowGeometry));

@@ -34,6 +34,8 @@ public:
     virtual void ShowSearch(frmBrows& from) = 0;
     virtual void ShowPreferences(frmBrows& from) = 0;
     virtual void ShowAbout(frmBrows& from) = 0;
+    // Ctrl+Q: ends the program as the end of the desktop session does, every window with it.
+    virtual void EndSession() {}
 };
 
 // A secondary browser window: serves a page's new-window request with a browser of its own

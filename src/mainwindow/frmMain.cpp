@@ -62,7 +62,7 @@ frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar
         viewport->set_shadow_type(Gtk::SHADOW_NONE);
     panes.Put(treeClip_);
     panes.Put(picSplitter);
-    panes.Put(wbMain.widget());
+    panes.Put(wbMain.area());
     panes.Put(picShadow);
     panes.Put(picFolks);
     panes.onAllocate = [this](int width, int height) { LayoutPanes(width, height); };
@@ -85,6 +85,11 @@ frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar
         LaunchMail(services.launcher, services.dialogs, address);
     });
     keys_ = std::make_unique<BrowserKeys>(*this, *pane_, &CoolBar1.cmbURL);
+    // Ctrl+W closes the main window as its Exit command does; Ctrl+Q ends the whole program.
+    keys_->onCloseWindow = [this] { Unload(); };
+    keys_->onEndSession = [this] {
+        if (onEndSession) onEndSession();
+    };
     pageCommands_ =
         std::make_unique<PageCommands>(*this, CoolBar1.cmbURL, *pane_, services_.dialogs, services_.appFolder);
     pageCommands_->BindEditMenu(mnuBar.menuEdit, mnuBar.mnuCut, mnuBar.mnuCopy, mnuBar.mnuPaste);
@@ -254,7 +259,7 @@ void frmMain::LayoutPanes(int width, int height) {
 
     panes.SetRect(treeClip_, Pixels(treeLeft_, 0, treeWidth_, layout->treeHeight));
     panes.SetRect(picSplitter, Pixels(splitterLeft_, kSplitterTopOffset, kSplitterWidth, layout->splitterHeight));
-    panes.SetRect(wbMain.widget(), Pixels(browser_.left, 0, browser_.width, layout->browserHeight));
+    panes.SetRect(wbMain.area(), Pixels(browser_.left, 0, browser_.width, layout->browserHeight));
     panes.SetRect(picShadow, Pixels(shadowLeft_, kShadowTopOffset, kShadowWidth, layout->shadowHeight));
     panes.SetRect(picFolks, Pixels(0, 0, kCreditsWidthTwips, kCreditsHeightTwips));
 }

@@ -58,6 +58,8 @@ public:
     std::function<void(std::function<void()> done)> onShowUnloadNotice;
     // Called when the unload has finished; the window may then be destroyed.
     std::function<void()> onUnloaded;
+    // Ctrl+Q: the program ends as it does when the desktop session ends, every window with it.
+    std::function<void()> onEndSession;
 
     // The windows and page commands of other parts of the program; nullptr (the default) makes
     // those commands do nothing. Not owned; must outlive the window or be reset first.

@@ -26,6 +26,8 @@ TEST(CommandLine, ReadsOptionsAndLeavesAddressesInOrder) {
         {{"--screenshot", "--help"}, Action::Run, "--help", {}},
         {{"https://a.org/", "--screenshot", "s.png", "b.org"}, Action::Run, "s.png", {"https://a.org/", "b.org"}},
         {{"-", "--", "--help", "-x"}, Action::Run, "", {"-", "--help", "-x"}},
+        {{"--clear-website-data"}, Action::ClearWebsiteData, "", {}},
+        {{"--help", "--clear-website-data"}, Action::Help, "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -46,6 +48,9 @@ TEST(CommandLine, RefusesUnknownOptionsAndAMissingFileName) {
         {"--screenshot="},
         // GTK's own options are not offered: they would bypass our plain error.
         {"--display=:1"},
+        // Clearing opens no window, so an address or a picture would be dropped unseen.
+        {"--clear-website-data", "https://a.org/"},
+        {"--screenshot", "a.png", "--clear-website-data"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -58,7 +63,8 @@ TEST(CommandLine, RefusesUnknownOptionsAndAMissingFileName) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = CommandLineHelp();
-    for (const char* option : {"--help", "--version", "--screenshot"}) EXPECT_NE(help.find(option), std::string::npos);
+    for (const char* option : {"--help", "--version", "--screenshot", "--clear-website-data"})
+        EXPECT_NE(help.find(option), std::string::npos);
     // What an address does, and what a second start does with it.
     for (const char* text : {"An ADDRESS is", "already running"}) EXPECT_NE(help.find(text), std::string::npos);
 }

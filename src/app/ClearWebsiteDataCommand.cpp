@@ -1,0 +1,48 @@
+#include "app/ClearWebsiteDataCommand.h"
+
+#include <giomm.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "browser/WebsiteData.h"
+
+namespace quorvel {
+
+int ClearWebsiteDataCommand(const std::string& appId) {
+    Gio::init();
+    // The running copy's name is held while the data goes, so no copy starts meanwhile. A copy
+    // already running uses the same folders: its data is not pulled away under it.
+    auto instance = Gio::Application::create(appId, Gio::APPLICATION_FLAGS_NONE);
+    try {
+        instance->register_application();
+    } catch (const Glib::Error& e) {
+        std::fprintf(stderr, "quorvel: cannot tell whether Quorvel is running: %s\n", e.what().c_str());
+        return 1;
+    }
+    if (instance->is_remote()) {
+        std::fputs("quorvel: Quorvel is running. Close it, then clear its website data again.\n", stderr);
+        return 1;
+    }
+    // The engine opens the display as it starts, even for this.
+    if (!gtk_init_check(nullptr, nullptr)) {
+        std::fputs("quorvel: the website data can only be cleared on the desktop (no display was found).\n", stderr);
+        return 1;
+    }
+    auto loop = Glib::MainLoop::create();
+    std::optional<Result<std::vector<SiteData>>> outcome;
+    ClearWebsiteData([&](Result<std::vector<SiteData>> result) {
+        outcome.emplace(std::move(result));
+        loop->quit();
+    });
+    loop->run();
+    if (!outcome->ok()) {
+        std::fprintf(stderr, "quorvel: %s\n", outcome->error().description.c_str());
+        return 1;
+    }
+    std::fputs(WebsiteDataRemovedReport(outcome->value()).c_str(), stdout);
+    return 0;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,90 @@
+#include "browser/WebsiteData.h"
+
+#include <webkit2/webkit2.h>
+
+#include <utility>
+
+#include "browser/WebContext.h"
+#include "common/ErrorCodes.h"
+
+namespace quorvel {
+namespace {
+
+struct Clearing {
+    WebKitWebsiteDataManager* manager;
+    std::vector<SiteData> sites;
+    std::function<void(Result<std::vector<SiteData>>)> done;
+};
+
+unsigned KindsOf(WebKitWebsiteDataTypes types) {
+    static const std::pair<unsigned, unsigned> kKinds[] = {
+        {WEBKIT_WEBSITE_DATA_COOKIES, kDataCookies},
+        {WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE, kDataCache},
+        {WEBKIT_WEBSITE_DATA_OFFLINE_APPLICATION_CACHE, kDataOfflineApplicationCache},
+        {WEBKIT_WEBSITE_DATA_SESSION_STORAGE, kDataSessionStorage},
+        {WEBKIT_WEBSITE_DATA_LOCAL_STORAGE, kDataLocalStorage},
+        {WEBKIT_WEBSITE_DATA_INDEXEDDB_DATABASES | WEBKIT_WEBSITE_DATA_WEBSQL_DATABASES, kDataDatabases},
+        {WEBKIT_WEBSITE_DATA_SERVICE_WORKER_REGISTRATIONS, kDataServiceWorkers},
+        {WEBKIT_WEBSITE_DATA_DOM_CACHE, kDataDomCache},
+        {WEBKIT_WEBSITE_DATA_HSTS_CACHE, kDataHsts},
+        {WEBKIT_WEBSITE_DATA_DEVICE_ID_HASH_SALT, kDataDeviceIdSalt},
+        {WEBKIT_WEBSITE_DATA_ITP, kDataTrackingPrevention},
+    };
+    unsigned kinds = 0, known = 0;
+    for (const auto& [webkit, ours] : kKinds) {
+        known |= webkit;
+        if (types & webkit) kinds |= ours;
+    }
+    if (types & ~known) kinds |= kDataOther;
+    return kinds;
+}
+
+void Finish(Clearing* clearing, Result<std::vector<SiteData>> result) {
+    auto done = std::move(clearing->done);
+    delete clearing;
+    done(std::move(result));
+}
+
+Error Failure(const char* what, GError* error) {
+    Error failure{errors::kFileAccess, std::string(what) + (error ? error->message : "unknown error")};
+    if (error) g_error_free(error);
+    return failure;
+}
+
+void Cleared(GObject*, GAsyncResult* result, gpointer data) {
+    auto* clearing = static_cast<Clearing*>(data);
+    GError* error = nullptr;
+    if (!webkit_website_data_manager_clear_finish(clearing->manager, result, &error)) {
+        Finish(clearing, Failure("the website data could not be removed: ", error));
+        return;
+    }
+    Finish(clearing, std::move(clearing->sites));
+}
+
+void Fetched(GObject*, GAsyncResult* result, gpointer data) {
+    auto* clearing = static_cast<Clearing*>(data);
+    GError* error = nullptr;
+    GList* list = webkit_website_data_manager_fetch_finish(clearing->manager, result, &error);
+    if (error) {
+        Finish(clearing, Failure("the website data could not be read: ", error));
+        return;
+    }
+    for (GList* item = list; item; item = item->next) {
+        auto* data = static_cast<WebKitWebsiteData*>(item->data);
+        const char* name = webkit_website_data_get_name(data);
+        clearing->sites.push_back({name ? name : "", KindsOf(webkit_website_data_get_types(data))});
+    }
+    g_list_free_full(list, reinterpret_cast<GDestroyNotify>(webkit_website_data_unref));
+    // Everything, not only what was listed: a timespan of 0 removes data of any age.
+    webkit_website_data_manager_clear(clearing->manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, &Cleared, clearing);
+}
+
+}  // namespace
+
+void ClearWebsiteData(std::function<void(Result<std::vector<SiteData>>)> done) {
+    WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(WebContext());
+    auto* clearing = new Clearing{manager, {}, std::move(done)};
+    webkit_website_data_manager_fetch(manager, WEBKIT_WEBSITE_DATA_ALL, nullptr, &Fetched, clearing);
+}
+
+}  // namespace quorvel

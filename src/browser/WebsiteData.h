@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "browser/WebsiteDataReport.h"
+#include "common/Result.h"
+
+namespace quorvel {
+
+// Removes all the website data the program's web context keeps (cookies, cache, storage,
+// databases, ...) in its own folders, through WebKit's website data manager, and hands done
+// what each site had. done runs from the main loop; nothing else may use the web context
+// meanwhile, so no other copy of the program may be running.
+void ClearWebsiteData(std::function<void(Result<std::vector<SiteData>>)> done);
+
+}  // namespace quorvel

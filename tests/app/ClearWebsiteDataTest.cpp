@@ -1,0 +1,121 @@
+// `quorvel --clear-website-data` as a user runs it: what a page stored goes, the report says
+// what went, and a running copy keeps its data.
+#include <gtest/gtest.h>
+
+#include <glib.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+
+namespace quorvel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+gchar** Environment(const std::string& home, const std::string& appId) {
+    gchar** env = g_get_environ();
+    env = g_environ_setenv(env, "HOME", home.c_str(), TRUE);
+    env = g_environ_setenv(env, "XDG_CONFIG_HOME", (home + ".config").c_str(), TRUE);
+    env = g_environ_setenv(env, "XDG_DATA_HOME", (home + ".local/share").c_str(), TRUE);
+    env = g_environ_setenv(env, "XDG_CACHE_HOME", (home + ".cache").c_str(), TRUE);
+    env = g_environ_setenv(env, "QUORVEL_TEST_APP_ID", appId.c_str(), TRUE);
+    return env;
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs `quorvel --clear-website-data` to its end (at most a minute).
+ToolRun ClearWebsiteData(const std::string& home, const std::string& appId) {
+    const std::string exe = std::string(QUORVEL_APP_DIR) + "/quorvel";
+    std::vector<const gchar*> argv{"timeout", "60", exe.c_str(), "--clear-website-data", nullptr};
+    gchar** env = Environment(home, appId);
+    gchar *out = nullptr, *err = nullptr;
+    gint wait = 0;
+    GError* error = nullptr;
+    ToolRun run;
+    if (g_spawn_sync(nullptr, const_cast<gchar**>(argv.data()), env, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, &err,
+                     &wait, &error)) {
+        run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+        run.out = out ? out : "";
+        run.err = err ? err : "";
+    } else {
+        ADD_FAILURE() << error->message;
+        g_error_free(error);
+    }
+    g_free(out);
+    g_free(err);
+    g_strfreev(env);
+    return run;
+}
+
+TEST(ClearWebsiteData, RemovesWhatPagesStoredAndSaysWhatButNotUnderARunningCopy) {
+    test::TempDir home;
+    const std::string appId = "org.quorvel.ClearTest" + std::to_string(getpid());
+    test::LoopbackServer server([](const test::LoopbackServer::Request& request) {
+        test::LoopbackServer::Response response;
+        if (request.path == "/store") {
+            response.headers.push_back({"Set-Cookie", "visit=1; Max-Age=86400; Path=/"});
+            response.body =
+                "<title>Store</title><script>localStorage.setItem('kept', 'yes');"
+                "fetch('/stored');</script>stored";
+        }
+        return response;
+    });
+
+    // A running copy that stored a cookie and local storage for 127.0.0.1.
+    const std::string exe = std::string(QUORVEL_APP_DIR) + "/quorvel";
+    const std::string page = server.URL("/store");
+    std::vector<const gchar*> argv{exe.c_str(), page.c_str(), nullptr};
+    gchar** env = Environment(home.path(), appId);
+    GPid pid = 0;
+    GError* error = nullptr;
+    ASSERT_TRUE(g_spawn_async(nullptr, const_cast<gchar**>(argv.data()), env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+                              nullptr, &pid, &error))
+        << error->message;
+    g_strfreev(env);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!server.Seen("/stored") && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(server.Seen("/stored"));
+
+    const ToolRun refused = ClearWebsiteData(home.path(), appId);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Quorvel is running."), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out, "");
+
+    kill(pid, SIGTERM);
+    int status = 0;
+    const auto ended = Clock::now() + std::chrono::seconds(30);
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (Clock::now() > ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the running copy did not end";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    const ToolRun cleared = ClearWebsiteData(home.path(), appId);
+    EXPECT_EQ(cleared.status, 0) << cleared.err;
+    EXPECT_NE(cleared.out.find("Removed the website data of 1 site:\n  127.0.0.1: cookies"), std::string::npos)
+        << cleared.out;
+    EXPECT_NE(cleared.out.find("local storage"), std::string::npos) << cleared.out;
+
+    const ToolRun again = ClearWebsiteData(home.path(), appId);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "Quorvel held no website data.\n");
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,88 @@
+// Ctrl+Q ends the whole program as the end of the desktop session does: the main window closes
+// in order and the secondary windows go with it, wherever the key is pressed.
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+
+#include "app/QuorvelApplication.h"
+#include "browser/frmBrows.h"
+#include "directory/DirectoryFixture.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/SettingsStore.h"
+#include "platform/WindowLifetime.h"
+#include "support/MainLoopWait.h"
+#include "support/RecordingLauncher.h"
+#include "support/TempDir.h"
+
+namespace quorvel {
+namespace {
+
+// Ctrl+Q as the keyboard delivers it to window.
+void PressCtrlQ(Gtk::Window& window) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+    event->key.keyval = GDK_KEY_q;
+    event->key.state = GDK_CONTROL_MASK;
+    event->key.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(GTK_WIDGET(window.gobj()), event);
+    gdk_event_free(event);
+}
+
+class EndSession : public ::testing::TestWithParam<bool> {};
+
+TEST_P(EndSession, CtrlQEndsEveryWindow) {
+    const bool fromSecondary = GetParam();
+    test::TempDir folder;
+    test::WriteDirectory(folder, {{"A", ""}});
+    folder.Write("home.htm",
+                 "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
+                 "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
+    folder.Write("popup.htm", "<title>Popup</title>popup");
+    MemorySettings settings;
+    ScriptedDialogs dialogs;
+    test::RecordingLauncher launcher;
+    Services services{dialogs, settings, folder.path(), launcher};
+    QuorvelApplication::Options options;
+    options.appId = "org.quorvel.EndSessionTest";
+    options.unique = false;
+    auto app = QuorvelApplication::create(services, options);
+
+    bool pressed = false;
+    auto poll = Glib::signal_timeout().connect(
+        [&] {
+            frmMain* main = app->mainWindow();
+            if (!main || !main->get_visible() || main->parts().wbMain.Busy() ||
+                main->parts().wbMain.DocumentTitle() != "Home") {
+                return true;
+            }
+            if (frmBrows::Count() == 0) {
+                webkit_web_view_evaluate_javascript(main->parts().wbMain.view(), "document.getElementById('w').click()",
+                                                    -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+                return true;
+            }
+            frmBrows* popup = frmBrows::Newest();
+            if (!popup->get_visible() || popup->browser().DocumentTitle() != "Popup") return true;
+            pressed = true;
+            if (fromSecondary) {
+                PressCtrlQ(*popup);
+            } else {
+                PressCtrlQ(*main);
+            }
+            return false;
+        },
+        50);
+    EXPECT_EQ(test::RunToEnd(app), 0);
+    poll.disconnect();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(frmBrows::Count(), 0u);
+    EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent"), "");  // closed in order
+    RunDeferredNow();
+    EXPECT_EQ(frmBrows::Live(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEitherWindow, EndSession, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Secondary" : "Main"; });
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,173 @@
+// What the browser decides, without a toolkit, for pages that end, ask for permissions or run
+// away with memory; the keys every browser window knows; the report of cleared website data.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "browser/BrowserKeyTable.h"
+#include "browser/ErrorPage.h"
+#include "browser/PagePermissions.h"
+#include "browser/WebProcessMemory.h"
+#include "browser/WebsiteDataReport.h"
+
+namespace quorvel {
+namespace {
+
+TEST(PageEnded, EachReasonHasItsOwnWordsAndAWayBack) {
+    struct Case {
+        PageEndReason reason;
+        std::string heading;
+        std::string explains;
+    };
+    const Case cases[] = {
+        {PageEndReason::Crashed, "This page crashed", "Something went wrong"},
+        {PageEndReason::MemoryLimit, "This page used too much memory", "before it could slow down your computer"},
+        {PageEndReason::Ended, "This page was ended", "It had stopped answering"},
+    };
+    for (const Case& c : cases) {
+        const PageEndTexts texts = PageEndedTexts(c.reason);
+        EXPECT_EQ(texts.heading, c.heading);
+        EXPECT_NE(std::string(texts.explanation).find(c.explains), std::string::npos) << texts.explanation;
+        EXPECT_NE(std::string(texts.explanation).find("Your other windows are not affected."), std::string::npos);
+        const std::string html = PageEndedPage("http://127.0.0.1:8080/a?b=1&c=2", c.reason);
+        // Its title is the lost address, so the caption names it.
+        EXPECT_NE(html.find("<title>http://127.0.0.1:8080/a?b=1&amp;c=2</title>"), std::string::npos) << html;
+        EXPECT_NE(html.find("<h1>" + c.heading + "</h1>"), std::string::npos) << html;
+        EXPECT_NE(html.find("Press F5 or click Reload to load it again."), std::string::npos);
+        EXPECT_NE(html.find("data-address=\"http://127.0.0.1:8080/a?b=1&amp;c=2\" "
+                            "onclick=\"location.replace(this.dataset.address)\">Reload</button>"),
+                  std::string::npos)
+            << html;
+    }
+}
+
+TEST(PageEnded, TheLostAddressCannotChangeThePage) {
+    const std::string html = PageEndedPage("http://x/\"><script>alert(1)</script>", PageEndReason::Crashed);
+    EXPECT_EQ(html.find("<script"), std::string::npos) << html;
+    EXPECT_EQ(html.find("<a "), std::string::npos) << html;
+    EXPECT_NE(html.find("data-address=\"http://x/&quot;&gt;&lt;script&gt;"), std::string::npos) << html;
+}
+
+TEST(PagePermissions, EveryKindIsToldInASentenceOfItsOwn) {
+    const std::pair<PagePermission, const char*> cases[] = {
+        {PagePermission::Location, "Quorvel blocked this page's request to know your location"},
+        {PagePermission::Notifications, "Quorvel blocked this page's request to show notifications"},
+        {PagePermission::Camera, "Quorvel blocked this page's request to use your camera"},
+        {PagePermission::Microphone, "Quorvel blocked this page's request to use your microphone"},
+        {PagePermission::CameraAndMicrophone, "Quorvel blocked this page's request to use your camera and microphone"},
+        {PagePermission::ScreenCapture, "Quorvel blocked this page's request to see your screen"},
+        {PagePermission::PointerLock, "Quorvel blocked this page's request to take over your mouse pointer"},
+        {PagePermission::DeviceInformation,
+         "Quorvel blocked this page's request to see which cameras and microphones you have"},
+        {PagePermission::ClipboardRead, "Quorvel blocked this page's request to read your clipboard"},
+        {PagePermission::MediaKeySystem, "Quorvel blocked this page's request to play protected media"},
+        {PagePermission::WebsiteDataAccess,
+         "Quorvel blocked this page's request to use its cookies and site data on another site"},
+        {PagePermission::MediaPlugins, "Quorvel blocked this page's request to install media plugins"},
+        {PagePermission::Other, "Quorvel blocked a request from this page"},
+    };
+    static_assert(std::size(cases) == kPagePermissionCount, "a case for every kind");
+    std::set<std::string> seen;
+    for (const auto& [kind, text] : cases) {
+        EXPECT_EQ(BlockedPermissionStatus(kind), text);
+        EXPECT_TRUE(seen.insert(text).second) << text;
+    }
+}
+
+TEST(PagePermissions, EachKindIsToldOncePerPage) {
+    BlockedRequests blocked;
+    EXPECT_TRUE(blocked.FirstOnThisPage(PagePermission::Location));
+    EXPECT_FALSE(blocked.FirstOnThisPage(PagePermission::Location));
+    EXPECT_TRUE(blocked.FirstOnThisPage(PagePermission::Notifications));
+    EXPECT_FALSE(blocked.FirstOnThisPage(PagePermission::Location));
+    blocked.NewPage();
+    EXPECT_TRUE(blocked.FirstOnThisPage(PagePermission::Location));
+    EXPECT_TRUE(blocked.FirstOnThisPage(PagePermission::Notifications));
+}
+
+TEST(BrowserKeyTable, KeysAndTheirCommands) {
+    using namespace keysym;
+    using C = BrowserKeyCommand;
+    struct Case {
+        std::uint32_t key;
+        unsigned modifiers;
+        C command;
+    };
+    const Case cases[] = {
+        {kF5, kNoModifier, C::Reload},
+        {'r', kCtrl, C::Reload},
+        {'r', kCtrl | kShift, C::ReloadBypassingCache},
+        {kEscape, kNoModifier, C::Stop},
+        {kLeft, kAlt, C::Back},
+        {kKpLeft, kAlt, C::Back},
+        {kRight, kAlt, C::Forward},
+        {kKpRight, kAlt, C::Forward},
+        {'l', kCtrl, C::FocusAddress},
+        {'+', kCtrl | kShift, C::ZoomIn},
+        {'=', kCtrl, C::ZoomIn},
+        {kKpAdd, kCtrl, C::ZoomIn},
+        {'-', kCtrl, C::ZoomOut},
+        {kKpSubtract, kCtrl, C::ZoomOut},
+        {'0', kCtrl, C::ZoomReset},
+        {kF11, kNoModifier, C::FullScreen},
+        {'w', kCtrl, C::CloseWindow},
+        {'q', kCtrl, C::EndSession},
+        // Other modifiers make other keys, which are not ours.
+        {kF5, kAlt, C::None},
+        {kF11, kCtrl, C::None},
+        {'r', kNoModifier, C::None},
+        {'r', kCtrl | kAlt, C::None},
+        {'w', kCtrl | kShift, C::None},
+        {'q', kCtrl | kShift, C::None},
+        {'q', kNoModifier, C::None},
+        {kEscape, kShift, C::None},
+        {kLeft, kNoModifier, C::None},
+        {kLeft, kCtrl, C::None},
+        {'l', kNoModifier, C::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BrowserKeyFor(c.key, c.modifiers), c.command) << c.key << " " << c.modifiers;
+}
+
+TEST(BrowserKeyTable, TheMenusAndTheEditKeysKeepTheirs) {
+    // Back, Forward, Search, Print, Open, Find, and Cut, Copy, Paste, Select All, Undo.
+    for (const char letter : {'b', 'n', 's', 'p', 'o', 'f', 'x', 'c', 'v', 'a', 'z'}) {
+        for (const unsigned modifiers : {unsigned{kCtrl}, unsigned{kNoModifier}, unsigned{kCtrl | kShift}}) {
+            EXPECT_EQ(BrowserKeyFor(static_cast<std::uint32_t>(letter), modifiers), BrowserKeyCommand::None)
+                << letter << " " << modifiers;
+        }
+    }
+}
+
+TEST(WebProcessMemory, HalfTheMachineWithAFloor) {
+    constexpr std::uint64_t MiB = 1024 * 1024;
+    const std::pair<std::uint64_t, unsigned> cases[] = {
+        {0, 0},                        // unknown: the engine's own
+        {8192 * MiB, 4096},            // 8 GiB
+        {24 * 1024 * MiB, 12288},      // 24 GiB
+        {1536 * MiB, 768},             // 1.5 GiB
+        {512 * MiB, 512},              // small machines keep the floor
+        {100 * MiB, 512},              //
+        {4096 * 1024 * MiB, 2097152},  // 4 TiB, no overflow
+    };
+    for (const auto& [machine, limit] : cases) EXPECT_EQ(WebProcessMemoryLimitMB(machine), limit) << machine;
+    // Ended at the limit itself: past the engine's own thresholds, which must lie below it.
+    EXPECT_GT(kWebProcessKillThreshold, 0.5);
+}
+
+TEST(WebsiteDataReport, SitesAndWhatTheyHad) {
+    EXPECT_EQ(WebsiteDataRemovedReport({}), "Quorvel held no website data.\n");
+    EXPECT_EQ(WebsiteDataRemovedReport({{"127.0.0.1", kDataCookies | kDataLocalStorage}}),
+              "Removed the website data of 1 site:\n  127.0.0.1: cookies, local storage\n");
+    EXPECT_EQ(
+        WebsiteDataRemovedReport({{"a.org", kDataCache}, {"b.org", kDataDatabases | kDataOther}}),
+        "Removed the website data of 2 sites:\n  a.org: cached pages and files\n  b.org: databases, other data\n");
+    EXPECT_EQ(WebsiteDataKinds(kDataServiceWorkers | kDataDomCache | kDataHsts | kDataDeviceIdSalt |
+                               kDataTrackingPrevention | kDataSessionStorage | kDataOfflineApplicationCache),
+              "offline application cache, session storage, service workers, script caches, secure connection "
+              "records, device identifiers, tracking prevention records");
+}
+
+}  // namespace
+}  // namespace quorvel
