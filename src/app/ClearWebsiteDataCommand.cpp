@@ -30,13 +30,20 @@ int ClearWebsiteDataCommand(const std::string& appId) {
         std::fputs("quorvel: the website data can only be cleared on the desktop (no display was found).\n", stderr);
         return 1;
     }
-    auto loop = Glib::MainLoop::create();
+    // The command's one loop is the application's own run: held until the engine has answered.
     std::optional<Result<std::vector<SiteData>>> outcome;
-    ClearWebsiteData([&](Result<std::vector<SiteData>> result) {
-        outcome.emplace(std::move(result));
-        loop->quit();
+    instance->signal_activate().connect([&] {
+        instance->hold();
+        ClearWebsiteData([&](Result<std::vector<SiteData>> result) {
+            outcome.emplace(std::move(result));
+            instance->release();
+        });
     });
-    loop->run();
+    instance->run(0, nullptr);
+    if (!outcome) {
+        std::fputs("quorvel: the website data could not be cleared.\n", stderr);
+        return 1;
+    }
     if (!outcome->ok()) {
         std::fprintf(stderr, "quorvel: %s\n", outcome->error().description.c_str());
         return 1;
