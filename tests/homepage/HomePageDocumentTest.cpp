@@ -10,7 +10,7 @@
 #include "homepage/DefaultHomePage.h"
 #include "homepage/HomeColour.h"
 #include "homepage/HomePageWriter.h"
-#include "platform/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 namespace quorvel {
