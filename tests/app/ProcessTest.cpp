@@ -48,8 +48,9 @@ public:
         env = g_environ_setenv(env, "XDG_CONFIG_HOME", (home + ".config").c_str(), TRUE);
         env = g_environ_setenv(env, "XDG_DATA_HOME", (home + ".local/share").c_str(), TRUE);
         env = g_environ_setenv(env, "XDG_CACHE_HOME", (home + ".cache").c_str(), TRUE);
-        env = g_environ_setenv(env, "QUORVEL_TEST_APP_ID", appId.c_str(), TRUE);
         for (const auto& [name, value] : environment) env = g_environ_setenv(env, name.c_str(), value.c_str(), TRUE);
+        // Each test's copies run under an id of their own, apart from any other copy.
+        arguments.insert(arguments.begin(), "--gapplication-app-id=" + appId);
         std::vector<gchar*> argv{const_cast<gchar*>(exe.c_str())};
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
