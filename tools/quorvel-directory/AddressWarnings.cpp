@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "common/Cp1252.h"
+#include "common/Utf8.h"
 
 namespace quorvel {
 
@@ -28,7 +28,7 @@ std::vector<std::string> AddressWarnings(std::string_view address) {
     }
     bool space = false, control = false;
     for (std::size_t pos = 0; pos < address.size();) {
-        const char32_t c = cp1252::NextCodePoint(address, pos);
+        const char32_t c = utf8::NextCodePoint(address, pos);
         space = space || c == U' ' || c == U'\u00A0';
         control = control || c < 0x20 || (c >= 0x7F && c <= 0x9F);
     }
