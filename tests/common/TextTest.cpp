@@ -2,6 +2,7 @@
 
 #include "common/Cp1252.h"
 #include "common/Hex.h"
+#include "common/UriScheme.h"
 #include "common/Utf8.h"
 
 namespace quorvel {
@@ -64,6 +65,23 @@ TEST(Cp1252, EveryByteRoundTripsThroughUtf8) {
     EXPECT_EQ(cp1252::FromUtf8WithReferences(text), all);
     EXPECT_EQ(cp1252::ToUtf8("\x80\x81\x9F\xA0\xE9\xFF"), "\u20AC\u0081\u0178\u00A0\u00E9\u00FF");
     EXPECT_EQ(cp1252::FromUtf8WithReferences("\u20AC \u2603"), "\x80 &#9731;");
+}
+
+TEST(UriScheme, IsTheLowerCasedNameBeforeTheFirstColon) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"HTTP://a.example/", "http"},
+        {"a:b.html", "a"},
+        {"mailto:x@a.example", "mailto"},
+        {"a+b-c.d:x", "a+b-c.d"},
+        {"localhost:8080", "localhost"},
+        {"", ""},
+        {"/tmp/x:y", ""},
+        {"1a:b", ""},
+        {"a_b:x", ""},
+        {"www.a.example", ""},
+        {"-a:b", ""},
+    };
+    for (const auto& [text, scheme] : cases) EXPECT_EQ(UriScheme(text), scheme) << text;
 }
 
 TEST(Hex, TakesExactlyTwoDigits) {

@@ -1,9 +1,8 @@
 #include "AddressWarnings.h"
 
-#include <glib.h>
-
 #include <array>
 
+#include "common/UriScheme.h"
 #include "common/Utf8.h"
 
 namespace quorvel {
@@ -18,13 +17,11 @@ bool IsOpenableScheme(std::string_view scheme) {
 
 std::vector<std::string> AddressWarnings(std::string_view address) {
     std::vector<std::string> warnings;
-    const std::string text(address);
-    // Lower case and interned: nothing to free.
-    const char* scheme = g_uri_peek_scheme(text.c_str());
-    if (!scheme) {
+    const std::string scheme = UriScheme(address);
+    if (scheme.empty()) {
         warnings.push_back("The address has no scheme, so Quorvel cannot open it.");
     } else if (!IsOpenableScheme(scheme)) {
-        warnings.push_back(std::string("Quorvel cannot open ") + scheme + ": addresses.");
+        warnings.push_back("Quorvel cannot open " + scheme + ": addresses.");
     }
     bool space = false, control = false;
     for (std::size_t pos = 0; pos < address.size();) {
