@@ -49,12 +49,8 @@ bool LooksLikeHost(const std::string& text) {
 
 std::string NavigableURI(const std::string& text) {
     if (!text.empty() && text.front() == '/') {
-        if (gchar* uri = g_filename_to_uri(text.c_str(), nullptr, nullptr)) {
-            std::string result(uri);
-            g_free(uri);
-            return result;
-        }
-        return text;
+        g_autofree gchar* uri = g_filename_to_uri(text.c_str(), nullptr, nullptr);
+        return uri ? std::string(uri) : text;
     }
     if (HasScheme(text)) return text;
     if (LooksLikeHost(text)) return "http://" + text;
