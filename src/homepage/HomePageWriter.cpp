@@ -28,6 +28,7 @@ std::string UpperDecoded(std::string_view text) {
 
 std::string HomePagePath(const std::string& appFolder) { return appFolder + std::string(kHomePageFileName); }
 
+// Not g_markup_escape_text, which escapes ' and " always: home.htm's bytes must stay as they are.
 std::string HtmlEscape(std::string_view text, bool quotes) {
     std::string out;
     out.reserve(text.size());
