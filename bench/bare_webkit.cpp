@@ -30,11 +30,9 @@ int main(int argc, char** argv) {
     g_signal_connect(view, "notify::title", G_CALLBACK(OnTitle), window);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
-    GFile* file = g_file_new_for_commandline_arg(argv[1]);
-    gchar* uri = g_file_get_uri(file);
+    g_autoptr(GFile) file = g_file_new_for_commandline_arg(argv[1]);
+    g_autofree gchar* uri = g_file_get_uri(file);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri);
-    g_free(uri);
-    g_object_unref(file);
 
     gtk_widget_show_all(window);
     gtk_main();

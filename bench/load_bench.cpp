@@ -73,14 +73,13 @@ std::size_t FullLoad(const std::string& folder, GtkWidget* view) {
         std::fprintf(stderr, "load failed: %s\n", tree.error().text().c_str());
         std::exit(1);
     }
-    GtkTreeModel* model = NewDirectoryTreeModel(&tree.value());
+    g_autoptr(GtkTreeModel) model = NewDirectoryTreeModel(&tree.value());
     if (view) {
         gtk_tree_view_set_model(GTK_TREE_VIEW(view), model);
         // Let the view lay out and paint what it shows.
         while (gtk_events_pending()) gtk_main_iteration();
         gtk_tree_view_set_model(GTK_TREE_VIEW(view), nullptr);
     }
-    g_object_unref(model);
     return tree.value().Count();
 }
 

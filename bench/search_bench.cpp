@@ -90,6 +90,18 @@ public:
     int asked = 0;
 };
 
+// The search window keeps no settings: nothing is read or kept.
+class NoSettings : public SettingsStore {
+public:
+    std::string GetSetting(const std::string&, const std::string&, const std::string&,
+                           const std::string& defaultValue) override {
+        return defaultValue;
+    }
+    Status SaveSetting(const std::string&, const std::string&, const std::string&, const std::string&) override {
+        return Ok();
+    }
+};
+
 double BestOf(int runs, const std::function<void()>& run) {
     double best = std::numeric_limits<double>::max();
     for (int i = 0; i < runs; ++i) {
@@ -171,7 +183,7 @@ int main(int argc, char** argv) {
     if (gtk_init_check(&argc, &argv)) {
         Gtk::Main::init_gtkmm_internals();
         YesDialogs dialogs;
-        MemorySettings settings;
+        NoSettings settings;
         DesktopLauncher launcher;  // the search window starts no program
         Services services{dialogs, settings, "/nonexistent/", launcher};
         frmSearch& form = frmSearch::ShowFor(nullptr, services, tree, {});

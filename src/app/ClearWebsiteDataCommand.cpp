@@ -6,30 +6,38 @@
 #include <cstdio>
 #include <optional>
 
+#include "QuorvelConfig.h"
 #include "browser/WebsiteData.h"
 
 namespace quorvel {
 
-int ClearWebsiteDataCommand(const std::string& appId) {
+int ClearWebsiteDataCommand(int argc, char** argv) {
     Gio::init();
     // The running copy's name is held while the data goes, so no copy starts meanwhile. A copy
     // already running uses the same folders: its data is not pulled away under it.
-    auto instance = Gio::Application::create(appId, Gio::APPLICATION_FLAGS_NONE);
-    try {
-        instance->register_application();
-    } catch (const Glib::Error& e) {
-        std::fprintf(stderr, "quorvel: cannot tell whether Quorvel is running: %s\n", e.what().c_str());
-        return 1;
-    }
-    if (instance->is_remote()) {
-        std::fputs("quorvel: Quorvel is running. Close it, then clear its website data again.\n", stderr);
-        return 1;
-    }
-    // The engine opens the display as it starts, even for this.
-    if (!gtk_init_check(nullptr, nullptr)) {
-        std::fputs("quorvel: the website data can only be cleared on the desktop (no display was found).\n", stderr);
-        return 1;
-    }
+    auto instance = Gio::Application::create(config::kAppId, Gio::APPLICATION_CAN_OVERRIDE_APP_ID);
+    // Registered once GApplication has read its own options, under the id they leave in force.
+    instance->signal_handle_local_options().connect(
+        [&instance](const Glib::RefPtr<Glib::VariantDict>&) -> int {
+            try {
+                instance->register_application();
+            } catch (const Glib::Error& e) {
+                std::fprintf(stderr, "quorvel: cannot tell whether Quorvel is running: %s\n", e.what().c_str());
+                return 1;
+            }
+            if (instance->is_remote()) {
+                std::fputs("quorvel: Quorvel is running. Close it, then clear its website data again.\n", stderr);
+                return 1;
+            }
+            // The engine opens the display as it starts, even for this.
+            if (!gtk_init_check(nullptr, nullptr)) {
+                std::fputs("quorvel: the website data can only be cleared on the desktop (no display was found).\n",
+                           stderr);
+                return 1;
+            }
+            return -1;  // go on
+        },
+        false);
     // The command's one loop is the application's own run: held until the engine has answered.
     std::optional<Result<std::vector<SiteData>>> outcome;
     instance->signal_activate().connect([&] {
@@ -39,7 +47,7 @@ int ClearWebsiteDataCommand(const std::string& appId) {
             instance->release();
         });
     });
-    instance->run(0, nullptr);
+    if (const int status = instance->run(argc, argv); status != 0) return status;
     if (!outcome) {
         std::fputs("quorvel: the website data could not be cleared.\n", stderr);
         return 1;

@@ -1,6 +1,13 @@
 #include "app/CommandLine.h"
 
+#include <gio/gio.h>
+
 namespace quorvel {
+namespace {
+
+constexpr std::string_view kAppIdOption = "--gapplication-app-id";
+
+}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
@@ -29,6 +36,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg.rfind("--screenshot=", 0) == 0) {
             line.screenshot = arg.substr(sizeof("--screenshot=") - 1);
             if (line.screenshot.empty()) return fail("option '--screenshot' needs a file name");
+        } else if (arg == kAppIdOption || arg.starts_with(std::string(kAppIdOption) + "=")) {
+            // GApplication would only warn of an id it cannot take, and run under its own.
+            if (arg == kAppIdOption && i + 1 >= args.size()) return fail("option '--gapplication-app-id' needs an id");
+            line.appId = arg == kAppIdOption ? args[++i] : arg.substr(kAppIdOption.size() + 1);
+            if (!g_application_id_is_valid(line.appId.c_str()))
+                return fail("'" + line.appId + "' is not an application id (such as org.example.Name)");
         } else {
             return fail("unknown option '" + arg + "'");
         }
@@ -37,6 +50,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (line.action == CommandLine::Action::ClearWebsiteData && (!line.addresses.empty() || !line.screenshot.empty()))
         return fail("option '--clear-website-data' takes no address and no --screenshot");
     return line;
+}
+
+std::vector<std::string> ApplicationArguments(const CommandLine& line) {
+    std::vector<std::string> arguments;
+    if (!line.appId.empty()) arguments.push_back(std::string(kAppIdOption) + "=" + line.appId);
+    if (!line.addresses.empty()) arguments.emplace_back("--");
+    arguments.insert(arguments.end(), line.addresses.begin(), line.addresses.end());
+    return arguments;
 }
 
 std::string CommandLineHelp() {
@@ -50,6 +71,9 @@ std::string CommandLineHelp() {
            "      --clear-website-data\n"
            "                         remove the cookies, cache and other website data Quorvel\n"
            "                         keeps, say what was removed, and exit (not while Quorvel runs)\n"
+           "      --gapplication-app-id ID\n"
+           "                         run under the application id ID instead of Quorvel's own,\n"
+           "                         apart from a copy running under another id\n"
            "\n"
            "An ADDRESS is an http:, https: or file: address, or a local file, relative to the\n"
            "current folder; the first one opens in the main window once that has loaded.\n"

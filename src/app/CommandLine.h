@@ -12,11 +12,18 @@ struct CommandLine {
     Action action = Action::Run;
     std::string screenshot;              // --screenshot FILE
     std::vector<std::string> addresses;  // every argument that is not an option, in order
+    std::string appId;                   // --gapplication-app-id ID: GApplication's own option
     std::string error;                   // Action::Error: what was wrong, one line
 };
 
 // args are argv[1..]. "--" ends the options: everything after it is an address, even "-x".
 [[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// What GApplication is given after the program's name: its own option, which it applies before
+// it registers the application, then "--" and the addresses, so that an address beginning with
+// '-' cannot pass for an option. Example: appId "org.a.B" and address "-x.htm" give
+// {"--gapplication-app-id=org.a.B", "--", "-x.htm"}.
+[[nodiscard]] std::vector<std::string> ApplicationArguments(const CommandLine& line);
 
 // The text of --help, ending with a newline.
 [[nodiscard]] std::string CommandLineHelp();

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "common/UriScheme.h"
+
 namespace quorvel {
 namespace {
 
@@ -21,12 +23,8 @@ bool IsFile(const std::string& argument, const std::string& cwd) {
 
 std::optional<std::string> CommandLineAddress(const std::string& argument, const std::string& cwd) {
     if (argument.empty()) return std::nullopt;
-    if (g_autofree char* scheme = g_uri_parse_scheme(argument.c_str())) {
-        // g_uri_parse_scheme keeps the letter case; schemes are case-insensitive.
-        if (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0 ||
-            g_ascii_strcasecmp(scheme, "file") == 0) {
-            return argument;
-        }
+    if (const std::string scheme = UriScheme(argument); !scheme.empty()) {
+        if (scheme == "http" || scheme == "https" || scheme == "file") return argument;
         // "a:b.html" looks like an address of a scheme "a", but the user means the file of that
         // name when there is one.
         if (!IsFile(argument, cwd)) return std::nullopt;

@@ -21,10 +21,14 @@ int main(int argc, char** argv) {
     quorvel::TerminationSignals signals;
     quorvel::QuorvelApplication::Options options;
     options.appId = quorvel::config::kAppId;
-    // Tests run copies side by side, each under an id of its own.
-    if (const char* testId = g_getenv("QUORVEL_TEST_APP_ID"); testId && *testId) options.appId = testId;
-    // Our own options are taken out before GTK sees the command line.
+    // Our own options are taken out before GTK sees the command line; GApplication's own
+    // (--gapplication-app-id, a copy under another id) is handed on to it.
     const quorvel::CommandLine line = quorvel::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> applicationArguments = quorvel::ApplicationArguments(line);
+    std::vector<char*> rest{argv[0]};
+    for (std::string& argument : applicationArguments) rest.push_back(argument.data());
+    const int restCount = static_cast<int>(rest.size());
+    rest.push_back(nullptr);
     switch (line.action) {
         case quorvel::CommandLine::Action::Help: std::fputs(quorvel::CommandLineHelp().c_str(), stdout); return 0;
         case quorvel::CommandLine::Action::Version:
@@ -34,7 +38,8 @@ int main(int argc, char** argv) {
         case quorvel::CommandLine::Action::Error:
             std::fprintf(stderr, "quorvel: %s\nTry 'quorvel --help' for more information.\n", line.error.c_str());
             return quorvel::kExitUsage;
-        case quorvel::CommandLine::Action::ClearWebsiteData: return quorvel::ClearWebsiteDataCommand(options.appId);
+        case quorvel::CommandLine::Action::ClearWebsiteData:
+            return quorvel::ClearWebsiteDataCommand(restCount, rest.data());
         case quorvel::CommandLine::Action::Run: break;
     }
     options.screenshot = line.screenshot;
@@ -42,46 +47,46 @@ int main(int argc, char** argv) {
     // A picture is taken of this start's own window: handed to a running copy, the option would
     // be lost and no picture written.
     if (!options.screenshot.empty()) options.unique = false;
-    std::vector<char*> rest{argv[0]};
-    // Options are gone; what is left are addresses, and one that begins with '-' (a file so
-    // named) must not pass for an option in the copy that opens it.
-    char endOfOptions[] = "--";
-    if (!line.addresses.empty()) rest.push_back(endOfOptions);
-    for (const std::string& address : line.addresses) rest.push_back(const_cast<char*>(address.c_str()));
-    int restCount = static_cast<int>(rest.size());
-    rest.push_back(nullptr);
 
     quorvel::GtkDialogs dialogs;
     quorvel::KeyFileSettings settings;
     quorvel::DesktopLauncher launcher;
     quorvel::Services services{dialogs, settings, quorvel::ApplicationFolder(), launcher, quorvel::UserDataFolder()};
     auto app = quorvel::QuorvelApplication::create(services, options);
+    app->set_flags(app->get_flags() | Gio::APPLICATION_CAN_OVERRIDE_APP_ID);
     signals.SetHandler([&app] { app->EndSession(); });
-    // The single-instance test. When it fails (the name taken by a copy that does not answer),
-    // GApplication would only print why on a console the user rarely has: it is said in a
-    // message box, as any failure to start is. Registering here, before run(), is what run()
-    // does first. The program name is the application id: the windows' class and the Wayland
-    // application id are made from it, and the desktop entry is named after it.
+    // The program name is the application id: the windows' class and the Wayland application
+    // id are made from it, and the desktop entry is named after it.
     g_set_prgname(quorvel::config::kAppId);
-    try {
-        app->register_application();
-    } catch (const Glib::Error& e) {
-        const std::string text = quorvel::Error{e.code(), e.what()}.text();
-        std::fprintf(stderr, "quorvel: %s\n", text.c_str());
-        if (gtk_init_check(nullptr, nullptr)) {
-            dialogs.MsgBox(text, quorvel::MsgButtons::OK, quorvel::MsgIcon::Exclamation, "Error Loading Program");
-        }
-        return quorvel::QuorvelApplication::kExitStartupFailed;
-    }
-    // Without a session bus GApplication registers without it: this copy is then neither found
-    // by a later start nor finds a running one. The program still starts, and says why.
-    if (!app->get_dbus_connection()) {
-        const std::string address = quorvel::DoWithoutSessionBus();
-        std::fprintf(stderr,
-                     "quorvel: the session bus cannot be reached (%s); Quorvel starts without it, so a later "
-                     "start will not find this copy.\n",
-                     address.empty() ? "none named" : address.c_str());
-    }
+    // The single-instance test, under the id in force once GApplication has read its own option.
+    // When it fails (the name taken by a copy that does not answer), GApplication would only
+    // print why on a console the user rarely has: it is said in a message box, as any failure to
+    // start is. Registering here is what run() does next.
+    app->signal_handle_local_options().connect(
+        [&app, &dialogs](const Glib::RefPtr<Glib::VariantDict>&) -> int {
+            try {
+                app->register_application();
+            } catch (const Glib::Error& e) {
+                const std::string text = quorvel::Error{e.code(), e.what()}.text();
+                std::fprintf(stderr, "quorvel: %s\n", text.c_str());
+                if (gtk_init_check(nullptr, nullptr)) {
+                    dialogs.MsgBox(text, quorvel::MsgButtons::OK, quorvel::MsgIcon::Exclamation,
+                                   "Error Loading Program");
+                }
+                return quorvel::QuorvelApplication::kExitStartupFailed;
+            }
+            // Without a session bus GApplication registers without it: this copy is then neither
+            // found by a later start nor finds a running one. The program still starts, and says why.
+            if (!app->get_dbus_connection()) {
+                const std::string address = quorvel::DoWithoutSessionBus();
+                std::fprintf(stderr,
+                             "quorvel: the session bus cannot be reached (%s); Quorvel starts without it, so a "
+                             "later start will not find this copy.\n",
+                             address.empty() ? "none named" : address.c_str());
+            }
+            return -1;  // go on
+        },
+        false);
     const int status = app->run(restCount, rest.data());
     return status != 0 ? status : app->exitStatus();
 }

@@ -47,10 +47,8 @@ std::string DownloadProgressText(const std::string& name, double fraction, std::
         const int percent = static_cast<int>(std::floor(std::min(fraction, 1.0) * 100));
         return "Downloading " + name + ": " + std::to_string(percent) + "%";
     }
-    gchar* size = g_format_size(received);
-    std::string text = "Downloading " + name + ": " + size;
-    g_free(size);
-    return text;
+    g_autofree gchar* size = g_format_size(received);
+    return "Downloading " + name + ": " + size;
 }
 
 std::string DownloadDoneText(const std::string& path) { return "Download complete: " + path; }

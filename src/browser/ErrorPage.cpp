@@ -7,12 +7,9 @@ namespace {
 
 std::string Escape(const std::string& text) {
     // Invalid UTF-8 would be passed on by the escaping unchanged.
-    gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
-    gchar* escaped = g_markup_escape_text(valid, -1);
-    std::string result = escaped;
-    g_free(escaped);
-    g_free(valid);
-    return result;
+    g_autofree gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+    g_autofree gchar* escaped = g_markup_escape_text(valid, -1);
+    return escaped;
 }
 
 std::string Page(const std::string& address, const std::string& heading, const std::string& body) {

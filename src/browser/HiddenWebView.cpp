@@ -16,7 +16,7 @@ namespace {
 // One evaluation in flight. It may outlive the view's owner; the cancellable, cancelled by
 // Reset, says not to hand the value on.
 struct Evaluation {
-    GCancellable* cancellable;
+    GObjectRef<GCancellable> cancellable;
     std::function<void(Result<std::string>)> done;
 };
 
@@ -42,23 +42,19 @@ struct HiddenWebViewCallbacks {
     }
 
     static void Evaluated(GObject* source, GAsyncResult* result, gpointer data) {
-        auto* call = static_cast<Evaluation*>(data);
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        std::unique_ptr<Evaluation> call(static_cast<Evaluation*>(data));
+        g_autoptr(GError) error = nullptr;
+        g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
         Result<std::string> text = Error{errors::kFileAccess, "the script's value is not text"};
         if (error) {
             text = Error{errors::kFileAccess, std::string("the script failed: ") + error->message};
-            g_error_free(error);
         } else if (value && jsc_value_is_string(value)) {
-            char* chars = jsc_value_to_string(value);
+            g_autofree char* chars = jsc_value_to_string(value);
             text = std::string(chars);
-            g_free(chars);
         }
-        if (value) g_object_unref(value);
-        const bool cancelled = g_cancellable_is_cancelled(call->cancellable);
-        g_object_unref(call->cancellable);
+        const bool cancelled = g_cancellable_is_cancelled(call->cancellable.get());
         auto done = std::move(call->done);
-        delete call;
+        call.reset();
         if (!cancelled && done) done(std::move(text));
     }
 };
@@ -71,52 +67,50 @@ HiddenWebView::~HiddenWebView() { Reset(); }
 
 void HiddenWebView::CreateView() {
     EnsureWebContext();
-    cancellable_ = g_cancellable_new();
+    cancellable_.reset(g_cancellable_new());
     // The page's own scripts are kept from running by a policy, not by dropping script markup:
     // the parser would drop javascript: addresses with it, and a reading must see them as they
     // are. Scripts evaluated by Evaluate are not the page's and still run.
     const char* policy = options_.pageScripts ? nullptr : "script-src 'none'; object-src 'none'";
     // The program's own context, so that a reading neither starts a second network process nor
     // leaves website data in WebKit's default folders.
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", WebContext(),
-                                         "default-content-security-policy", policy, nullptr));
-    g_object_ref_sink(view_);
-    keyBindings_ = std::make_unique<KeyBindingsChild>(view_);
-    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    // Sunk: the view is nobody's child, and this is its one owner.
+    view_.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", WebContext(),
+                                                               "default-content-security-policy", policy, nullptr))));
+    WebKitWebView* view = view_.get();
+    keyBindings_ = std::make_unique<KeyBindingsChild>(view);
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
     if (!options_.defaultCharset.empty())
         webkit_settings_set_default_charset(settings, options_.defaultCharset.c_str());
-    loadChangedId_ = g_signal_connect(view_, "load-changed", G_CALLBACK(&HiddenWebViewCallbacks::LoadChanged), this);
-    loadFailedId_ = g_signal_connect(view_, "load-failed", G_CALLBACK(&HiddenWebViewCallbacks::LoadFailed), this);
+    loadChangedId_ = g_signal_connect(view, "load-changed", G_CALLBACK(&HiddenWebViewCallbacks::LoadChanged), this);
+    loadFailedId_ = g_signal_connect(view, "load-failed", G_CALLBACK(&HiddenWebViewCallbacks::LoadFailed), this);
 }
 
 void HiddenWebView::Reset() {
     loaded_ = nullptr;
     if (cancellable_) {
-        g_cancellable_cancel(cancellable_);
-        g_object_unref(cancellable_);
-        cancellable_ = nullptr;
+        g_cancellable_cancel(cancellable_.get());
+        cancellable_.reset();
     }
     if (!view_) return;
-    g_signal_handler_disconnect(view_, loadChangedId_);
-    g_signal_handler_disconnect(view_, loadFailedId_);
+    g_signal_handler_disconnect(view_.get(), loadChangedId_);
+    g_signal_handler_disconnect(view_.get(), loadFailedId_);
     keyBindings_.reset();
-    gtk_widget_destroy(GTK_WIDGET(view_));
-    g_object_unref(view_);
-    view_ = nullptr;
+    gtk_widget_destroy(GTK_WIDGET(view_.get()));
+    view_.reset();
 }
 
 void HiddenWebView::Prepare(const std::string& path, std::function<void(Status)> loaded, Layout layout) {
     if (!view_) CreateView();
     // A root without a box leaves every element without one: nothing is styled or laid out. As
     // the user's style with priority it outranks whatever the page says.
-    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_.get());
     webkit_user_content_manager_remove_all_style_sheets(content);
     if (layout == Layout::Parsed) {
-        WebKitUserStyleSheet* sheet =
+        g_autoptr(WebKitUserStyleSheet) sheet =
             webkit_user_style_sheet_new(":root { display: none !important; }", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                         WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
         webkit_user_content_manager_add_style_sheet(content, sheet);
-        webkit_user_style_sheet_unref(sheet);
     }
     loaded_ = std::move(loaded);
     loadingPath_ = path;
@@ -127,29 +121,25 @@ void HiddenWebView::Prepare(const std::string& path, std::function<void(Status)>
 namespace {
 
 std::string FileUri(const std::string& path) {
-    GFile* file = g_file_new_for_path(path.c_str());
-    char* uri = g_file_get_uri(file);
-    std::string text = uri;
-    g_free(uri);
-    g_object_unref(file);
-    return text;
+    g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
+    g_autofree char* uri = g_file_get_uri(file);
+    return uri;
 }
 
 }  // namespace
 
 void HiddenWebView::LoadFile(const std::string& path, std::function<void(Status)> loaded, Layout layout) {
     Prepare(path, std::move(loaded), layout);
-    webkit_web_view_load_uri(view_, FileUri(path).c_str());
+    webkit_web_view_load_uri(view_.get(), FileUri(path).c_str());
 }
 
 void HiddenWebView::LoadHtml(std::string_view html, const std::string& path, std::function<void(Status)> loaded,
                              Layout layout) {
     Prepare(path, std::move(loaded), layout);
-    GBytes* bytes = g_bytes_new(html.data(), html.size());
+    g_autoptr(GBytes) bytes = g_bytes_new(html.data(), html.size());
     // Read as the file itself would be: in the default charset unless the page names its own.
     const char* encoding = options_.defaultCharset.empty() ? nullptr : options_.defaultCharset.c_str();
-    webkit_web_view_load_bytes(view_, bytes, "text/html", encoding, FileUri(path).c_str());
-    g_bytes_unref(bytes);
+    webkit_web_view_load_bytes(view_.get(), bytes, "text/html", encoding, FileUri(path).c_str());
 }
 
 void HiddenWebView::LoadEnded(Status status) {
@@ -164,9 +154,9 @@ void HiddenWebView::Evaluate(std::string_view script, const std::string& world,
         if (done) done(Error{errors::kFileAccess, "no page has been loaded"});
         return;
     }
-    auto* call = new Evaluation{G_CANCELLABLE(g_object_ref(cancellable_)), std::move(done)};
-    webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()), world.c_str(),
-                                        nullptr, cancellable_, &HiddenWebViewCallbacks::Evaluated, call);
+    auto* call = new Evaluation{Ref(cancellable_.get()), std::move(done)};
+    webkit_web_view_evaluate_javascript(view_.get(), script.data(), static_cast<gssize>(script.size()), world.c_str(),
+                                        nullptr, cancellable_.get(), &HiddenWebViewCallbacks::Evaluated, call);
 }
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/GOwned.h"
 #include "common/Result.h"
 
 typedef struct _WebKitWebView WebKitWebView;
@@ -66,7 +67,7 @@ private:
     friend struct HiddenWebViewCallbacks;
 
     Options options_;
-    WebKitWebView* view_ = nullptr;
+    GObjectRef<WebKitWebView> view_;
     std::unique_ptr<KeyBindingsChild> keyBindings_;
     unsigned long loadChangedId_ = 0;
     unsigned long loadFailedId_ = 0;
@@ -75,7 +76,7 @@ private:
     std::string loadError_;
     bool loadFailed_ = false;
     // Cancelled by Reset: an evaluation that answers after it is not handed on.
-    GCancellable* cancellable_ = nullptr;
+    GObjectRef<GCancellable> cancellable_;
 };
 
 }  // namespace quorvel

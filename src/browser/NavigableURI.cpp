@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "common/UriScheme.h"
+
 namespace quorvel {
 
 namespace {
@@ -29,13 +31,8 @@ bool IsPort(const std::string& text, std::size_t colon) {
 }
 
 bool HasScheme(const std::string& text) {
-    if (text.empty() || !IsAlpha(text.front())) return false;
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ':') return !IsPort(text, i);
-        if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.') return false;
-    }
-    return false;
+    const std::string scheme = UriScheme(text);
+    return !scheme.empty() && !IsPort(text, scheme.size());
 }
 
 bool LooksLikeHost(const std::string& text) {
@@ -52,12 +49,8 @@ bool LooksLikeHost(const std::string& text) {
 
 std::string NavigableURI(const std::string& text) {
     if (!text.empty() && text.front() == '/') {
-        if (gchar* uri = g_filename_to_uri(text.c_str(), nullptr, nullptr)) {
-            std::string result(uri);
-            g_free(uri);
-            return result;
-        }
-        return text;
+        g_autofree gchar* uri = g_filename_to_uri(text.c_str(), nullptr, nullptr);
+        return uri ? std::string(uri) : text;
     }
     if (HasScheme(text)) return text;
     if (LooksLikeHost(text)) return "http://" + text;

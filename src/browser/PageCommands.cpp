@@ -6,43 +6,37 @@
 
 namespace quorvel {
 
+namespace {
+
+// What a script on the page answered.
+struct ScriptAnswer {
+    bool cancelled = false;           // the commands are gone: nothing may be touched
+    std::optional<std::string> text;  // nullopt when the answer is no string or the script failed
+};
+
+ScriptAnswer FinishScript(GObject* view, GAsyncResult* result) {
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return {true, std::nullopt};
+    if (!value || !jsc_value_is_string(value)) return {};
+    g_autofree gchar* text = jsc_value_to_string(value);
+    return {false, std::string(text)};
+}
+
+}  // namespace
+
 struct PageCommandsCallbacks {
     static void SelectionType(GObject* view, GAsyncResult* result, gpointer self) {
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-        // Cancelled: the commands are gone.
-        if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-            g_error_free(error);
-            return;
-        }
-        std::optional<std::string> type;
-        if (value && jsc_value_is_string(value)) {
-            gchar* text = jsc_value_to_string(value);
-            type = text;
-            g_free(text);
-        }
-        if (value) g_object_unref(value);
-        if (error) g_error_free(error);
-        static_cast<PageCommands*>(self)->PageSelectionAnswered(std::move(type));
+        ScriptAnswer answer = FinishScript(view, result);
+        if (answer.cancelled) return;
+        static_cast<PageCommands*>(self)->PageSelectionAnswered(std::move(answer.text));
     }
 
     static void CopyAnswer(GObject* view, GAsyncResult* result, gpointer self) {
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-        if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-            g_error_free(error);
-            return;
-        }
-        std::optional<std::string> type;
-        if (value && jsc_value_is_string(value)) {
-            gchar* text = jsc_value_to_string(value);
-            type = text;
-            g_free(text);
-        }
-        if (value) g_object_unref(value);
-        if (error) g_error_free(error);
+        const ScriptAnswer answer = FinishScript(view, result);
+        if (answer.cancelled) return;
         auto* commands = static_cast<PageCommands*>(self);
-        commands->RunOnPage(commands->pageEdits_.Answered(type));
+        commands->RunOnPage(commands->pageEdits_.Answered(answer.text));
     }
 };
 
@@ -53,7 +47,6 @@ PageCommands::PageCommands(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, Brows
       pane_(pane),
       dialogs_(dialogs),
       appFolder_(std::move(appFolder)) {
-    cancellable_ = g_cancellable_new();
     clipboard_ = Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD);
     // Whether the clipboard holds text is asked whenever it changes hands, so that the Edit
     // menu knows it at once without waiting on the clipboard's owner.
@@ -70,8 +63,7 @@ PageCommands::PageCommands(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, Brows
 
 PageCommands::~PageCommands() {
     for (auto& c : connections_) c.disconnect();
-    g_cancellable_cancel(cancellable_);
-    g_object_unref(cancellable_);
+    cancellable_->cancel();
 }
 
 void PageCommands::BindEditMenu(Gtk::Menu& menu, Gtk::MenuItem& cut, Gtk::MenuItem& copy, Gtk::MenuItem& paste) {
@@ -101,10 +93,9 @@ namespace {
 
 // True while GTK handles a key or a click: the user, not the toolkit, changes the selection.
 bool HandlingUserInput() {
-    GdkEvent* event = gtk_get_current_event();
+    g_autoptr(GdkEvent) event = gtk_get_current_event();
     if (!event) return false;
     const GdkEventType type = event->type;
-    gdk_event_free(event);
     return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE || type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS ||
            type == GDK_3BUTTON_PRESS || type == GDK_BUTTON_RELEASE || type == GDK_MOTION_NOTIFY;
 }
@@ -153,7 +144,7 @@ void PageCommands::QueryPageSelection() {
     static constexpr const char* kScript =
         "(function () { var s = getSelection(); return !s || s.type == 'Caret' ? 'None' : s.type; })()";
     ++pageQueries_;
-    webkit_web_view_evaluate_javascript(pane_.browser().view(), kScript, -1, nullptr, nullptr, cancellable_,
+    webkit_web_view_evaluate_javascript(pane_.browser().view(), kScript, -1, nullptr, nullptr, cancellable_->gobj(),
                                         &PageCommandsCallbacks::SelectionType, this);
 }
 
@@ -217,7 +208,7 @@ void PageCommands::RunOnPage(const PageEditQueue::Step& step) {
         "  }"
         "  return 'None';"
         "})()";
-    webkit_web_view_evaluate_javascript(pane_.browser().view(), kScript, -1, nullptr, nullptr, cancellable_,
+    webkit_web_view_evaluate_javascript(pane_.browser().view(), kScript, -1, nullptr, nullptr, cancellable_->gobj(),
                                         &PageCommandsCallbacks::CopyAnswer, this);
 }
 

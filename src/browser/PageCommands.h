@@ -83,7 +83,7 @@ private:
     bool clipboardHasText_ = false;
     std::optional<std::string> pageSelectionType_;
     int pageQueries_ = 0;
-    GCancellable* cancellable_ = nullptr;  // the page's answers still to come
+    Glib::RefPtr<Gio::Cancellable> cancellable_ = Gio::Cancellable::create();  // the page's answers still to come
     Gtk::Menu* editMenu_ = nullptr;
     Gtk::MenuItem *cut_ = nullptr, *copy_ = nullptr, *paste_ = nullptr;
     std::unique_ptr<FindBar> findBar_;

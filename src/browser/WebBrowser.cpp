@@ -222,11 +222,10 @@ struct WebBrowserCallbacks {
         auto it = std::find(candidates.begin(), candidates.end(), url);
         if (it == candidates.end()) return;  // an image, a script, a style sheet...
         candidates.erase(it);
-        g_object_ref(resource);
-        WebBrowser::FrameLoad load{resource, url, 0, 0};
+        WebBrowser::FrameLoad load{Ref(resource), url, 0, 0};
         load.finished = g_signal_connect(resource, "finished", G_CALLBACK(&WebBrowserCallbacks::FrameFinished), self);
         load.failed = g_signal_connect(resource, "failed", G_CALLBACK(&WebBrowserCallbacks::FrameFailed), self);
-        self->frameLoads_.push_back(load);
+        self->frameLoads_.push_back(std::move(load));
     }
 
     static void FrameFinished(WebKitWebResource* resource, gpointer self) {
@@ -261,15 +260,11 @@ struct WebBrowserCallbacks {
     }
 
     static void Resynced(GObject* view, GAsyncResult* result, gpointer data) {
-        auto* done = static_cast<std::function<void()>*>(data);
-        GError* error = nullptr;
-        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error))
-            g_object_unref(value);
+        const std::unique_ptr<std::function<void()>> done(static_cast<std::function<void()>*>(data));
+        g_autoptr(GError) error = nullptr;
+        g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
         // Cancelled: the browser is gone.
-        const bool gone = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-        if (error) g_error_free(error);
-        if (!gone) (*done)();
-        delete done;
+        if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) (*done)();
     }
 
     static void Close(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->onQuit_.emit(); }
@@ -406,10 +401,7 @@ void WebBrowser::Connect() {
 
 WebBrowser::~WebBrowser() {
     created_.disconnect();
-    if (resync_) {
-        g_cancellable_cancel(resync_);
-        g_object_unref(resync_);
-    }
+    if (resync_) resync_->cancel();
     deferredStop_.disconnect();
     endedIdle_.disconnect();
     for (auto& c : barConnections_) c.disconnect();
@@ -426,33 +418,29 @@ WebBrowser::~WebBrowser() {
         if (g_signal_handler_is_connected(h.instance, h.id)) g_signal_handler_disconnect(h.instance, h.id);
     }
     for (const FrameLoad& load : frameLoads_) {
-        g_signal_handler_disconnect(load.resource, load.finished);
-        g_signal_handler_disconnect(load.resource, load.failed);
-        g_object_unref(load.resource);
+        g_signal_handler_disconnect(load.resource.get(), load.finished);
+        g_signal_handler_disconnect(load.resource.get(), load.failed);
     }
+    frameLoads_.clear();
     keyBindings_.reset();
     g_object_unref(view_);
     g_weak_ref_clear(&openerView_);
 }
 
 WebBrowser* WebBrowser::Opener() const {
-    auto* view = static_cast<WebKitWebView*>(g_weak_ref_get(const_cast<GWeakRef*>(&openerView_)));
-    if (!view) return nullptr;
+    g_autoptr(WebKitWebView) view = static_cast<WebKitWebView*>(g_weak_ref_get(const_cast<GWeakRef*>(&openerView_)));
     // The view may outlive its browser for a moment; the browser clears its mark when it goes.
-    WebBrowser* opener = FromView(view);
-    g_object_unref(view);
-    return opener;
+    return FromView(view);
 }
 
 void WebBrowser::FrameLoadEnded(gpointer resource, bool report) {
     auto it = std::find_if(frameLoads_.begin(), frameLoads_.end(),
-                           [resource](const FrameLoad& load) { return load.resource == resource; });
+                           [resource](const FrameLoad& load) { return load.resource.get() == resource; });
     if (it == frameLoads_.end()) return;
-    const FrameLoad load = *it;
+    const FrameLoad load = std::move(*it);
     frameLoads_.erase(it);
-    g_signal_handler_disconnect(load.resource, load.finished);
-    g_signal_handler_disconnect(load.resource, load.failed);
-    g_object_unref(load.resource);
+    g_signal_handler_disconnect(load.resource.get(), load.finished);
+    g_signal_handler_disconnect(load.resource.get(), load.failed);
     if (report) frameComplete_.emit(load.url);
 }
 
@@ -565,7 +553,7 @@ void WebBrowser::Stop() {
 void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
     switch (command) {
         case OLECMDID::Print: {
-            WebKitPrintOperation* operation = webkit_print_operation_new(view_);
+            g_autoptr(WebKitPrintOperation) operation = webkit_print_operation_new(view_);
             if (option == OLECMDEXECOPT::PromptUser) {
                 GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
                 // WebKit runs the dialog in a nested loop of its own.
@@ -578,7 +566,6 @@ void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
             } else {
                 webkit_print_operation_print(operation);
             }
-            g_object_unref(operation);
             break;
         }
         case OLECMDID::Cut: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_CUT); break;
@@ -595,7 +582,7 @@ void WebBrowser::ClosePrintDialog() {
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
     const GType printDialog = g_type_from_name("GtkPrintUnixDialog");
     if (!GTK_IS_WINDOW(top) || printDialog == 0) return;
-    GList* windows = gtk_window_list_toplevels();
+    g_autoptr(GList) windows = gtk_window_list_toplevels();
     for (GList* w = windows; w; w = w->next) {
         auto* window = GTK_WINDOW(w->data);
         if (G_TYPE_CHECK_INSTANCE_TYPE(window, printDialog) &&
@@ -603,7 +590,6 @@ void WebBrowser::ClosePrintDialog() {
             gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
         }
     }
-    g_list_free(windows);
 }
 
 void WebBrowser::GrabFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
@@ -639,11 +625,11 @@ std::optional<WebBrowser::Geometry> WebBrowser::RequestedGeometry() const {
 }
 
 void WebBrowser::ResyncWindowGeometry(std::function<void()> done) {
-    if (!resync_) resync_ = g_cancellable_new();
+    if (!resync_) resync_ = Gio::Cancellable::create();
     // WebKit changes its record only when a script moves or resizes the window, and a move
     // takes the window's own size: a move by nothing reads the frame into it. A script world of
     // our own keeps the page's scripts from seeing the call or replacing moveBy.
-    webkit_web_view_evaluate_javascript(view_, "window.moveBy(0, 0)", -1, "quorvel-geometry", nullptr, resync_,
+    webkit_web_view_evaluate_javascript(view_, "window.moveBy(0, 0)", -1, "quorvel-geometry", nullptr, resync_->gobj(),
                                         &WebBrowserCallbacks::Resynced, new std::function<void()>(std::move(done)));
 }
 

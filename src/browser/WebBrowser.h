@@ -14,9 +14,10 @@
 #include "browser/NavigableURI.h"
 #include "browser/PagePermissions.h"
 #include "browser/WindowDownloads.h"
+#include "common/GOwned.h"
 
 typedef struct _WebKitWebView WebKitWebView;
-typedef struct _GCancellable GCancellable;
+typedef struct _WebKitWebResource WebKitWebResource;
 
 namespace quorvel {
 
@@ -188,7 +189,7 @@ private:
     std::string lastDecided_;
     // Frame documents being loaded, with their "finished" and "failed" handlers.
     struct FrameLoad {
-        gpointer resource;
+        GObjectRef<WebKitWebResource> resource;
         std::string url;
         gulong finished;
         gulong failed;
@@ -209,7 +210,7 @@ private:
     // Until the engine has applied the page's window features to this browser made for it.
     bool creating_ = false;
     sigc::connection created_;
-    GCancellable* resync_ = nullptr;
+    Glib::RefPtr<Gio::Cancellable> resync_;
     std::unique_ptr<KeyBindingsChild> keyBindings_;
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const std::string&)> frameComplete_;

@@ -44,16 +44,14 @@ WebKitWebContext* WebContext() {
         // would change with the name the program is started under.
         const std::string data = std::string(g_get_user_data_dir()) + "/quorvel";
         const std::string cache = std::string(g_get_user_cache_dir()) + "/quorvel";
-        WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        g_autoptr(WebKitWebsiteDataManager) manager = webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
         // Tracking prevention, as the desktop's own browser has it: a site embedded in another is
         // kept from its cookies there, and cannot ask the user for them (requests are refused).
         webkit_website_data_manager_set_itp_enabled(manager, TRUE);
-        WebKitMemoryPressureSettings* memory = WebProcessMemorySettings();
+        g_autoptr(WebKitMemoryPressureSettings) memory = WebProcessMemorySettings();
         auto* made = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
                                                      "memory-pressure-settings", memory, nullptr));
-        if (memory) webkit_memory_pressure_settings_free(memory);
-        g_object_unref(manager);
         webkit_web_context_set_sandbox_enabled(made, TRUE);
         // Sign-ins, history of visits and the cache are the user's alone, whatever the umask or
         // an earlier run left: the folders for the owner only, and the cookie store made (or

@@ -45,15 +45,13 @@ void Finish(Clearing* clearing, Result<std::vector<SiteData>> result) {
     done(std::move(result));
 }
 
-Error Failure(const char* what, GError* error) {
-    Error failure{errors::kFileAccess, std::string(what) + (error ? error->message : "unknown error")};
-    if (error) g_error_free(error);
-    return failure;
+Error Failure(const char* what, const GError* error) {
+    return Error{errors::kFileAccess, std::string(what) + (error ? error->message : "unknown error")};
 }
 
 void Cleared(GObject*, GAsyncResult* result, gpointer data) {
     auto* clearing = static_cast<Clearing*>(data);
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     if (!webkit_website_data_manager_clear_finish(clearing->manager, result, &error)) {
         Finish(clearing, Failure("the website data could not be removed: ", error));
         return;
@@ -63,8 +61,8 @@ void Cleared(GObject*, GAsyncResult* result, gpointer data) {
 
 void Fetched(GObject*, GAsyncResult* result, gpointer data) {
     auto* clearing = static_cast<Clearing*>(data);
-    GError* error = nullptr;
-    GList* list = webkit_website_data_manager_fetch_finish(clearing->manager, result, &error);
+    g_autoptr(GError) error = nullptr;
+    g_autolist(WebKitWebsiteData) list = webkit_website_data_manager_fetch_finish(clearing->manager, result, &error);
     if (error) {
         Finish(clearing, Failure("the website data could not be read: ", error));
         return;
@@ -74,7 +72,6 @@ void Fetched(GObject*, GAsyncResult* result, gpointer data) {
         const char* name = webkit_website_data_get_name(data);
         clearing->sites.push_back({name ? name : "", KindsOf(webkit_website_data_get_types(data))});
     }
-    g_list_free_full(list, reinterpret_cast<GDestroyNotify>(webkit_website_data_unref));
     // Everything, not only what was listed: a timespan of 0 removes data of any age.
     webkit_website_data_manager_clear(clearing->manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, &Cleared, clearing);
 }

@@ -11,19 +11,12 @@
 // and back without loss.
 namespace quorvel::cp1252 {
 
-// Appends the UTF-8 form of one Unicode code point to out.
-void AppendCodePoint(char32_t codePoint, std::string& out);
-
 // Appends the UTF-8 form of the Windows-1252 bytes to out.
 void AppendUtf8(std::string_view bytes, std::string& out);
 [[nodiscard]] std::string ToUtf8(std::string_view bytes);
 
 // The Windows-1252 byte for a Unicode code point, if it has one.
 [[nodiscard]] std::optional<unsigned char> ByteFor(char32_t codePoint);
-
-// Decodes the next code point of UTF-8 text at pos and advances pos; invalid sequences give
-// U+FFFD and consume one byte.
-char32_t NextCodePoint(std::string_view utf8, std::size_t& pos);
 
 // The Windows-1252 bytes of UTF-8 text; a character that Windows-1252 cannot hold is written as an
 // HTML numeric character reference ("&#8364;" style), so that text for an HTML file never loses

@@ -7,6 +7,7 @@
 #include "common/Cp1252.h"
 #include "common/ErrorCodes.h"
 #include "common/Hex.h"
+#include "common/Utf8.h"
 #include "directory/DirectoryLoader.h"
 #include "directory/Scramble.h"
 
@@ -39,7 +40,7 @@ Result<std::string> DecodeField(std::string_view field, std::size_t line) {
             return LineError(line, "unknown escape \"\\" + std::string(1, next) + "\"");
         }
         const std::size_t at = pos;
-        const char32_t cp = cp1252::NextCodePoint(field, pos);
+        const char32_t cp = utf8::NextCodePoint(field, pos);
         const auto byte = cp1252::ByteFor(cp);
         if (!byte || cp == 0xFFFD) {
             return LineError(line, "the character \"" + std::string(field.substr(at, pos - at)) +
@@ -351,12 +352,13 @@ Result<std::string> ReplaceSiteAddresses(std::string_view source,
         const auto replacement = replacements.find(cp1252::ToUtf8(address.value()));
         if (replacement == replacements.end()) continue;
         std::string bytes;
-        const std::string& utf8 = replacement->second;
-        for (std::size_t pos = 0; pos < utf8.size();) {
-            const char32_t cp = cp1252::NextCodePoint(utf8, pos);
+        const std::string& newAddress = replacement->second;
+        for (std::size_t pos = 0; pos < newAddress.size();) {
+            const char32_t cp = utf8::NextCodePoint(newAddress, pos);
             const auto byte = cp1252::ByteFor(cp);
             if (!byte || cp == 0xFFFD) {
-                return LineError(lineNo, "the new address " + utf8 + " holds a character the directory cannot store");
+                return LineError(lineNo,
+                                 "the new address " + newAddress + " holds a character the directory cannot store");
             }
             bytes.push_back(static_cast<char>(*byte));
         }

@@ -2,6 +2,7 @@
 
 #include "QuorvelConfig.h"
 #include "common/ErrorCodes.h"
+#include "common/Utf8.h"
 
 namespace quorvel {
 namespace {
@@ -50,29 +51,17 @@ Result<std::string> ScrambleForSettings(std::string_view plainBytes) {
     auto scrambled = Encrypt(plainBytes);
     if (!scrambled) return scrambled.error();
     std::string stored;
-    for (char ch : scrambled.value()) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            stored.push_back(ch);
-        } else {
-            stored.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            stored.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
-    }
+    for (char ch : scrambled.value()) utf8::AppendCodePoint(static_cast<unsigned char>(ch), stored);
     return stored;
 }
 
 Result<std::string> UnscrambleFromSettings(std::string_view stored) {
     std::string bytes;
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        const auto b = static_cast<unsigned char>(stored[i]);
-        if (b < 0x80) {
-            bytes.push_back(static_cast<char>(b));
-        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < stored.size()) {
-            bytes.push_back(static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(stored[++i]) & 0x3F)));
-        } else {
-            return InvalidCharacterCode();
-        }
+    for (std::size_t pos = 0; pos < stored.size();) {
+        // A damaged sequence decodes as U+FFFD, past the byte range like any other character.
+        const char32_t cp = utf8::NextCodePoint(stored, pos);
+        if (cp > 0xFF) return InvalidCharacterCode();
+        bytes.push_back(static_cast<char>(cp));
     }
     return Decrypt(bytes);
 }

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/Cp1252.h"
 #include "common/OneLine.h"
+#include "common/Utf8.h"
 #include "homepage/HomePageReading.h"
 #include "homepage/HomePageWriter.h"
 
@@ -16,7 +16,7 @@ constexpr std::size_t kShortenedLength = 37;
 
 std::size_t CharacterCount(std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++count) cp1252::NextCodePoint(text, pos);
+    for (std::size_t pos = 0; pos < text.size(); ++count) utf8::NextCodePoint(text, pos);
     return count;
 }
 
@@ -64,7 +64,7 @@ std::string AskAddress(Dialogs& dialogs) {
 std::string ShortenSiteName(std::string_view name) {
     if (CharacterCount(name) <= kMaxNameLength) return std::string(name);
     std::size_t pos = 0;
-    for (std::size_t i = 0; i < kShortenedLength; ++i) cp1252::NextCodePoint(name, pos);
+    for (std::size_t i = 0; i < kShortenedLength; ++i) utf8::NextCodePoint(name, pos);
     return std::string(name.substr(0, pos)) + "...";
 }
 

@@ -11,7 +11,7 @@
 
 // The home page editor's rules without widgets: the state of its boxes and lists, the category
 // choice, the checks when a box is left, deleting and adding sites. The window (frmTemp) mirrors
-// this state and forwards its events here; tests drive it directly with ScriptedDialogs.
+// this state and forwards its events here; tests drive it directly.
 namespace quorvel {
 
 // Writes home.htm from the model and brings the main window up to date (menu captions, a

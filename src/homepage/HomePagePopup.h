@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/GOwned.h"
 #include "homepage/AddSite.h"
 #include "homepage/HomePageHost.h"
 #include "homepage/HomePageModel.h"
@@ -56,7 +57,7 @@ private:
     HomePageHost& host_;
     Gtk::SeparatorMenuItem separator_;
     Gtk::Widget* anchor_ = nullptr;
-    std::unique_ptr<GdkEvent, void (*)(GdkEvent*)> trigger_{nullptr, gdk_event_free};
+    GOwned<GdkEvent, gdk_event_free> trigger_;
     bool reading_ = false;
     bool unread_ = false;
 };

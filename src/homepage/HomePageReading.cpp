@@ -159,14 +159,11 @@ void ApplyReading(const GrabResult& reading, HomePageModel& model, HomePageHost&
 }
 
 Result<GrabResult> GrabFromSnapshotJson(std::string_view text) {
-    std::unique_ptr<JsonParser, decltype(&g_object_unref)> parser(json_parser_new(), &g_object_unref);
-    GError* error = nullptr;
-    if (!json_parser_load_from_data(parser.get(), text.data(), static_cast<gssize>(text.size()), &error)) {
-        Error failure{13, std::string("the page snapshot is not JSON: ") + (error ? error->message : "")};
-        g_clear_error(&error);
-        return failure;
-    }
-    JsonNode* root = json_parser_get_root(parser.get());
+    g_autoptr(JsonParser) parser = json_parser_new();
+    g_autoptr(GError) error = nullptr;
+    if (!json_parser_load_from_data(parser, text.data(), static_cast<gssize>(text.size()), &error))
+        return Error{13, std::string("the page snapshot is not JSON: ") + (error ? error->message : "")};
+    JsonNode* root = json_parser_get_root(parser);
     if (root == nullptr || !JSON_NODE_HOLDS_OBJECT(root)) return Error{13, "the page snapshot is not an object"};
     JsonObject* page = json_node_get_object(root);
 

@@ -1,11 +1,12 @@
 #include "homepage/HomePageWriter.h"
 
+#include <glib.h>
+
 #include <cctype>
 #include <ctime>
 
 #include "common/Cp1252.h"
 #include "common/ErrorCodes.h"
-#include "common/Hex.h"
 #include "homepage/HomeColour.h"
 
 namespace quorvel {
@@ -13,19 +14,13 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
+// An address the pane reports has every '%' escaped; one that does not is compared as it stands.
 std::string UpperDecoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '%' && i + 2 < text.size()) {
-            if (const auto byte = HexByte(text.substr(i + 1, 2))) {
-                c = static_cast<char>(*byte);
-                i += 2;
-            }
-        }
-        out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    }
+    g_autoptr(GBytes) decoded = g_uri_unescape_bytes(text.data(), static_cast<gssize>(text.size()), nullptr, nullptr);
+    gsize size = 0;
+    const auto* data = decoded ? static_cast<const char*>(g_bytes_get_data(decoded, &size)) : nullptr;
+    std::string out = decoded ? std::string(data, size) : std::string(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -33,6 +28,7 @@ std::string UpperDecoded(std::string_view text) {
 
 std::string HomePagePath(const std::string& appFolder) { return appFolder + std::string(kHomePageFileName); }
 
+// Not g_markup_escape_text, which escapes ' and " always: home.htm's bytes must stay as they are.
 std::string HtmlEscape(std::string_view text, bool quotes) {
     std::string out;
     out.reserve(text.size());

@@ -63,16 +63,15 @@ TreePane::~TreePane() {
 
 void TreePane::Attach(DirectoryTree tree) {
     tree_ = std::move(tree);
-    model_ = NewDirectoryTreeModel(&tree_);
-    gtk_tree_view_set_model(tvwMain.gobj(), model_);
+    model_.reset(NewDirectoryTreeModel(&tree_));
+    gtk_tree_view_set_model(tvwMain.gobj(), model_.get());
     accordion_.Reset(tree_.Count());
 }
 
 void TreePane::Detach() {
     if (!model_) return;
     gtk_tree_view_set_model(tvwMain.gobj(), nullptr);
-    g_object_unref(model_);
-    model_ = nullptr;
+    model_.reset();
 }
 
 void TreePane::SetTipsOn(bool on) {
@@ -100,13 +99,11 @@ void TreePane::tvwMain_Expand(std::size_t node) {
     const auto collapse = accordion_.Expand(tree_, node);
     if (accordion_.LastExpanded() == previous) return;  // the same category again
     if (collapse && tree_.IsCategory(*collapse)) {
-        GtkTreePath* path = DirectoryPathOf(tree_, *collapse);
+        g_autoptr(GtkTreePath) path = DirectoryPathOf(tree_, *collapse);
         gtk_tree_view_collapse_row(tvwMain.gobj(), path);
-        gtk_tree_path_free(path);
     }
-    GtkTreePath* path = DirectoryPathOf(tree_, node);
+    g_autoptr(GtkTreePath) path = DirectoryPathOf(tree_, node);
     gtk_tree_view_scroll_to_cell(tvwMain.gobj(), path, nullptr, FALSE, 0, 0);
-    gtk_tree_path_free(path);
 }
 
 bool TreePane::OnTreeButtonPress(GdkEventButton* event) {
@@ -121,13 +118,12 @@ void TreePane::tvwMain_DblClick() {
     // On the other platform the tree view itself opens or closes a category on a double-click;
     // GTK's does not, so the window does it here.
     if (tree_.IsCategory(*node)) {
-        GtkTreePath* path = DirectoryPathOf(tree_, *node);
+        g_autoptr(GtkTreePath) path = DirectoryPathOf(tree_, *node);
         if (gtk_tree_view_row_expanded(tvwMain.gobj(), path)) {
             gtk_tree_view_collapse_row(tvwMain.gobj(), path);
         } else {
             gtk_tree_view_expand_row(tvwMain.gobj(), path, FALSE);
         }
-        gtk_tree_path_free(path);
     }
     OpenSelectedSite();
 }
@@ -151,10 +147,11 @@ void TreePane::Toolbar5_ButtonClick(int index) {
 
 std::string TreePane::TreeTipFor(std::size_t node) {
     if (!tipsOn_ || !model_ || node < 1 || node > tree_.Count()) return "";
-    GtkTreePath* path = DirectoryPathOf(tree_, node);
     GdkRectangle cell;
-    gtk_tree_view_get_cell_area(tvwMain.gobj(), path, gtk_tree_view_get_column(tvwMain.gobj(), 0), &cell);
-    gtk_tree_path_free(path);
+    {
+        g_autoptr(GtkTreePath) path = DirectoryPathOf(tree_, node);
+        gtk_tree_view_get_cell_area(tvwMain.gobj(), path, gtk_tree_view_get_column(tvwMain.gobj(), 0), &cell);
+    }
     if (cell.height == 0) return "";  // not shown (its category is closed)
     const std::string text(tree_.Text(node));
     auto layout = tvwMain.create_pango_layout(text);
@@ -173,16 +170,15 @@ bool TreePane::OnTreeQueryTooltip(int x, int y, bool keyboard, const Glib::RefPt
     if (!tipsOn_ || !model_ || keyboard) return false;
     int binX = 0, binY = 0;
     tvwMain.convert_widget_to_bin_window_coords(x, y, binX, binY);
-    GtkTreePath* path = nullptr;
+    g_autoptr(GtkTreePath) path = nullptr;
     if (!gtk_tree_view_get_path_at_pos(tvwMain.gobj(), binX, binY, &path, nullptr, nullptr, nullptr)) return false;
     GtkTreeIter iter;
     std::string text;
-    if (gtk_tree_model_get_iter(model_, &iter, path)) text = TreeTipFor(DirectoryNodeOf(&iter));
+    if (gtk_tree_model_get_iter(model_.get(), &iter, path)) text = TreeTipFor(DirectoryNodeOf(&iter));
     if (!text.empty()) {
         tooltip->set_text(text);
         gtk_tree_view_set_tooltip_row(tvwMain.gobj(), tooltip->gobj(), path);
     }
-    gtk_tree_path_free(path);
     return !text.empty();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/GOwned.h"
 #include "directory/DirectoryTree.h"
 #include "mainwindow/TreeNavigation.h"
 
@@ -51,7 +52,7 @@ private:
     void OpenSelectedSite();
 
     DirectoryTree tree_;
-    GtkTreeModel* model_ = nullptr;
+    GObjectRef<GtkTreeModel> model_;
     Accordion accordion_;
     bool tipsOn_ = true;
     std::vector<sigc::connection> connections_;

@@ -55,7 +55,7 @@ Status MakeShortcut(const std::string& target, const std::string& folder, const 
     // GKeyFile applies the string escapes of the key file on top of the Exec quoting: a
     // backslash doubles, a line break in the folder's name becomes "\\n" instead of ending the
     // Exec line.
-    GKeyFile* entry = g_key_file_new();
+    g_autoptr(GKeyFile) entry = g_key_file_new();
     const auto set = [entry](const char* key, const std::string& value) {
         g_key_file_set_string(entry, G_KEY_FILE_DESKTOP_GROUP, key, value.c_str());
     };
@@ -66,20 +66,18 @@ Status MakeShortcut(const std::string& target, const std::string& folder, const 
     set(G_KEY_FILE_DESKTOP_KEY_EXEC, ExecLine(target));
     // GKeyFile escapes a tab only at the start of a value; the desktop entry rules allow no
     // control character anywhere, and "\\t" is their escape for it.
-    gchar* exec = g_key_file_get_value(entry, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
+    g_autofree gchar* exec =
+        g_key_file_get_value(entry, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
     std::string escaped;
     for (const char* c = exec; c && *c; ++c) escaped += *c == '\t' ? std::string("\\t") : std::string(1, *c);
-    g_free(exec);
     g_key_file_set_value(entry, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, escaped.c_str());
     set(G_KEY_FILE_DESKTOP_KEY_TERMINAL, "false");
     set(G_KEY_FILE_DESKTOP_KEY_CATEGORIES, "Network;WebBrowser;");
     if (!icon.empty()) set(G_KEY_FILE_DESKTOP_KEY_ICON, icon);
     gsize length = 0;
-    gchar* text = g_key_file_to_data(entry, &length, nullptr);
-    g_key_file_free(entry);
+    g_autofree gchar* text = g_key_file_to_data(entry, &length, nullptr);
     const std::string path = dir + name + ".desktop";
     const Status written = ReplaceFileAtomically(path, std::string_view(text, length));
-    g_free(text);
     if (!written) return Error{errors::kFileAccess, "Path/File access error: " + written.error().description};
     // Desktops launch entries on the desktop only when they are executable.
     g_chmod(path.c_str(), 0755);

@@ -4,7 +4,7 @@
 #include <string>
 
 // Every message box and input box of the program goes through this service, so that tests can
-// answer them (ScriptedDialogs) while the program shows real GTK dialogs (GtkDialogs).
+// answer them while the program shows real GTK dialogs (GtkDialogs).
 namespace quorvel {
 
 enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel };

@@ -11,16 +11,14 @@
 #include <utility>
 
 #include "common/ErrorCodes.h"
+#include "common/GOwned.h"
 #include "common/RegularFile.h"
 #include "platform/AtomicFile.h"
 
 namespace quorvel {
 namespace {
 
-struct KeyFileDeleter {
-    void operator()(GKeyFile* k) const { g_key_file_free(k); }
-};
-using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileDeleter>;
+using KeyFilePtr = GOwned<GKeyFile, g_key_file_free>;
 
 // A settings file holds a few short values, but one padded with comments is still valid, and
 // GKeyFile reads even this much in a few tens of milliseconds. Of a larger file only this much
@@ -49,8 +47,8 @@ bool LineParses(std::string_view line, bool header) {
     std::string probe = header ? "" : "[probe]\n";
     probe.append(line);
     probe.push_back('\n');
-    KeyFilePtr scratch(g_key_file_new());
-    return g_key_file_load_from_data(scratch.get(), probe.data(), probe.size(), G_KEY_FILE_NONE, nullptr);
+    g_autoptr(GKeyFile) scratch = g_key_file_new();
+    return g_key_file_load_from_data(scratch, probe.data(), probe.size(), G_KEY_FILE_NONE, nullptr);
 }
 
 // The name a header line gives its group: what stands between its brackets, either of which
@@ -188,17 +186,12 @@ Status KeepBackup(const std::string& path, const LoadedFile& file) {
     const std::string backup = FreeBackupName(path);
     if (file.cut) {
         // Only its start was read: the backup is a copy of the whole file.
-        GFile* from = g_file_new_for_path(path.c_str());
-        GFile* to = g_file_new_for_path(backup.c_str());
-        GError* error = nullptr;
-        const bool copied = g_file_copy(from, to, G_FILE_COPY_NONE, nullptr, nullptr, nullptr, &error);
-        g_object_unref(from);
-        g_object_unref(to);
-        if (copied) return Ok();
-        Error failure{errors::kFileAccess, "Path/File access error: cannot keep " + path + " as " + backup + ": " +
-                                               (error ? error->message : "")};
-        g_clear_error(&error);
-        return failure;
+        g_autoptr(GFile) from = g_file_new_for_path(path.c_str());
+        g_autoptr(GFile) to = g_file_new_for_path(backup.c_str());
+        g_autoptr(GError) error = nullptr;
+        if (g_file_copy(from, to, G_FILE_COPY_NONE, nullptr, nullptr, nullptr, &error)) return Ok();
+        return Error{errors::kFileAccess, "Path/File access error: cannot keep " + path + " as " + backup + ": " +
+                                              (error ? error->message : "")};
     }
     if (file.state == Loaded::Repaired || !file.bytes.empty()) return ReplaceFileAtomically(backup, file.bytes);
     // Nothing could be read (not a regular file, no permission): move it aside as it is.
@@ -216,29 +209,23 @@ KeyFileSettings::KeyFileSettings(std::string configDir) : configDir_(std::move(c
 }
 
 std::string KeyFileSettings::FileFor(const std::string& app) const {
-    gchar* path = g_build_filename(configDir_.c_str(), app.c_str(), "settings.ini", nullptr);
-    std::string result(path);
-    g_free(path);
-    return result;
+    g_autofree gchar* path = g_build_filename(configDir_.c_str(), app.c_str(), "settings.ini", nullptr);
+    return std::string(path);
 }
 
 std::string KeyFileSettings::GetSetting(const std::string& app, const std::string& section, const std::string& key,
                                         const std::string& defaultValue) {
     const LoadedFile file = Load(FileFor(app));
-    gchar* value = g_key_file_get_string(file.keys.get(), section.c_str(), key.c_str(), nullptr);
-    if (!value) return defaultValue;
-    std::string result(value);
-    g_free(value);
-    return result;
+    g_autofree gchar* value = g_key_file_get_string(file.keys.get(), section.c_str(), key.c_str(), nullptr);
+    return value ? std::string(value) : defaultValue;
 }
 
 Status KeyFileSettings::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                                     const std::string& value) {
     const std::string path = FileFor(app);
-    gchar* dir = g_path_get_dirname(path.c_str());
+    g_autofree gchar* dir = g_path_get_dirname(path.c_str());
     const int made = g_mkdir_with_parents(dir, 0700);
     const int madeErrno = errno;
-    g_free(dir);
     if (made != 0) {
         return Error{errors::kFileAccess,
                      "Path/File access error: cannot create the folder of " + path + ": " + g_strerror(madeErrno)};
@@ -252,9 +239,8 @@ Status KeyFileSettings::SaveSetting(const std::string& app, const std::string& s
     }
     g_key_file_set_string(file.keys.get(), section.c_str(), key.c_str(), value.c_str());
     gsize length = 0;
-    gchar* data = g_key_file_to_data(file.keys.get(), &length, nullptr);
+    g_autofree gchar* data = g_key_file_to_data(file.keys.get(), &length, nullptr);
     Status written = ReplaceFileAtomically(path, std::string_view(data, length));
-    g_free(data);
     if (!written) return Error{errors::kFileAccess, "Path/File access error: " + written.error().description};
     return Ok();
 }

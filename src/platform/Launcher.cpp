@@ -3,35 +3,31 @@
 #include <gio/gio.h>
 
 #include "common/ErrorCodes.h"
+#include "common/GOwned.h"
 
 namespace quorvel {
 
 namespace {
 
-Error ErrorFrom(GError* error, const std::string& fallback) {
-    Error result{errors::kFileAccess, error ? error->message : fallback};
-    if (error) g_error_free(error);
-    return result;
+Error ErrorFrom(const GError* error, const std::string& fallback) {
+    return Error{errors::kFileAccess, error ? error->message : fallback};
 }
 
 // The report of one print command. The GIO callback owns it; the caller's PendingPrint only
 // holds a cancellable that silences the report.
 struct PrintJob {
     Launcher::PrintDone done;
-    GCancellable* cancellable;
+    GObjectRef<GCancellable> cancellable;
     Error failure;  // when the command could not be started
 };
 
 class GioPendingPrint : public PendingPrint {
 public:
-    explicit GioPendingPrint(GCancellable* cancellable) : cancellable_(cancellable) {}
-    ~GioPendingPrint() override {
-        g_cancellable_cancel(cancellable_);
-        g_object_unref(cancellable_);
-    }
+    explicit GioPendingPrint(GObjectRef<GCancellable> cancellable) : cancellable_(std::move(cancellable)) {}
+    ~GioPendingPrint() override { g_cancellable_cancel(cancellable_.get()); }
 
 private:
-    GCancellable* cancellable_;
+    GObjectRef<GCancellable> cancellable_;
 };
 
 // Any text on stderr is the command's reason; a bare exit status says less, so it comes last.
@@ -45,26 +41,20 @@ std::string Refusal(GSubprocess* process, const char* errText) {
 }
 
 void PrintEnded(GObject* source, GAsyncResult* result, gpointer data) {
-    auto* job = static_cast<PrintJob*>(data);
-    auto* process = G_SUBPROCESS(source);
-    char* errText = nullptr;
-    GError* error = nullptr;
+    const std::unique_ptr<PrintJob> job(static_cast<PrintJob*>(data));
+    // The reference the command was started with.
+    g_autoptr(GSubprocess) process = G_SUBPROCESS(source);
+    g_autofree char* errText = nullptr;
+    g_autoptr(GError) error = nullptr;
     const gboolean ran = g_subprocess_communicate_utf8_finish(process, result, nullptr, &errText, &error);
-    if (!g_cancellable_is_cancelled(job->cancellable)) {
-        if (!ran) {
-            job->done(ErrorFrom(error, "the print command failed"));
-            error = nullptr;
-        } else if (!g_subprocess_get_successful(process)) {
-            job->done(Error{errors::kFileAccess, Refusal(process, errText)});
-        } else {
-            job->done(Ok());
-        }
+    if (g_cancellable_is_cancelled(job->cancellable.get())) return;
+    if (!ran) {
+        job->done(ErrorFrom(error, "the print command failed"));
+    } else if (!g_subprocess_get_successful(process)) {
+        job->done(Error{errors::kFileAccess, Refusal(process, errText)});
+    } else {
+        job->done(Ok());
     }
-    if (error) g_error_free(error);
-    g_free(errText);
-    g_object_unref(job->cancellable);
-    g_object_unref(process);
-    delete job;
 }
 
 // Starts argv without waiting for it. Without G_SPAWN_DO_NOT_REAP_CHILD GLib forks twice, so the
@@ -91,7 +81,7 @@ Status DesktopLauncher::OpenMail(const std::string& address) {
     // Only mail addresses: this is not a general "open anything" door for page content.
     if (g_ascii_strncasecmp(address.c_str(), "mailto:", 7) != 0)
         return Error{errors::kInvalidArgument, "not a mail address: " + address};
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error))
         return ErrorFrom(error, "no mail program could be started");
     return Ok();
@@ -100,12 +90,12 @@ Status DesktopLauncher::OpenMail(const std::string& address) {
 std::unique_ptr<PendingPrint> DesktopLauncher::PrintTextFile(const std::string& path, PrintDone done) {
     // "--" ends lp's options, so no file name is ever taken for one.
     const char* argv[] = {"lp", "--", path.c_str(), nullptr};
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     GSubprocess* process = g_subprocess_newv(
         argv, static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_PIPE),
         &error);
-    GCancellable* cancellable = g_cancellable_new();
-    auto* job = new PrintJob{std::move(done), static_cast<GCancellable*>(g_object_ref(cancellable)), {}};
+    GObjectRef<GCancellable> cancellable(g_cancellable_new());
+    auto* job = new PrintJob{std::move(done), Ref(cancellable.get()), {}};
     if (!process) {
         // Reported from the main loop like every other outcome, so callers see one order.
         job->failure = ErrorFrom(error, "the print command could not be started");
@@ -113,20 +103,15 @@ std::unique_ptr<PendingPrint> DesktopLauncher::PrintTextFile(const std::string& 
             G_PRIORITY_DEFAULT_IDLE,
             [](gpointer data) -> gboolean {
                 auto* failed = static_cast<PrintJob*>(data);
-                if (!g_cancellable_is_cancelled(failed->cancellable)) failed->done(failed->failure);
+                if (!g_cancellable_is_cancelled(failed->cancellable.get())) failed->done(failed->failure);
                 return G_SOURCE_REMOVE;
             },
-            job,
-            [](gpointer data) {
-                auto* failed = static_cast<PrintJob*>(data);
-                g_object_unref(failed->cancellable);
-                delete failed;
-            });
-        return std::make_unique<GioPendingPrint>(cancellable);
+            job, [](gpointer data) { delete static_cast<PrintJob*>(data); });
+        return std::make_unique<GioPendingPrint>(std::move(cancellable));
     }
     // Not cancelled through GIO: the command is left to finish and reaped; only its report is dropped.
     g_subprocess_communicate_utf8_async(process, nullptr, nullptr, PrintEnded, job);
-    return std::make_unique<GioPendingPrint>(cancellable);
+    return std::make_unique<GioPendingPrint>(std::move(cancellable));
 }
 
 bool DesktopLauncher::OpenNetworkSettings() {
@@ -141,12 +126,9 @@ bool DesktopLauncher::OpenNetworkSettings() {
 
 Status DesktopLauncher::StartProgram(const std::vector<std::string>& argv) {
     if (argv.empty()) return Error{errors::kFileNotFound, "No program to start"};
-    GError* error = nullptr;
-    if (!Spawn(argv, G_SPAWN_DEFAULT, &error)) {
-        Error failed{errors::kFileNotFound, error ? error->message : "Cannot start " + argv[0]};
-        if (error) g_error_free(error);
-        return failed;
-    }
+    g_autoptr(GError) error = nullptr;
+    if (!Spawn(argv, G_SPAWN_DEFAULT, &error))
+        return Error{errors::kFileNotFound, error ? error->message : "Cannot start " + argv[0]};
     return Ok();
 }
 

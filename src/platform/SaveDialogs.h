@@ -5,12 +5,11 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace quorvel {
 
 // Asks the user where to save a file. Every download goes through this service, so that tests
-// can answer it (ScriptedSaveDialogs) while the program shows GTK's save dialog (GtkSaveDialogs).
+// can answer it while the program shows GTK's save dialog (GtkSaveDialogs).
 class SaveDialogs {
 public:
     // The chosen path, or nullopt when the user cancelled. Confirmation that an existing file
@@ -29,22 +28,6 @@ public:
 class GtkSaveDialogs : public SaveDialogs {
 public:
     void AskSaveFile(Gtk::Window* parent, const std::string& folder, const std::string& name, Answer answer) override;
-};
-
-// For tests: every question is recorded and answered by respond (nullopt cancels; by default
-// every question is cancelled).
-class ScriptedSaveDialogs : public SaveDialogs {
-public:
-    struct Asked {
-        std::string folder, name;
-    };
-    std::function<std::optional<std::string>(const Asked&)> respond;
-
-    void AskSaveFile(Gtk::Window*, const std::string& folder, const std::string& name, Answer answer) override {
-        asked.push_back({folder, name});
-        answer(respond ? respond(asked.back()) : std::nullopt);
-    }
-    std::vector<Asked> asked;
 };
 
 }  // namespace quorvel

@@ -9,8 +9,8 @@
 namespace quorvel {
 
 // What every window needs from the program around it. The program fills it with the GTK dialogs,
-// the key-file settings and the desktop launcher; tests fill it with ScriptedDialogs,
-// MemorySettings and a recording launcher.
+// the key-file settings and the desktop launcher; tests fill it with doubles of their own
+// (tests/support).
 struct Services {
     Dialogs& dialogs;
     SettingsStore& settings;

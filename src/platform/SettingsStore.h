@@ -1,8 +1,6 @@
 #pragma once
 
-#include <map>
 #include <string>
-#include <tuple>
 
 #include "common/Result.h"
 
@@ -25,22 +23,6 @@ public:
                                                  const std::string& key, const std::string& defaultValue) = 0;
     virtual Status SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                                const std::string& value) = 0;
-};
-
-// Kept in memory only: for tests, and as a stand-in where no file can be written.
-class MemorySettings : public SettingsStore {
-public:
-    std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
-                           const std::string& defaultValue) override;
-    Status SaveSetting(const std::string& app, const std::string& section, const std::string& key,
-                       const std::string& value) override;
-    // Makes the next writes fail, to exercise the callers' failure paths.
-    void FailWrites(bool fail) { failWrites_ = fail; }
-    [[nodiscard]] std::size_t Size() const { return values_.size(); }
-
-private:
-    std::map<std::tuple<std::string, std::string, std::string>, std::string> values_;
-    bool failWrites_ = false;
 };
 
 }  // namespace quorvel

@@ -8,10 +8,8 @@
 namespace quorvel {
 
 std::string UserDataFolder() {
-    gchar* folder = g_build_filename(g_get_user_data_dir(), "quorvel", nullptr);
-    std::string result = std::string(folder) + "/";
-    g_free(folder);
-    return result;
+    g_autofree gchar* folder = g_build_filename(g_get_user_data_dir(), "quorvel", nullptr);
+    return std::string(folder) + "/";
 }
 
 Status EnsureUserHomePage(const std::string& appFolder, const std::string& userFolder) {
@@ -19,16 +17,12 @@ Status EnsureUserHomePage(const std::string& appFolder, const std::string& userF
     if (g_file_test(target.c_str(), G_FILE_TEST_EXISTS)) return Ok();
     if (g_mkdir_with_parents(userFolder.c_str(), 0700) != 0)
         return Error{errors::kFileAccess, "Path/File access error"};
-    GFile* from = g_file_new_for_path((appFolder + "home.htm").c_str());
-    GFile* to = g_file_new_for_path(target.c_str());
-    GError* error = nullptr;
+    g_autoptr(GFile) from = g_file_new_for_path((appFolder + "home.htm").c_str());
+    g_autoptr(GFile) to = g_file_new_for_path(target.c_str());
+    g_autoptr(GError) error = nullptr;
     // Without OVERWRITE the copy fails rather than replace a page that appeared meanwhile.
-    const gboolean copied = g_file_copy(from, to, G_FILE_COPY_NONE, nullptr, nullptr, nullptr, &error);
-    g_object_unref(from);
-    g_object_unref(to);
-    if (copied) return Ok();
+    if (g_file_copy(from, to, G_FILE_COPY_NONE, nullptr, nullptr, nullptr, &error)) return Ok();
     const bool missing = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND);
-    if (error) g_error_free(error);
     return Error{missing ? errors::kFileNotFound : errors::kFileAccess,
                  missing ? "File not found" : "Path/File access error"};
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "common/GOwned.h"
+
 namespace quorvel {
 namespace {
 
@@ -56,9 +58,8 @@ void RunModal(const std::function<void(const std::function<void()>& end)>& start
     if (sessionEnding) return;
     // Shared with end, which the window may keep (a signal connection) after the wait is over.
     struct State {
-        GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+        GOwned<GMainLoop, g_main_loop_unref> loop{g_main_loop_new(nullptr, FALSE)};
         bool ended = false;
-        ~State() { g_main_loop_unref(loop); }
     };
     auto state = std::make_shared<State>();
     ModalWait wait{&cancel};
@@ -67,9 +68,9 @@ void RunModal(const std::function<void(const std::function<void()>& end)>& start
         const NestedLoop nested;
         start([state] {
             state->ended = true;
-            g_main_loop_quit(state->loop);
+            g_main_loop_quit(state->loop.get());
         });
-        if (!state->ended) g_main_loop_run(state->loop);
+        if (!state->ended) g_main_loop_run(state->loop.get());
     }
     std::erase(modalWaits, &wait);
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/Utf8.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
 #include "search/ResultListModel.h"
@@ -32,18 +33,6 @@ constexpr std::size_t kNodesPerStep = 4096;
 std::unique_ptr<frmSearch>& Slot() {
     static std::unique_ptr<frmSearch> instance;
     return instance;
-}
-
-// Next character of s from i on, advancing i; a broken sequence counts as one replacement
-// character per byte, so a bad title can neither stall the loop nor read past its end.
-char32_t NextCodePoint(std::string_view s, std::size_t& i) {
-    const gunichar c = g_utf8_get_char_validated(s.data() + i, static_cast<gssize>(s.size() - i));
-    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += g_unichar_to_utf8(c, nullptr);
-    return c;
 }
 
 }  // namespace
@@ -92,7 +81,7 @@ public:
         }
         long units = 0;
         for (std::size_t i = 0; i < title.size();) {
-            const char32_t c = NextCodePoint(title, i);
+            const char32_t c = utf8::NextCodePoint(title, i);
             int& advance = c < 128 ? ascii_[c] : others_.try_emplace(c, -1).first->second;
             if (advance < 0) advance = Measure(c);
             units += advance;

@@ -50,15 +50,11 @@ void TellToRemoveThePackage(Dialogs& dialogs) {
 namespace quorvel {
 
 std::string RemoverPath(const std::string& appFolder) {
-    gchar* joined = g_build_filename(appFolder.c_str(), config::kRemoverFromAppFolder, nullptr);
+    g_autofree gchar* joined = g_build_filename(appFolder.c_str(), config::kRemoverFromAppFolder, nullptr);
     // Canonical without touching the disk: the ".." steps are resolved in the text.
-    GFile* file = g_file_new_for_path(joined);
-    gchar* path = g_file_get_path(file);
-    std::string result = path ? path : joined;
-    g_free(path);
-    g_object_unref(file);
-    g_free(joined);
-    return result;
+    g_autoptr(GFile) file = g_file_new_for_path(joined);
+    g_autofree gchar* path = g_file_get_path(file);
+    return std::string(path ? path : joined);
 }
 
 }  // namespace quorvel

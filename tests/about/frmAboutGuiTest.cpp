@@ -6,10 +6,11 @@
 
 #include <chrono>
 
-#include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "support/MainLoopWait.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 namespace quorvel {

@@ -19,13 +19,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-gchar** Environment(const std::string& home, const std::string& appId) {
+gchar** Environment(const std::string& home) {
     gchar** env = g_get_environ();
     env = g_environ_setenv(env, "HOME", home.c_str(), TRUE);
     env = g_environ_setenv(env, "XDG_CONFIG_HOME", (home + ".config").c_str(), TRUE);
     env = g_environ_setenv(env, "XDG_DATA_HOME", (home + ".local/share").c_str(), TRUE);
     env = g_environ_setenv(env, "XDG_CACHE_HOME", (home + ".cache").c_str(), TRUE);
-    env = g_environ_setenv(env, "QUORVEL_TEST_APP_ID", appId.c_str(), TRUE);
     return env;
 }
 
@@ -37,11 +36,13 @@ struct ToolRun {
 // Runs `quorvel --clear-website-data` to its end (at most a minute).
 ToolRun ClearWebsiteData(const std::string& home, const std::string& appId) {
     const std::string exe = std::string(QUORVEL_APP_DIR) + "/quorvel";
-    std::vector<const gchar*> argv{"timeout", "60", exe.c_str(), "--clear-website-data", nullptr};
-    gchar** env = Environment(home, appId);
-    gchar *out = nullptr, *err = nullptr;
+    const std::string idOption = "--gapplication-app-id=" + appId;
+    std::vector<const gchar*> argv{"timeout", "60", exe.c_str(), idOption.c_str(), "--clear-website-data", nullptr};
+    g_auto(GStrv) env = Environment(home);
+    g_autofree gchar* out = nullptr;
+    g_autofree gchar* err = nullptr;
     gint wait = 0;
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     ToolRun run;
     if (g_spawn_sync(nullptr, const_cast<gchar**>(argv.data()), env, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, &err,
                      &wait, &error)) {
@@ -50,11 +51,7 @@ ToolRun ClearWebsiteData(const std::string& home, const std::string& appId) {
         run.err = err ? err : "";
     } else {
         ADD_FAILURE() << error->message;
-        g_error_free(error);
     }
-    g_free(out);
-    g_free(err);
-    g_strfreev(env);
     return run;
 }
 
@@ -75,14 +72,14 @@ TEST(ClearWebsiteData, RemovesWhatPagesStoredAndSaysWhatButNotUnderARunningCopy)
     // A running copy that stored a cookie and local storage for 127.0.0.1.
     const std::string exe = std::string(QUORVEL_APP_DIR) + "/quorvel";
     const std::string page = server.URL("/store");
-    std::vector<const gchar*> argv{exe.c_str(), page.c_str(), nullptr};
-    gchar** env = Environment(home.path(), appId);
+    const std::string idOption = "--gapplication-app-id=" + appId;
+    std::vector<const gchar*> argv{exe.c_str(), idOption.c_str(), page.c_str(), nullptr};
+    g_auto(GStrv) env = Environment(home.path());
     GPid pid = 0;
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     ASSERT_TRUE(g_spawn_async(nullptr, const_cast<gchar**>(argv.data()), env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
                               nullptr, &pid, &error))
         << error->message;
-    g_strfreev(env);
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (!server.Seen("/stored") && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -51,6 +51,12 @@ TEST(CommandLine, RefusesUnknownOptionsAndAMissingFileName) {
         // Clearing opens no window, so an address or a picture would be dropped unseen.
         {"--clear-website-data", "https://a.org/"},
         {"--screenshot", "a.png", "--clear-website-data"},
+        // GApplication would warn of an id it cannot take and run under its own.
+        {"--gapplication-app-id"},
+        {"--gapplication-app-id=not an id"},
+        {"--gapplication-app-id", "org..Quorvel"},
+        // Of GApplication's options only the id is offered.
+        {"--gapplication-service"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -61,9 +67,39 @@ TEST(CommandLine, RefusesUnknownOptionsAndAMissingFileName) {
     EXPECT_EQ(ParseCommandLine({"--frobnicate"}).error, "unknown option '--frobnicate'");
 }
 
+// GApplication reads its own option before it registers the copy; the addresses follow "--".
+TEST(CommandLine, HandsTheApplicationIdAndTheAddressesOnToGApplication) {
+    struct IdCase {
+        std::vector<std::string> args;
+        Action action;
+        std::string appId;
+        std::vector<std::string> handedOn;
+    };
+    const IdCase cases[] = {
+        {{}, Action::Run, "", {}},
+        {{"a.htm", "-"}, Action::Run, "", {"--", "a.htm", "-"}},
+        {{"--gapplication-app-id", "org.quorvel.Two", "a.htm"},
+         Action::Run,
+         "org.quorvel.Two",
+         {"--gapplication-app-id=org.quorvel.Two", "--", "a.htm"}},
+        {{"--gapplication-app-id=org.quorvel.Two", "--clear-website-data"},
+         Action::ClearWebsiteData,
+         "org.quorvel.Two",
+         {"--gapplication-app-id=org.quorvel.Two"}},
+        {{"--", "--gapplication-app-id=x.y", "-x"}, Action::Run, "", {"--", "--gapplication-app-id=x.y", "-x"}},
+    };
+    for (const IdCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action) << line.error;
+        EXPECT_EQ(line.appId, c.appId);
+        EXPECT_EQ(ApplicationArguments(line), c.handedOn);
+    }
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = CommandLineHelp();
-    for (const char* option : {"--help", "--version", "--screenshot", "--clear-website-data"})
+    for (const char* option : {"--help", "--version", "--screenshot", "--clear-website-data", "--gapplication-app-id"})
         EXPECT_NE(help.find(option), std::string::npos);
     // What an address does, and what a second start does with it.
     for (const char* text : {"An ADDRESS is", "already running"}) EXPECT_NE(help.find(text), std::string::npos);

@@ -43,24 +43,21 @@ public:
                    const std::vector<std::pair<std::string, std::string>>& environment = {})
         : setup_{holdTerm, errorFile} {
         const std::string exe = std::string(QUORVEL_APP_DIR) + "/quorvel";
-        gchar** env = g_get_environ();
+        g_auto(GStrv) env = g_get_environ();
         env = g_environ_setenv(env, "HOME", home.c_str(), TRUE);
         env = g_environ_setenv(env, "XDG_CONFIG_HOME", (home + ".config").c_str(), TRUE);
         env = g_environ_setenv(env, "XDG_DATA_HOME", (home + ".local/share").c_str(), TRUE);
         env = g_environ_setenv(env, "XDG_CACHE_HOME", (home + ".cache").c_str(), TRUE);
-        env = g_environ_setenv(env, "QUORVEL_TEST_APP_ID", appId.c_str(), TRUE);
         for (const auto& [name, value] : environment) env = g_environ_setenv(env, name.c_str(), value.c_str(), TRUE);
+        // Each test's copies run under an id of their own, apart from any other copy.
+        arguments.insert(arguments.begin(), "--gapplication-app-id=" + appId);
         std::vector<gchar*> argv{const_cast<gchar*>(exe.c_str())};
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
-        GError* error = nullptr;
+        g_autoptr(GError) error = nullptr;
         started_ = g_spawn_async(cwd.empty() ? nullptr : cwd.c_str(), argv.data(), env, G_SPAWN_DO_NOT_REAP_CHILD,
                                  ChildSetup, &setup_, &pid_, &error);
-        if (error) {
-            ADD_FAILURE() << error->message;
-            g_error_free(error);
-        }
-        g_strfreev(env);
+        if (error) ADD_FAILURE() << error->message;
     }
     ~ProgramProcess() {
         if (started_ && !reaped_) {
@@ -231,13 +228,12 @@ TEST(Process, AFailedInstanceTestSaysSoAndWritesNothing) {
     test::TempDir home;
     const std::string appId = "org.quorvel.ProcessTestTaken" + std::to_string(getpid());
     // Something else holds the program's name on the bus and does not answer for it.
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     ASSERT_NE(bus, nullptr);
-    const auto callBus = [bus, &appId](const char* method, GVariant* arguments) {
-        GVariant* reply =
+    const auto callBus = [bus = bus, &appId](const char* method, GVariant* arguments) {
+        g_autoptr(GVariant) reply =
             g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                         method, arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-        if (reply) g_variant_unref(reply);
         return reply != nullptr;
     };
     ASSERT_TRUE(callBus("RequestName", g_variant_new("(su)", appId.c_str(), 4u)));
@@ -254,7 +250,6 @@ TEST(Process, AFailedInstanceTestSaysSoAndWritesNothing) {
     EXPECT_FALSE(g_file_test((home.path() + ".config/VADU/settings.ini").c_str(), G_FILE_TEST_EXISTS));
 
     EXPECT_TRUE(callBus("ReleaseName", g_variant_new("(s)", appId.c_str())));
-    g_object_unref(bus);
 }
 
 TEST(Process, ASigtermBeforeTheFirstWindowClosesTheProgramLikeALaterOne) {

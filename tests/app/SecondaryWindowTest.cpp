@@ -7,13 +7,14 @@
 #include "browser/frmBrows.h"
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowLifetime.h"
 #include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
 #include "support/MainLoopWait.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 namespace quorvel {

@@ -20,13 +20,14 @@
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
 #include "platform/GtkDialogs.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/WindowLifetime.h"
 #include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
 
 namespace quorvel {
 namespace {

@@ -16,12 +16,14 @@
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopEntry.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedSaveDialogs.h"
 
 namespace quorvel {
 namespace {

@@ -15,6 +15,7 @@
 #include "browser/BrowserPane.h"
 #include "browser/WebBrowser.h"
 #include "browser/frmBrows.h"
+#include "common/GOwned.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
 #include "support/TempDir.h"
@@ -28,10 +29,8 @@ using test::RunUntil;
 using namespace std::chrono_literals;
 
 std::string FileURI(const std::string& path) {
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-    std::string result(uri);
-    g_free(uri);
-    return result;
+    g_autofree gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    return uri;
 }
 
 // Runs a script in the page and waits for it to have run.
@@ -40,9 +39,8 @@ void RunScript(WebBrowser& browser, const std::string& script) {
     webkit_web_view_evaluate_javascript(
         browser.view(), script.c_str(), -1, nullptr, nullptr, nullptr,
         [](GObject* view, GAsyncResult* result, gpointer data) {
-            if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
-                g_object_unref(value);
-            }
+            g_autoptr(JSCValue) value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
             *static_cast<bool*>(data) = true;
         },
         &finished);
@@ -54,25 +52,19 @@ void RunScript(WebBrowser& browser, const std::string& script) {
 class SilentServer {
 public:
     SilentServer() {
-        service_ = g_socket_service_new();
-        GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-        GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
-        GSocketAddress* bound = nullptr;
-        g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP,
-                                      nullptr, &bound, nullptr);
+        g_autoptr(GInetAddress) loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+        g_autoptr(GSocketAddress) address = g_inet_socket_address_new(loopback, 0);
+        g_autoptr(GSocketAddress) bound = nullptr;
+        g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address, G_SOCKET_TYPE_STREAM,
+                                      G_SOCKET_PROTOCOL_TCP, nullptr, &bound, nullptr);
         if (bound) port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
-        g_clear_object(&bound);
-        g_object_unref(address);
-        g_object_unref(loopback);
-        g_signal_connect(service_, "incoming", G_CALLBACK(&SilentServer::Incoming), this);
-        g_socket_service_start(service_);
+        g_signal_connect(service_.get(), "incoming", G_CALLBACK(&SilentServer::Incoming), this);
+        g_socket_service_start(service_.get());
     }
     ~SilentServer() {
-        g_socket_service_stop(service_);
-        g_socket_listener_close(G_SOCKET_LISTENER(service_));
-        g_signal_handlers_disconnect_by_data(service_, this);
-        g_object_unref(service_);
-        for (GSocketConnection* c : connections_) g_object_unref(c);
+        g_socket_service_stop(service_.get());
+        g_socket_listener_close(G_SOCKET_LISTENER(service_.get()));
+        g_signal_handlers_disconnect_by_data(service_.get(), this);
     }
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
@@ -84,13 +76,13 @@ public:
 
 private:
     static gboolean Incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
-        static_cast<SilentServer*>(self)->connections_.push_back(G_SOCKET_CONNECTION(g_object_ref(connection)));
+        static_cast<SilentServer*>(self)->connections_.push_back(Ref(connection));
         return TRUE;
     }
 
-    GSocketService* service_ = nullptr;
+    GObjectRef<GSocketService> service_{g_socket_service_new()};
     guint16 port_ = 0;
-    std::vector<GSocketConnection*> connections_;
+    std::vector<GObjectRef<GSocketConnection>> connections_;
 };
 
 class BrowserGuiTest : public testing::Test {

@@ -19,6 +19,7 @@
 #include "browser/frmBrows.h"
 #include "platform/WindowLifetime.h"
 #include "support/LoopbackServer.h"
+#include "support/ScriptedSaveDialogs.h"
 
 namespace quorvel {
 namespace {

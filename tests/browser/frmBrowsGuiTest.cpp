@@ -16,9 +16,9 @@
 #include "browser/KeyBindingsChild.h"
 #include "browser/WebContext.h"
 #include "browser/frmBrows.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
+#include "support/ScriptedDialogs.h"
 
 namespace quorvel {
 namespace {

@@ -104,6 +104,9 @@ TEST(Scramble, InstallFolderSurvivesTheSettingsStoreInAnyScript) {
         EXPECT_EQ(back.value(), folder);
     }
     EXPECT_FALSE(UnscrambleFromSettings("\xE2\x82\xAC").ok());  // not a stored byte
+    // Damaged text is refused, not read as some other folder.
+    for (const char* damaged : {"/opt\xC3", "/opt\xC3\x41/", "/\xC2\xC3\xA9/", "\xC0\xAF"})
+        EXPECT_FALSE(UnscrambleFromSettings(damaged).ok()) << damaged;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "homepage/AddSite.h"
 #include "homepage/HomePageReading.h"
 #include "homepage/HomePageWriter.h"
-#include "platform/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 namespace quorvel {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "homepage/HomeEditor.h"
-#include "platform/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 
 namespace quorvel {
 namespace {

@@ -14,11 +14,12 @@
 #include "homepage/HomePagePopup.h"
 #include "homepage/HomePageReader.h"
 #include "homepage/HomePageWriter.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 namespace quorvel {

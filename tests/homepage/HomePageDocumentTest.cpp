@@ -10,7 +10,7 @@
 #include "homepage/DefaultHomePage.h"
 #include "homepage/HomeColour.h"
 #include "homepage/HomePageWriter.h"
-#include "platform/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 namespace quorvel {
@@ -139,6 +139,7 @@ TEST(HomePageWriter, ShowingHomePageComparesFileAddresses) {
     for (const auto& [address, expected] : cases) EXPECT_EQ(IsShowingHomePage(address, home), expected) << address;
     // Other escapes than %20 appear too when the folder name has them.
     EXPECT_TRUE(IsShowingHomePage("file:///opt/Caf%C3%A9%23/home.htm", "/opt/Caf\u00e9#/home.htm"));
+    EXPECT_TRUE(IsShowingHomePage("file:///opt/100%/home.htm", "/opt/100%/home.htm"));
 }
 
 TEST(HomePageWriter, WritesThenRenamesItemsAndReloadsOnlyAPaneShowingTheFile) {

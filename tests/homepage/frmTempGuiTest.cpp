@@ -8,12 +8,13 @@
 #include "homepage/frmBgColor.h"
 #include "homepage/frmTemp.h"
 #include "platform/GtkDialogs.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/Twips.h"
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
 
 namespace quorvel {
 namespace {

@@ -11,10 +11,11 @@
 #include "homepage/HomePageReader.h"
 #include "homepage/HomePageWriter.h"
 #include "homepage/frmTemp.h"
-#include "platform/ScriptedDialogs.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 // The editor over the real hidden browser and the real writer: what the user edits reaches

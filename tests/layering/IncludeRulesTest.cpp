@@ -129,6 +129,37 @@ TEST(IncludeRules, OnlyTheBrowserUsesWebKitAndOnlyThePlatformStartsPrograms) {
                                         "src/uninstall/Run.cpp: Glib::spawn_async(", "tools/tool/main.cpp: execvp ("}));
 }
 
+// The shipped program holds no test hook: no environment variable named for the tests changes
+// what it does. Every such name in src/, as "file: name".
+std::vector<std::string> TestHooksInTheProgram(const fs::path& root) {
+    static const std::regex hook(R"re(\bQUORVEL_TEST\w*)re");
+    std::vector<std::string> found;
+    ForEachSourceLine(root, [&found](const fs::path& path, const std::string& line) {
+        const std::string relative = path.generic_string();
+        std::smatch m;
+        if (relative.starts_with("src/") && std::regex_search(line, m, hook))
+            found.push_back(relative + ": " + m[0].str());
+    });
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(IncludeRules, TheProgramReadsNoTestVariable) {
+    EXPECT_EQ(TestHooksInTheProgram(QUORVEL_SOURCE_DIR), std::vector<std::string>{});
+
+    test::TempDir root;
+    root.Write("src/app/main.cpp", "if (const char* id = g_getenv(\"QUORVEL_TEST_APP_ID\")) options.appId = id;\n");
+    root.Write("src/uninstall/UninstallMain.cpp", "  auto answer = Glib::getenv (\"QUORVEL_TESTING\");\n");
+    root.Write("src/platform/AppFolder.cpp", "g_getenv(\"OTHER_QUORVEL_TEST\"); std::getenv(\"QUORVEL_TESTDIR\");\n");
+    // The curators' tool is no part of the program; a name holding the words inside is no such name.
+    root.Write("tools/tool/main.cpp", "g_getenv(\"QUORVEL_TEST_SERVER\");\n");
+    root.Write("src/about/AboutBox.cpp", "g_getenv(\"XQUORVEL_TEST\");\n");
+    EXPECT_EQ(TestHooksInTheProgram(root.path()),
+              (std::vector<std::string>{"src/app/main.cpp: QUORVEL_TEST_APP_ID",
+                                        "src/platform/AppFolder.cpp: QUORVEL_TESTDIR",
+                                        "src/uninstall/UninstallMain.cpp: QUORVEL_TESTING"}));
+}
+
 // A modal loop that a session end cannot cancel keeps the program alive: every wait for a
 // modal window goes through the lifetime rule's RunModal. Every loop run elsewhere, as "file: what".
 std::vector<std::string> ModalLoopsOutside(const fs::path& root) {

@@ -15,12 +15,14 @@
 #include "browser/frmBrows.h"
 #include "mainwindow/frmMain.h"
 #include "platform/SaveDialogs.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "support/GuiEnvironment.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedSaveDialogs.h"
 #include "support/TempDir.h"
 
 // Last: X11's macros clash with names in the headers above.

@@ -25,13 +25,14 @@
 #include "browser/WebContext.h"
 #include "browser/frmBrows.h"
 #include "mainwindow/frmMain.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowLifetime.h"
 #include "support/GuiEnvironment.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 namespace quorvel {

@@ -14,12 +14,13 @@
 
 #include "browser/frmBrows.h"
 #include "mainwindow/DirectoryTreeModel.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 namespace quorvel {

@@ -40,7 +40,7 @@ for f in usr/bin/quorvel usr/lib/quorvel/quorvel usr/lib/quorvel/uninstall-quorv
 done
 left_out=$(cd "$root" && find . \( -name St6unst.log -o -name st6unst -o -name '*.Uninstall.desktop' \) -print)
 [ -z "$left_out" ] || fail "a package holds no installation log, remover or uninstall entry: $left_out"
-! strings "$app/uninstall-quorvel" | grep QUORVEL_TEST || fail "Uninstall Quorvel holds a test hook"
+! strings "$app/quorvel" "$app/uninstall-quorvel" | grep QUORVEL_TEST || fail "Quorvel or Uninstall Quorvel holds a test hook"
 
 echo "== Its desktop entry and metainfo"
 entry="$root/usr/share/applications/$appid.desktop"

@@ -46,17 +46,13 @@ TEST(DesktopEntry, MakesAnEntryInTheGivenFolder) {
 
 // The Exec line as a desktop reads it back: key file string first, then the Exec quoting.
 std::string ProgramOf(const std::string& entryPath) {
-    GKeyFile* entry = g_key_file_new();
-    std::string program;
-    if (g_key_file_load_from_file(entry, entryPath.c_str(), G_KEY_FILE_NONE, nullptr)) {
-        gchar* exec = g_key_file_get_string(entry, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
-        gchar** argv = nullptr;
-        if (exec && g_shell_parse_argv(exec, nullptr, &argv, nullptr) && g_strv_length(argv) == 1) program = argv[0];
-        g_strfreev(argv);
-        g_free(exec);
-    }
-    g_key_file_free(entry);
-    return program;
+    g_autoptr(GKeyFile) entry = g_key_file_new();
+    if (!g_key_file_load_from_file(entry, entryPath.c_str(), G_KEY_FILE_NONE, nullptr)) return "";
+    g_autofree gchar* exec =
+        g_key_file_get_string(entry, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
+    g_auto(GStrv) argv = nullptr;
+    if (exec && g_shell_parse_argv(exec, nullptr, &argv, nullptr) && g_strv_length(argv) == 1) return argv[0];
+    return "";
 }
 
 TEST(DesktopEntry, OddFolderNamesStayOneValidExecLine) {
@@ -66,7 +62,7 @@ TEST(DesktopEntry, OddFolderNamesStayOneValidExecLine) {
         "/opt/$HOME `tick`/quorvel",
         "/opt/tab\there/quorvel",
     };
-    gchar* validator = g_find_program_in_path("desktop-file-validate");
+    g_autofree gchar* validator = g_find_program_in_path("desktop-file-validate");
     for (const std::string& target : targets) {
         test::TempDir dir;
         ASSERT_TRUE(MakeShortcut(target, dir.path(), "Quorvel").ok());
@@ -78,15 +74,13 @@ TEST(DesktopEntry, OddFolderNamesStayOneValidExecLine) {
         EXPECT_EQ(text.compare(text.find('\n', exec + 1), 10, "\nTerminal="), 0) << text;
         if (validator) {
             gchar* argv[] = {validator, const_cast<gchar*>(path.c_str()), nullptr};
-            gchar* out = nullptr;
+            g_autofree gchar* out = nullptr;
             gint status = -1;
             ASSERT_TRUE(g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr, &out,
                                      nullptr, &status, nullptr));
             EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr)) << target << "\n" << out << text;
-            g_free(out);
         }
     }
-    g_free(validator);
 }
 
 TEST(DesktopEntry, TheDesktopStartsTheProgramWhateverItsFolderIsCalled) {
@@ -99,17 +93,14 @@ TEST(DesktopEntry, TheDesktopStartsTheProgramWhateverItsFolderIsCalled) {
         ASSERT_EQ(g_chmod(program.c_str(), 0755), 0);
         ASSERT_TRUE(MakeShortcut(program, dir.path() + "desk", "Quorvel").ok());
         const std::string entry = dir.path() + "desk/Quorvel.desktop";
-        GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
+        g_autoptr(GDesktopAppInfo) info = g_desktop_app_info_new_from_filename(entry.c_str());
         ASSERT_NE(info, nullptr) << dir.Read("desk/Quorvel.desktop");
         GPid pid = 0;
-        GError* error = nullptr;
+        g_autoptr(GError) error = nullptr;
         const bool launched = g_desktop_app_info_launch_uris_as_manager(
             info, nullptr, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
             [](GDesktopAppInfo*, GPid started, gpointer data) { *static_cast<GPid*>(data) = started; }, &pid, &error);
-        g_object_unref(info);
-        const std::string why = error ? error->message : "";
-        g_clear_error(&error);
-        ASSERT_TRUE(launched) << why;
+        ASSERT_TRUE(launched) << (error ? error->message : "");
         ASSERT_GT(pid, 0);
         int status = -1;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/ScriptedDialogs.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 namespace quorvel {

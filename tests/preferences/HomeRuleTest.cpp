@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "preferences/HomeRule.h"
+#include "support/MemorySettings.h"
 
 namespace quorvel {
 namespace {

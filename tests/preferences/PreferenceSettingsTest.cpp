@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "preferences/PreferenceSettings.h"
+#include "support/MemorySettings.h"
 
 namespace quorvel {
 namespace {

@@ -4,12 +4,13 @@
 
 #include <gtkmm.h>
 
-#include "platform/ScriptedDialogs.h"
 #include "preferences/frmPreferences.h"
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
 
 namespace quorvel {
 namespace {

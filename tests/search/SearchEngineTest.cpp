@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "SearchFixture.h"
-#include "platform/ScriptedDialogs.h"
 #include "search/SearchEngine.h"
+#include "support/ScriptedDialogs.h"
 
 namespace quorvel {
 namespace {

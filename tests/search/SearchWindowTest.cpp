@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "SearchFixture.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
 
 namespace quorvel {
 namespace {

@@ -9,37 +9,25 @@ namespace quorvel::test {
 
 LoopbackServer::LoopbackServer(Handler handler, const std::string& certificateFile, const std::string& keyFile)
     : handler_(std::move(handler)) {
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     if (!certificateFile.empty()) {
-        certificate_ = g_tls_certificate_new_from_files(certificateFile.c_str(), keyFile.c_str(), &error);
-        if (!certificate_) {
-            std::string message = error ? error->message : "certificate";
-            g_clear_error(&error);
-            throw std::runtime_error(message);
-        }
+        certificate_.reset(g_tls_certificate_new_from_files(certificateFile.c_str(), keyFile.c_str(), &error));
+        if (!certificate_) throw std::runtime_error(error ? error->message : "certificate");
     }
-    cancellable_ = g_cancellable_new();
-    listener_ = g_socket_listener_new();
-    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-    GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
-    GSocketAddress* effective = nullptr;
-    const bool bound = g_socket_listener_add_address(listener_, address, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP,
-                                                     nullptr, &effective, &error);
-    g_object_unref(address);
-    g_object_unref(loopback);
-    if (!bound) {
-        std::string message = error ? error->message : "bind";
-        g_clear_error(&error);
-        throw std::runtime_error(message);
+    g_autoptr(GInetAddress) loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    g_autoptr(GSocketAddress) address = g_inet_socket_address_new(loopback, 0);
+    g_autoptr(GSocketAddress) effective = nullptr;
+    if (!g_socket_listener_add_address(listener_.get(), address, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr,
+                                       &effective, &error)) {
+        throw std::runtime_error(error ? error->message : "bind");
     }
     port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(effective));
-    g_object_unref(effective);
     acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 
 LoopbackServer::~LoopbackServer() {
-    g_cancellable_cancel(cancellable_);
-    g_socket_listener_close(listener_);
+    g_cancellable_cancel(cancellable_.get());
+    g_socket_listener_close(listener_.get());
     acceptor_.join();
     std::vector<std::thread> workers;
     {
@@ -47,9 +35,6 @@ LoopbackServer::~LoopbackServer() {
         workers.swap(workers_);
     }
     for (auto& w : workers) w.join();
-    g_object_unref(listener_);
-    g_object_unref(cancellable_);
-    if (certificate_) g_object_unref(certificate_);
 }
 
 std::string LoopbackServer::URL(const std::string& path) const {
@@ -73,13 +58,13 @@ bool LoopbackServer::Seen(const std::string& path, Request* request) const {
 }
 
 void LoopbackServer::AcceptLoop() {
-    while (!g_cancellable_is_cancelled(cancellable_)) {
-        GSocketConnection* connection = g_socket_listener_accept(listener_, nullptr, cancellable_, nullptr);
+    while (!g_cancellable_is_cancelled(cancellable_.get())) {
+        GSocketConnection* connection = g_socket_listener_accept(listener_.get(), nullptr, cancellable_.get(), nullptr);
         if (!connection) continue;
         std::lock_guard lock(mutex_);
         workers_.emplace_back([this, connection] {
-            Serve(connection);
-            g_object_unref(connection);
+            g_autoptr(GSocketConnection) served = connection;
+            Serve(served);
         });
     }
 }
@@ -94,9 +79,9 @@ bool WriteAll(GOutputStream* out, const char* data, std::size_t size, GCancellab
 
 void LoopbackServer::Serve(GSocketConnection* connection) {
     GIOStream* stream = G_IO_STREAM(connection);
-    GIOStream* tls = nullptr;
+    g_autoptr(GIOStream) tls = nullptr;
     if (certificate_) {
-        tls = g_tls_server_connection_new(stream, certificate_, nullptr);
+        tls = g_tls_server_connection_new(stream, certificate_.get(), nullptr);
         if (!tls) return;
         stream = tls;
     }
@@ -105,14 +90,11 @@ void LoopbackServer::Serve(GSocketConnection* connection) {
     std::string head;
     char buffer[4096];
     while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
-        const gssize n = g_input_stream_read(in, buffer, sizeof buffer, cancellable_, nullptr);
+        const gssize n = g_input_stream_read(in, buffer, sizeof buffer, cancellable_.get(), nullptr);
         if (n <= 0) break;
         head.append(buffer, static_cast<std::size_t>(n));
     }
-    if (head.find("\r\n\r\n") == std::string::npos) {
-        if (tls) g_object_unref(tls);
-        return;
-    }
+    if (head.find("\r\n\r\n") == std::string::npos) return;
     Request request;
     std::istringstream lines(head.substr(0, head.find("\r\n\r\n")));
     std::string line;
@@ -141,26 +123,25 @@ void LoopbackServer::Serve(GSocketConnection* connection) {
     for (const auto& [name, value] : response.headers) reply += name + ": " + value + "\r\n";
     reply += "\r\n";
     ++sending_;
-    bool ok = WriteAll(out, reply.data(), reply.size(), cancellable_);
+    bool ok = WriteAll(out, reply.data(), reply.size(), cancellable_.get());
     if (response.chunk == 0) {
-        ok = ok && WriteAll(out, response.body.data(), response.body.size(), cancellable_);
+        ok = ok && WriteAll(out, response.body.data(), response.body.size(), cancellable_.get());
     } else {
         for (std::size_t at = 0; ok && at < response.body.size(); at += response.chunk) {
             ok = WriteAll(out, response.body.data() + at, std::min(response.chunk, response.body.size() - at),
-                          cancellable_);
+                          cancellable_.get());
             if (ok && response.chunkDelay.count() > 0) {
                 // Wakes early when the server is going away.
                 const auto end = std::chrono::steady_clock::now() + response.chunkDelay;
-                while (std::chrono::steady_clock::now() < end && !g_cancellable_is_cancelled(cancellable_)) {
+                while (std::chrono::steady_clock::now() < end && !g_cancellable_is_cancelled(cancellable_.get())) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
-                ok = !g_cancellable_is_cancelled(cancellable_);
+                ok = !g_cancellable_is_cancelled(cancellable_.get());
             }
         }
     }
     --sending_;
     g_io_stream_close(stream, nullptr, nullptr);
-    if (tls) g_object_unref(tls);
 }
 
 bool MakeSelfSignedCertificate(const std::string& folder) {

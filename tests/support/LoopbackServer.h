@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/GOwned.h"
+
 namespace quorvel::test {
 
 // A small HTTP/1.1 server on 127.0.0.1 (a port of the system's choosing) for tests: every
@@ -55,9 +57,9 @@ private:
     void Serve(GSocketConnection* connection);
 
     Handler handler_;
-    GTlsCertificate* certificate_ = nullptr;
-    GSocketListener* listener_ = nullptr;
-    GCancellable* cancellable_ = nullptr;
+    GObjectRef<GTlsCertificate> certificate_;
+    GObjectRef<GSocketListener> listener_{g_socket_listener_new()};
+    GObjectRef<GCancellable> cancellable_{g_cancellable_new()};
     guint16 port_ = 0;
     std::thread acceptor_;
     mutable std::mutex mutex_;

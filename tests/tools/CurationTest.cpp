@@ -245,7 +245,7 @@ TEST(VerifyReport, TheTableGroupsByVerdictAndNamesCategoryTitleAndAddress) {
 
 TEST(VerifyReport, JsonHoldsEverySiteInDirectoryOrderWithItsRedirects) {
     const std::string json = VerifyJson(SampleReports());
-    JsonParser* parser = json_parser_new();
+    g_autoptr(JsonParser) parser = json_parser_new();
     ASSERT_TRUE(json_parser_load_from_data(parser, json.c_str(), -1, nullptr)) << json;
     JsonObject* root = json_node_get_object(json_parser_get_root(parser));
     JsonArray* sites = json_object_get_array_member(root, "sites");
@@ -266,7 +266,6 @@ TEST(VerifyReport, JsonHoldsEverySiteInDirectoryOrderWithItsRedirects) {
     EXPECT_EQ(json_object_get_int_member(counts, "client-error"), 2);
     EXPECT_EQ(json_object_get_int_member(counts, "tls-error"), 0);
     EXPECT_EQ(json_object_get_int_member(root, "total"), 5);
-    g_object_unref(parser);
 }
 
 DirectoryTree TreeOf(const std::string& source) {

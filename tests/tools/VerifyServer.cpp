@@ -11,13 +11,15 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/GOwned.h"
+
 namespace quorvel::test {
 
 struct VerifyServer::State {
     Route route;
+    // The server thread's own, for the time it runs.
     GMainContext* context = nullptr;
     GMainLoop* loop = nullptr;
-    SoupServer* server = nullptr;
     std::vector<int> ports;
     bool tls = false;
     mutable std::mutex mutex;
@@ -31,21 +33,20 @@ namespace {
 // A timer on the server's own context (the thread-default one of its thread); g_timeout_add
 // would put it on the global default context, which only the test's loop runs.
 void AddTimer(guint ms, GSourceFunc tick, gpointer data, GDestroyNotify destroy) {
-    GSource* source = g_timeout_source_new(ms);
+    g_autoptr(GSource) source = g_timeout_source_new(ms);
     g_source_set_callback(source, tick, data, destroy);
     g_source_attach(source, g_main_context_get_thread_default());
-    g_source_unref(source);
 }
 
 struct Pending {
-    SoupServerMessage* message;
+    GObjectRef<SoupServerMessage> message;
     VerifyServer::Reply reply;
     VerifyServer::State* state;
 };
 
 // A body that goes on while the client reads: one piece every 50 ms until the message ends.
 struct Trickle {
-    SoupServerMessage* message;
+    GObjectRef<SoupServerMessage> message;
     gulong finished = 0;
     bool alive = true;
 };
@@ -63,7 +64,7 @@ void Answer(SoupServerMessage* message, const VerifyServer::Reply& reply) {
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
     soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
     soup_message_headers_replace(headers, "Content-Type", "text/plain");
-    auto* trickle = new Trickle{SOUP_SERVER_MESSAGE(g_object_ref(message))};
+    auto* trickle = new Trickle{Ref(message)};
     trickle->finished = g_signal_connect(
         message, "finished",
         G_CALLBACK(+[](SoupServerMessage*, gpointer t) { static_cast<Trickle*>(t)->alive = false; }), trickle);
@@ -72,17 +73,15 @@ void Answer(SoupServerMessage* message, const VerifyServer::Reply& reply) {
         +[](gpointer t) -> gboolean {
             auto* trickle = static_cast<Trickle*>(t);
             if (!trickle->alive) return G_SOURCE_REMOVE;
-            soup_message_body_append(soup_server_message_get_response_body(trickle->message), SOUP_MEMORY_STATIC,
+            soup_message_body_append(soup_server_message_get_response_body(trickle->message.get()), SOUP_MEMORY_STATIC,
                                      "more\n", 5);
-            soup_server_message_unpause(trickle->message);
+            soup_server_message_unpause(trickle->message.get());
             return G_SOURCE_CONTINUE;
         },
         trickle,
         +[](gpointer t) {
-            auto* trickle = static_cast<Trickle*>(t);
-            g_signal_handler_disconnect(trickle->message, trickle->finished);
-            g_object_unref(trickle->message);
-            delete trickle;
+            const std::unique_ptr<Trickle> trickle(static_cast<Trickle*>(t));
+            g_signal_handler_disconnect(trickle->message.get(), trickle->finished);
         });
 }
 
@@ -115,16 +114,11 @@ void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTabl
                     std::lock_guard lock(pending->state->mutex);
                     --pending->state->waiting;
                 }
-                Answer(pending->message, pending->reply);
-                soup_server_message_unpause(pending->message);
+                Answer(pending->message.get(), pending->reply);
+                soup_server_message_unpause(pending->message.get());
                 return G_SOURCE_REMOVE;
             },
-            new Pending{SOUP_SERVER_MESSAGE(g_object_ref(message)), reply, state},
-            +[](gpointer p) {
-                auto* pending = static_cast<Pending*>(p);
-                g_object_unref(pending->message);
-                delete pending;
-            });
+            new Pending{Ref(message), reply, state}, +[](gpointer p) { delete static_cast<Pending*>(p); });
         return;
     }
     Answer(message, reply);
@@ -140,45 +134,39 @@ VerifyServer::VerifyServer(Route route, int ports, const std::string& certificat
     auto ready = started.get_future();
     thread_ = std::thread([this, ports, certificateFile, keyFile, &started] {
         State& s = *state_;
-        s.context = g_main_context_new();
-        g_main_context_push_thread_default(s.context);
-        s.loop = g_main_loop_new(s.context, FALSE);
-        GError* error = nullptr;
-        GTlsCertificate* certificate = nullptr;
+        // Timers still waiting to answer go with the context, which frees what they hold.
+        g_autoptr(GMainContext) context = g_main_context_new();
+        g_main_context_push_thread_default(context);
+        g_autoptr(GMainLoop) loop = g_main_loop_new(context, FALSE);
+        s.context = context;
+        s.loop = loop;
+        g_autoptr(GError) error = nullptr;
+        g_autoptr(GTlsCertificate) certificate = nullptr;
         if (!certificateFile.empty()) {
             certificate = g_tls_certificate_new_from_files(certificateFile.c_str(), keyFile.c_str(), &error);
         }
         if (!certificateFile.empty() && !certificate) {
             started.set_value(error->message);
-            g_error_free(error);
         } else {
-            s.server = certificate ? soup_server_new("tls-certificate", certificate, nullptr)
-                                   : soup_server_new(nullptr, nullptr);
-            if (certificate) g_object_unref(certificate);
-            soup_server_add_handler(s.server, nullptr, &Handle, &s, nullptr);
+            g_autoptr(SoupServer) server = certificate ? soup_server_new("tls-certificate", certificate, nullptr)
+                                                       : soup_server_new(nullptr, nullptr);
+            soup_server_add_handler(server, nullptr, &Handle, &s, nullptr);
             std::string problem;
             for (int i = 0; i < ports && problem.empty(); ++i) {
                 const auto flags = static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY |
                                                                         (certificate ? SOUP_SERVER_LISTEN_HTTPS : 0));
-                if (!soup_server_listen_local(s.server, 0, flags, &error)) {
-                    problem = error->message;
-                    g_clear_error(&error);
-                }
+                g_autoptr(GError) refused = nullptr;
+                if (!soup_server_listen_local(server, 0, flags, &refused)) problem = refused->message;
             }
             if (problem.empty()) {
-                GSList* uris = soup_server_get_uris(s.server);
+                g_autoslist(GUri) uris = soup_server_get_uris(server);
                 for (GSList* u = uris; u; u = u->next) s.ports.push_back(g_uri_get_port(static_cast<GUri*>(u->data)));
-                g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
             }
             started.set_value(problem);
-            if (problem.empty()) g_main_loop_run(s.loop);
-            soup_server_disconnect(s.server);
-            g_object_unref(s.server);
+            if (problem.empty()) g_main_loop_run(loop);
+            soup_server_disconnect(server);
         }
-        // Timers still waiting to answer go with the context, which frees what they hold.
-        g_main_loop_unref(s.loop);
-        g_main_context_pop_thread_default(s.context);
-        g_main_context_unref(s.context);
+        g_main_context_pop_thread_default(context);
     });
     const std::string problem = ready.get();
     if (!problem.empty()) {

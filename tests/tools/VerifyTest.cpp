@@ -153,10 +153,11 @@ TEST(VerifyLimits, NeverMoreRequestsAtOnceThanJobsNorMoreToOneServerThanItsShare
 }
 
 TEST(VerifyFailures, EveryErrorOfARequestIsDescribed) {
-    GError* refused = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, "Connection refused");
-    GError* unknown = g_error_new_literal(G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND, "Name not known");
-    GError* cancelled = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "Operation was cancelled");
-    GError* tls = g_error_new_literal(G_TLS_ERROR, G_TLS_ERROR_BAD_CERTIFICATE, "Unacceptable TLS certificate");
+    g_autoptr(GError) refused = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, "Connection refused");
+    g_autoptr(GError) unknown = g_error_new_literal(G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND, "Name not known");
+    g_autoptr(GError) cancelled = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "Operation was cancelled");
+    g_autoptr(GError) tls =
+        g_error_new_literal(G_TLS_ERROR, G_TLS_ERROR_BAD_CERTIFICATE, "Unacceptable TLS certificate");
     const auto none = static_cast<GTlsCertificateFlags>(0);
     struct Case {
         FailureReport report;
@@ -176,7 +177,6 @@ TEST(VerifyFailures, EveryErrorOfARequestIsDescribed) {
         EXPECT_EQ(c.report.failure, c.failure) << c.words;
         EXPECT_EQ(c.report.words, c.words);
     }
-    for (GError* e : {refused, unknown, cancelled, tls}) g_error_free(e);
 }
 
 // The tool as a curator or a CI job runs it.
@@ -208,7 +208,7 @@ TEST_F(VerifyTool, ExitsZeroWhenEverySiteIsOkAndOneWithAnyFinding) {
 TEST_F(VerifyTool, JsonNamesTheSourceLineOfEachSite) {
     const ToolRun run = RunTool({"verify", "--json", Source({"/ok", "/moved"})});
     EXPECT_EQ(run.exitCode, 1);
-    JsonParser* parser = json_parser_new();
+    g_autoptr(JsonParser) parser = json_parser_new();
     ASSERT_TRUE(json_parser_load_from_data(parser, run.out.c_str(), -1, nullptr)) << run.out;
     JsonObject* root = json_node_get_object(json_parser_get_root(parser));
     JsonArray* sites = json_object_get_array_member(root, "sites");
@@ -220,7 +220,6 @@ TEST_F(VerifyTool, JsonNamesTheSourceLineOfEachSite) {
     EXPECT_STREQ(json_object_get_string_member(moved, "verdict"), "moved-permanently");
     EXPECT_EQ(json_object_get_string_member(moved, "new_address"), web.URL("/ok"));
     EXPECT_EQ(json_object_get_int_member(json_object_get_object_member(root, "counts"), "ok"), 1);
-    g_object_unref(parser);
 }
 
 TEST_F(VerifyTool, RewriteReplacesOnlyThePermanentlyMovedAddresses) {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "directory/Scramble.h"
-#include "platform/ScriptedDialogs.h"
+#include "support/MemorySettings.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "uninstall/Uninstall.h"
 

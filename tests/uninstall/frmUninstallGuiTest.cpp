@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "directory/Scramble.h"
-#include "platform/ScriptedDialogs.h"
+#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "uninstall/Uninstall.h"
 #include "uninstall/frmUninstall.h"

@@ -37,8 +37,8 @@ grep -qFx 'Exec="/opt/quorvel-e2e/bin/quorvel" %U' "$stage/share/applications/$a
   fail "the desktop entry does not start the installed program"
 grep -qFx 'Name=Uninstall Quorvel' "$stage/share/applications/$appid.Uninstall.desktop" || fail "uninstall entry's name"
 grep -qFx "StartupWMClass=$appid" "$stage/share/applications/$appid.desktop" || fail "the entry names no window class"
-! strings "$stage/$appdir/uninstall-quorvel" "$stage/$removerdir/st6unst" | grep QUORVEL_TEST ||
-  fail "the uninstaller or the remover holds a test hook"
+! strings "$stage/$appdir/quorvel" "$stage/$appdir/uninstall-quorvel" "$stage/$removerdir/st6unst" | grep QUORVEL_TEST ||
+  fail "the program, the uninstaller or the remover holds a test hook"
 # Everything in the staging tree, and nothing else, is in the log (the log does not list itself).
 diff <(cd "$tmp/stage" && find . -type f -o -type l | sed 's|^\.||' | grep -v '/St6unst.log$' | sort) \
      <(logged_files "$log" | sort) || fail "the log and the installed files differ"
@@ -57,7 +57,8 @@ grep -qFx "Exec=\"$prefix/bin/quorvel\" %U" "$prefix/share/applications/$appid.d
 home="$tmp/home"
 mkdir -p "$home"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
-export QUORVEL_TEST_APP_ID="org.quorvel.e2e$$"
+# This copy runs under an id of its own, apart from any Quorvel running on the display.
+test_id="org.quorvel.e2e$$"
 
 [ "$("$prefix/bin/quorvel" --version)" = "quorvel 1.4.5" ] || fail "--version"
 "$prefix/bin/quorvel" --help | grep -q -- '--screenshot' || fail "--help lacks --screenshot"
@@ -66,7 +67,7 @@ status=0
 [ "$status" = 2 ] || fail "an unknown option ends with $status, not 2"
 grep -qFx "quorvel: unknown option '--bogus'" "$tmp/err" || fail "unknown option message: $(cat "$tmp/err")"
 
-on_display timeout 90 "$prefix/bin/quorvel" --screenshot "$tmp/shot.png"
+on_display timeout 90 "$prefix/bin/quorvel" --gapplication-app-id "$test_id" --screenshot "$tmp/shot.png"
 [ -s "$tmp/shot.png" ] || fail "no screenshot"
 [ -f "$XDG_DATA_HOME/quorvel/home.htm" ] || fail "no per-user home.htm"
 cmp -s "$XDG_DATA_HOME/quorvel/home.htm" "$app/home.htm" || fail "per-user home.htm is not the default copy"

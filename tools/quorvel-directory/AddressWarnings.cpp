@@ -1,10 +1,9 @@
 #include "AddressWarnings.h"
 
-#include <glib.h>
-
 #include <array>
 
-#include "common/Cp1252.h"
+#include "common/UriScheme.h"
+#include "common/Utf8.h"
 
 namespace quorvel {
 
@@ -18,17 +17,15 @@ bool IsOpenableScheme(std::string_view scheme) {
 
 std::vector<std::string> AddressWarnings(std::string_view address) {
     std::vector<std::string> warnings;
-    const std::string text(address);
-    // Lower case and interned: nothing to free.
-    const char* scheme = g_uri_peek_scheme(text.c_str());
-    if (!scheme) {
+    const std::string scheme = UriScheme(address);
+    if (scheme.empty()) {
         warnings.push_back("The address has no scheme, so Quorvel cannot open it.");
     } else if (!IsOpenableScheme(scheme)) {
-        warnings.push_back(std::string("Quorvel cannot open ") + scheme + ": addresses.");
+        warnings.push_back("Quorvel cannot open " + scheme + ": addresses.");
     }
     bool space = false, control = false;
     for (std::size_t pos = 0; pos < address.size();) {
-        const char32_t c = cp1252::NextCodePoint(address, pos);
+        const char32_t c = utf8::NextCodePoint(address, pos);
         space = space || c == U' ' || c == U'\u00A0';
         control = control || c < 0x20 || (c >= 0x7F && c <= 0x9F);
     }

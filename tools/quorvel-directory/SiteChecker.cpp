@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "QuorvelConfig.h"
+#include "common/GOwned.h"
 
 namespace quorvel {
 namespace {
@@ -21,13 +22,10 @@ std::string Seconds(double seconds) {
 
 // "https://host:443": requests to one server count together, whatever their path.
 std::string ServerOf(const std::string& address) {
-    GUri* uri = g_uri_parse(address.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+    g_autoptr(GUri) uri = g_uri_parse(address.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
     if (!uri) return address;
     const char* host = g_uri_get_host(uri);
-    std::string key =
-        std::string(g_uri_get_scheme(uri)) + "://" + (host ? host : "") + ":" + std::to_string(g_uri_get_port(uri));
-    g_uri_unref(uri);
-    return key;
+    return std::string(g_uri_get_scheme(uri)) + "://" + (host ? host : "") + ":" + std::to_string(g_uri_get_port(uri));
 }
 
 class Run;
@@ -37,9 +35,9 @@ struct Flight {
     Run* run = nullptr;
     std::size_t site = 0;
     std::string server;
-    SoupMessage* message = nullptr;
-    GCancellable* cancellable = nullptr;
-    GSource* timer = nullptr;
+    GObjectRef<SoupMessage> message;
+    GObjectRef<GCancellable> cancellable;
+    GOwned<GSource, g_source_unref> timer;
     bool timedOut = false;
     GTlsCertificateFlags certificate = static_cast<GTlsCertificateFlags>(0);
 };
@@ -60,14 +58,9 @@ public:
     Run(const CheckOptions& options, const CheckProgress& progress) : options_(options), progress_(progress) {
         const std::string agent = std::string("quorvel-directory/") + std::to_string(config::kVersionMajor) + "." +
                                   std::to_string(config::kVersionMinor) + " (site check)";
-        session_ = soup_session_new_with_options("max-conns", static_cast<int>(options_.jobs) * 2, "max-conns-per-host",
-                                                 static_cast<int>(options_.perServer), "user-agent", agent.c_str(),
-                                                 "timeout", 0, nullptr);
-        loop_ = g_main_loop_new(g_main_context_get_thread_default(), FALSE);
-    }
-    ~Run() {
-        g_main_loop_unref(loop_);
-        g_object_unref(session_);
+        session_.reset(soup_session_new_with_options("max-conns", static_cast<int>(options_.jobs) * 2,
+                                                     "max-conns-per-host", static_cast<int>(options_.perServer),
+                                                     "user-agent", agent.c_str(), "timeout", 0, nullptr));
     }
 
     std::vector<SiteOutcome> Check(const std::vector<std::string>& addresses) {
@@ -85,7 +78,7 @@ public:
             }
         }
         Dispatch();
-        if (done_ < sites_.size()) g_main_loop_run(loop_);
+        if (done_ < sites_.size()) g_main_loop_run(loop_.get());
         std::vector<SiteOutcome> outcomes(addresses.size());
         for (const Site& site : sites_) {
             for (std::size_t i : site.indexes) outcomes[i] = site.trace.Outcome();
@@ -117,7 +110,8 @@ private:
             Finished(site);
             return;
         }
-        auto* flight = new Flight{this, site, server, message, g_cancellable_new()};
+        auto* flight = new Flight{
+            this, site, server, GObjectRef<SoupMessage>(message), GObjectRef<GCancellable>(g_cancellable_new()), {}};
         ++inFlight_;
         ++perServer_[server];
         // Redirects are followed one step at a time by the trace, which records each.
@@ -125,10 +119,11 @@ private:
         soup_message_headers_replace(soup_message_get_request_headers(message), "Accept", "*/*");
         g_signal_connect(message, "accept-certificate", G_CALLBACK(&Run::OnAcceptCertificate), flight);
         // On the context the requests run on, which need not be the global default one.
-        flight->timer = g_timeout_source_new(static_cast<guint>(std::ceil(options_.timeoutSeconds * 1000)));
-        g_source_set_callback(flight->timer, &Run::OnTimeout, flight, nullptr);
-        g_source_attach(flight->timer, g_main_context_get_thread_default());
-        soup_session_send_async(session_, message, G_PRIORITY_DEFAULT, flight->cancellable, &Run::OnSent, flight);
+        flight->timer.reset(g_timeout_source_new(static_cast<guint>(std::ceil(options_.timeoutSeconds * 1000))));
+        g_source_set_callback(flight->timer.get(), &Run::OnTimeout, flight, nullptr);
+        g_source_attach(flight->timer.get(), g_main_context_get_thread_default());
+        soup_session_send_async(session_.get(), message, G_PRIORITY_DEFAULT, flight->cancellable.get(), &Run::OnSent,
+                                flight);
     }
 
     static gboolean OnAcceptCertificate(SoupMessage*, GTlsCertificate*, GTlsCertificateFlags errors, gpointer data) {
@@ -139,20 +134,19 @@ private:
     static gboolean OnTimeout(gpointer data) {
         auto* flight = static_cast<Flight*>(data);
         flight->timedOut = true;
-        g_cancellable_cancel(flight->cancellable);
+        g_cancellable_cancel(flight->cancellable.get());
         return G_SOURCE_REMOVE;
     }
 
     static void OnSent(GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Flight> flight(static_cast<Flight*>(data));
         Run& run = *flight->run;
-        g_source_destroy(flight->timer);
-        g_source_unref(flight->timer);
-        GError* error = nullptr;
-        GInputStream* body = soup_session_send_finish(SOUP_SESSION(source), result, &error);
+        g_source_destroy(flight->timer.get());
+        g_autoptr(GError) error = nullptr;
+        g_autoptr(GInputStream) body = soup_session_send_finish(SOUP_SESSION(source), result, &error);
         SiteTrace& trace = run.sites_[flight->site].trace;
         if (body) {
-            SoupMessage* m = flight->message;
+            SoupMessage* m = flight->message.get();
             const int status = static_cast<int>(soup_message_get_status(m));
             const char* reason = soup_message_get_reason_phrase(m);
             if (!reason || !*reason) reason = soup_status_get_phrase(static_cast<guint>(status));
@@ -160,17 +154,13 @@ private:
             trace.Answer(status, reason ? reason : "", location ? location : "");
             // Only the headers count. An answer to HEAD has no body, and its connection can
             // serve the next request; any other body is dropped unread, with its connection.
-            if (soup_message_get_method(m) != SOUP_METHOD_HEAD) g_cancellable_cancel(flight->cancellable);
-            g_input_stream_close(body, flight->cancellable, nullptr);
-            g_object_unref(body);
+            if (soup_message_get_method(m) != SOUP_METHOD_HEAD) g_cancellable_cancel(flight->cancellable.get());
+            g_input_stream_close(body, flight->cancellable.get(), nullptr);
         } else {
             const FailureReport report =
                 DescribeFailure(error, flight->timedOut, run.options_.timeoutSeconds, flight->certificate);
             trace.Fail(report.failure, report.words);
-            g_error_free(error);
         }
-        g_object_unref(flight->message);
-        g_object_unref(flight->cancellable);
         --run.inFlight_;
         --run.perServer_[flight->server];
         if (trace.Next()) {
@@ -180,7 +170,7 @@ private:
             run.Finished(flight->site);
         }
         run.Dispatch();
-        if (run.done_ == run.sites_.size()) g_main_loop_quit(run.loop_);
+        if (run.done_ == run.sites_.size()) g_main_loop_quit(run.loop_.get());
     }
 
     void Finished(std::size_t site) {
@@ -190,8 +180,8 @@ private:
 
     const CheckOptions& options_;
     const CheckProgress& progress_;
-    SoupSession* session_ = nullptr;
-    GMainLoop* loop_ = nullptr;
+    GObjectRef<SoupSession> session_;
+    GOwned<GMainLoop, g_main_loop_unref> loop_{g_main_loop_new(g_main_context_get_thread_default(), FALSE)};
     std::vector<Site> sites_;
     std::deque<Waiting> waiting_;
     std::map<std::string, unsigned> perServer_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "AddressWarnings.h"
+#include "common/UriScheme.h"
 
 namespace quorvel {
 namespace {
@@ -20,24 +21,13 @@ bool IsRedirect(int status) {
 
 bool IsPermanent(int status) { return status == 301 || status == 308; }
 
-std::string SchemeOf(const std::string& address) {
-    const char* scheme = g_uri_peek_scheme(address.c_str());  // interned, lower case
-    return scheme ? scheme : "";
-}
-
 // Why address cannot be fetched over http(s), or nothing when it can.
 std::optional<std::string> UnfetchableHttp(const std::string& address) {
-    GError* error = nullptr;
-    GUri* uri = g_uri_parse(address.c_str(), kHttpUriFlags, &error);
-    if (!uri) {
-        std::string words = "the address is not valid (" + std::string(error->message) + ")";
-        g_error_free(error);
-        return words;
-    }
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(GUri) uri = g_uri_parse(address.c_str(), kHttpUriFlags, &error);
+    if (!uri) return "the address is not valid (" + std::string(error->message) + ")";
     const char* host = g_uri_get_host(uri);
-    const bool hasHost = host && *host;
-    g_uri_unref(uri);
-    if (!hasHost) return "the address names no server";
+    if (!host || !*host) return "the address names no server";
     return std::nullopt;
 }
 
@@ -83,7 +73,7 @@ std::string StatusWords(int status, std::string_view reason) {
 }
 
 SiteTrace::SiteTrace(std::string address, std::size_t maxRedirects) : maxRedirects_(maxRedirects) {
-    const std::string scheme = SchemeOf(address);
+    const std::string scheme = UriScheme(address);
     if (scheme == "mailto" || scheme == "file") {
         Finish(Verdict::NotCheckable, scheme + ": addresses are listed, not fetched");
     } else if (scheme.empty()) {
@@ -114,18 +104,15 @@ void SiteTrace::Answer(int status, std::string_view reason, std::string_view loc
             Finish(Verdict::ServerError, StatusWords(status, reason) + " without an address to go to");
             return;
         }
-        GError* error = nullptr;
-        gchar* resolved =
-            g_uri_resolve_relative(current.address.c_str(), std::string(location).c_str(), kHttpUriFlags, &error);
+        g_autofree gchar* resolved =
+            g_uri_resolve_relative(current.address.c_str(), std::string(location).c_str(), kHttpUriFlags, nullptr);
         if (!resolved) {
-            g_error_free(error);
             Finish(Verdict::Unreachable, "redirected to an address that is not valid: " + std::string(location));
             return;
         }
-        std::string target = resolved;
-        g_free(resolved);
+        const std::string target = resolved;
         outcome_.redirects.push_back(Redirect{status, current.address, target});
-        const std::string scheme = SchemeOf(target);
+        const std::string scheme = UriScheme(target);
         if (scheme != "http" && scheme != "https") {
             Finish(Verdict::Unreachable, "redirected to an address Quorvel cannot open: " + target);
         } else if (std::find(visited_.begin(), visited_.end(), target) != visited_.end()) {

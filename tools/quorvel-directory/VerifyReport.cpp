@@ -106,7 +106,7 @@ std::string VerifyTable(const std::vector<SiteReport>& sites) {
 }
 
 std::string VerifyJson(const std::vector<SiteReport>& sites) {
-    JsonBuilder* b = json_builder_new();
+    g_autoptr(JsonBuilder) b = json_builder_new();
     json_builder_begin_object(b);
     json_builder_set_member_name(b, "sites");
     json_builder_begin_array(b);
@@ -174,18 +174,12 @@ std::string VerifyJson(const std::vector<SiteReport>& sites) {
     json_builder_add_int_value(b, static_cast<gint64>(sites.size()));
     json_builder_end_object(b);
 
-    JsonNode* root = json_builder_get_root(b);
-    JsonGenerator* generator = json_generator_new();
+    g_autoptr(JsonNode) root = json_builder_get_root(b);
+    g_autoptr(JsonGenerator) generator = json_generator_new();
     json_generator_set_pretty(generator, TRUE);
     json_generator_set_root(generator, root);
-    gchar* text = json_generator_to_data(generator, nullptr);
-    std::string out = text;
-    out += '\n';
-    g_free(text);
-    g_object_unref(generator);
-    json_node_unref(root);
-    g_object_unref(b);
-    return out;
+    g_autofree gchar* text = json_generator_to_data(generator, nullptr);
+    return std::string(text) + '\n';
 }
 
 }  // namespace quorvel

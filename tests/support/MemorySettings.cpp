@@ -1,5 +1,6 @@
+#include "support/MemorySettings.h"
+
 #include "common/ErrorCodes.h"
-#include "platform/SettingsStore.h"
 
 namespace quorvel {
 
