@@ -72,16 +72,4 @@ WebKitWebContext* WebContext() {
     return context;
 }
 
-void EnsureWebContext() {
-    static const bool done = [] {
-        (void)WebContext();
-        // Views still made in WebKit's default context (the home page reader's) get the sandbox
-        // too. Changing the setting once a web process exists aborts, even to the same value.
-        WebKitWebContext* fallback = webkit_web_context_get_default();
-        if (!webkit_web_context_get_sandbox_enabled(fallback)) webkit_web_context_set_sandbox_enabled(fallback, TRUE);
-        return true;
-    }();
-    (void)done;
-}
-
 }  // namespace quorvel

@@ -15,8 +15,5 @@ WebKitWebContext* WebContext();
 // of the machine's memory (WebProcessMemory.h). A program that must keep its pages smaller sets
 // it before the first view exists; later it changes nothing.
 void SetWebProcessMemoryLimit(unsigned megabytes);
-// Prepares the contexts before the first view exists: the program's, and WebKit's default one,
-// with the web process sandbox on in both.
-void EnsureWebContext();
 
 }  // namespace quorvel

@@ -300,8 +300,7 @@ void frmBrows::StartFittingTimer() {
 
 void frmBrows::FitWindow() {
     if (!shown_ || closing_) return;
-    // A page cannot hide its view here, so the control is always visible: the timer fits.
-    if (FittingTick(state_, true) != FittingAction::Fit) return;
+    if (!FitsOnTick(state_)) return;
     // The control keeps the size the layout gives it until the page asks for another
     // (window.resizeTo); the window then grows or shrinks around it.
     if (const auto request = requests_.Take()) ResizeAroundBrowser(BrowserForRequest(*request, LaidOutBrowser()));
