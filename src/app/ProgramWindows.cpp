@@ -5,6 +5,7 @@
 #include "homepage/HomePagePopup.h"
 #include "homepage/HomePageReader.h"
 #include "homepage/HomePageWriter.h"
+#include "homepage/ReaderPageSource.h"
 #include "homepage/frmTemp.h"
 #include "mainwindow/frmMain.h"
 #include "platform/WindowLifetime.h"
