@@ -16,9 +16,6 @@
 namespace quorvel {
 namespace {
 
-constexpr int kSplitterTopOffset = 840 - kPaneTop;
-constexpr int kShadowTopOffset = 825 - kPaneTop;
-
 // What the window manager's frame adds to the pane area in the resize rule's "window" size: the
 // rule measures the outer window, here the frame lies outside our window and the menu bar, cool
 // bar and status bar are laid out by boxes. Only the pane area is placed by the rule.
@@ -43,17 +40,10 @@ frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar
     add_accel_group(accel_);
     ConnectMenus();
     ConnectCoolBar();
-    BuildSplitter();
+    splitter_.onShadowMoved = [this] { panes.Relayout(); };
+    splitter_.onReleased = [this](const SplitterPlacement& placed) { SplitterPlaced(placed); };
     Picture1.onOpenSite = [this](const std::string& address) { pane_->Navigate(address); };
     Picture1.onSearch = [this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); };
-
-    // The drag shadow in the desktop's "application workspace" grey.
-    connections_.push_back(picShadow.signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
-        cr->set_source_rgb(0.5, 0.5, 0.5);
-        cr->paint();
-        return true;
-    }));
-    picShadow.set_no_show_all(true);
 
     treeClip_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
     treeClip_.set_shadow_type(Gtk::SHADOW_NONE);
@@ -61,9 +51,9 @@ frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar
     if (auto* viewport = dynamic_cast<Gtk::Viewport*>(treeClip_.get_child()))
         viewport->set_shadow_type(Gtk::SHADOW_NONE);
     panes.Put(treeClip_);
-    panes.Put(picSplitter);
+    panes.Put(splitter_.picSplitter);
     panes.Put(wbMain.area());
-    panes.Put(picShadow);
+    panes.Put(splitter_.picShadow);
     panes.Put(picFolks);
     panes.onAllocate = [this](int width, int height) { LayoutPanes(width, height); };
 
@@ -100,36 +90,6 @@ frmMain::~frmMain() {
     for (auto& c : connections_) c.disconnect();
     minimumIdle_.disconnect();
     panes.onAllocate = nullptr;
-}
-
-void frmMain::BuildSplitter() {
-    picSplitter.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
-    picSplitter.set_size_request(TwipsToPixels(kSplitterWidth), -1);
-    connections_.push_back(picSplitter.signal_realize().connect(
-        [this] { picSplitter.get_window()->set_cursor(Gdk::Cursor::create(get_display(), "col-resize")); }));
-    connections_.push_back(picSplitter.signal_button_press_event().connect([this](GdkEventButton* event) {
-        if (event->button == 1 && event->type == GDK_BUTTON_PRESS) SplitterPressed();
-        return true;
-    }));
-    connections_.push_back(picSplitter.signal_motion_notify_event().connect([this](GdkEventMotion* event) {
-        SplitterMoved(static_cast<int>(PixelsToTwips(static_cast<int>(event->x))));
-        return true;
-    }));
-    connections_.push_back(picSplitter.signal_button_release_event().connect([this](GdkEventButton* event) {
-        if (event->button == 1) SplitterReleased();
-        return true;
-    }));
-    // The splitter bar drawn as the theme draws a paned window's handle.
-    picSplitter.set_visible_window(true);
-    picSplitter.get_style_context()->add_class("pane-separator");
-    connections_.push_back(picSplitter.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
-        auto style = picSplitter.get_style_context();
-        const int width = picSplitter.get_allocated_width();
-        const int height = picSplitter.get_allocated_height();
-        style->render_background(cr, 0, 0, width, height);
-        style->render_handle(cr, 0, 0, width, height);
-        return true;
-    }));
 }
 
 void frmMain::ConnectMenus() {
@@ -242,10 +202,9 @@ void frmMain::LayoutPanes(int width, int height) {
     frame.treeVisible = treeVisible_;
     frame.treeLeft = treeLeft_;
     frame.treeWidth = treeWidth_;
-    frame.splitterLeft = splitterLeft_;
+    frame.splitterLeft = splitter_.Left();
     auto layout = ResizeMainWindow(frame, minimized_);
     if (!layout) return;
-    clientWidth_ = widthTw;
     treeWidth_ = layout->treeWidth;
     // The minimum follows the tree pane's width and the window's size; a new size request waits
     // for the allocation to end.
@@ -258,9 +217,8 @@ void frmMain::LayoutPanes(int width, int height) {
     browser_ = {layout->browserLeft, layout->browserWidth};
 
     panes.SetRect(treeClip_, Pixels(treeLeft_, 0, treeWidth_, layout->treeHeight));
-    panes.SetRect(picSplitter, Pixels(splitterLeft_, kSplitterTopOffset, kSplitterWidth, layout->splitterHeight));
+    splitter_.Place(panes, widthTw, layout->splitterHeight, layout->shadowHeight);
     panes.SetRect(wbMain.area(), Pixels(browser_.left, 0, browser_.width, layout->browserHeight));
-    panes.SetRect(picShadow, Pixels(shadowLeft_, kShadowTopOffset, kShadowWidth, layout->shadowHeight));
     panes.SetRect(picFolks, Pixels(0, 0, kCreditsWidthTwips, kCreditsHeightTwips));
 }
 
@@ -283,25 +241,11 @@ bool frmMain::on_window_state_event(GdkEventWindowState* event) {
     return Gtk::Window::on_window_state_event(event);
 }
 
-void frmMain::SplitterPressed() { dragging_ = true; }
+void frmMain::SplitterPressed() { splitter_.Pressed(); }
+void frmMain::SplitterMoved(int xTwips) { splitter_.Moved(xTwips); }
+void frmMain::SplitterReleased() { splitter_.Released(); }
 
-void frmMain::SplitterMoved(int xTwips) {
-    if (!dragging_) return;
-    if (!picShadow.get_visible()) {
-        picShadow.show();
-        if (auto window = picShadow.get_window()) window->raise();
-    }
-    shadowLeft_ = splitterLeft_ + xTwips;
-    panes.Relayout();
-}
-
-void frmMain::SplitterReleased() {
-    // A release without a drag still applies the shadow's last position.
-    dragging_ = false;
-    picShadow.hide();
-    shadowLeft_ = ClampSplitter(shadowLeft_, clientWidth_);
-    const SplitterPlacement placed = PlaceSplitter(shadowLeft_, kSplitterWidth, clientWidth_ + kBrowserRightMargin);
-    splitterLeft_ = placed.splitterLeft;
+void frmMain::SplitterPlaced(const SplitterPlacement& placed) {
     treeWidth_ = placed.treeWidth;
     if (treeVisible_) browser_ = {placed.browserLeft, placed.browserWidth};
     ApplyMinimumSize();
@@ -310,15 +254,15 @@ void frmMain::SplitterReleased() {
 
 void frmMain::SetTreePaneVisible(bool visible) {
     if (visible) {
-        browser_ = ShowTreePane(browser_, treeWidth_, splitterLeft_, kSplitterWidth);
+        browser_ = ShowTreePane(browser_, treeWidth_, splitter_.Left(), kSplitterWidth);
         Picture1.show();
         treeClip_.show();
-        picSplitter.show();
+        splitter_.picSplitter.show();
     } else {
         browser_ = HideTreePane(browser_, treeLeft_, treeWidth_, kSplitterWidth);
         Picture1.hide();
         treeClip_.hide();
-        picSplitter.hide();
+        splitter_.picSplitter.hide();
     }
     treeVisible_ = visible;
     hideShowCaption_ = std::string(TreePaneCaption(visible));

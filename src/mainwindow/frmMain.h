@@ -21,6 +21,7 @@
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/PaneLayout.h"
+#include "mainwindow/SplitterBar.h"
 #include "mainwindow/TreeNavigation.h"
 #include "mainwindow/TreePane.h"
 #include "platform/Services.h"
@@ -29,8 +30,8 @@ namespace quorvel {
 
 // The main window: menu bar, the cool bar's tool bars in two rows, the directory tree on the
 // left, the splitter, the browser pane on the right, the status bar with the progress bar. The
-// bars, the tree pane and the credits picture are parts of their own; the window lays out the
-// panes, drives the splitter and turns the controls' events into commands.
+// bars, the tree pane, the splitter and the credits picture are parts of their own; the window
+// lays out the panes and turns the controls' events into commands.
 class frmMain : public Gtk::Window, private BrowserPaneView {
     // Containers first: members are destroyed in reverse order, so children go before them.
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
@@ -102,7 +103,7 @@ public:
     [[nodiscard]] bool TreeTipsOn() const;
     [[nodiscard]] std::string HideShowCaption() const { return hideShowCaption_; }
     [[nodiscard]] std::string HideShowToolCaption() const { return hideShowToolCaption_; }
-    [[nodiscard]] int SplitterLeft() const { return splitterLeft_; }
+    [[nodiscard]] int SplitterLeft() const { return splitter_.Left(); }
     [[nodiscard]] BrowserSpan BrowserPaneSpan() const { return browser_; }
     [[nodiscard]] bool CreditsShowing() const { return picFolks.Showing(); }
     [[nodiscard]] bool CreditsFading() const { return picFolks.Fading(); }
@@ -129,7 +130,10 @@ public:
         CreditsPicture& picFolks;
         StatusBar& sbMain;
     };
-    Parts parts() { return {mnuBar, CoolBar1, panes, Picture1, picSplitter, picShadow, wbMain, picFolks, sbMain}; }
+    Parts parts() {
+        return {mnuBar, CoolBar1, panes, Picture1, splitter_.picSplitter, splitter_.picShadow,
+                wbMain, picFolks, sbMain};
+    }
 
 protected:
     bool on_delete_event(GdkEventAny* event) override;
@@ -150,7 +154,7 @@ private:
 
     void ConnectMenus();
     void ConnectCoolBar();
-    void BuildSplitter();
+    void SplitterPlaced(const SplitterPlacement& placed);
 
     void LayoutPanes(int width, int height);
     void ApplyMinimumSize();
@@ -168,8 +172,7 @@ private:
     // its bars, so that a narrow tree pane never covers the splitter and the page.
     Gtk::ScrolledWindow treeClip_;
     TreePane Picture1;
-    Gtk::EventBox picSplitter;
-    Gtk::DrawingArea picShadow;
+    SplitterBar splitter_;
     WebBrowser wbMain;
     CreditsPicture picFolks;
     StatusBar sbMain{{kStatusPanel2Width, kStatusPanel3Width, kStatusBarHeight, kProgressInset, kProgressBarHeight}};
@@ -188,11 +191,7 @@ private:
     bool treeVisible_ = true;
     int treeLeft_ = 0;
     int treeWidth_ = kTreePaneInitialWidth;
-    int splitterLeft_ = kSplitterInitialLeft;
-    int shadowLeft_ = 3315;
-    int clientWidth_ = 0;  // the pane area's width, in twips
     BrowserSpan browser_;
-    bool dragging_ = false;
     std::string hideShowCaption_{kHideTreeCaption};
     std::string hideShowToolCaption_{kTipsInitialCaption};
 
