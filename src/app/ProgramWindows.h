@@ -18,13 +18,14 @@ class frmTemp;
 class HomePagePopup;
 class HomePageReader;
 class PageFileWriter;
+class SearchWindowSlot;
 
 // The windows that the main window opens, and the one home page model they share. Made at the
 // end of the main window's load (the editor is loaded hidden then and kept for the run); closed
 // when the main window unloads and destroyed once no code of theirs is on the stack.
 class ProgramWindows : public MainWindowCommands, public HomePageHost {
 public:
-    ProgramWindows(Services& services, frmMain& main);
+    ProgramWindows(Services& services, frmMain& main, SearchWindowSlot& search);
     ~ProgramWindows() override;
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
@@ -62,6 +63,7 @@ public:
 private:
     Services& services_;
     frmMain& main_;
+    SearchWindowSlot& search_;
     HomePageModel model_;
     std::unique_ptr<HomePageReader> reader_;
     std::unique_ptr<PageFileWriter> writer_;

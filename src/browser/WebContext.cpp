@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "browser/Downloads.h"
 #include "browser/WebProcessMemory.h"
 #include "platform/PrivateFiles.h"
 
@@ -66,7 +65,6 @@ WebKitWebContext* WebContext() {
         // WebKit keeps cookies in memory unless told where to store them.
         webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(made), cookies.c_str(),
                                                      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
-        Downloads::Attach(made);
         return made;
     }();
     return context;

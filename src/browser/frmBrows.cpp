@@ -1,12 +1,10 @@
 #include "browser/frmBrows.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "browser/BrowserBars.h"
-#include "platform/GtkDialogs.h"
+#include "browser/SecondaryWindows.h"
 #include "platform/Twips.h"
-#include "platform/WindowLifetime.h"
 
 namespace quorvel {
 
@@ -15,28 +13,6 @@ namespace {
 // height; the progress bar sits 20 twips into its panel at its natural height.
 constexpr StatusBar::Twips kStatusBar{1800, 1200, 330, 20, 0};
 constexpr int kAddressMinimumChars = 6;
-
-SecondaryWindowHost* host = nullptr;
-int live = 0;
-std::function<std::int64_t()> burstClock;
-
-std::vector<std::unique_ptr<frmBrows>>& Windows() {
-    // Never destroyed: windows still open at exit must not be torn down after GTK is gone.
-    static auto* windows = new std::vector<std::unique_ptr<frmBrows>>;
-    return *windows;
-}
-
-// One for the program: a burst from one window's click is a burst however many windows it opens.
-NewWindowBurst& Burst() {
-    static NewWindowBurst burst;
-    return burst;
-}
-
-Dialogs& WindowDialogs() {
-    if (host) return host->dialogs();
-    static GtkDialogs fallback;
-    return fallback;
-}
 
 Glib::RefPtr<Gtk::Application> RunningApplication() {
     return Glib::RefPtr<Gtk::Application>::cast_dynamic(Gio::Application::get_default());
@@ -49,7 +25,7 @@ int PreferredHeight(const Gtk::Widget& widget) {
 }
 }  // namespace
 
-frmBrows::frmBrows(WebBrowser& opener)
+frmBrows::frmBrows(WebBrowser& opener, SecondaryWindows& owner)
     : mnuFile("_File", true),
       mnuOpen("_Open a file", true),
       mnuPrint("_Print", true),
@@ -64,10 +40,11 @@ frmBrows::frmBrows(WebBrowser& opener)
       mnuAbout("_About Quorvel", true),
       sbMain(kStatusBar),
       accel_(Gtk::AccelGroup::create()),
+      owner_(owner),
+      host_(owner.host()),
       wbMain(WebBrowser::RelatedTo{opener}),
-      pane_(PaneKind::Secondary, wbMain, *this) {
-    ++live;
-    // The shut-down of the main window leaves windows of this name open.
+      pane_(PaneKind::Secondary, wbMain, *this, {&owner, owner.downloads()}) {
+    // Named after its form, as the program's other windows are.
     set_name("frmBrows");
     set_title("Quorvel");
     set_default_size(640, 480);
@@ -86,13 +63,11 @@ frmBrows::frmBrows(WebBrowser& opener)
 
     pane_.BindAddressBox(cmbURL);
     pane_.BindStatusBar(sbMain);
-    commands_ = std::make_unique<PageCommands>(*this, cmbURL, pane_, WindowDialogs(), host ? host->AppFolder() : "");
+    commands_ = std::make_unique<PageCommands>(*this, cmbURL, pane_, host_.dialogs(), host_.AppFolder());
     commands_->BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
     keys_ = std::make_unique<BrowserKeys>(*this, pane_, &cmbURL);
     keys_->onCloseWindow = [this] { Unload(); };
-    keys_->onEndSession = [] {
-        if (host) host->EndSession();
-    };
+    keys_->onEndSession = [this] { host_.EndSession(); };
     pane_.signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::Unload));
     wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));
     wbMain.signal_window_geometry().connect(sigc::mem_fun(*this, &frmBrows::OnWindowGeometry));
@@ -104,10 +79,7 @@ frmBrows::frmBrows(WebBrowser& opener)
     if (auto app = RunningApplication()) app->add_window(*this);
 }
 
-frmBrows::~frmBrows() {
-    --live;
-    timer1_.disconnect();
-}
+frmBrows::~frmBrows() { timer1_.disconnect(); }
 
 void frmBrows::BuildMenus() {
     auto add = [this](Gtk::Menu& menu, Gtk::MenuItem& item, guint key, void (frmBrows::*action)()) {
@@ -134,14 +106,10 @@ void frmBrows::BuildMenus() {
     command(menuEdit_, mnuSelectAll, GDK_KEY_a, &PageCommands::SelectAll);
     separator(menuEdit_);
     menuEdit_.append(mnuPreferences);
-    mnuPreferences.signal_activate().connect([this] {
-        if (host) host->ShowPreferences(*this);
-    });
+    mnuPreferences.signal_activate().connect([this] { host_.ShowPreferences(*this); });
     mnuEdit.set_submenu(menuEdit_);
     menuHelp_.append(mnuAbout);
-    mnuAbout.signal_activate().connect([this] {
-        if (host) host->ShowAbout(*this);
-    });
+    mnuAbout.signal_activate().connect([this] { host_.ShowAbout(*this); });
     mnuHelp.set_submenu(menuHelp_);
     for (Gtk::MenuItem* top : {&mnuFile, &mnuEdit, &mnuHelp}) mnuBar.append(*top);
 }
@@ -180,12 +148,8 @@ void frmBrows::Toolbar3Click(int index) {
         case 3: pane_.Stop(); break;
         case 4: pane_.Refresh(); break;
         case 5: commands_->Print(); break;
-        case 6:
-            if (host) host->ShowSearch(*this);
-            break;
-        case 7:
-            if (host) pane_.Navigate(host->HomeAddress());
-            break;
+        case 6: host_.ShowSearch(*this); break;
+        case 7: pane_.Navigate(host_.HomeAddress()); break;
         default: break;
     }
 }
@@ -337,58 +301,14 @@ void frmBrows::Unload() {
     sbMain.StopClock();
     hide();
     if (auto app = RunningApplication()) app->remove_window(*this);
-    auto& windows = Windows();
-    auto it = std::find_if(windows.begin(), windows.end(), [this](const auto& w) { return w.get() == this; });
-    if (it == windows.end()) return;
-    // Not inside the handler (OnQuit, a menu item, the delete event) that closes it.
-    DestroyLater(std::move(*it));
-    windows.erase(it);
+    owner_.Closed(*this);
 }
 
-WebBrowser* frmBrows::Open(WebBrowser& opener) {
-    const std::int64_t now =
-        burstClock
-            ? burstClock()
-            : std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                  .count();
-    if (!Burst().Allow(now)) return nullptr;
-    Windows().push_back(std::make_unique<frmBrows>(opener));
-    return &Windows().back()->browser();
-}
-
-frmBrows& frmBrows::OpenAddress(WebBrowser& related, const std::string& address) {
-    Windows().push_back(std::make_unique<frmBrows>(related));
-    frmBrows& window = *Windows().back();
+void frmBrows::ShowAddress(const std::string& address) {
     // No page asked for this window, so none will say it is ready to be shown.
-    window.shown_ = true;
-    window.show();
-    window.pane_.Navigate(address);
-    return window;
+    shown_ = true;
+    show();
+    pane_.Navigate(address);
 }
-
-std::size_t frmBrows::Count() { return Windows().size(); }
-
-frmBrows* frmBrows::Newest() { return Windows().empty() ? nullptr : Windows().back().get(); }
-
-bool frmBrows::IsOpen(const frmBrows* window) {
-    const auto& windows = Windows();
-    return std::any_of(windows.begin(), windows.end(), [window](const auto& w) { return w.get() == window; });
-}
-
-void frmBrows::DestroyAll() {
-    // Taken out first: a window's destruction must not find itself in the list.
-    auto windows = std::move(Windows());
-    Windows().clear();
-    for (auto& w : windows) {
-        if (auto app = RunningApplication()) app->remove_window(*w);
-    }
-    windows.clear();
-}
-
-void frmBrows::SetHost(SecondaryWindowHost* newHost) { host = newHost; }
-
-int frmBrows::Live() { return live; }
-
-void frmBrows::SetClock(std::function<std::int64_t()> clock) { burstClock = std::move(clock); }
 
 }  // namespace quorvel

@@ -21,10 +21,11 @@
 namespace quorvel {
 
 class frmBrows;
+class SecondaryWindows;
 
 // What a secondary window needs from the program above the browser: its dialogs, the Home
-// address, and the search window, Preferences and the About box. The application sets one for
-// the whole run (frmBrows::SetHost); without one those commands do nothing.
+// address, and the search window, Preferences and the About box. The windows' owner
+// (SecondaryWindows) hands it to each.
 class SecondaryWindowHost {
 public:
     virtual ~SecondaryWindowHost() = default;
@@ -40,32 +41,16 @@ public:
 
 // A secondary browser window: serves a page's new-window request with a browser of its own
 // (related to the opener's), address bar, navigation bar, status bar and the menus File, Edit and
-// Help. Each lives from the request until it is closed and is then destroyed; the program keeps
-// running while one is open, also after the main window has gone.
+// Help. Each lives from the request until it is closed and is then destroyed by its owner
+// (SecondaryWindows); the program keeps running while one is open, also after the main window
+// has gone.
 class frmBrows : public Gtk::Window, private BrowserPaneView {
 public:
-    explicit frmBrows(WebBrowser& opener);
+    frmBrows(WebBrowser& opener, SecondaryWindows& owner);
     ~frmBrows() override;
 
-    // --- the open windows ---
-    // Serves opener's NewWindow2: makes a window and returns its browser, or nullptr when the
-    // request is one too many of a burst.
-    static WebBrowser* Open(WebBrowser& opener);
-    // A window the program opens for address itself (a later start's, once the main window has
-    // gone), shown at once. Its browser shares related's web process, as a page's new window does.
-    static frmBrows& OpenAddress(WebBrowser& related, const std::string& address);
-    [[nodiscard]] static std::size_t Count();
-    // The window opened last, or nullptr.
-    [[nodiscard]] static frmBrows* Newest();
-    // Whether window is still open (a search result may arrive after it closed).
-    [[nodiscard]] static bool IsOpen(const frmBrows* window);
-    // Destroys every window now (tests, and a program ending without a main loop).
-    static void DestroyAll();
-    static void SetHost(SecondaryWindowHost* host);
-    // Windows not yet destroyed, closed ones waiting for destruction included.
-    [[nodiscard]] static int Live();
-    // The monotonic milliseconds the burst limit reads; empty restores the steady clock.
-    static void SetClock(std::function<std::int64_t()> clock);
+    // Shows the window at once with address, for a window no page asked for.
+    void ShowAddress(const std::string& address);
 
     // Closes this window alone ("E&xit", the close box, the page closing its window).
     void Unload();
@@ -130,6 +115,8 @@ private:
     Glib::RefPtr<Gtk::AccelGroup> accel_;
     Gtk::Menu menuFile_, menuEdit_, menuHelp_;
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
+    SecondaryWindows& owner_;
+    SecondaryWindowHost& host_;
     WebBrowser wbMain;
     BrowserPane pane_;
     std::unique_ptr<PageCommands> commands_;

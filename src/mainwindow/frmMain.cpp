@@ -35,7 +35,10 @@ Gdk::Rectangle Pixels(int left, int top, int width, int height) {
 
 }  // namespace
 
-frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar(accel_), services_(services) {
+frmMain::frmMain(Services& services, PaneLinks links)
+    : accel_(Gtk::AccelGroup::create()),
+      mnuBar(accel_),
+      services_(services) {
     set_title("Quorvel");
     add_accel_group(accel_);
     ConnectMenus();
@@ -66,7 +69,7 @@ frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar
     layout_.show_all();
 
     BrowserPaneView& view = *this;
-    pane_ = std::make_unique<BrowserPane>(PaneKind::Main, wbMain, view);
+    pane_ = std::make_unique<BrowserPane>(PaneKind::Main, wbMain, view, links);
     pane_->BindAddressBox(CoolBar1.cmbURL);
     pane_->BindStatusBar(sbMain);
     // Mail sites and mail links. The secondary windows' browsers take this from their opener and

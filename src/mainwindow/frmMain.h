@@ -39,7 +39,8 @@ class frmMain : public Gtk::Window, private BrowserPaneView {
     Glib::RefPtr<Gtk::AccelGroup> accel_;
 
 public:
-    explicit frmMain(Services& services);
+    // links: where a page's new windows come from and the downloads it may cancel (see PaneLinks).
+    explicit frmMain(Services& services, PaneLinks links = {});
     ~frmMain() override;
 
     // The start-up steps after the tree has loaded: sizes the window, shows the tree, opens the

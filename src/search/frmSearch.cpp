@@ -29,11 +29,6 @@ constexpr int kListHeight = 2640;
 // Between two checks of the clock during a scan.
 constexpr std::size_t kNodesPerStep = 4096;
 
-std::unique_ptr<frmSearch>& Slot() {
-    static std::unique_ptr<frmSearch> instance;
-    return instance;
-}
-
 // Next character of s from i on, advancing i; a broken sequence counts as one replacement
 // character per byte, so a bad title can neither stall the loop nor read past its end.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
@@ -143,11 +138,14 @@ private:
     std::unordered_map<char32_t, int> others_;
 };
 
-frmSearch& frmSearch::ShowFor(Gtk::Window* owner, Services& services, const DirectoryTree& tree,
-                              OpenAddress openInMainPane) {
-    auto& slot = Slot();
-    if (!slot) slot.reset(new frmSearch(services, tree, std::move(openInMainPane)));
-    frmSearch& form = *slot;
+SearchWindowSlot::SearchWindowSlot() = default;
+
+SearchWindowSlot::~SearchWindowSlot() { Unload(); }
+
+frmSearch& SearchWindowSlot::ShowFor(Gtk::Window* owner, Services& services, const DirectoryTree& tree,
+                                     OpenAddress openInMainPane) {
+    if (!form_) form_.reset(new frmSearch(*this, services, tree, std::move(openInMainPane)));
+    frmSearch& form = *form_;
     if (!form.Searching()) {
         form.tree_ = &tree;
         if (owner) {
@@ -160,10 +158,8 @@ frmSearch& frmSearch::ShowFor(Gtk::Window* owner, Services& services, const Dire
     return form;
 }
 
-frmSearch* frmSearch::Instance() { return Slot().get(); }
-
-void frmSearch::Unload() {
-    std::unique_ptr<frmSearch> form = std::move(Slot());
+void SearchWindowSlot::Unload() {
+    std::unique_ptr<frmSearch> form = std::move(form_);
     if (!form) return;
     form->closing_ = true;
     form->hide();
@@ -177,8 +173,9 @@ void frmSearch::Unload() {
     DestroyLater(std::move(form));
 }
 
-frmSearch::frmSearch(Services& services, const DirectoryTree& tree, OpenAddress openInMainPane)
-    : services_(services),
+frmSearch::frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane)
+    : owner_(owner),
+      services_(services),
       tree_(&tree),
       openInMainPane_(std::move(openInMainPane)) {
     progress_ = std::make_unique<Progress>(*this);
@@ -410,7 +407,7 @@ void frmSearch::TidySearchText() {
 
 void frmSearch::Close() {
     if (Searching() || closing_) return;
-    if (Slot().get() == this) Unload();
+    if (owner_.Instance() == this) owner_.Unload();
 }
 
 bool frmSearch::on_delete_event(GdkEventAny*) {

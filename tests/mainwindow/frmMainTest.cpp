@@ -12,7 +12,6 @@
 #include <cstring>
 #include <functional>
 
-#include "browser/frmBrows.h"
 #include "mainwindow/DirectoryTreeModel.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
@@ -79,7 +78,6 @@ protected:
 
     void TearDown() override {
         window.reset();
-        frmBrows::DestroyAll();
         Settle(50ms);
     }
 
