@@ -38,12 +38,16 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindows& owner)
       mnuPreferences("P_references", true),
       mnuHelp("_Help", true),
       mnuAbout("_About Quorvel", true),
-      sbMain(kStatusBar),
       accel_(Gtk::AccelGroup::create()),
       owner_(owner),
       host_(owner.host()),
       wbMain(WebBrowser::RelatedTo{opener}),
-      pane_(PaneKind::Secondary, wbMain, *this, {&owner, owner.downloads()}) {
+      chrome_(*this, wbMain,
+              {PaneKind::Secondary,
+               kStatusBar,
+               owner.host().dialogs(),
+               owner.host().AppFolder(),
+               {&owner, owner.downloads()}}) {
     // Named after its form, as the program's other windows are.
     set_name("frmBrows");
     set_title("Quorvel");
@@ -54,21 +58,18 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindows& owner)
     layout_.pack_start(mnuBar, Gtk::PACK_SHRINK);
     layout_.pack_start(CoolBar1, Gtk::PACK_SHRINK);
     layout_.pack_start(wbMain.area(), Gtk::PACK_EXPAND_WIDGET);
-    layout_.pack_start(sbMain, Gtk::PACK_SHRINK);
+    layout_.pack_start(chrome_.sbMain, Gtk::PACK_SHRINK);
     add(layout_);
     layout_.show_all();
     // Never smaller than the minimum in either direction: the window manager holds it there.
     const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
     set_size_request(minimum, minimum);
 
-    pane_.BindAddressBox(cmbURL);
-    pane_.BindStatusBar(sbMain);
-    commands_ = std::make_unique<PageCommands>(*this, cmbURL, pane_, host_.dialogs(), host_.AppFolder());
-    commands_->BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
-    keys_ = std::make_unique<BrowserKeys>(*this, pane_, &cmbURL);
-    keys_->onCloseWindow = [this] { Unload(); };
-    keys_->onEndSession = [this] { host_.EndSession(); };
-    pane_.signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::Unload));
+    chrome_.commands().BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
+    chrome_.keys().onCloseWindow = [this] { Unload(); };
+    chrome_.keys().onEndSession = [this] { host_.EndSession(); };
+    chrome_.onStartFittingTimer = [this] { StartFittingTimer(); };
+    pane().signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::Unload));
     wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));
     wbMain.signal_window_geometry().connect(sigc::mem_fun(*this, &frmBrows::OnWindowGeometry));
     // A link to a file opened in a new window leaves the window empty; its opener shows the download.
@@ -90,7 +91,7 @@ void frmBrows::BuildMenus() {
     auto command = [this](Gtk::Menu& menu, Gtk::MenuItem& item, guint key, void (PageCommands::*action)()) {
         menu.append(item);
         if (key) item.add_accelerator("activate", accel_, key, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
-        item.signal_activate().connect([this, action] { (commands_.get()->*action)(); });
+        item.signal_activate().connect([this, action] { (commands().*action)(); });
     };
     auto separator = [](Gtk::Menu& menu) { menu.append(*Gtk::make_managed<Gtk::SeparatorMenuItem>()); };
     command(menuFile_, mnuOpen, GDK_KEY_o, &PageCommands::OpenFile);
@@ -117,9 +118,7 @@ void frmBrows::BuildMenus() {
 void frmBrows::BuildBars() {
     // Band 1: the address bar with its "Go" button. The address box takes the width the window
     // gives it: left at the entry's own minimum, it would hold the window above its minimum width.
-    Toolbar1Go = BuildAddressBand(Toolbar1, lblAddress, cmbURL);
-    if (Gtk::Entry* entry = cmbURL.get_entry()) entry->set_width_chars(kAddressMinimumChars);
-    Toolbar1Go->signal_clicked().connect([this] { pane_.Go(); });
+    if (Gtk::Entry* entry = chrome_.cmbURL.get_entry()) entry->set_width_chars(kAddressMinimumChars);
     // Band 2: the seven navigation buttons; their texts are their tips.
     Toolbar3.set_toolbar_style(Gtk::TOOLBAR_ICONS);
     Toolbar3.set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
@@ -137,39 +136,26 @@ void frmBrows::BuildBars() {
     // Nothing to go back or forward to yet.
     Toolbar3Buttons[0]->set_sensitive(false);
     Toolbar3Buttons[1]->set_sensitive(false);
-    CoolBar1.pack_start(Toolbar1, Gtk::PACK_SHRINK);
+    chrome_.BindNavigationButtons(*Toolbar3Buttons[0], *Toolbar3Buttons[1]);
+    CoolBar1.pack_start(chrome_.Toolbar1, Gtk::PACK_SHRINK);
     CoolBar1.pack_start(Toolbar3, Gtk::PACK_SHRINK);
 }
 
 void frmBrows::Toolbar3Click(int index) {
     switch (index) {
-        case 1: pane_.GoBack(); break;
-        case 2: pane_.GoForward(); break;
-        case 3: pane_.Stop(); break;
-        case 4: pane_.Refresh(); break;
-        case 5: commands_->Print(); break;
+        case 1: pane().GoBack(); break;
+        case 2: pane().GoForward(); break;
+        case 3: pane().Stop(); break;
+        case 4: pane().Refresh(); break;
+        case 5: commands().Print(); break;
         case 6: host_.ShowSearch(*this); break;
-        case 7: pane_.Navigate(host_.HomeAddress()); break;
+        case 7: pane().Navigate(host_.HomeAddress()); break;
         default: break;
     }
 }
 
-std::string frmBrows::AddressText() const {
-    const Gtk::Entry* entry = cmbURL.get_entry();
-    return entry ? std::string(entry->get_text()) : std::string();
-}
-
-void frmBrows::SetAddressText(const std::string& text) {
-    if (Gtk::Entry* entry = cmbURL.get_entry()) entry->set_text(text);
-}
-
-void frmBrows::SetAddressList(const std::vector<std::string>& entries) {
-    cmbURL.remove_all();
-    for (const auto& entry : entries) cmbURL.append(entry);
-}
-
 SecondaryBars frmBrows::Bars() const {
-    return {PixelsToTwips(PreferredHeight(CoolBar1)), PixelsToTwips(PreferredHeight(sbMain))};
+    return {PixelsToTwips(PreferredHeight(CoolBar1)), PixelsToTwips(PreferredHeight(chrome_.sbMain))};
 }
 
 WindowFrame frmBrows::Frame() const {
@@ -298,7 +284,7 @@ void frmBrows::Unload() {
     if (closing_) return;
     closing_ = true;
     timer1_.disconnect();
-    sbMain.StopClock();
+    chrome_.sbMain.StopClock();
     hide();
     if (auto app = RunningApplication()) app->remove_window(*this);
     owner_.Closed(*this);
@@ -308,7 +294,7 @@ void frmBrows::ShowAddress(const std::string& address) {
     // No page asked for this window, so none will say it is ready to be shown.
     shown_ = true;
     show();
-    pane_.Navigate(address);
+    pane().Navigate(address);
 }
 
 }  // namespace quorvel

@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "browser/BrowserKeys.h"
+#include "browser/BrowserChrome.h"
 #include "browser/BrowserPane.h"
 #include "browser/PageCommands.h"
 #include "browser/SecondaryWindowRules.h"
-#include "browser/StatusBar.h"
 #include "browser/WebBrowser.h"
 #include "platform/Dialogs.h"
 
@@ -44,7 +43,7 @@ public:
 // Help. Each lives from the request until it is closed and is then destroyed by its owner
 // (SecondaryWindows); the program keeps running while one is open, also after the main window
 // has gone.
-class frmBrows : public Gtk::Window, private BrowserPaneView {
+class frmBrows : public Gtk::Window {
 public:
     frmBrows(WebBrowser& opener, SecondaryWindows& owner);
     ~frmBrows() override;
@@ -56,8 +55,10 @@ public:
     void Unload();
 
     [[nodiscard]] WebBrowser& browser() { return wbMain; }
-    [[nodiscard]] BrowserPane& pane() { return pane_; }
-    [[nodiscard]] PageCommands& commands() { return *commands_; }
+    [[nodiscard]] BrowserPane& pane() { return chrome_.pane(); }
+    [[nodiscard]] PageCommands& commands() { return chrome_.commands(); }
+    // The address band and the status bar, with what binds them to the browser.
+    [[nodiscard]] BrowserChrome& chrome() { return chrome_; }
     [[nodiscard]] SecondaryWindowState State() const { return state_; }
     // One tick of the fitting timer (Timer1); the timer calls it every second.
     void FitWindow();
@@ -68,12 +69,8 @@ public:
     Gtk::MenuItem mnuEdit, mnuCut, mnuCopy, mnuPaste, mnuSelectAll, mnuPreferences;
     Gtk::MenuItem mnuHelp, mnuAbout;
     Gtk::Box CoolBar1{Gtk::ORIENTATION_VERTICAL};
-    Gtk::Toolbar Toolbar1, Toolbar3;
-    Gtk::Label lblAddress{"Address"};
-    Gtk::ComboBoxText cmbURL{true};
-    Gtk::ToolButton* Toolbar1Go = nullptr;
+    Gtk::Toolbar Toolbar3;
     std::vector<Gtk::ToolButton*> Toolbar3Buttons;  // index 0 is button 1 (Back)
-    StatusBar sbMain;
 
 protected:
     bool on_delete_event(GdkEventAny* event) override;
@@ -100,17 +97,8 @@ private:
     void OnWindowGeometry(const WebBrowser::Geometry& geometry, bool windowFeatures);
     void ResyncIfNeeded();
 
-    // BrowserPaneView
-    void SetCaption(const std::string& text) override { set_title(text); }
-    [[nodiscard]] std::string AddressText() const override;
-    void SetAddressText(const std::string& text) override;
-    void SetAddressList(const std::vector<std::string>& entries) override;
-    void SetStatusText(const std::string& text) override { sbMain.sbPanel1.set_text(text); }
-    void ShowProgress(bool visible) override { sbMain.pBar.set_visible(visible); }
-    void SetProgress(double percent) override { sbMain.pBar.set_fraction(percent / 100.0); }
-    void SetBackEnabled(bool enabled) override { Toolbar3Buttons[0]->set_sensitive(enabled); }
-    void SetForwardEnabled(bool enabled) override { Toolbar3Buttons[1]->set_sensitive(enabled); }
-    void StartFittingTimer() override;
+    // Switches the fitting timer on (once loading has begun, and at each document complete).
+    void StartFittingTimer();
 
     Glib::RefPtr<Gtk::AccelGroup> accel_;
     Gtk::Menu menuFile_, menuEdit_, menuHelp_;
@@ -118,9 +106,7 @@ private:
     SecondaryWindows& owner_;
     SecondaryWindowHost& host_;
     WebBrowser wbMain;
-    BrowserPane pane_;
-    std::unique_ptr<PageCommands> commands_;
-    std::unique_ptr<BrowserKeys> keys_;
+    BrowserChrome chrome_;
     SecondaryWindowState state_ = SecondaryWindowState::Normal;
     // The sizes the page asks for, until a tick of the fitting timer serves them.
     PageSizeRequests requests_;

@@ -38,14 +38,22 @@ Gdk::Rectangle Pixels(int left, int top, int width, int height) {
 frmMain::frmMain(Services& services, PaneLinks links)
     : accel_(Gtk::AccelGroup::create()),
       mnuBar(accel_),
+      chrome_(*this, wbMain,
+              {PaneKind::Main,
+               {kStatusPanel2Width, kStatusPanel3Width, kStatusBarHeight, kProgressInset, kProgressBarHeight},
+               services.dialogs,
+               services.appFolder,
+               links}),
       services_(services) {
     set_title("Quorvel");
     add_accel_group(accel_);
+    CoolBar1.PutAddressBand(chrome_.Toolbar1);
+    chrome_.BindNavigationButtons(*CoolBar1.Toolbar3Buttons[0], *CoolBar1.Toolbar3Buttons[1]);
     ConnectMenus();
     ConnectCoolBar();
     splitter_.onShadowMoved = [this] { panes.Relayout(); };
     splitter_.onReleased = [this](const SplitterPlacement& placed) { SplitterPlaced(placed); };
-    Picture1.onOpenSite = [this](const std::string& address) { pane_->Navigate(address); };
+    Picture1.onOpenSite = [this](const std::string& address) { pane().Navigate(address); };
     Picture1.onSearch = [this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); };
 
     treeClip_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
@@ -64,28 +72,21 @@ frmMain::frmMain(Services& services, PaneLinks links)
     layout_.pack_start(Frame1, Gtk::PACK_SHRINK);
     layout_.pack_start(CoolBar1, Gtk::PACK_SHRINK);
     layout_.pack_start(panes, Gtk::PACK_EXPAND_WIDGET);
-    layout_.pack_start(sbMain, Gtk::PACK_SHRINK);
+    layout_.pack_start(chrome_.sbMain, Gtk::PACK_SHRINK);
     add(layout_);
     layout_.show_all();
 
-    BrowserPaneView& view = *this;
-    pane_ = std::make_unique<BrowserPane>(PaneKind::Main, wbMain, view, links);
-    pane_->BindAddressBox(CoolBar1.cmbURL);
-    pane_->BindStatusBar(sbMain);
     // Mail sites and mail links. The secondary windows' browsers take this from their opener and
     // may outlive this window, so it holds the program's services, not the window.
     wbMain.SetExternalLauncher([&services = services_](const std::string& address) {
         LaunchMail(services.launcher, services.dialogs, address);
     });
-    keys_ = std::make_unique<BrowserKeys>(*this, *pane_, &CoolBar1.cmbURL);
     // Ctrl+W closes the main window as its Exit command does; Ctrl+Q ends the whole program.
-    keys_->onCloseWindow = [this] { Unload(); };
-    keys_->onEndSession = [this] {
+    chrome_.keys().onCloseWindow = [this] { Unload(); };
+    chrome_.keys().onEndSession = [this] {
         if (onEndSession) onEndSession();
     };
-    pageCommands_ =
-        std::make_unique<PageCommands>(*this, CoolBar1.cmbURL, *pane_, services_.dialogs, services_.appFolder);
-    pageCommands_->BindEditMenu(mnuBar.menuEdit, mnuBar.mnuCut, mnuBar.mnuCopy, mnuBar.mnuPaste);
+    chrome_.commands().BindEditMenu(mnuBar.menuEdit, mnuBar.mnuCut, mnuBar.mnuCopy, mnuBar.mnuPaste);
     ApplyMinimumSize();
 }
 
@@ -100,19 +101,19 @@ void frmMain::ConnectMenus() {
     auto on = [this](Gtk::MenuItem& item, std::function<void()> handler) {
         connections_.push_back(item.signal_activate().connect(std::move(handler)));
     };
-    on(m.mnuOpen, [this] { pageCommands_->OpenFile(); });
-    on(m.mnuPrint, [this] { pageCommands_->Print(); });
+    on(m.mnuOpen, [this] { pageCommands().OpenFile(); });
+    on(m.mnuPrint, [this] { pageCommands().Print(); });
     on(m.mnuExit, [this] { Unload(); });
-    on(m.mnuCut, [this] { pageCommands_->Cut(); });
-    on(m.mnuCopy, [this] { pageCommands_->Copy(); });
-    on(m.mnuPaste, [this] { pageCommands_->Paste(); });
-    on(m.mnuSelectAll, [this] { pageCommands_->SelectAll(); });
+    on(m.mnuCut, [this] { pageCommands().Cut(); });
+    on(m.mnuCopy, [this] { pageCommands().Copy(); });
+    on(m.mnuPaste, [this] { pageCommands().Paste(); });
+    on(m.mnuSelectAll, [this] { pageCommands().SelectAll(); });
     on(m.mnuPreferences, [this] { Command([](MainWindowCommands& c) { c.ShowPreferences(); }); });
     on(m.mnuSearch, [this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); });
     on(m.mnuHideShow, [this] { mnuHideShow_Click(); });
-    on(m.mnuFind, [this] { pageCommands_->FindOnPage(); });
-    on(m.mnuBack, [this] { pane_->GoBack(); });
-    on(m.mnuForward, [this] { pane_->GoForward(); });
+    on(m.mnuFind, [this] { pageCommands().FindOnPage(); });
+    on(m.mnuBack, [this] { pane().GoBack(); });
+    on(m.mnuForward, [this] { pane().GoForward(); });
     on(m.mnuHideShowTool, [this] { mnuHideShowTool_Click(); });
     on(m.mnuAbout, [this] { Command([](MainWindowCommands& c) { c.ShowAbout(); }); });
     on(m.mnuUninstall, [this] { Command([](MainWindowCommands& c) { c.ShowUninstall(); }); });
@@ -120,7 +121,6 @@ void frmMain::ConnectMenus() {
 
 void frmMain::ConnectCoolBar() {
     CoolBar& bar = CoolBar1;
-    connections_.push_back(bar.Toolbar1Go->signal_clicked().connect([this] { pane_->Go(); }));
     connections_.push_back(bar.Toolbar6Button->signal_clicked().connect([this] { Toolbar6_ButtonClick(); }));
     // The edit bar's buttons are 1 to 3, 5 and 6: a separator stands at 4.
     for (std::size_t i = 0; i < bar.Toolbar2Buttons.size(); ++i) {
@@ -149,13 +149,13 @@ void frmMain::Load(DirectoryTree tree) {
     // Showing gives the address box the focus, which selects its text; the start page's address
     // may already be in it (the page loads while the window is hidden) and stays unselected, as
     // when it arrives after the window is up.
-    if (Gtk::Entry* entry = CoolBar1.cmbURL.get_entry(); entry && entry->is_focus()) entry->select_region(0, 0);
+    if (Gtk::Entry* entry = chrome_.cmbURL.get_entry(); entry && entry->is_focus()) entry->select_region(0, 0);
 }
 
 void frmMain::OpenStartPage() {
     if (startPageOpened_) return;
     startPageOpened_ = true;
-    pane_->Navigate(services_.HomeFolder() + "home.htm");
+    pane().Navigate(services_.HomeFolder() + "home.htm");
 }
 
 std::string frmMain::NativeHandle() {
@@ -200,7 +200,7 @@ void frmMain::LayoutPanes(int width, int height) {
     const int widthTw = static_cast<int>(PixelsToTwips(width));
     const int heightTw = static_cast<int>(PixelsToTwips(height));
     const int coolTw = static_cast<int>(PixelsToTwips(CoolBar1.get_allocated_height()));
-    const int statusTw = static_cast<int>(PixelsToTwips(sbMain.get_allocated_height()));
+    const int statusTw = static_cast<int>(PixelsToTwips(chrome_.sbMain.get_allocated_height()));
     MainFrame frame = FrameForPaneArea(widthTw, heightTw, coolTw, statusTw);
     frame.treeVisible = treeVisible_;
     frame.treeLeft = treeLeft_;
@@ -228,7 +228,8 @@ void frmMain::LayoutPanes(int width, int height) {
 void frmMain::ApplyMinimumSize() {
     // The rule's minimum window size, taken back to the pane area (see FrameForPaneArea).
     const int coolTw = static_cast<int>(PixelsToTwips(CoolBar1.get_allocated_height()));
-    const int statusTw = std::max(static_cast<int>(PixelsToTwips(sbMain.get_allocated_height())), kStatusBarHeight);
+    const int statusTw =
+        std::max(static_cast<int>(PixelsToTwips(chrome_.sbMain.get_allocated_height())), kStatusBarHeight);
     const WindowSize minimum = MinimumWindowSize(treeWidth_, coolTw);
     int width = TwipsToPixels(minimum.width - kBrowserRightMargin);
     // The rule holds the window at its minimum when it is resized; moving the splitter never
@@ -295,15 +296,15 @@ std::string frmMain::TreeTipFor(std::size_t node) { return Picture1.TreeTipFor(n
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-void frmMain::GoHome() { pane_->Navigate(HomeTarget(services_.settings, services_.HomeFolder())); }
+void frmMain::GoHome() { pane().Navigate(HomeTarget(services_.settings, services_.HomeFolder())); }
 
 void frmMain::Toolbar3_ButtonClick(int index) {
     switch (NavigationButton(index)) {
-        case NavigationCommand::Back: pane_->GoBack(); break;
-        case NavigationCommand::Forward: pane_->GoForward(); break;
-        case NavigationCommand::Stop: pane_->Stop(); break;
-        case NavigationCommand::Refresh: pane_->Refresh(); break;
-        case NavigationCommand::Print: pageCommands_->Print(); break;
+        case NavigationCommand::Back: pane().GoBack(); break;
+        case NavigationCommand::Forward: pane().GoForward(); break;
+        case NavigationCommand::Stop: pane().Stop(); break;
+        case NavigationCommand::Refresh: pane().Refresh(); break;
+        case NavigationCommand::Print: pageCommands().Print(); break;
         case NavigationCommand::Search: Command([](MainWindowCommands& c) { c.ShowSearch(); }); break;
         case NavigationCommand::Home: GoHome(); break;
         case NavigationCommand::AddPage: Command([](MainWindowCommands& c) { c.ShowAddPagePopup(); }); break;
@@ -313,10 +314,10 @@ void frmMain::Toolbar3_ButtonClick(int index) {
 
 void frmMain::Toolbar2_ButtonClick(int index) {
     switch (EditBarButton(index)) {
-        case EditBarCommand::Cut: pageCommands_->Cut(); break;
-        case EditBarCommand::Copy: pageCommands_->Copy(); break;
-        case EditBarCommand::Paste: pageCommands_->Paste(); break;
-        case EditBarCommand::DirectorySite: pane_->Navigate(config::kDirectorySiteURL); break;
+        case EditBarCommand::Cut: pageCommands().Cut(); break;
+        case EditBarCommand::Copy: pageCommands().Copy(); break;
+        case EditBarCommand::Paste: pageCommands().Paste(); break;
+        case EditBarCommand::DirectorySite: pane().Navigate(config::kDirectorySiteURL); break;
         case EditBarCommand::Preferences: Command([](MainWindowCommands& c) { c.ShowPreferences(); }); break;
         case EditBarCommand::None: break;
     }
@@ -331,23 +332,6 @@ std::string frmMain::CurrentLocationName() const { return wbMain.LocationName();
 void frmMain::ClosePrintDialog() { wbMain.ClosePrintDialog(); }
 
 sigc::signal<void(const std::string&)>& frmMain::signal_page_loaded() { return wbMain.signal_document_complete(); }
-
-// ---------------------------------------------------------------------------------------------
-// BrowserPaneView
-
-std::string frmMain::AddressText() const { return const_cast<Gtk::ComboBoxText&>(CoolBar1.cmbURL).get_entry_text(); }
-
-void frmMain::SetAddressText(const std::string& text) {
-    if (auto* entry = CoolBar1.cmbURL.get_entry()) entry->set_text(text);
-}
-
-void frmMain::SetAddressList(const std::vector<std::string>& entries) {
-    // Keep the typed text: removing the list entries must not clear the edit field.
-    const std::string text = AddressText();
-    CoolBar1.cmbURL.remove_all();
-    for (const std::string& entry : entries) CoolBar1.cmbURL.append(entry);
-    SetAddressText(text);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Credits

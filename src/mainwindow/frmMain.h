@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/BrowserKeys.h"
+#include "browser/BrowserChrome.h"
 #include "browser/BrowserPane.h"
-#include "browser/BrowserPaneView.h"
 #include "browser/PageCommands.h"
 #include "browser/StatusBar.h"
 #include "browser/WebBrowser.h"
@@ -30,9 +29,10 @@ namespace quorvel {
 
 // The main window: menu bar, the cool bar's tool bars in two rows, the directory tree on the
 // left, the splitter, the browser pane on the right, the status bar with the progress bar. The
-// bars, the tree pane, the splitter and the credits picture are parts of their own; the window
-// lays out the panes and turns the controls' events into commands.
-class frmMain : public Gtk::Window, private BrowserPaneView {
+// bars, the browser chrome (address band, status bar, pane and keys), the tree pane, the splitter
+// and the credits picture are parts of their own; the window lays out the panes and turns the
+// controls' events into commands.
+class frmMain : public Gtk::Window {
     // Containers first: members are destroyed in reverse order, so children go before them.
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
     Gtk::Separator Frame1{Gtk::ORIENTATION_HORIZONTAL};
@@ -78,12 +78,12 @@ public:
 
     // --- operations for the rest of the program ---
     // The browser pane: navigation from other windows (search results) goes through it.
-    BrowserPane& pane() { return *pane_; }
+    BrowserPane& pane() { return chrome_.pane(); }
     // The page on view, as the browser reports it.
     [[nodiscard]] std::string CurrentAddress() const;
     [[nodiscard]] std::string CurrentLocationName() const;
     // Cut, Copy, Paste, Select All, Find on this page, Print and Open a file.
-    PageCommands& pageCommands() { return *pageCommands_; }
+    PageCommands& pageCommands() { return chrome_.commands(); }
     // Closing the print dialog as its Cancel does.
     void ClosePrintDialog();
     // Raised when a page has loaded in the browser pane.
@@ -129,11 +129,12 @@ public:
         Gtk::DrawingArea& picShadow;
         WebBrowser& wbMain;
         CreditsPicture& picFolks;
+        BrowserChrome& chrome;
         StatusBar& sbMain;
     };
     Parts parts() {
-        return {mnuBar, CoolBar1, panes, Picture1, splitter_.picSplitter, splitter_.picShadow,
-                wbMain, picFolks, sbMain};
+        return {mnuBar, CoolBar1, panes,   Picture1,      splitter_.picSplitter, splitter_.picShadow,
+                wbMain, picFolks, chrome_, chrome_.sbMain};
     }
 
 protected:
@@ -142,17 +143,6 @@ protected:
     bool on_window_state_event(GdkEventWindowState* event) override;
 
 private:
-    // BrowserPaneView over the window's controls.
-    void SetCaption(const std::string& text) override { set_title(text); }
-    [[nodiscard]] std::string AddressText() const override;
-    void SetAddressText(const std::string& text) override;
-    void SetAddressList(const std::vector<std::string>& entries) override;
-    void SetStatusText(const std::string& text) override { sbMain.sbPanel1.set_text(text); }
-    void ShowProgress(bool visible) override { sbMain.pBar.set_visible(visible); }
-    void SetProgress(double percent) override { sbMain.pBar.set_fraction(percent / 100.0); }
-    void SetBackEnabled(bool enabled) override { CoolBar1.Toolbar3Buttons[0]->set_sensitive(enabled); }
-    void SetForwardEnabled(bool enabled) override { CoolBar1.Toolbar3Buttons[1]->set_sensitive(enabled); }
-
     void ConnectMenus();
     void ConnectCoolBar();
     void SplitterPlaced(const SplitterPlacement& placed);
@@ -176,13 +166,10 @@ private:
     SplitterBar splitter_;
     WebBrowser wbMain;
     CreditsPicture picFolks;
-    StatusBar sbMain{{kStatusPanel2Width, kStatusPanel3Width, kStatusBarHeight, kProgressInset, kProgressBarHeight}};
+    BrowserChrome chrome_;
 
     Services& services_;
     MainWindowCommands* commands_ = nullptr;
-    std::unique_ptr<BrowserPane> pane_;
-    std::unique_ptr<BrowserKeys> keys_;
-    std::unique_ptr<PageCommands> pageCommands_;
 
     bool unloading_ = false;
     bool startPageOpened_ = false;

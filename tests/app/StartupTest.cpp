@@ -130,7 +130,7 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         run.nodesAtShow = main->tree().Count();
         run.hWndAtShow = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
         int from = 0, to = 0;
-        run.addressSelectedAtShow = main->parts().CoolBar1.cmbURL.get_entry()->get_selection_bounds(from, to);
+        run.addressSelectedAtShow = main->parts().chrome.cmbURL.get_entry()->get_selection_bounds(from, to);
         EXPECT_TRUE(main->get_visible());
         main->Toolbar5_ButtonClick(3);  // "Search Sites"
         frmSearch* search = app->searchWindow().Instance();

@@ -333,16 +333,16 @@ TEST_F(DownloadTest, AWindowOpenedForADownloadClosesAndItsOpenerShowsTheDownload
     popup.pane().Navigate(server.URL("/report"));
     ASSERT_TRUE(RunUntil([&] { return dialogs.asked.size() == 2; }));
     ASSERT_TRUE(WaitForDownloadsToEnd());
-    EXPECT_TRUE(RunUntil([&] { return popup.sbMain.sbPanel1.get_text() == "Download complete: " + target; }));
+    EXPECT_TRUE(RunUntil([&] { return popup.chrome().sbMain.sbPanel1.get_text() == "Download complete: " + target; }));
     EXPECT_EQ(secondary->Count(), 1u);
 
     // Its status bar shows a running one with its Cancel button.
     dialogs.respond = [&](const ScriptedSaveDialogs::Asked& asked) { return dir.path() + asked.name; };
     popup.pane().Navigate(server.URL("/medium"));
-    ASSERT_TRUE(RunUntil([&] { return popup.sbMain.DownloadItems().size() == 1; }));
-    popup.sbMain.DownloadItems()[0]->cmdCancel.clicked();
-    EXPECT_EQ(popup.sbMain.sbPanel1.get_text(), "Download of medium.bin cancelled");
-    EXPECT_TRUE(popup.sbMain.DownloadItems().empty());
+    ASSERT_TRUE(RunUntil([&] { return popup.chrome().sbMain.DownloadItems().size() == 1; }));
+    popup.chrome().sbMain.DownloadItems()[0]->cmdCancel.clicked();
+    EXPECT_EQ(popup.chrome().sbMain.sbPanel1.get_text(), "Download of medium.bin cancelled");
+    EXPECT_TRUE(popup.chrome().sbMain.DownloadItems().empty());
     ASSERT_TRUE(WaitForDownloadsToEnd());
     EXPECT_FALSE(Exists(dir.path() + "medium.bin"));
 }

@@ -103,7 +103,7 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
     EXPECT_EQ(popup.get_name(), "frmBrows");
     // A link opens its page without a way back to the opener (WebKit's noopener for such links).
     EXPECT_EQ(popup.browser().LocationURL(), FileURI(dir.path() + "popup.htm"));
-    EXPECT_EQ(popup.cmbURL.get_entry()->get_text(), FileURI(dir.path() + "popup.htm"));
+    EXPECT_EQ(popup.chrome().cmbURL.get_entry()->get_text(), FileURI(dir.path() + "popup.htm"));
     // A link that names no size gets 640 x 480.
     int width = 0, height = 0;
     popup.get_size(width, height);
@@ -142,10 +142,10 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
     }
     EXPECT_EQ(tips,
               (std::vector<std::string>{"Go Back", "Go Forward", "Stop", "Refresh", "Print", "Search Links", "Home"}));
-    EXPECT_EQ(popup.lblAddress.get_text(), "Address");
-    EXPECT_EQ(popup.Toolbar1Go->get_label(), "Go");
+    EXPECT_EQ(popup.chrome().lblAddress.get_text(), "Address");
+    EXPECT_EQ(popup.chrome().Toolbar1Go->get_label(), "Go");
     EXPECT_FALSE(popup.Toolbar3Buttons[0]->get_sensitive());
-    EXPECT_FALSE(popup.sbMain.sbPanel3.get_text().empty());  // the clock
+    EXPECT_FALSE(popup.chrome().sbMain.sbPanel3.get_text().empty());  // the clock
     // Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+O and Ctrl+P are the menu items' shortcuts.
     for (auto [item, key] : {std::pair{&popup.mnuCut, GDK_KEY_x},
                              {&popup.mnuCopy, GDK_KEY_c},
@@ -175,7 +175,7 @@ TEST_F(frmBrowsGuiTest, EachWayOfClosingClosesThatWindowAlone) {
     frmBrows& third = OpenBy("sized");
     ASSERT_EQ(secondary->Count(), 3u);
     // Two windows keep separate address lists.
-    second.cmbURL.get_entry()->set_text(FileURI(dir.path() + "opener.htm"));
+    second.chrome().cmbURL.get_entry()->set_text(FileURI(dir.path() + "opener.htm"));
     second.pane().Go();
     ASSERT_TRUE(RunUntil([&] { return second.get_title() == "Quorvel - Opener"; }));
     EXPECT_EQ(second.pane().rules().AddressList().size(), 1u);
@@ -301,7 +301,7 @@ TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsLimits) 
     popup.get_position(x, y);
     EXPECT_GE(x, area.x);
     EXPECT_GE(y, area.y);
-    EXPECT_LE(y + popup.sbMain.get_allocation().get_y() + popup.sbMain.get_allocated_height(), area.y + area.height);
+    EXPECT_LE(y + popup.chrome().sbMain.get_allocation().get_y() + popup.chrome().sbMain.get_allocated_height(), area.y + area.height);
 
     // Dragged smaller, it stops at 4000 twips each way.
     const int minimum = TwipsToPixels(kSecondaryMinimumTwips);

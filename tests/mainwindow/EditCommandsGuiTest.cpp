@@ -109,8 +109,8 @@ protected:
     }
 
     PageCommands& commands() { return window->pageCommands(); }
-    Gtk::Entry& entry() { return *window->parts().CoolBar1.cmbURL.get_entry(); }
-    std::string Address() { return window->parts().CoolBar1.cmbURL.get_entry_text(); }
+    Gtk::Entry& entry() { return *window->parts().chrome.cmbURL.get_entry(); }
+    std::string Address() { return window->parts().chrome.cmbURL.get_entry_text(); }
 
     void FocusAddress(int start, int end) {
         entry().grab_focus();
@@ -285,7 +285,7 @@ TEST_F(EditCommandsGuiTest, LineBreaksPastedIntoEitherKindOfAddressBoxAreDropped
     EXPECT_TRUE(RunUntil([&] { return Address() == expected; })) << Address();
     // The secondary window's box.
     ASSERT_NE(secondary->OpenWindow(window->parts().wbMain), nullptr);
-    Gtk::Entry& other = *secondary->Newest()->cmbURL.get_entry();
+    Gtk::Entry& other = *secondary->Newest()->chrome().cmbURL.get_entry();
     other.paste_clipboard();
     EXPECT_TRUE(RunUntil([&] { return other.get_text() == expected; })) << other.get_text();
 }

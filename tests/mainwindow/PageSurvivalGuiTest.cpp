@@ -225,8 +225,8 @@ protected:
     WebBrowser& Browser() { return popup ? popup->browser() : main->parts().wbMain; }
     BrowserPane& Pane() { return popup ? popup->pane() : main->pane(); }
     std::string Caption() { return Window().get_title(); }
-    std::string Address() { return (popup ? popup->cmbURL : main->parts().CoolBar1.cmbURL).get_entry()->get_text(); }
-    std::string Status() { return (popup ? popup->sbMain : main->parts().sbMain).sbPanel1.get_text(); }
+    std::string Address() { return (popup ? popup->chrome().cmbURL : main->parts().chrome.cmbURL).get_entry()->get_text(); }
+    std::string Status() { return (popup ? popup->chrome().sbMain : main->parts().sbMain).sbPanel1.get_text(); }
 
     // Loads path in the window under test and waits for the page's title.
     void Load(const std::string& path, const std::string& title) {
