@@ -94,7 +94,7 @@ void QuorvelApplication::on_activate() {
 int QuorvelApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationCommandLine>& commandLine) {
     // A later start's command line arrives here in the running copy, which then ends that start.
     int argc = 0;
-    char** argv = commandLine->get_arguments(argc);
+    g_auto(GStrv) argv = commandLine->get_arguments(argc);
     std::optional<std::string> address;
     bool options = true;
     bool refused = false;
@@ -111,7 +111,6 @@ int QuorvelApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationComma
             refused = true;
         }
     }
-    g_strfreev(argv);
     // Asked to open something and given nothing that can be opened: the start failed, and says
     // so by its status, whether it would have been the running copy or joined one.
     if (refused && !address) {
