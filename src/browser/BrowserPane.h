@@ -32,8 +32,8 @@ struct PaneLinks {
 };
 
 // The browser pane of one browser window: binds a WebBrowser's events and the window's controls
-// to the pane's rules. It owns no window and no widget; the window implements BrowserPaneView
-// over its own widgets and calls the actions below from its controls.
+// to the pane's rules. It owns no window and no widget; the window's chrome (BrowserChrome)
+// implements BrowserPaneView over the window's widgets, and the controls call the actions below.
 class BrowserPane {
 public:
     BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& view, PaneLinks links = {});
