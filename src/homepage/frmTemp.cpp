@@ -332,14 +332,6 @@ void frmTemp::GrabInfo(std::function<void()> done) {
     WB_->Read(model_, std::move(finish));
 }
 
-void frmTemp::ReloadAndGrab(std::function<void()> done) {
-    if (!WB_) {
-        GrabInfo(std::move(done));
-        return;
-    }
-    WB_->Reload([this, done = std::move(done)]() mutable { GrabInfo(std::move(done)); });
-}
-
 void frmTemp::Open(std::function<void()> back) {
     back_ = std::move(back);
     // Done may have left the focus in a box that has been emptied since: start without one.

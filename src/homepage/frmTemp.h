@@ -27,8 +27,6 @@ public:
     // Reads the page WB holds into the model, the title box, heading boxes and lists; then
     // headings_read gets the four headings (for the main window's category menu) and done runs.
     void GrabInfo(std::function<void()> done = {});
-    // WB loads home.htm again and GrabInfo reads it: the add-page popup's first step.
-    void ReloadAndGrab(std::function<void()> done);
     // The opening sequence run by Preferences' "Edit Home Page" (Preferences has hidden itself).
     // back runs once Done has written the page and hidden the editor.
     void Open(std::function<void()> back);
