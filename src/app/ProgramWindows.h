@@ -30,7 +30,6 @@ public:
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    frmTemp& editor() { return *editor_; }
     // The uninstall command ends the whole program, so the application carries it out.
     std::function<void()> onUninstall;
 
@@ -41,7 +40,6 @@ public:
     // Ends the modal waits the program's close must not wait for: Preferences (as Cancel) and
     // the print dialog (as Cancel). A question box still waits for its answer.
     void CloseModalWindows();
-    HomePageModel& model() { return model_; }
 
     // MainWindowCommands
     void ShowSearch() override;
