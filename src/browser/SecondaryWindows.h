@@ -22,7 +22,7 @@ class DownloadList;
 // page of a browser window makes (NewWindowFactory), holds it while it is open and destroys it
 // once it has closed and no code of it is on the stack. Destroying the owner destroys every
 // window it holds at once.
-class SecondaryWindows : public NewWindowFactory {
+class SecondaryWindows : public NewWindowFactory, public SecondaryWindowOwner {
 public:
     // downloads may be null (the windows then cannot cancel a download). Neither is owned.
     SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads);
@@ -53,10 +53,10 @@ public:
     // The monotonic milliseconds the burst limit reads; empty restores the steady clock.
     void SetClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
 
-    SecondaryWindowHost& host() { return host_; }
-    DownloadList* downloads() { return downloads_; }
-    // window has closed (frmBrows::Unload): it is destroyed once no code of it is on the stack.
-    void Closed(frmBrows& window);
+    // SecondaryWindowOwner
+    SecondaryWindowHost& host() override { return host_; }
+    PaneLinks links() override { return {this, downloads_}; }
+    void Closed(frmBrows& window) override;
 
 private:
     std::unique_ptr<frmBrows>& Add(WebBrowser& opener);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "browser/BrowserBars.h"
-#include "browser/SecondaryWindows.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -25,7 +24,7 @@ int PreferredHeight(const Gtk::Widget& widget) {
 }
 }  // namespace
 
-frmBrows::frmBrows(WebBrowser& opener, SecondaryWindows& owner)
+frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
     : mnuFile("_File", true),
       mnuOpen("_Open a file", true),
       mnuPrint("_Print", true),
@@ -43,11 +42,7 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindows& owner)
       host_(owner.host()),
       wbMain(WebBrowser::RelatedTo{opener}),
       chrome_(*this, wbMain,
-              {PaneKind::Secondary,
-               kStatusBar,
-               owner.host().dialogs(),
-               owner.host().AppFolder(),
-               {&owner, owner.downloads()}}) {
+              {PaneKind::Secondary, kStatusBar, owner.host().dialogs(), owner.host().AppFolder(), owner.links()}) {
     // Named after its form, as the program's other windows are.
     set_name("frmBrows");
     set_title("Quorvel");

@@ -20,11 +20,10 @@
 namespace quorvel {
 
 class frmBrows;
-class SecondaryWindows;
 
 // What a secondary window needs from the program above the browser: its dialogs, the Home
-// address, and the search window, Preferences and the About box. The windows' owner
-// (SecondaryWindows) hands it to each.
+// address, and the search window, Preferences and the About box. The windows' owner hands it to
+// each.
 class SecondaryWindowHost {
 public:
     virtual ~SecondaryWindowHost() = default;
@@ -38,14 +37,24 @@ public:
     virtual void EndSession() {}
 };
 
+// What a secondary window asks of the owner that holds it (SecondaryWindows).
+class SecondaryWindowOwner {
+public:
+    virtual ~SecondaryWindowOwner() = default;
+    virtual SecondaryWindowHost& host() = 0;
+    // Where the new windows its pages ask for come from, and the downloads it shows.
+    [[nodiscard]] virtual PaneLinks links() = 0;
+    // window has closed (Unload): its owner destroys it once no code of it is on the stack.
+    virtual void Closed(frmBrows& window) = 0;
+};
+
 // A secondary browser window: serves a page's new-window request with a browser of its own
 // (related to the opener's), address bar, navigation bar, status bar and the menus File, Edit and
-// Help. Each lives from the request until it is closed and is then destroyed by its owner
-// (SecondaryWindows); the program keeps running while one is open, also after the main window
-// has gone.
+// Help. Each lives from the request until it is closed and is then destroyed by its owner; the
+// program keeps running while one is open, also after the main window has gone.
 class frmBrows : public Gtk::Window {
 public:
-    frmBrows(WebBrowser& opener, SecondaryWindows& owner);
+    frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner);
     ~frmBrows() override;
 
     // Shows the window at once with address, for a window no page asked for.
@@ -103,7 +112,7 @@ private:
     Glib::RefPtr<Gtk::AccelGroup> accel_;
     Gtk::Menu menuFile_, menuEdit_, menuHelp_;
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
-    SecondaryWindows& owner_;
+    SecondaryWindowOwner& owner_;
     SecondaryWindowHost& host_;
     WebBrowser wbMain;
     BrowserChrome chrome_;
