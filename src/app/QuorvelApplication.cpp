@@ -140,9 +140,6 @@ void QuorvelApplication::OpenAddress(const std::string& address) {
 
 void QuorvelApplication::Main() {
     UseProgramIcon(services_.appFolder);
-    // Before the first page: the downloads are served from the start.
-    downloads_ = std::make_unique<DownloadList>(options_.saveDialogs ? *options_.saveDialogs : saveDialogs_);
-    secondaryWindows_ = std::make_unique<SecondaryWindows>(*secondaryCommands_, downloads_.get());
     // Only a new installation folder (or none recorded) counts as the first start, so the
     // desktop entry is made once per installation and a deleted one is left deleted.
     const std::string recorded = services_.settings.GetSetting(kAppName, kSectionRegistration, kKeyPath, "");
@@ -199,6 +196,9 @@ void QuorvelApplication::CreateMainWindow() {
     splashPainted_.disconnect();
     earlyMain_.disconnect();
     if (main_) return;
+    // With the first page, which makes the web context: its downloads are served from the start.
+    downloads_ = std::make_unique<DownloadList>(options_.saveDialogs ? *options_.saveDialogs : saveDialogs_);
+    secondaryWindows_ = std::make_unique<SecondaryWindows>(*secondaryCommands_, downloads_.get());
     main_ = std::make_unique<frmMain>(services_, PaneLinks{secondaryWindows_.get(), downloads_.get()});
     main_->onUnloadOtherWindows = [this] { CloseOtherWindows(); };
     main_->onShowUnloadNotice = [this](std::function<void()> done) {

@@ -41,8 +41,8 @@ public:
 
     frmMain* mainWindow() { return main_.get(); }
     frmSplash* splash() { return splash_.get(); }
-    // The windows the program holds for the whole run, made when it starts: the secondary
-    // browser windows, the search window, and the downloads.
+    // What the program holds for the whole run, from the main window's making on: the secondary
+    // browser windows and the downloads (null before); and the search window's slot.
     SecondaryWindows* secondaryWindows() { return secondaryWindows_.get(); }
     SearchWindowSlot& searchWindow() { return *search_; }
     DownloadList* downloads() { return downloads_.get(); }
@@ -86,7 +86,7 @@ private:
     Services& services_;
     Options options_;
     GtkSaveDialogs saveDialogs_;
-    // Held for the run, from the start on; the windows below use them.
+    // Held for the run (see secondaryWindows()); the windows below use them, so they go after.
     std::unique_ptr<DownloadList> downloads_;
     std::unique_ptr<SearchWindowSlot> search_;
     std::unique_ptr<SecondaryWindowCommands> secondaryCommands_;
