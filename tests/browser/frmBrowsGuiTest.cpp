@@ -49,7 +49,7 @@ protected:
     }
 
     void TearDown() override {
-        secondary->DestroyAll();
+        if (secondary) secondary->DestroyAll();
         RunDeferredNow();
         BrowserWindowFixture::TearDown();
         secondary.reset();
@@ -199,6 +199,25 @@ TEST_F(frmBrowsGuiTest, EachWayOfClosingClosesThatWindowAlone) {
     ASSERT_TRUE(RunUntil([this] { return secondary->Live() == 0; }));
 }
 
+TEST_F(frmBrowsGuiTest, AClosedWindowStillWaitingToBeDestroyedGoesWithItsOwner) {
+    Load(opener);
+    frmBrows& popup = OpenBy("blank");
+    bool destroyed = false;
+    popup.add_destroy_notify_callback(&destroyed, [](void* flag) -> void* {
+        *static_cast<bool*>(flag) = true;
+        return nullptr;
+    });
+    popup.Unload();
+    EXPECT_EQ(secondary->Count(), 0u);
+    EXPECT_EQ(secondary->Live(), 1u);
+    EXPECT_FALSE(destroyed);  // not before the main loop is back
+    links.newWindows = nullptr;
+    secondary.reset();
+    EXPECT_TRUE(destroyed);
+    // The destruction the window was waiting for finds its owner gone and does nothing.
+    RunDeferredNow();
+}
+
 TEST_F(frmBrowsGuiTest, WindowOpensAroundTheBrowserSizeThePageNames) {
     const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
     struct Case {
@@ -301,7 +320,8 @@ TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsLimits) 
     popup.get_position(x, y);
     EXPECT_GE(x, area.x);
     EXPECT_GE(y, area.y);
-    EXPECT_LE(y + popup.chrome().sbMain.get_allocation().get_y() + popup.chrome().sbMain.get_allocated_height(), area.y + area.height);
+    EXPECT_LE(y + popup.chrome().sbMain.get_allocation().get_y() + popup.chrome().sbMain.get_allocated_height(),
+              area.y + area.height);
 
     // Dragged smaller, it stops at 4000 twips each way.
     const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
