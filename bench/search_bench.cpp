@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
         NoSettings settings;
         DesktopLauncher launcher;  // the search window starts no program
         Services services{dialogs, settings, "/nonexistent/", launcher};
-        frmSearch& form = frmSearch::ShowFor(nullptr, services, tree, {});
+        SearchWindowSlot slot;
+        frmSearch& form = slot.ShowFor(nullptr, services, tree, {});
         while (Glib::MainContext::get_default()->iteration(false)) {
         }
         form.txtSearch.set_text(kText);
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
             "window full search: %.1f ms (%zu rows, %d questions, %d label paints per run); "
             "window/grep ratio: %.2f\n",
             window, form.Results().Count(), dialogs.asked / runs, paints / runs, window / grep);
-        frmSearch::Unload();
+        slot.Unload();
     } else {
         std::printf("window full search: skipped (no display)\n");
     }

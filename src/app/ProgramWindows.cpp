@@ -5,6 +5,7 @@
 #include "homepage/HomePagePopup.h"
 #include "homepage/HomePageReader.h"
 #include "homepage/HomePageWriter.h"
+#include "homepage/ReaderPageSource.h"
 #include "homepage/frmTemp.h"
 #include "mainwindow/frmMain.h"
 #include "platform/WindowLifetime.h"
@@ -13,7 +14,10 @@
 
 namespace quorvel {
 
-ProgramWindows::ProgramWindows(Services& services, frmMain& main) : services_(services), main_(main) {
+ProgramWindows::ProgramWindows(Services& services, frmMain& main, SearchWindowSlot& search)
+    : services_(services),
+      main_(main),
+      search_(search) {
     reader_ = std::make_unique<HomePageReader>();
     writer_ = std::make_unique<PageFileWriter>(model_, services_.HomeFolder(), services_.dialogs, *this);
     editor_ =
@@ -35,7 +39,7 @@ void ProgramWindows::Close() {
     main_.SetCommands(nullptr);
     // Preferences first: it waits on the editor.
     CloseModalWindows();
-    frmSearch::Unload();
+    search_.Unload();
     editor_->hide();
 }
 
@@ -45,8 +49,8 @@ void ProgramWindows::CloseModalWindows() {
 }
 
 void ProgramWindows::ShowSearch() {
-    frmSearch::ShowFor(main_, services_, main_.tree(),
-                       [this](const std::string& address) { main_.pane().Navigate(address); });
+    search_.ShowFor(main_, services_, main_.tree(),
+                    [this](const std::string& address) { main_.pane().Navigate(address); });
 }
 
 void ProgramWindows::ShowAbout() { quorvel::ShowAbout(main_, services_); }

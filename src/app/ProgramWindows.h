@@ -18,18 +18,18 @@ class frmTemp;
 class HomePagePopup;
 class HomePageReader;
 class PageFileWriter;
+class SearchWindowSlot;
 
 // The windows that the main window opens, and the one home page model they share. Made at the
 // end of the main window's load (the editor is loaded hidden then and kept for the run); closed
 // when the main window unloads and destroyed once no code of theirs is on the stack.
 class ProgramWindows : public MainWindowCommands, public HomePageHost {
 public:
-    ProgramWindows(Services& services, frmMain& main);
+    ProgramWindows(Services& services, frmMain& main, SearchWindowSlot& search);
     ~ProgramWindows() override;
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    frmTemp& editor() { return *editor_; }
     // The uninstall command ends the whole program, so the application carries it out.
     std::function<void()> onUninstall;
 
@@ -40,7 +40,6 @@ public:
     // Ends the modal waits the program's close must not wait for: Preferences (as Cancel) and
     // the print dialog (as Cancel). A question box still waits for its answer.
     void CloseModalWindows();
-    HomePageModel& model() { return model_; }
 
     // MainWindowCommands
     void ShowSearch() override;
@@ -62,6 +61,7 @@ public:
 private:
     Services& services_;
     frmMain& main_;
+    SearchWindowSlot& search_;
     HomePageModel model_;
     std::unique_ptr<HomePageReader> reader_;
     std::unique_ptr<PageFileWriter> writer_;

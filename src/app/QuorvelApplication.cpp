@@ -11,7 +11,8 @@
 #include "app/SecondaryWindowCommands.h"
 #include "app/frmSplash.h"
 #include "app/frmUnload.h"
-#include "browser/Downloads.h"
+#include "browser/DownloadList.h"
+#include "browser/SecondaryWindows.h"
 #include "directory/Scramble.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopEntry.h"
@@ -55,23 +56,21 @@ QuorvelApplication::QuorvelApplication(Services& services, Options options)
       options_(std::move(options)) {
     if (Glib::get_application_name() != "Quorvel") Glib::set_application_name("Quorvel");
     signal_shutdown().connect(sigc::mem_fun(*this, &QuorvelApplication::OnShutdown));
+    search_ = std::make_unique<SearchWindowSlot>();
     secondaryCommands_ = std::make_unique<SecondaryWindowCommands>(
-        services_,
+        services_, *search_,
         [this]() -> frmMain* { return main_ && main_->get_visible() && !main_->Unloading() ? main_.get() : nullptr; },
-        [this] { return windows_.get(); });
+        [this] { return windows_.get(); }, [this] { return secondaryWindows_.get(); });
     secondaryCommands_->onEndSession = [this] { EndSession(); };
-    frmBrows::SetHost(secondaryCommands_.get());
 }
 
-QuorvelApplication::~QuorvelApplication() {
-    if (secondaryCommands_) frmBrows::SetHost(nullptr);
-}
+QuorvelApplication::~QuorvelApplication() = default;
 
 frmBrows* QuorvelApplication::FrontSecondaryWindow() {
+    if (!secondaryWindows_) return nullptr;
     // The application lists its windows most recently focused first.
     for (Gtk::Window* w : get_windows()) {
-        if (w->get_name() != "frmBrows" || !w->get_visible()) continue;
-        if (auto* window = dynamic_cast<frmBrows*>(w); window && frmBrows::IsOpen(window)) return window;
+        if (w->get_visible() && secondaryWindows_->IsOpen(w)) return static_cast<frmBrows*>(w);
     }
     return nullptr;
 }
@@ -95,7 +94,7 @@ void QuorvelApplication::on_activate() {
 int QuorvelApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationCommandLine>& commandLine) {
     // A later start's command line arrives here in the running copy, which then ends that start.
     int argc = 0;
-    char** argv = commandLine->get_arguments(argc);
+    g_auto(GStrv) argv = commandLine->get_arguments(argc);
     std::optional<std::string> address;
     bool options = true;
     bool refused = false;
@@ -112,7 +111,6 @@ int QuorvelApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationComma
             refused = true;
         }
     }
-    g_strfreev(argv);
     // Asked to open something and given nothing that can be opened: the start failed, and says
     // so by its status, whether it would have been the running copy or joined one.
     if (refused && !address) {
@@ -134,7 +132,7 @@ void QuorvelApplication::OpenAddress(const std::string& address) {
         // The main window has closed: kept for a load that never comes, the address would be
         // lost; opened in the front window, it would take that window's page (a form half
         // filled) away. It gets a window of its own.
-        frmBrows::OpenAddress(window->browser(), address).present();
+        secondaryWindows_->OpenAddress(window->browser(), address).present();
     } else if (!main_) {
         pendingAddress_ = address;
     }
@@ -198,7 +196,10 @@ void QuorvelApplication::CreateMainWindow() {
     splashPainted_.disconnect();
     earlyMain_.disconnect();
     if (main_) return;
-    main_ = std::make_unique<frmMain>(services_);
+    // With the first page, which makes the web context: its downloads are served from the start.
+    downloads_ = std::make_unique<DownloadList>(options_.saveDialogs ? *options_.saveDialogs : saveDialogs_);
+    secondaryWindows_ = std::make_unique<SecondaryWindows>(*secondaryCommands_, downloads_.get());
+    main_ = std::make_unique<frmMain>(services_, PaneLinks{secondaryWindows_.get(), downloads_.get()});
     main_->onUnloadOtherWindows = [this] { CloseOtherWindows(); };
     main_->onShowUnloadNotice = [this](std::function<void()> done) {
         unload_ = std::make_unique<frmUnload>();
@@ -244,7 +245,7 @@ void QuorvelApplication::FinishLoad() {
     main_->Load(std::move(tree));
     if (!pendingAddress_.empty()) main_->pane().Navigate(std::exchange(pendingAddress_, std::string()));
     // Last step of the main window's load: the home page editor, loaded hidden for the run.
-    windows_ = std::make_unique<ProgramWindows>(services_, *main_);
+    windows_ = std::make_unique<ProgramWindows>(services_, *main_, *search_);
     windows_->onUninstall = [this] { Uninstall(); };
     // The splash goes once the main window holds the application alive.
     DestroyLater(std::move(splash_));
@@ -299,7 +300,7 @@ void QuorvelApplication::FailStartup(const std::string& title, const Error& erro
 
 void QuorvelApplication::CloseOtherWindows() {
     for (Gtk::Window* w : get_windows()) {
-        if (w == main_.get() || w->get_name() == "frmBrows") continue;
+        if (w == main_.get() || (secondaryWindows_ && secondaryWindows_->IsOpen(w))) continue;
         w->hide();
         remove_window(*w);
     }
@@ -373,23 +374,19 @@ void QuorvelApplication::EndSession() {
 }
 
 void QuorvelApplication::CloseEveryWindow() {
-    frmSearch::Unload();
+    search_->Unload();
+    if (secondaryWindows_) secondaryWindows_->CloseAll();
     for (Gtk::Window* w : get_windows()) {
-        if (auto* window = dynamic_cast<frmBrows*>(w)) {
-            window->Unload();
-        } else {
-            w->hide();
-            remove_window(*w);
-        }
+        w->hide();
+        remove_window(*w);
     }
 }
 
 void QuorvelApplication::OnShutdown() {
     shutDown_ = true;
-    frmBrows::SetHost(nullptr);
     startPageLoaded_.disconnect();
     // A download still running would leave its partial file behind.
-    Downloads::CancelAll();
+    if (downloads_) downloads_->CancelAll();
     // Work still waiting for the main loop would otherwise run in a later one, after this object.
     RunDeferredNow();
     screenshotLoaded_.disconnect();

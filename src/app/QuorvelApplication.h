@@ -7,17 +7,21 @@
 #include <string>
 
 #include "directory/DirectoryLoader.h"
+#include "platform/SaveDialogs.h"
 #include "platform/Services.h"
 
 namespace quorvel {
 
+class DownloadList;
 class frmBrows;
 class frmMain;
 class frmSplash;
 class frmUnload;
 class frmUninstall;
 class ProgramWindows;
+class SearchWindowSlot;
 class SecondaryWindowCommands;
+class SecondaryWindows;
 
 // The program's life cycle: one running copy, the splash window while the directory loads, the
 // main window, and the orderly close through the shut-down notice.
@@ -25,10 +29,11 @@ class QuorvelApplication : public Gtk::Application {
 public:
     struct Options {
         std::string appId;
-        bool unique = true;                // false: no single-instance test (a --screenshot run, tests)
-        std::string screenshot;            // write a picture of the main window, then close
-        std::function<void()> endProcess;  // how the uninstaller ends the process; empty: at once
-        bool packageManaged = false;       // a package build: the uninstaller leaves the files alone
+        bool unique = true;                  // false: no single-instance test (a --screenshot run, tests)
+        std::string screenshot;              // write a picture of the main window, then close
+        std::function<void()> endProcess;    // how the uninstaller ends the process; empty: at once
+        bool packageManaged = false;         // a package build: the uninstaller leaves the files alone
+        SaveDialogs* saveDialogs = nullptr;  // where a download asks to go; null: GTK's save dialog
     };
 
     static Glib::RefPtr<QuorvelApplication> create(Services& services, Options options);
@@ -36,6 +41,11 @@ public:
 
     frmMain* mainWindow() { return main_.get(); }
     frmSplash* splash() { return splash_.get(); }
+    // What the program holds for the whole run, from the main window's making on: the secondary
+    // browser windows and the downloads (null before); and the search window's slot.
+    SecondaryWindows* secondaryWindows() { return secondaryWindows_.get(); }
+    SearchWindowSlot& searchWindow() { return *search_; }
+    DownloadList* downloads() { return downloads_.get(); }
 
     // Closes the program exactly as the Exit command does, once no nested loop is running.
     void RequestExit();
@@ -75,12 +85,17 @@ private:
 
     Services& services_;
     Options options_;
+    GtkSaveDialogs saveDialogs_;
+    // Held for the run (see secondaryWindows()); the windows below use them, so they go after.
+    std::unique_ptr<DownloadList> downloads_;
+    std::unique_ptr<SearchWindowSlot> search_;
+    std::unique_ptr<SecondaryWindowCommands> secondaryCommands_;
+    std::unique_ptr<SecondaryWindows> secondaryWindows_;
     std::unique_ptr<frmSplash> splash_;
     std::unique_ptr<frmMain> main_;
     std::unique_ptr<frmUnload> unload_;
     std::unique_ptr<frmUninstall> uninstall_;
     std::unique_ptr<ProgramWindows> windows_;
-    std::unique_ptr<SecondaryWindowCommands> secondaryCommands_;
     std::unique_ptr<DirectoryLoader> loader_;
     sigc::connection splashTimer_;
     sigc::connection loadIdle_;

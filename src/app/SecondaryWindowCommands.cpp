@@ -2,6 +2,7 @@
 
 #include "about/frmAbout.h"
 #include "app/ProgramWindows.h"
+#include "browser/SecondaryWindows.h"
 #include "directory/DirectoryTree.h"
 #include "mainwindow/frmMain.h"
 #include "platform/WindowLifetime.h"
@@ -11,11 +12,15 @@
 
 namespace quorvel {
 
-SecondaryWindowCommands::SecondaryWindowCommands(Services& services, std::function<frmMain*()> mainWindow,
-                                                 std::function<ProgramWindows*()> windows)
+SecondaryWindowCommands::SecondaryWindowCommands(Services& services, SearchWindowSlot& search,
+                                                 std::function<frmMain*()> mainWindow,
+                                                 std::function<ProgramWindows*()> windows,
+                                                 std::function<SecondaryWindows*()> secondaryWindows)
     : services_(services),
+      search_(search),
       mainWindow_(std::move(mainWindow)),
-      windows_(std::move(windows)) {}
+      windows_(std::move(windows)),
+      secondaryWindows_(std::move(secondaryWindows)) {}
 
 SecondaryWindowCommands::~SecondaryWindowCommands() = default;
 
@@ -27,12 +32,13 @@ void SecondaryWindowCommands::ShowSearch(frmBrows& from) {
     static const DirectoryTree kNoDirectory;
     frmMain* main = mainWindow_();
     const DirectoryTree& tree = main ? main->tree() : kNoDirectory;
-    frmSearch::ShowFor(nullptr, services_, tree, [this, window = &from](const std::string& address) {
+    search_.ShowFor(nullptr, services_, tree, [this, window = &from](const std::string& address) {
+        SecondaryWindows* secondary = secondaryWindows_();
         if (frmMain* open = mainWindow_()) {
             open->pane().Navigate(address);
-        } else if (frmBrows::IsOpen(window)) {
+        } else if (secondary && secondary->IsOpen(window)) {
             window->pane().Navigate(address);
-        } else if (frmBrows* newest = frmBrows::Newest()) {
+        } else if (frmBrows* newest = secondary ? secondary->Newest() : nullptr) {
             // The one search window still routes to the window that first showed it.
             newest->pane().Navigate(address);
         }

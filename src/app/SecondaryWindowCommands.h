@@ -11,15 +11,19 @@ namespace quorvel {
 class frmMain;
 class frmPreferences;
 class ProgramWindows;
+class SearchWindowSlot;
+class SecondaryWindows;
 
 // The commands of the secondary browser windows that reach above the browser: the search window,
 // Preferences, the About box and the Home address. A site chosen in the search window opens in
 // the main window, or, once the main window has gone, in the secondary window that showed it.
 class SecondaryWindowCommands : public SecondaryWindowHost {
 public:
-    // mainWindow: the main window while it is open, else null; windows: the windows it opened.
-    SecondaryWindowCommands(Services& services, std::function<frmMain*()> mainWindow,
-                            std::function<ProgramWindows*()> windows);
+    // mainWindow: the main window while it is open, else null; windows: the windows it opened;
+    // secondaryWindows: the secondary windows, once the program has started.
+    SecondaryWindowCommands(Services& services, SearchWindowSlot& search, std::function<frmMain*()> mainWindow,
+                            std::function<ProgramWindows*()> windows,
+                            std::function<SecondaryWindows*()> secondaryWindows);
     ~SecondaryWindowCommands() override;
 
     Dialogs& dialogs() override { return services_.dialogs; }
@@ -38,8 +42,10 @@ public:
 
 private:
     Services& services_;
+    SearchWindowSlot& search_;
     std::function<frmMain*()> mainWindow_;
     std::function<ProgramWindows*()> windows_;
+    std::function<SecondaryWindows*()> secondaryWindows_;
     // Shown from a secondary window once the main window has gone.
     std::unique_ptr<frmPreferences> preferences_;
 };

@@ -10,10 +10,10 @@ namespace quorvel {
 
 // The keys every browser offers, beside the window's own shortcuts (BrowserKeyTable.h): F5 and
 // Ctrl+R reload, Ctrl+Shift+R reloads past the cache, Escape stops a page that is loading
-// (or else cancels the window's newest running download), Alt+Left and Alt+Right go back and forward, Ctrl+L puts the focus in the address box with its
-// text selected, Ctrl+plus, Ctrl+minus and Ctrl+0 zoom the window's pages, F11 switches the
-// window to full screen and back, Ctrl+W closes the window and Ctrl+Q ends the program. A browser
-// window owns one, made after its pane.
+// (or else cancels the window's newest running download), Alt+Left and Alt+Right go back and forward, Ctrl+L puts the
+// focus in the address box with its text selected, Ctrl+plus, Ctrl+minus and Ctrl+0 zoom the window's pages, F11
+// switches the window to full screen and back, Ctrl+W closes the window and Ctrl+Q ends the program. A browser window's
+// chrome owns one, made after its pane.
 class BrowserKeys {
 public:
     // cmbURL may be nullptr for a window without an address box (Ctrl+L then does nothing).

@@ -1,7 +1,6 @@
 #include "browser/BrowserPane.h"
 
-#include "browser/Downloads.h"
-#include "browser/frmBrows.h"
+#include "browser/DownloadList.h"
 
 namespace quorvel {
 
@@ -19,8 +18,9 @@ void BrowserPane::GuardedView::SetAddressList(const std::vector<std::string>& en
     updating = was;
 }
 
-BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& view)
+BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& view, PaneLinks links)
     : browser_(browser),
+      links_(links),
       view_(view),
       rules_(kind, browser, view_) {
     connections_.push_back(
@@ -42,7 +42,9 @@ BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& vi
         rules_.NavigateComplete2(url);
         rules_.DocumentComplete(url);
     }));
-    connections_.push_back(browser_.signal_new_window2().connect(sigc::mem_fun(*this, &BrowserPane::ServeNewWindow)));
+    connections_.push_back(browser_.signal_new_window2().connect([this](WebBrowser& opener) -> WebBrowser* {
+        return links_.newWindows ? links_.newWindows->OpenWindow(opener) : nullptr;
+    }));
     connections_.push_back(browser_.signal_on_quit().connect([this] { onQuit_.emit(); }));
     // Each download shows in the status bar while it runs, and says in panel 1 how it ended.
     connections_.push_back(browser_.signal_download_progress().connect([this](const DownloadReport& report) {
@@ -53,11 +55,6 @@ BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& vi
 
 BrowserPane::~BrowserPane() {
     for (auto& c : connections_) c.disconnect();
-}
-
-WebBrowser* BrowserPane::ServeNewWindow(WebBrowser& opener) {
-    if (newWindow2_.empty()) return frmBrows::Open(opener);
-    return newWindow2_.emit(opener);
 }
 
 void BrowserPane::BindAddressBox(Gtk::ComboBoxText& cmbURL) {
@@ -100,11 +97,13 @@ void BrowserPane::BindStatusBar(StatusBar& sbMain) {
     sbMain.ShowDownloads(downloads_.Shown());
 }
 
-void BrowserPane::CancelDownload(std::uint64_t id) { Downloads::Cancel(id); }
+void BrowserPane::CancelDownload(std::uint64_t id) {
+    if (links_.downloads) links_.downloads->Cancel(id);
+}
 
 bool BrowserPane::CancelNewestDownload() {
     const auto newest = downloads_.Newest();
-    return newest && Downloads::Cancel(*newest);
+    return newest && links_.downloads && links_.downloads->Cancel(*newest);
 }
 
 void BrowserPane::AddressKeyPress(char32_t character) { rules_.AddressKeyPress(character); }

@@ -14,12 +14,29 @@
 
 namespace quorvel {
 
+class DownloadList;
+
+// Makes the windows that serve a page's requests for a new window.
+class NewWindowFactory {
+public:
+    virtual ~NewWindowFactory() = default;
+    // A window for opener's request, shown once its page says it is ready: returns the window's
+    // browser, made with WebBrowser::RelatedTo{opener}, or nullptr to refuse the request.
+    virtual WebBrowser* OpenWindow(WebBrowser& opener) = 0;
+};
+
+// What a browser pane reaches beyond its own window. Not owned; each must outlive the pane.
+struct PaneLinks {
+    NewWindowFactory* newWindows = nullptr;  // none: a page's request for a new window is refused
+    DownloadList* downloads = nullptr;       // none: the downloads it shows cannot be cancelled here
+};
+
 // The browser pane of one browser window: binds a WebBrowser's events and the window's controls
-// to the pane's rules. It owns no window and no widget; the window implements BrowserPaneView
-// over its own widgets and calls the actions below from its controls.
+// to the pane's rules. It owns no window and no widget; the window's chrome (BrowserChrome)
+// implements BrowserPaneView over the window's widgets, and the controls call the actions below.
 class BrowserPane {
 public:
-    BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& view);
+    BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& view, PaneLinks links = {});
     ~BrowserPane();
     BrowserPane(const BrowserPane&) = delete;
     BrowserPane& operator=(const BrowserPane&) = delete;
@@ -53,10 +70,6 @@ public:
     // The downloads this window shows.
     [[nodiscard]] const WindowDownloads& downloads() const { return downloads_; }
 
-    // NewWindow2 of this pane's browser: the handler builds the window that serves the page and
-    // returns its browser, made with WebBrowser::RelatedTo{opener} (nullptr refuses). Connect one
-    // handler. While none is connected, the pane serves the request in a secondary window (frmBrows).
-    sigc::signal<WebBrowser*(WebBrowser&)>& signal_new_window2() { return newWindow2_; }
     // OnQuit of this pane's browser: the page closed its window. Secondary windows close.
     sigc::signal<void()>& signal_on_quit() { return onQuit_; }
 
@@ -82,16 +95,14 @@ private:
         BrowserPaneView& inner_;
     };
 
-    WebBrowser* ServeNewWindow(WebBrowser& opener);
-
     WebBrowser& browser_;
+    PaneLinks links_;
     GuardedView view_;
     BrowserPaneRules rules_;
     Gtk::ComboBoxText* cmbURL_ = nullptr;
     StatusBar* statusBar_ = nullptr;
     WindowDownloads downloads_;
     std::vector<sigc::connection> connections_;
-    sigc::signal<WebBrowser*(WebBrowser&)> newWindow2_;
     sigc::signal<void()> onQuit_;
 };
 

@@ -5,8 +5,8 @@
 
 namespace quorvel {
 
-// The controls of a browser window that the pane's rules set. The window implements it over its
-// widgets: caption, address box `cmbURL` (edit text and drop-down list), status panel 1, `pBar`,
+// The controls of a browser window that the pane's rules set. BrowserChrome implements it over the
+// window's widgets: caption, address box `cmbURL` (edit text and drop-down list), status panel 1, `pBar`,
 // and buttons 1 (Back) and 2 (Forward) of `Toolbar3`.
 class BrowserPaneView {
 public:

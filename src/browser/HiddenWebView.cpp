@@ -66,7 +66,6 @@ HiddenWebView::HiddenWebView(Options options) : options_(std::move(options)) {}
 HiddenWebView::~HiddenWebView() { Reset(); }
 
 void HiddenWebView::CreateView() {
-    EnsureWebContext();
     cancellable_.reset(g_cancellable_new());
     // The page's own scripts are kept from running by a policy, not by dropping script markup:
     // the parser would drop javascript: addresses with it, and a reading must see them as they

@@ -16,7 +16,7 @@ namespace quorvel {
 
 // The commands of a browser window that act on text and files: Cut, Copy, Paste, Select All,
 // the Edit menu's enabling, Find on this page, Print and Open a file. Each acts on the window's
-// address box or on its page, as EditTargetFor decides. Any browser window owns one; the
+// address box or on its page, as EditTargetFor decides. A browser window's chrome owns one; the
 // window's menu items, tool buttons and shortcuts call the commands. None of them shows a
 // message: a command the page cannot carry out does nothing.
 class PageCommands : public sigc::trackable {

@@ -80,22 +80,7 @@ void PageSizeRequests::ResyncDone(const PixelRect& ownFrame) {
 
 std::optional<RequestedSize> PageSizeRequests::Take() { return std::exchange(pending_, std::nullopt); }
 
-FittingAction FittingTick(SecondaryWindowState state, bool browserVisible) {
-    if (state != SecondaryWindowState::Normal) return FittingAction::None;
-    return browserVisible ? FittingAction::Fit : FittingAction::Close;
-}
-
-bool ClosesWindow(SecondaryEvent event) {
-    switch (event) {
-        case SecondaryEvent::Exit:
-        case SecondaryEvent::CloseBox:
-        case SecondaryEvent::PageClosedWindow:
-        case SecondaryEvent::BrowserHidden: return true;
-        case SecondaryEvent::DocumentComplete:
-        case SecondaryEvent::NewWindowRequest: return false;
-    }
-    return false;
-}
+bool FitsOnTick(SecondaryWindowState state) { return state == SecondaryWindowState::Normal; }
 
 bool NewWindowBurst::Allow(std::int64_t nowMs) {
     while (!served_.empty() && nowMs - served_.front() >= kWindowMs) served_.pop_front();

@@ -107,14 +107,9 @@ private:
 
 enum class SecondaryWindowState { Normal, Minimized, Maximized };
 
-// What the fitting timer does on a tick: nothing while the window is minimized or maximized;
-// otherwise close it when its browser control is hidden, else fit the window around it.
-enum class FittingAction { None, Fit, Close };
-[[nodiscard]] FittingAction FittingTick(SecondaryWindowState state, bool browserVisible);
-
-// The events that end a secondary window: each closes that window alone.
-enum class SecondaryEvent { Exit, CloseBox, PageClosedWindow, BrowserHidden, DocumentComplete, NewWindowRequest };
-[[nodiscard]] bool ClosesWindow(SecondaryEvent event);
+// Whether a tick of the fitting timer fits the window around its browser: not while the window
+// is minimized or maximized.
+[[nodiscard]] bool FitsOnTick(SecondaryWindowState state);
 
 // Bounds the windows one burst of new-window requests can open: a click that runs a script
 // calling window.open in a loop. At most kMaxWindows requests are served within any kWindowMs;

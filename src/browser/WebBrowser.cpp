@@ -337,7 +337,6 @@ struct WebBrowserCallbacks {
 
 WebBrowser::WebBrowser() {
     g_weak_ref_init(&openerView_, nullptr);
-    EnsureWebContext();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebContext()));
     Connect();
 }
@@ -356,7 +355,6 @@ WebBrowser::WebBrowser(RelatedTo related)
     : opener_(&related.opener),
       externalLauncher_(related.opener.externalLauncher_) {
     g_weak_ref_init(&openerView_, related.opener.view_);
-    EnsureWebContext();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(related.opener.view_));
     Connect();
     // The engine sets the page's window features right after the handler of its "create"

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "browser/Downloads.h"
 #include "browser/WebProcessMemory.h"
 #include "platform/PrivateFiles.h"
 
@@ -64,22 +63,9 @@ WebKitWebContext* WebContext() {
         // WebKit keeps cookies in memory unless told where to store them.
         webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(made), cookies.c_str(),
                                                      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
-        Downloads::Attach(made);
         return made;
     }();
     return context;
-}
-
-void EnsureWebContext() {
-    static const bool done = [] {
-        (void)WebContext();
-        // Views still made in WebKit's default context (the home page reader's) get the sandbox
-        // too. Changing the setting once a web process exists aborts, even to the same value.
-        WebKitWebContext* fallback = webkit_web_context_get_default();
-        if (!webkit_web_context_get_sandbox_enabled(fallback)) webkit_web_context_set_sandbox_enabled(fallback, TRUE);
-        return true;
-    }();
-    (void)done;
 }
 
 }  // namespace quorvel

@@ -7,16 +7,12 @@ namespace quorvel {
 // The program's one web context, made on first use: the web process sandbox on (before any web
 // process starts), cookies kept in "cookies.sqlite" in the program's data folder
 // ($XDG_DATA_HOME/quorvel/), WebKit's other website data there too and its cache in the
-// program's cache folder ($XDG_CACHE_HOME/quorvel/), every download served by Downloads, and its web
-// processes held to a memory limit.
-// Every view is made in it.
+// program's cache folder ($XDG_CACHE_HOME/quorvel/), and its web processes held to a memory limit.
+// Every view is made in it; a DownloadList serves its downloads.
 WebKitWebContext* WebContext();
 // The memory one page's web process may use, in megabytes, before it is ended: by default a share
 // of the machine's memory (WebProcessMemory.h). A program that must keep its pages smaller sets
 // it before the first view exists; later it changes nothing.
 void SetWebProcessMemoryLimit(unsigned megabytes);
-// Prepares the contexts before the first view exists: the program's, and WebKit's default one,
-// with the web process sandbox on in both.
-void EnsureWebContext();
 
 }  // namespace quorvel

@@ -1,12 +1,9 @@
 #include "browser/frmBrows.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "browser/BrowserBars.h"
-#include "platform/GtkDialogs.h"
 #include "platform/Twips.h"
-#include "platform/WindowLifetime.h"
 
 namespace quorvel {
 
@@ -15,28 +12,6 @@ namespace {
 // height; the progress bar sits 20 twips into its panel at its natural height.
 constexpr StatusBar::Twips kStatusBar{1800, 1200, 330, 20, 0};
 constexpr int kAddressMinimumChars = 6;
-
-SecondaryWindowHost* host = nullptr;
-int live = 0;
-std::function<std::int64_t()> burstClock;
-
-std::vector<std::unique_ptr<frmBrows>>& Windows() {
-    // Never destroyed: windows still open at exit must not be torn down after GTK is gone.
-    static auto* windows = new std::vector<std::unique_ptr<frmBrows>>;
-    return *windows;
-}
-
-// One for the program: a burst from one window's click is a burst however many windows it opens.
-NewWindowBurst& Burst() {
-    static NewWindowBurst burst;
-    return burst;
-}
-
-Dialogs& WindowDialogs() {
-    if (host) return host->dialogs();
-    static GtkDialogs fallback;
-    return fallback;
-}
 
 Glib::RefPtr<Gtk::Application> RunningApplication() {
     return Glib::RefPtr<Gtk::Application>::cast_dynamic(Gio::Application::get_default());
@@ -49,7 +24,7 @@ int PreferredHeight(const Gtk::Widget& widget) {
 }
 }  // namespace
 
-frmBrows::frmBrows(WebBrowser& opener)
+frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
     : mnuFile("_File", true),
       mnuOpen("_Open a file", true),
       mnuPrint("_Print", true),
@@ -62,12 +37,13 @@ frmBrows::frmBrows(WebBrowser& opener)
       mnuPreferences("P_references", true),
       mnuHelp("_Help", true),
       mnuAbout("_About Quorvel", true),
-      sbMain(kStatusBar),
       accel_(Gtk::AccelGroup::create()),
+      owner_(owner),
+      host_(owner.host()),
       wbMain(WebBrowser::RelatedTo{opener}),
-      pane_(PaneKind::Secondary, wbMain, *this) {
-    ++live;
-    // The shut-down of the main window leaves windows of this name open.
+      chrome_(*this, wbMain,
+              {PaneKind::Secondary, kStatusBar, owner.host().dialogs(), owner.host().AppFolder(), owner.links()}) {
+    // Named after its form, as the program's other windows are.
     set_name("frmBrows");
     set_title("Quorvel");
     set_default_size(640, 480);
@@ -77,23 +53,18 @@ frmBrows::frmBrows(WebBrowser& opener)
     layout_.pack_start(mnuBar, Gtk::PACK_SHRINK);
     layout_.pack_start(CoolBar1, Gtk::PACK_SHRINK);
     layout_.pack_start(wbMain.area(), Gtk::PACK_EXPAND_WIDGET);
-    layout_.pack_start(sbMain, Gtk::PACK_SHRINK);
+    layout_.pack_start(chrome_.sbMain, Gtk::PACK_SHRINK);
     add(layout_);
     layout_.show_all();
     // Never smaller than the minimum in either direction: the window manager holds it there.
     const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
     set_size_request(minimum, minimum);
 
-    pane_.BindAddressBox(cmbURL);
-    pane_.BindStatusBar(sbMain);
-    commands_ = std::make_unique<PageCommands>(*this, cmbURL, pane_, WindowDialogs(), host ? host->AppFolder() : "");
-    commands_->BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
-    keys_ = std::make_unique<BrowserKeys>(*this, pane_, &cmbURL);
-    keys_->onCloseWindow = [this] { Unload(); };
-    keys_->onEndSession = [] {
-        if (host) host->EndSession();
-    };
-    pane_.signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::Unload));
+    chrome_.commands().BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
+    chrome_.keys().onCloseWindow = [this] { Unload(); };
+    chrome_.keys().onEndSession = [this] { host_.EndSession(); };
+    chrome_.onStartFittingTimer = [this] { StartFittingTimer(); };
+    pane().signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::Unload));
     wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));
     wbMain.signal_window_geometry().connect(sigc::mem_fun(*this, &frmBrows::OnWindowGeometry));
     // A link to a file opened in a new window leaves the window empty; its opener shows the download.
@@ -104,10 +75,7 @@ frmBrows::frmBrows(WebBrowser& opener)
     if (auto app = RunningApplication()) app->add_window(*this);
 }
 
-frmBrows::~frmBrows() {
-    --live;
-    timer1_.disconnect();
-}
+frmBrows::~frmBrows() { timer1_.disconnect(); }
 
 void frmBrows::BuildMenus() {
     auto add = [this](Gtk::Menu& menu, Gtk::MenuItem& item, guint key, void (frmBrows::*action)()) {
@@ -118,7 +86,7 @@ void frmBrows::BuildMenus() {
     auto command = [this](Gtk::Menu& menu, Gtk::MenuItem& item, guint key, void (PageCommands::*action)()) {
         menu.append(item);
         if (key) item.add_accelerator("activate", accel_, key, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
-        item.signal_activate().connect([this, action] { (commands_.get()->*action)(); });
+        item.signal_activate().connect([this, action] { (commands().*action)(); });
     };
     auto separator = [](Gtk::Menu& menu) { menu.append(*Gtk::make_managed<Gtk::SeparatorMenuItem>()); };
     command(menuFile_, mnuOpen, GDK_KEY_o, &PageCommands::OpenFile);
@@ -134,14 +102,10 @@ void frmBrows::BuildMenus() {
     command(menuEdit_, mnuSelectAll, GDK_KEY_a, &PageCommands::SelectAll);
     separator(menuEdit_);
     menuEdit_.append(mnuPreferences);
-    mnuPreferences.signal_activate().connect([this] {
-        if (host) host->ShowPreferences(*this);
-    });
+    mnuPreferences.signal_activate().connect([this] { host_.ShowPreferences(*this); });
     mnuEdit.set_submenu(menuEdit_);
     menuHelp_.append(mnuAbout);
-    mnuAbout.signal_activate().connect([this] {
-        if (host) host->ShowAbout(*this);
-    });
+    mnuAbout.signal_activate().connect([this] { host_.ShowAbout(*this); });
     mnuHelp.set_submenu(menuHelp_);
     for (Gtk::MenuItem* top : {&mnuFile, &mnuEdit, &mnuHelp}) mnuBar.append(*top);
 }
@@ -149,9 +113,7 @@ void frmBrows::BuildMenus() {
 void frmBrows::BuildBars() {
     // Band 1: the address bar with its "Go" button. The address box takes the width the window
     // gives it: left at the entry's own minimum, it would hold the window above its minimum width.
-    Toolbar1Go = BuildAddressBand(Toolbar1, lblAddress, cmbURL);
-    if (Gtk::Entry* entry = cmbURL.get_entry()) entry->set_width_chars(kAddressMinimumChars);
-    Toolbar1Go->signal_clicked().connect([this] { pane_.Go(); });
+    if (Gtk::Entry* entry = chrome_.cmbURL.get_entry()) entry->set_width_chars(kAddressMinimumChars);
     // Band 2: the seven navigation buttons; their texts are their tips.
     Toolbar3.set_toolbar_style(Gtk::TOOLBAR_ICONS);
     Toolbar3.set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
@@ -169,43 +131,26 @@ void frmBrows::BuildBars() {
     // Nothing to go back or forward to yet.
     Toolbar3Buttons[0]->set_sensitive(false);
     Toolbar3Buttons[1]->set_sensitive(false);
-    CoolBar1.pack_start(Toolbar1, Gtk::PACK_SHRINK);
+    chrome_.BindNavigationButtons(*Toolbar3Buttons[0], *Toolbar3Buttons[1]);
+    CoolBar1.pack_start(chrome_.Toolbar1, Gtk::PACK_SHRINK);
     CoolBar1.pack_start(Toolbar3, Gtk::PACK_SHRINK);
 }
 
 void frmBrows::Toolbar3Click(int index) {
     switch (index) {
-        case 1: pane_.GoBack(); break;
-        case 2: pane_.GoForward(); break;
-        case 3: pane_.Stop(); break;
-        case 4: pane_.Refresh(); break;
-        case 5: commands_->Print(); break;
-        case 6:
-            if (host) host->ShowSearch(*this);
-            break;
-        case 7:
-            if (host) pane_.Navigate(host->HomeAddress());
-            break;
+        case 1: pane().GoBack(); break;
+        case 2: pane().GoForward(); break;
+        case 3: pane().Stop(); break;
+        case 4: pane().Refresh(); break;
+        case 5: commands().Print(); break;
+        case 6: host_.ShowSearch(*this); break;
+        case 7: pane().Navigate(host_.HomeAddress()); break;
         default: break;
     }
 }
 
-std::string frmBrows::AddressText() const {
-    const Gtk::Entry* entry = cmbURL.get_entry();
-    return entry ? std::string(entry->get_text()) : std::string();
-}
-
-void frmBrows::SetAddressText(const std::string& text) {
-    if (Gtk::Entry* entry = cmbURL.get_entry()) entry->set_text(text);
-}
-
-void frmBrows::SetAddressList(const std::vector<std::string>& entries) {
-    cmbURL.remove_all();
-    for (const auto& entry : entries) cmbURL.append(entry);
-}
-
 SecondaryBars frmBrows::Bars() const {
-    return {PixelsToTwips(PreferredHeight(CoolBar1)), PixelsToTwips(PreferredHeight(sbMain))};
+    return {PixelsToTwips(PreferredHeight(CoolBar1)), PixelsToTwips(PreferredHeight(chrome_.sbMain))};
 }
 
 WindowFrame frmBrows::Frame() const {
@@ -300,8 +245,7 @@ void frmBrows::StartFittingTimer() {
 
 void frmBrows::FitWindow() {
     if (!shown_ || closing_) return;
-    // A page cannot hide its view here, so the control is always visible: the timer fits.
-    if (FittingTick(state_, true) != FittingAction::Fit) return;
+    if (!FitsOnTick(state_)) return;
     // The control keeps the size the layout gives it until the page asks for another
     // (window.resizeTo); the window then grows or shrinks around it.
     if (const auto request = requests_.Take()) ResizeAroundBrowser(BrowserForRequest(*request, LaidOutBrowser()));
@@ -335,61 +279,17 @@ void frmBrows::Unload() {
     if (closing_) return;
     closing_ = true;
     timer1_.disconnect();
-    sbMain.StopClock();
+    chrome_.sbMain.StopClock();
     hide();
     if (auto app = RunningApplication()) app->remove_window(*this);
-    auto& windows = Windows();
-    auto it = std::find_if(windows.begin(), windows.end(), [this](const auto& w) { return w.get() == this; });
-    if (it == windows.end()) return;
-    // Not inside the handler (OnQuit, a menu item, the delete event) that closes it.
-    DestroyLater(std::move(*it));
-    windows.erase(it);
+    owner_.Closed(*this);
 }
 
-WebBrowser* frmBrows::Open(WebBrowser& opener) {
-    const std::int64_t now =
-        burstClock
-            ? burstClock()
-            : std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                  .count();
-    if (!Burst().Allow(now)) return nullptr;
-    Windows().push_back(std::make_unique<frmBrows>(opener));
-    return &Windows().back()->browser();
-}
-
-frmBrows& frmBrows::OpenAddress(WebBrowser& related, const std::string& address) {
-    Windows().push_back(std::make_unique<frmBrows>(related));
-    frmBrows& window = *Windows().back();
+void frmBrows::ShowAddress(const std::string& address) {
     // No page asked for this window, so none will say it is ready to be shown.
-    window.shown_ = true;
-    window.show();
-    window.pane_.Navigate(address);
-    return window;
+    shown_ = true;
+    show();
+    pane().Navigate(address);
 }
-
-std::size_t frmBrows::Count() { return Windows().size(); }
-
-frmBrows* frmBrows::Newest() { return Windows().empty() ? nullptr : Windows().back().get(); }
-
-bool frmBrows::IsOpen(const frmBrows* window) {
-    const auto& windows = Windows();
-    return std::any_of(windows.begin(), windows.end(), [window](const auto& w) { return w.get() == window; });
-}
-
-void frmBrows::DestroyAll() {
-    // Taken out first: a window's destruction must not find itself in the list.
-    auto windows = std::move(Windows());
-    Windows().clear();
-    for (auto& w : windows) {
-        if (auto app = RunningApplication()) app->remove_window(*w);
-    }
-    windows.clear();
-}
-
-void frmBrows::SetHost(SecondaryWindowHost* newHost) { host = newHost; }
-
-int frmBrows::Live() { return live; }
-
-void frmBrows::SetClock(std::function<std::int64_t()> clock) { burstClock = std::move(clock); }
 
 }  // namespace quorvel

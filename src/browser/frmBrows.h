@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "browser/BrowserKeys.h"
+#include "browser/BrowserChrome.h"
 #include "browser/BrowserPane.h"
 #include "browser/PageCommands.h"
 #include "browser/SecondaryWindowRules.h"
-#include "browser/StatusBar.h"
 #include "browser/WebBrowser.h"
 #include "platform/Dialogs.h"
 
@@ -23,8 +22,8 @@ namespace quorvel {
 class frmBrows;
 
 // What a secondary window needs from the program above the browser: its dialogs, the Home
-// address, and the search window, Preferences and the About box. The application sets one for
-// the whole run (frmBrows::SetHost); without one those commands do nothing.
+// address, and the search window, Preferences and the About box. The windows' owner hands it to
+// each.
 class SecondaryWindowHost {
 public:
     virtual ~SecondaryWindowHost() = default;
@@ -38,41 +37,37 @@ public:
     virtual void EndSession() {}
 };
 
+// What a secondary window asks of the owner that holds it (SecondaryWindows).
+class SecondaryWindowOwner {
+public:
+    virtual ~SecondaryWindowOwner() = default;
+    virtual SecondaryWindowHost& host() = 0;
+    // Where the new windows its pages ask for come from, and the downloads it shows.
+    [[nodiscard]] virtual PaneLinks links() = 0;
+    // window has closed (Unload): its owner destroys it once no code of it is on the stack.
+    virtual void Closed(frmBrows& window) = 0;
+};
+
 // A secondary browser window: serves a page's new-window request with a browser of its own
 // (related to the opener's), address bar, navigation bar, status bar and the menus File, Edit and
-// Help. Each lives from the request until it is closed and is then destroyed; the program keeps
-// running while one is open, also after the main window has gone.
-class frmBrows : public Gtk::Window, private BrowserPaneView {
+// Help. Each lives from the request until it is closed and is then destroyed by its owner; the
+// program keeps running while one is open, also after the main window has gone.
+class frmBrows : public Gtk::Window {
 public:
-    explicit frmBrows(WebBrowser& opener);
+    frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner);
     ~frmBrows() override;
 
-    // --- the open windows ---
-    // Serves opener's NewWindow2: makes a window and returns its browser, or nullptr when the
-    // request is one too many of a burst.
-    static WebBrowser* Open(WebBrowser& opener);
-    // A window the program opens for address itself (a later start's, once the main window has
-    // gone), shown at once. Its browser shares related's web process, as a page's new window does.
-    static frmBrows& OpenAddress(WebBrowser& related, const std::string& address);
-    [[nodiscard]] static std::size_t Count();
-    // The window opened last, or nullptr.
-    [[nodiscard]] static frmBrows* Newest();
-    // Whether window is still open (a search result may arrive after it closed).
-    [[nodiscard]] static bool IsOpen(const frmBrows* window);
-    // Destroys every window now (tests, and a program ending without a main loop).
-    static void DestroyAll();
-    static void SetHost(SecondaryWindowHost* host);
-    // Windows not yet destroyed, closed ones waiting for destruction included.
-    [[nodiscard]] static int Live();
-    // The monotonic milliseconds the burst limit reads; empty restores the steady clock.
-    static void SetClock(std::function<std::int64_t()> clock);
+    // Shows the window at once with address, for a window no page asked for.
+    void ShowAddress(const std::string& address);
 
     // Closes this window alone ("E&xit", the close box, the page closing its window).
     void Unload();
 
     [[nodiscard]] WebBrowser& browser() { return wbMain; }
-    [[nodiscard]] BrowserPane& pane() { return pane_; }
-    [[nodiscard]] PageCommands& commands() { return *commands_; }
+    [[nodiscard]] BrowserPane& pane() { return chrome_.pane(); }
+    [[nodiscard]] PageCommands& commands() { return chrome_.commands(); }
+    // The address band and the status bar, with what binds them to the browser.
+    [[nodiscard]] BrowserChrome& chrome() { return chrome_; }
     [[nodiscard]] SecondaryWindowState State() const { return state_; }
     // One tick of the fitting timer (Timer1); the timer calls it every second.
     void FitWindow();
@@ -83,12 +78,8 @@ public:
     Gtk::MenuItem mnuEdit, mnuCut, mnuCopy, mnuPaste, mnuSelectAll, mnuPreferences;
     Gtk::MenuItem mnuHelp, mnuAbout;
     Gtk::Box CoolBar1{Gtk::ORIENTATION_VERTICAL};
-    Gtk::Toolbar Toolbar1, Toolbar3;
-    Gtk::Label lblAddress{"Address"};
-    Gtk::ComboBoxText cmbURL{true};
-    Gtk::ToolButton* Toolbar1Go = nullptr;
+    Gtk::Toolbar Toolbar3;
     std::vector<Gtk::ToolButton*> Toolbar3Buttons;  // index 0 is button 1 (Back)
-    StatusBar sbMain;
 
 protected:
     bool on_delete_event(GdkEventAny* event) override;
@@ -115,25 +106,16 @@ private:
     void OnWindowGeometry(const WebBrowser::Geometry& geometry, bool windowFeatures);
     void ResyncIfNeeded();
 
-    // BrowserPaneView
-    void SetCaption(const std::string& text) override { set_title(text); }
-    [[nodiscard]] std::string AddressText() const override;
-    void SetAddressText(const std::string& text) override;
-    void SetAddressList(const std::vector<std::string>& entries) override;
-    void SetStatusText(const std::string& text) override { sbMain.sbPanel1.set_text(text); }
-    void ShowProgress(bool visible) override { sbMain.pBar.set_visible(visible); }
-    void SetProgress(double percent) override { sbMain.pBar.set_fraction(percent / 100.0); }
-    void SetBackEnabled(bool enabled) override { Toolbar3Buttons[0]->set_sensitive(enabled); }
-    void SetForwardEnabled(bool enabled) override { Toolbar3Buttons[1]->set_sensitive(enabled); }
-    void StartFittingTimer() override;
+    // Switches the fitting timer on (once loading has begun, and at each document complete).
+    void StartFittingTimer();
 
     Glib::RefPtr<Gtk::AccelGroup> accel_;
     Gtk::Menu menuFile_, menuEdit_, menuHelp_;
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
+    SecondaryWindowOwner& owner_;
+    SecondaryWindowHost& host_;
     WebBrowser wbMain;
-    BrowserPane pane_;
-    std::unique_ptr<PageCommands> commands_;
-    std::unique_ptr<BrowserKeys> keys_;
+    BrowserChrome chrome_;
     SecondaryWindowState state_ = SecondaryWindowState::Normal;
     // The sizes the page asks for, until a tick of the fitting timer serves them.
     PageSizeRequests requests_;

@@ -104,10 +104,6 @@ std::string_view DirectoryLoader::CurrentCategory() const {
     return tree_.Text(tree_.Roots().back());
 }
 
-double DirectoryLoader::Fraction() const {
-    return links1_.empty() ? 1.0 : static_cast<double>(reader1_.Consumed()) / static_cast<double>(links1_.size());
-}
-
 Result<DirectoryTree> LoadDirectory(const std::string& folder) {
     DirectoryLoader loader(folder);
     if (auto opened = loader.Open(); !opened) return opened.error();

@@ -35,7 +35,6 @@ public:
     [[nodiscard]] bool AtEnd() const { return pos_ >= data_.size(); }
     // The next line without its ending; call only when !AtEnd().
     std::string_view Next();
-    [[nodiscard]] std::size_t Consumed() const { return pos_; }
 
 private:
     std::string_view data_;
@@ -59,12 +58,8 @@ public:
     Progress Load(std::size_t maxEntries);
     [[nodiscard]] const Error& error() const { return error_; }
 
-    // Name of the category loaded last (UTF-8), and a count that changes whenever it does.
+    // Name of the category loaded last (UTF-8).
     [[nodiscard]] std::string_view CurrentCategory() const;
-    [[nodiscard]] std::size_t CategoriesLoaded() const { return tree_.Roots().size(); }
-    [[nodiscard]] std::size_t EntriesLoaded() const { return tree_.Count(); }
-    // Fraction of Links1.dat consumed, 0 to 1.
-    [[nodiscard]] double Fraction() const;
 
     // The tree; valid once Load returned Done.
     [[nodiscard]] DirectoryTree TakeTree() { return std::move(tree_); }

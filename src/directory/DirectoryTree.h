@@ -12,17 +12,14 @@ namespace quorvel {
 
 class DirectoryTree {
 public:
-    static constexpr std::size_t kNoParent = 0;
-
     [[nodiscard]] std::size_t Count() const { return nodes_.size(); }
-    [[nodiscard]] bool Empty() const { return nodes_.empty(); }
 
     // Node accessors take 1-based indexes, 1 to Count().
     [[nodiscard]] std::string_view Text(std::size_t index) const;
     // A category's tag is its name; a site's tag is its address.
     [[nodiscard]] std::string_view Tag(std::size_t index) const;
     [[nodiscard]] bool IsCategory(std::size_t index) const { return node(index).parent == 0; }
-    // Index of the parent category, or kNoParent for a category.
+    // Index of the parent category, or 0 for a category.
     [[nodiscard]] std::size_t Parent(std::size_t index) const { return node(index).parent; }
     [[nodiscard]] std::size_t Children(std::size_t index) const { return node(index).childCount; }
     // Position among its siblings, from 0 (roots among roots, sites within their category).

@@ -7,5 +7,6 @@ target_link_libraries(quorvel_homeeditor PUBLIC quorvel_homepage quorvel_platfor
 
 add_library(quorvel_homeeditor_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/frmTemp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReaderPageSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frmBgColor.cpp)
 target_link_libraries(quorvel_homeeditor_ui PUBLIC quorvel_homeeditor quorvel_homepage_ui quorvel_platform_ui PkgConfig::GTKMM)

@@ -26,35 +26,6 @@ ColorTarget TargetOf(int option) {
 
 }  // namespace
 
-ReaderPageSource::ReaderPageSource(HomePageReader& reader, std::string homePath)
-    : reader_(reader),
-      homePath_(std::move(homePath)) {}
-
-// The reader outlives its sources; a reading asked for by a source that is gone never answers.
-ReaderPageSource::~ReaderPageSource() { reader_.Cancel(this); }
-
-void ReaderPageSource::Reload(std::function<void()> loaded) {
-    reader_.Read(
-        homePath_,
-        [this, loaded = std::move(loaded)](Result<GrabResult> read) {
-            last_.reset();
-            if (read) last_ = std::move(read).value();
-            // The reader answers from inside the web view's signals; what follows may open message
-            // boxes, so it runs from the main loop instead (and not at all once this source is gone).
-            if (loaded) Glib::signal_idle().connect_once(sigc::track_obj([loaded] { loaded(); }, *this));
-        },
-        this);
-}
-
-void ReaderPageSource::Read(HomePageModel& model, std::function<void(PageReading)> done) {
-    PageReading reading = PageReading::Read;
-    if (last_)
-        last_->ApplyTo(model);
-    else
-        reading = PageFileExists(homePath_) ? PageReading::Failed : PageReading::Missing;
-    if (done) done(reading);
-}
-
 frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& writer, std::unique_ptr<HomePageSource> WB)
     : services_(services),
       model_(model),
@@ -359,14 +330,6 @@ void frmTemp::GrabInfo(std::function<void()> done) {
         return;
     }
     WB_->Read(model_, std::move(finish));
-}
-
-void frmTemp::ReloadAndGrab(std::function<void()> done) {
-    if (!WB_) {
-        GrabInfo(std::move(done));
-        return;
-    }
-    WB_->Reload([this, done = std::move(done)]() mutable { GrabInfo(std::move(done)); });
 }
 
 void frmTemp::Open(std::function<void()> back) {

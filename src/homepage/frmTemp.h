@@ -11,43 +11,12 @@
 #include "homepage/AddSite.h"
 #include "homepage/ColorTable.h"
 #include "homepage/HomeEditor.h"
-#include "homepage/HomePageReader.h"
+#include "homepage/HomePageSource.h"
 #include "platform/Services.h"
 
 namespace quorvel {
 
 class frmBgColor;
-
-// The hidden browser that holds home.htm for reading. Both steps are asynchronous because the
-// web view loads and answers scripts on the main loop.
-class HomePageSource {
-public:
-    virtual ~HomePageSource() = default;
-    // Loads home.htm from disk again; loaded runs once that load has completed.
-    virtual void Reload(std::function<void()> loaded) = 0;
-    // Replaces model by the page the view holds; done runs afterwards, also when reading failed,
-    // and says how the reading went.
-    virtual void Read(HomePageModel& model, std::function<void(PageReading)> done) = 0;
-    // The file read, for the message when it could not be read.
-    [[nodiscard]] virtual std::string PagePath() const { return "home.htm"; }
-};
-
-// The real WB: the hidden web view reader, reading home.htm in the application folder. A load
-// that fails leaves the model as it was, as the add-page popup does; the reading then counts as
-// Failed when the file is there, Missing when it is not.
-class ReaderPageSource : public HomePageSource, public sigc::trackable {
-public:
-    ReaderPageSource(HomePageReader& reader, std::string homePath);
-    ~ReaderPageSource() override;
-    void Reload(std::function<void()> loaded) override;
-    void Read(HomePageModel& model, std::function<void(PageReading)> done) override;
-    [[nodiscard]] std::string PagePath() const override { return homePath_; }
-
-private:
-    HomePageReader& reader_;
-    std::string homePath_;
-    std::optional<GrabResult> last_;
-};
 
 // "Home Page Editor": created hidden when the main window has loaded and kept for the run.
 class frmTemp : public Gtk::Window {
@@ -58,8 +27,6 @@ public:
     // Reads the page WB holds into the model, the title box, heading boxes and lists; then
     // headings_read gets the four headings (for the main window's category menu) and done runs.
     void GrabInfo(std::function<void()> done = {});
-    // WB loads home.htm again and GrabInfo reads it: the add-page popup's first step.
-    void ReloadAndGrab(std::function<void()> done);
     // The opening sequence run by Preferences' "Edit Home Page" (Preferences has hidden itself).
     // back runs once Done has written the page and hidden the editor.
     void Open(std::function<void()> back);

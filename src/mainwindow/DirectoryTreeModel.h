@@ -4,16 +4,10 @@
 
 #include "directory/DirectoryTree.h"
 
-// A GtkTreeModel that shows a DirectoryTree as it is, without copying it into a GtkTreeStore:
-// categories are the roots and a site is found by arithmetic (the sites of a category follow it
-// in index order), so showing a directory of a million entries costs nothing beyond loading it.
-// Column 0 is the node's text. The tree must outlive the model and must not change while a view
-// shows the model (shut-down detaches the model before emptying the tree).
-G_BEGIN_DECLS
-#define QUORVEL_TYPE_DIRECTORY_TREE_MODEL (quorvel_directory_tree_model_get_type())
-G_DECLARE_FINAL_TYPE(QuorvelDirectoryTreeModel, quorvel_directory_tree_model, QUORVEL, DIRECTORY_TREE_MODEL, GObject)
-G_END_DECLS
-
+// A GtkTreeModel that shows a DirectoryTree as it is (IndexTreeModel.h): categories are the roots
+// and a site is found by arithmetic (the sites of a category follow it in index order). Column 0
+// is the node's text; a row is its 1-based node index. The tree must outlive the model and must
+// not change while a view shows the model (shut-down detaches the model before emptying the tree).
 namespace quorvel {
 
 // A new model over tree (a new reference).

@@ -81,14 +81,10 @@ MainMenuBar::MainMenuBar(const Glib::RefPtr<Gtk::AccelGroup>& accel)
 }
 
 CoolBar::CoolBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
-    for (Gtk::Toolbar* bar : {&Toolbar1, &Toolbar6, &Toolbar2, &Toolbar3}) {
+    for (Gtk::Toolbar* bar : {&Toolbar6, &Toolbar2, &Toolbar3}) {
         bar->set_toolbar_style(Gtk::TOOLBAR_ICONS);
         bar->set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
     }
-
-    // Band 1: the address bar.
-    Toolbar1Go = BuildAddressBand(Toolbar1, lblAddress, cmbURL);
-    coolRow1_.pack_start(Toolbar1, Gtk::PACK_EXPAND_WIDGET);
 
     // Band 2: show or hide the tree pane.
     Toolbar6Button = AddToolButton(Toolbar6, "sidebar-show-symbolic", "Show/Hide Sites");
@@ -129,6 +125,12 @@ CoolBar::CoolBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     coolRow2_.pack_start(Toolbar3, Gtk::PACK_EXPAND_WIDGET);
     pack_start(coolRow1_, Gtk::PACK_SHRINK);
     pack_start(coolRow2_, Gtk::PACK_SHRINK);
+}
+
+void CoolBar::PutAddressBand(Gtk::Toolbar& band) {
+    // Band 1: the address bar.
+    band.set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
+    coolRow1_.pack_start(band, Gtk::PACK_EXPAND_WIDGET);
 }
 
 }  // namespace quorvel

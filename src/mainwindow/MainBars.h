@@ -26,13 +26,13 @@ class CoolBar : public Gtk::Box {
 public:
     CoolBar();
 
-    Gtk::Toolbar Toolbar1, Toolbar6, Toolbar2, Toolbar3;
-    Gtk::Label lblAddress{"Address"};
-    Gtk::ComboBoxText cmbURL{true};
+    // The address band (the browser chrome's Toolbar1) takes the first row.
+    void PutAddressBand(Gtk::Toolbar& band);
+
+    Gtk::Toolbar Toolbar6, Toolbar2, Toolbar3;
     std::vector<Gtk::ToolButton*> Toolbar3Buttons;  // index 0 is button 1 (Back)
     std::vector<Gtk::ToolButton*> Toolbar2Buttons;  // the five buttons, separator left out
     Gtk::ToolButton* Toolbar6Button = nullptr;
-    Gtk::ToolButton* Toolbar1Go = nullptr;
 
 private:
     Gtk::Box coolRow1_{Gtk::ORIENTATION_HORIZONTAL}, coolRow2_{Gtk::ORIENTATION_HORIZONTAL};

@@ -23,13 +23,6 @@ void PaneLayout::SetRect(Gtk::Widget& child, const Gdk::Rectangle& rect) {
     }
 }
 
-Gdk::Rectangle PaneLayout::RectOf(const Gtk::Widget& child) const {
-    for (const Child& c : children_) {
-        if (c.widget == &child) return c.rect;
-    }
-    return {};
-}
-
 void PaneLayout::SetMinimum(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);

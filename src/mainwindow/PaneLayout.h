@@ -20,7 +20,6 @@ public:
     void Put(Gtk::Widget& child);
     // Pixels, relative to the container. Takes effect at the next allocation.
     void SetRect(Gtk::Widget& child, const Gdk::Rectangle& rect);
-    [[nodiscard]] Gdk::Rectangle RectOf(const Gtk::Widget& child) const;
     // The size below which the window cannot shrink the container.
     void SetMinimum(int width, int height);
     // Places the children again without a new size request.

@@ -16,9 +16,6 @@
 namespace quorvel {
 namespace {
 
-constexpr int kSplitterTopOffset = 840 - kPaneTop;
-constexpr int kShadowTopOffset = 825 - kPaneTop;
-
 // What the window manager's frame adds to the pane area in the resize rule's "window" size: the
 // rule measures the outer window, here the frame lies outside our window and the menu bar, cool
 // bar and status bar are laid out by boxes. Only the pane area is placed by the rule.
@@ -38,22 +35,26 @@ Gdk::Rectangle Pixels(int left, int top, int width, int height) {
 
 }  // namespace
 
-frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar(accel_), services_(services) {
+frmMain::frmMain(Services& services, PaneLinks links)
+    : accel_(Gtk::AccelGroup::create()),
+      mnuBar(accel_),
+      chrome_(*this, wbMain,
+              {PaneKind::Main,
+               {kStatusPanel2Width, kStatusPanel3Width, kStatusBarHeight, kProgressInset, kProgressBarHeight},
+               services.dialogs,
+               services.appFolder,
+               links}),
+      services_(services) {
     set_title("Quorvel");
     add_accel_group(accel_);
+    CoolBar1.PutAddressBand(chrome_.Toolbar1);
+    chrome_.BindNavigationButtons(*CoolBar1.Toolbar3Buttons[0], *CoolBar1.Toolbar3Buttons[1]);
     ConnectMenus();
     ConnectCoolBar();
-    BuildSplitter();
-    Picture1.onOpenSite = [this](const std::string& address) { pane_->Navigate(address); };
+    splitter_.onShadowMoved = [this] { panes.Relayout(); };
+    splitter_.onReleased = [this](const SplitterPlacement& placed) { SplitterPlaced(placed); };
+    Picture1.onOpenSite = [this](const std::string& address) { pane().Navigate(address); };
     Picture1.onSearch = [this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); };
-
-    // The drag shadow in the desktop's "application workspace" grey.
-    connections_.push_back(picShadow.signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
-        cr->set_source_rgb(0.5, 0.5, 0.5);
-        cr->paint();
-        return true;
-    }));
-    picShadow.set_no_show_all(true);
 
     treeClip_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
     treeClip_.set_shadow_type(Gtk::SHADOW_NONE);
@@ -61,9 +62,9 @@ frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar
     if (auto* viewport = dynamic_cast<Gtk::Viewport*>(treeClip_.get_child()))
         viewport->set_shadow_type(Gtk::SHADOW_NONE);
     panes.Put(treeClip_);
-    panes.Put(picSplitter);
+    panes.Put(splitter_.picSplitter);
     panes.Put(wbMain.area());
-    panes.Put(picShadow);
+    panes.Put(splitter_.picShadow);
     panes.Put(picFolks);
     panes.onAllocate = [this](int width, int height) { LayoutPanes(width, height); };
 
@@ -71,28 +72,21 @@ frmMain::frmMain(Services& services) : accel_(Gtk::AccelGroup::create()), mnuBar
     layout_.pack_start(Frame1, Gtk::PACK_SHRINK);
     layout_.pack_start(CoolBar1, Gtk::PACK_SHRINK);
     layout_.pack_start(panes, Gtk::PACK_EXPAND_WIDGET);
-    layout_.pack_start(sbMain, Gtk::PACK_SHRINK);
+    layout_.pack_start(chrome_.sbMain, Gtk::PACK_SHRINK);
     add(layout_);
     layout_.show_all();
 
-    BrowserPaneView& view = *this;
-    pane_ = std::make_unique<BrowserPane>(PaneKind::Main, wbMain, view);
-    pane_->BindAddressBox(CoolBar1.cmbURL);
-    pane_->BindStatusBar(sbMain);
     // Mail sites and mail links. The secondary windows' browsers take this from their opener and
     // may outlive this window, so it holds the program's services, not the window.
     wbMain.SetExternalLauncher([&services = services_](const std::string& address) {
         LaunchMail(services.launcher, services.dialogs, address);
     });
-    keys_ = std::make_unique<BrowserKeys>(*this, *pane_, &CoolBar1.cmbURL);
     // Ctrl+W closes the main window as its Exit command does; Ctrl+Q ends the whole program.
-    keys_->onCloseWindow = [this] { Unload(); };
-    keys_->onEndSession = [this] {
+    chrome_.keys().onCloseWindow = [this] { Unload(); };
+    chrome_.keys().onEndSession = [this] {
         if (onEndSession) onEndSession();
     };
-    pageCommands_ =
-        std::make_unique<PageCommands>(*this, CoolBar1.cmbURL, *pane_, services_.dialogs, services_.appFolder);
-    pageCommands_->BindEditMenu(mnuBar.menuEdit, mnuBar.mnuCut, mnuBar.mnuCopy, mnuBar.mnuPaste);
+    chrome_.commands().BindEditMenu(mnuBar.menuEdit, mnuBar.mnuCut, mnuBar.mnuCopy, mnuBar.mnuPaste);
     ApplyMinimumSize();
 }
 
@@ -102,54 +96,24 @@ frmMain::~frmMain() {
     panes.onAllocate = nullptr;
 }
 
-void frmMain::BuildSplitter() {
-    picSplitter.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
-    picSplitter.set_size_request(TwipsToPixels(kSplitterWidth), -1);
-    connections_.push_back(picSplitter.signal_realize().connect(
-        [this] { picSplitter.get_window()->set_cursor(Gdk::Cursor::create(get_display(), "col-resize")); }));
-    connections_.push_back(picSplitter.signal_button_press_event().connect([this](GdkEventButton* event) {
-        if (event->button == 1 && event->type == GDK_BUTTON_PRESS) SplitterPressed();
-        return true;
-    }));
-    connections_.push_back(picSplitter.signal_motion_notify_event().connect([this](GdkEventMotion* event) {
-        SplitterMoved(static_cast<int>(PixelsToTwips(static_cast<int>(event->x))));
-        return true;
-    }));
-    connections_.push_back(picSplitter.signal_button_release_event().connect([this](GdkEventButton* event) {
-        if (event->button == 1) SplitterReleased();
-        return true;
-    }));
-    // The splitter bar drawn as the theme draws a paned window's handle.
-    picSplitter.set_visible_window(true);
-    picSplitter.get_style_context()->add_class("pane-separator");
-    connections_.push_back(picSplitter.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
-        auto style = picSplitter.get_style_context();
-        const int width = picSplitter.get_allocated_width();
-        const int height = picSplitter.get_allocated_height();
-        style->render_background(cr, 0, 0, width, height);
-        style->render_handle(cr, 0, 0, width, height);
-        return true;
-    }));
-}
-
 void frmMain::ConnectMenus() {
     MainMenuBar& m = mnuBar;
     auto on = [this](Gtk::MenuItem& item, std::function<void()> handler) {
         connections_.push_back(item.signal_activate().connect(std::move(handler)));
     };
-    on(m.mnuOpen, [this] { pageCommands_->OpenFile(); });
-    on(m.mnuPrint, [this] { pageCommands_->Print(); });
+    on(m.mnuOpen, [this] { pageCommands().OpenFile(); });
+    on(m.mnuPrint, [this] { pageCommands().Print(); });
     on(m.mnuExit, [this] { Unload(); });
-    on(m.mnuCut, [this] { pageCommands_->Cut(); });
-    on(m.mnuCopy, [this] { pageCommands_->Copy(); });
-    on(m.mnuPaste, [this] { pageCommands_->Paste(); });
-    on(m.mnuSelectAll, [this] { pageCommands_->SelectAll(); });
+    on(m.mnuCut, [this] { pageCommands().Cut(); });
+    on(m.mnuCopy, [this] { pageCommands().Copy(); });
+    on(m.mnuPaste, [this] { pageCommands().Paste(); });
+    on(m.mnuSelectAll, [this] { pageCommands().SelectAll(); });
     on(m.mnuPreferences, [this] { Command([](MainWindowCommands& c) { c.ShowPreferences(); }); });
     on(m.mnuSearch, [this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); });
     on(m.mnuHideShow, [this] { mnuHideShow_Click(); });
-    on(m.mnuFind, [this] { pageCommands_->FindOnPage(); });
-    on(m.mnuBack, [this] { pane_->GoBack(); });
-    on(m.mnuForward, [this] { pane_->GoForward(); });
+    on(m.mnuFind, [this] { pageCommands().FindOnPage(); });
+    on(m.mnuBack, [this] { pane().GoBack(); });
+    on(m.mnuForward, [this] { pane().GoForward(); });
     on(m.mnuHideShowTool, [this] { mnuHideShowTool_Click(); });
     on(m.mnuAbout, [this] { Command([](MainWindowCommands& c) { c.ShowAbout(); }); });
     on(m.mnuUninstall, [this] { Command([](MainWindowCommands& c) { c.ShowUninstall(); }); });
@@ -157,7 +121,6 @@ void frmMain::ConnectMenus() {
 
 void frmMain::ConnectCoolBar() {
     CoolBar& bar = CoolBar1;
-    connections_.push_back(bar.Toolbar1Go->signal_clicked().connect([this] { pane_->Go(); }));
     connections_.push_back(bar.Toolbar6Button->signal_clicked().connect([this] { Toolbar6_ButtonClick(); }));
     // The edit bar's buttons are 1 to 3, 5 and 6: a separator stands at 4.
     for (std::size_t i = 0; i < bar.Toolbar2Buttons.size(); ++i) {
@@ -186,13 +149,13 @@ void frmMain::Load(DirectoryTree tree) {
     // Showing gives the address box the focus, which selects its text; the start page's address
     // may already be in it (the page loads while the window is hidden) and stays unselected, as
     // when it arrives after the window is up.
-    if (Gtk::Entry* entry = CoolBar1.cmbURL.get_entry(); entry && entry->is_focus()) entry->select_region(0, 0);
+    if (Gtk::Entry* entry = chrome_.cmbURL.get_entry(); entry && entry->is_focus()) entry->select_region(0, 0);
 }
 
 void frmMain::OpenStartPage() {
     if (startPageOpened_) return;
     startPageOpened_ = true;
-    pane_->Navigate(services_.HomeFolder() + "home.htm");
+    pane().Navigate(services_.HomeFolder() + "home.htm");
 }
 
 std::string frmMain::NativeHandle() {
@@ -237,15 +200,14 @@ void frmMain::LayoutPanes(int width, int height) {
     const int widthTw = static_cast<int>(PixelsToTwips(width));
     const int heightTw = static_cast<int>(PixelsToTwips(height));
     const int coolTw = static_cast<int>(PixelsToTwips(CoolBar1.get_allocated_height()));
-    const int statusTw = static_cast<int>(PixelsToTwips(sbMain.get_allocated_height()));
+    const int statusTw = static_cast<int>(PixelsToTwips(chrome_.sbMain.get_allocated_height()));
     MainFrame frame = FrameForPaneArea(widthTw, heightTw, coolTw, statusTw);
     frame.treeVisible = treeVisible_;
     frame.treeLeft = treeLeft_;
     frame.treeWidth = treeWidth_;
-    frame.splitterLeft = splitterLeft_;
+    frame.splitterLeft = splitter_.Left();
     auto layout = ResizeMainWindow(frame, minimized_);
     if (!layout) return;
-    clientWidth_ = widthTw;
     treeWidth_ = layout->treeWidth;
     // The minimum follows the tree pane's width and the window's size; a new size request waits
     // for the allocation to end.
@@ -258,16 +220,16 @@ void frmMain::LayoutPanes(int width, int height) {
     browser_ = {layout->browserLeft, layout->browserWidth};
 
     panes.SetRect(treeClip_, Pixels(treeLeft_, 0, treeWidth_, layout->treeHeight));
-    panes.SetRect(picSplitter, Pixels(splitterLeft_, kSplitterTopOffset, kSplitterWidth, layout->splitterHeight));
+    splitter_.Place(panes, widthTw, layout->splitterHeight, layout->shadowHeight);
     panes.SetRect(wbMain.area(), Pixels(browser_.left, 0, browser_.width, layout->browserHeight));
-    panes.SetRect(picShadow, Pixels(shadowLeft_, kShadowTopOffset, kShadowWidth, layout->shadowHeight));
     panes.SetRect(picFolks, Pixels(0, 0, kCreditsWidthTwips, kCreditsHeightTwips));
 }
 
 void frmMain::ApplyMinimumSize() {
     // The rule's minimum window size, taken back to the pane area (see FrameForPaneArea).
     const int coolTw = static_cast<int>(PixelsToTwips(CoolBar1.get_allocated_height()));
-    const int statusTw = std::max(static_cast<int>(PixelsToTwips(sbMain.get_allocated_height())), kStatusBarHeight);
+    const int statusTw =
+        std::max(static_cast<int>(PixelsToTwips(chrome_.sbMain.get_allocated_height())), kStatusBarHeight);
     const WindowSize minimum = MinimumWindowSize(treeWidth_, coolTw);
     int width = TwipsToPixels(minimum.width - kBrowserRightMargin);
     // The rule holds the window at its minimum when it is resized; moving the splitter never
@@ -283,25 +245,11 @@ bool frmMain::on_window_state_event(GdkEventWindowState* event) {
     return Gtk::Window::on_window_state_event(event);
 }
 
-void frmMain::SplitterPressed() { dragging_ = true; }
+void frmMain::SplitterPressed() { splitter_.Pressed(); }
+void frmMain::SplitterMoved(int xTwips) { splitter_.Moved(xTwips); }
+void frmMain::SplitterReleased() { splitter_.Released(); }
 
-void frmMain::SplitterMoved(int xTwips) {
-    if (!dragging_) return;
-    if (!picShadow.get_visible()) {
-        picShadow.show();
-        if (auto window = picShadow.get_window()) window->raise();
-    }
-    shadowLeft_ = splitterLeft_ + xTwips;
-    panes.Relayout();
-}
-
-void frmMain::SplitterReleased() {
-    // A release without a drag still applies the shadow's last position.
-    dragging_ = false;
-    picShadow.hide();
-    shadowLeft_ = ClampSplitter(shadowLeft_, clientWidth_);
-    const SplitterPlacement placed = PlaceSplitter(shadowLeft_, kSplitterWidth, clientWidth_ + kBrowserRightMargin);
-    splitterLeft_ = placed.splitterLeft;
+void frmMain::SplitterPlaced(const SplitterPlacement& placed) {
     treeWidth_ = placed.treeWidth;
     if (treeVisible_) browser_ = {placed.browserLeft, placed.browserWidth};
     ApplyMinimumSize();
@@ -310,15 +258,15 @@ void frmMain::SplitterReleased() {
 
 void frmMain::SetTreePaneVisible(bool visible) {
     if (visible) {
-        browser_ = ShowTreePane(browser_, treeWidth_, splitterLeft_, kSplitterWidth);
+        browser_ = ShowTreePane(browser_, treeWidth_, splitter_.Left(), kSplitterWidth);
         Picture1.show();
         treeClip_.show();
-        picSplitter.show();
+        splitter_.picSplitter.show();
     } else {
         browser_ = HideTreePane(browser_, treeLeft_, treeWidth_, kSplitterWidth);
         Picture1.hide();
         treeClip_.hide();
-        picSplitter.hide();
+        splitter_.picSplitter.hide();
     }
     treeVisible_ = visible;
     hideShowCaption_ = std::string(TreePaneCaption(visible));
@@ -348,15 +296,15 @@ std::string frmMain::TreeTipFor(std::size_t node) { return Picture1.TreeTipFor(n
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-void frmMain::GoHome() { pane_->Navigate(HomeTarget(services_.settings, services_.HomeFolder())); }
+void frmMain::GoHome() { pane().Navigate(HomeTarget(services_.settings, services_.HomeFolder())); }
 
 void frmMain::Toolbar3_ButtonClick(int index) {
     switch (NavigationButton(index)) {
-        case NavigationCommand::Back: pane_->GoBack(); break;
-        case NavigationCommand::Forward: pane_->GoForward(); break;
-        case NavigationCommand::Stop: pane_->Stop(); break;
-        case NavigationCommand::Refresh: pane_->Refresh(); break;
-        case NavigationCommand::Print: pageCommands_->Print(); break;
+        case NavigationCommand::Back: pane().GoBack(); break;
+        case NavigationCommand::Forward: pane().GoForward(); break;
+        case NavigationCommand::Stop: pane().Stop(); break;
+        case NavigationCommand::Refresh: pane().Refresh(); break;
+        case NavigationCommand::Print: pageCommands().Print(); break;
         case NavigationCommand::Search: Command([](MainWindowCommands& c) { c.ShowSearch(); }); break;
         case NavigationCommand::Home: GoHome(); break;
         case NavigationCommand::AddPage: Command([](MainWindowCommands& c) { c.ShowAddPagePopup(); }); break;
@@ -366,10 +314,10 @@ void frmMain::Toolbar3_ButtonClick(int index) {
 
 void frmMain::Toolbar2_ButtonClick(int index) {
     switch (EditBarButton(index)) {
-        case EditBarCommand::Cut: pageCommands_->Cut(); break;
-        case EditBarCommand::Copy: pageCommands_->Copy(); break;
-        case EditBarCommand::Paste: pageCommands_->Paste(); break;
-        case EditBarCommand::DirectorySite: pane_->Navigate(config::kDirectorySiteURL); break;
+        case EditBarCommand::Cut: pageCommands().Cut(); break;
+        case EditBarCommand::Copy: pageCommands().Copy(); break;
+        case EditBarCommand::Paste: pageCommands().Paste(); break;
+        case EditBarCommand::DirectorySite: pane().Navigate(config::kDirectorySiteURL); break;
         case EditBarCommand::Preferences: Command([](MainWindowCommands& c) { c.ShowPreferences(); }); break;
         case EditBarCommand::None: break;
     }
@@ -384,23 +332,6 @@ std::string frmMain::CurrentLocationName() const { return wbMain.LocationName();
 void frmMain::ClosePrintDialog() { wbMain.ClosePrintDialog(); }
 
 sigc::signal<void(const std::string&)>& frmMain::signal_page_loaded() { return wbMain.signal_document_complete(); }
-
-// ---------------------------------------------------------------------------------------------
-// BrowserPaneView
-
-std::string frmMain::AddressText() const { return const_cast<Gtk::ComboBoxText&>(CoolBar1.cmbURL).get_entry_text(); }
-
-void frmMain::SetAddressText(const std::string& text) {
-    if (auto* entry = CoolBar1.cmbURL.get_entry()) entry->set_text(text);
-}
-
-void frmMain::SetAddressList(const std::vector<std::string>& entries) {
-    // Keep the typed text: removing the list entries must not clear the edit field.
-    const std::string text = AddressText();
-    CoolBar1.cmbURL.remove_all();
-    for (const std::string& entry : entries) CoolBar1.cmbURL.append(entry);
-    SetAddressText(text);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Credits

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/BrowserKeys.h"
+#include "browser/BrowserChrome.h"
 #include "browser/BrowserPane.h"
-#include "browser/BrowserPaneView.h"
 #include "browser/PageCommands.h"
 #include "browser/StatusBar.h"
 #include "browser/WebBrowser.h"
@@ -21,6 +20,7 @@
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/PaneLayout.h"
+#include "mainwindow/SplitterBar.h"
 #include "mainwindow/TreeNavigation.h"
 #include "mainwindow/TreePane.h"
 #include "platform/Services.h"
@@ -29,16 +29,18 @@ namespace quorvel {
 
 // The main window: menu bar, the cool bar's tool bars in two rows, the directory tree on the
 // left, the splitter, the browser pane on the right, the status bar with the progress bar. The
-// bars, the tree pane and the credits picture are parts of their own; the window lays out the
-// panes, drives the splitter and turns the controls' events into commands.
-class frmMain : public Gtk::Window, private BrowserPaneView {
+// bars, the browser chrome (address band, status bar, pane and keys), the tree pane, the splitter
+// and the credits picture are parts of their own; the window lays out the panes and turns the
+// controls' events into commands.
+class frmMain : public Gtk::Window {
     // Containers first: members are destroyed in reverse order, so children go before them.
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
     Gtk::Separator Frame1{Gtk::ORIENTATION_HORIZONTAL};
     Glib::RefPtr<Gtk::AccelGroup> accel_;
 
 public:
-    explicit frmMain(Services& services);
+    // links: where a page's new windows come from and the downloads it may cancel (see PaneLinks).
+    explicit frmMain(Services& services, PaneLinks links = {});
     ~frmMain() override;
 
     // The start-up steps after the tree has loaded: sizes the window, shows the tree, opens the
@@ -76,12 +78,12 @@ public:
 
     // --- operations for the rest of the program ---
     // The browser pane: navigation from other windows (search results) goes through it.
-    BrowserPane& pane() { return *pane_; }
+    BrowserPane& pane() { return chrome_.pane(); }
     // The page on view, as the browser reports it.
     [[nodiscard]] std::string CurrentAddress() const;
     [[nodiscard]] std::string CurrentLocationName() const;
     // Cut, Copy, Paste, Select All, Find on this page, Print and Open a file.
-    PageCommands& pageCommands() { return *pageCommands_; }
+    PageCommands& pageCommands() { return chrome_.commands(); }
     // Closing the print dialog as its Cancel does.
     void ClosePrintDialog();
     // Raised when a page has loaded in the browser pane.
@@ -102,7 +104,7 @@ public:
     [[nodiscard]] bool TreeTipsOn() const;
     [[nodiscard]] std::string HideShowCaption() const { return hideShowCaption_; }
     [[nodiscard]] std::string HideShowToolCaption() const { return hideShowToolCaption_; }
-    [[nodiscard]] int SplitterLeft() const { return splitterLeft_; }
+    [[nodiscard]] int SplitterLeft() const { return splitter_.Left(); }
     [[nodiscard]] BrowserSpan BrowserPaneSpan() const { return browser_; }
     [[nodiscard]] bool CreditsShowing() const { return picFolks.Showing(); }
     [[nodiscard]] bool CreditsFading() const { return picFolks.Fading(); }
@@ -127,9 +129,13 @@ public:
         Gtk::DrawingArea& picShadow;
         WebBrowser& wbMain;
         CreditsPicture& picFolks;
+        BrowserChrome& chrome;
         StatusBar& sbMain;
     };
-    Parts parts() { return {mnuBar, CoolBar1, panes, Picture1, picSplitter, picShadow, wbMain, picFolks, sbMain}; }
+    Parts parts() {
+        return {mnuBar, CoolBar1, panes,   Picture1,      splitter_.picSplitter, splitter_.picShadow,
+                wbMain, picFolks, chrome_, chrome_.sbMain};
+    }
 
 protected:
     bool on_delete_event(GdkEventAny* event) override;
@@ -137,20 +143,9 @@ protected:
     bool on_window_state_event(GdkEventWindowState* event) override;
 
 private:
-    // BrowserPaneView over the window's controls.
-    void SetCaption(const std::string& text) override { set_title(text); }
-    [[nodiscard]] std::string AddressText() const override;
-    void SetAddressText(const std::string& text) override;
-    void SetAddressList(const std::vector<std::string>& entries) override;
-    void SetStatusText(const std::string& text) override { sbMain.sbPanel1.set_text(text); }
-    void ShowProgress(bool visible) override { sbMain.pBar.set_visible(visible); }
-    void SetProgress(double percent) override { sbMain.pBar.set_fraction(percent / 100.0); }
-    void SetBackEnabled(bool enabled) override { CoolBar1.Toolbar3Buttons[0]->set_sensitive(enabled); }
-    void SetForwardEnabled(bool enabled) override { CoolBar1.Toolbar3Buttons[1]->set_sensitive(enabled); }
-
     void ConnectMenus();
     void ConnectCoolBar();
-    void BuildSplitter();
+    void SplitterPlaced(const SplitterPlacement& placed);
 
     void LayoutPanes(int width, int height);
     void ApplyMinimumSize();
@@ -168,17 +163,13 @@ private:
     // its bars, so that a narrow tree pane never covers the splitter and the page.
     Gtk::ScrolledWindow treeClip_;
     TreePane Picture1;
-    Gtk::EventBox picSplitter;
-    Gtk::DrawingArea picShadow;
+    SplitterBar splitter_;
     WebBrowser wbMain;
     CreditsPicture picFolks;
-    StatusBar sbMain{{kStatusPanel2Width, kStatusPanel3Width, kStatusBarHeight, kProgressInset, kProgressBarHeight}};
+    BrowserChrome chrome_;
 
     Services& services_;
     MainWindowCommands* commands_ = nullptr;
-    std::unique_ptr<BrowserPane> pane_;
-    std::unique_ptr<BrowserKeys> keys_;
-    std::unique_ptr<PageCommands> pageCommands_;
 
     bool unloading_ = false;
     bool startPageOpened_ = false;
@@ -188,11 +179,7 @@ private:
     bool treeVisible_ = true;
     int treeLeft_ = 0;
     int treeWidth_ = kTreePaneInitialWidth;
-    int splitterLeft_ = kSplitterInitialLeft;
-    int shadowLeft_ = 3315;
-    int clientWidth_ = 0;  // the pane area's width, in twips
     BrowserSpan browser_;
-    bool dragging_ = false;
     std::string hideShowCaption_{kHideTreeCaption};
     std::string hideShowToolCaption_{kTipsInitialCaption};
 

@@ -30,11 +30,6 @@ constexpr int kListHeight = 2640;
 // Between two checks of the clock during a scan.
 constexpr std::size_t kNodesPerStep = 4096;
 
-std::unique_ptr<frmSearch>& Slot() {
-    static std::unique_ptr<frmSearch> instance;
-    return instance;
-}
-
 }  // namespace
 
 // Binds the engine's notifications to the window's controls. Label texts are held back and
@@ -132,11 +127,14 @@ private:
     std::unordered_map<char32_t, int> others_;
 };
 
-frmSearch& frmSearch::ShowFor(Gtk::Window* owner, Services& services, const DirectoryTree& tree,
-                              OpenAddress openInMainPane) {
-    auto& slot = Slot();
-    if (!slot) slot.reset(new frmSearch(services, tree, std::move(openInMainPane)));
-    frmSearch& form = *slot;
+SearchWindowSlot::SearchWindowSlot() = default;
+
+SearchWindowSlot::~SearchWindowSlot() { Unload(); }
+
+frmSearch& SearchWindowSlot::ShowFor(Gtk::Window* owner, Services& services, const DirectoryTree& tree,
+                                     OpenAddress openInMainPane) {
+    if (!form_) form_.reset(new frmSearch(*this, services, tree, std::move(openInMainPane)));
+    frmSearch& form = *form_;
     if (!form.Searching()) {
         form.tree_ = &tree;
         if (owner) {
@@ -149,10 +147,8 @@ frmSearch& frmSearch::ShowFor(Gtk::Window* owner, Services& services, const Dire
     return form;
 }
 
-frmSearch* frmSearch::Instance() { return Slot().get(); }
-
-void frmSearch::Unload() {
-    std::unique_ptr<frmSearch> form = std::move(Slot());
+void SearchWindowSlot::Unload() {
+    std::unique_ptr<frmSearch> form = std::move(form_);
     if (!form) return;
     form->closing_ = true;
     form->hide();
@@ -166,8 +162,9 @@ void frmSearch::Unload() {
     DestroyLater(std::move(form));
 }
 
-frmSearch::frmSearch(Services& services, const DirectoryTree& tree, OpenAddress openInMainPane)
-    : services_(services),
+frmSearch::frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane)
+    : owner_(owner),
+      services_(services),
       tree_(&tree),
       openInMainPane_(std::move(openInMainPane)) {
     progress_ = std::make_unique<Progress>(*this);
@@ -399,7 +396,7 @@ void frmSearch::TidySearchText() {
 
 void frmSearch::Close() {
     if (Searching() || closing_) return;
-    if (Slot().get() == this) Unload();
+    if (owner_.Instance() == this) owner_.Unload();
 }
 
 bool frmSearch::on_delete_event(GdkEventAny*) {

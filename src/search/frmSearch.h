@@ -12,33 +12,48 @@
 #include "search/ResultList.h"
 #include "search/SearchEngine.h"
 
-// The search window: one per program, modeless, owned by the window it was opened from. It runs
+// The search window: one per program, modeless, kept over the window it was opened from. It runs
 // the search engine over the main window's tree and sends a chosen result to the main window's
 // browser pane through the callback it is given.
 namespace quorvel {
 
-class frmSearch : public Gtk::Window {
+class frmSearch;
+
+// The program's one search window: made when it is first shown, held while it is open.
+class SearchWindowSlot {
 public:
     // Receives a result's address, unchanged, for the main window's browser pane.
     using OpenAddress = std::function<void(const std::string&)>;
 
-    // Shows the one search window, creating it on first use; a window already open keeps its
-    // text, options and results and is brought back. owner may be null (no owner), as when a
-    // secondary browser window opens it. tree must outlive the window (see Unload).
-    static frmSearch& ShowFor(Gtk::Window* owner, Services& services, const DirectoryTree& tree,
-                              OpenAddress openInMainPane);
-    static frmSearch& ShowFor(Gtk::Window& owner, Services& services, const DirectoryTree& tree,
-                              OpenAddress openInMainPane) {
+    SearchWindowSlot();
+    // Closes the window (Unload) if it is open.
+    ~SearchWindowSlot();
+    SearchWindowSlot(const SearchWindowSlot&) = delete;
+    SearchWindowSlot& operator=(const SearchWindowSlot&) = delete;
+
+    // Shows the search window, creating it on first use; a window already open keeps its text,
+    // options and results and is brought back. owner may be null (no owner), as when a secondary
+    // browser window opens it. tree must outlive the window (see Unload).
+    frmSearch& ShowFor(Gtk::Window* owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane);
+    frmSearch& ShowFor(Gtk::Window& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane) {
         return ShowFor(&owner, services, tree, std::move(openInMainPane));
     }
     // The open window, or null.
-    static frmSearch* Instance();
+    [[nodiscard]] frmSearch* Instance() const { return form_.get(); }
     // Closes the window if it is open: hides it and ends a search that runs, at once, and
     // destroys it once no code of it is on the stack (DestroyLater). The program calls this at
     // shut-down, before it empties the tree. From a message box that the window's own code has
     // up, the search stops at the next continue question as if it had been answered No, and
     // never touches the tree again.
-    static void Unload();
+    void Unload();
+
+private:
+    std::unique_ptr<frmSearch> form_;
+};
+
+class frmSearch : public Gtk::Window {
+public:
+    using OpenAddress = SearchWindowSlot::OpenAddress;
 
     ~frmSearch() override;
 
@@ -75,8 +90,9 @@ public:
     Gtk::Button cmdCancel;
 
 private:
+    friend class SearchWindowSlot;
     class Progress;
-    frmSearch(Services& services, const DirectoryTree& tree, OpenAddress openInMainPane);
+    frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane);
     void BuildLayout();
     void Close();
     void TidySearchText();
@@ -88,6 +104,7 @@ private:
     bool on_delete_event(GdkEventAny* event) override;
     bool on_key_press_event(GdkEventKey* event) override;
 
+    SearchWindowSlot& owner_;
     Services& services_;
     const DirectoryTree* tree_;
     OpenAddress openInMainPane_;

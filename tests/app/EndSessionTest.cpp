@@ -4,7 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/QuorvelApplication.h"
-#include "browser/frmBrows.h"
+#include "browser/SecondaryWindows.h"
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
 #include "platform/SettingsStore.h"
@@ -57,12 +57,12 @@ TEST_P(EndSession, CtrlQEndsEveryWindow) {
                 main->parts().wbMain.DocumentTitle() != "Home") {
                 return true;
             }
-            if (frmBrows::Count() == 0) {
+            if (app->secondaryWindows()->Count() == 0) {
                 webkit_web_view_evaluate_javascript(main->parts().wbMain.view(), "document.getElementById('w').click()",
                                                     -1, nullptr, nullptr, nullptr, nullptr, nullptr);
                 return true;
             }
-            frmBrows* popup = frmBrows::Newest();
+            frmBrows* popup = app->secondaryWindows()->Newest();
             if (!popup->get_visible() || popup->browser().DocumentTitle() != "Popup") return true;
             pressed = true;
             if (fromSecondary) {
@@ -76,10 +76,10 @@ TEST_P(EndSession, CtrlQEndsEveryWindow) {
     EXPECT_EQ(test::RunToEnd(app), 0);
     poll.disconnect();
     EXPECT_TRUE(pressed);
-    EXPECT_EQ(frmBrows::Count(), 0u);
+    EXPECT_EQ(app->secondaryWindows()->Count(), 0u);
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent"), "");  // closed in order
     RunDeferredNow();
-    EXPECT_EQ(frmBrows::Live(), 0);
+    EXPECT_EQ(app->secondaryWindows()->Live(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(FromEitherWindow, EndSession, ::testing::Bool(),

@@ -4,7 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/QuorvelApplication.h"
-#include "browser/frmBrows.h"
+#include "browser/SecondaryWindows.h"
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
 #include "platform/SettingsStore.h"
@@ -92,21 +92,23 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                     step = Step::Popup;
                     return true;
                 case Step::Popup:
-                    if (frmBrows::Count() != 1 || !frmBrows::Newest()->get_visible()) return true;
-                    popup = frmBrows::Newest();
+                    if (app->secondaryWindows()->Count() != 1 || !app->secondaryWindows()->Newest()->get_visible())
+                        return true;
+                    popup = app->secondaryWindows()->Newest();
                     ClickButton(*popup->Toolbar3Buttons[5]);  // "Search Links"
-                    searchFromPopupWithMain = frmSearch::Instance() && frmSearch::Instance()->get_visible();
+                    searchFromPopupWithMain =
+                        app->searchWindow().Instance() && app->searchWindow().Instance()->get_visible();
                     if (!searchFromPopupWithMain) return false;
-                    frmSearch::Instance()->txtSearch.set_text("Site");
-                    frmSearch::Instance()->RunSearchCommand();
+                    app->searchWindow().Instance()->txtSearch.set_text("Site");
+                    app->searchWindow().Instance()->RunSearchCommand();
                     step = Step::Searching;
                     return true;
                 case Step::Searching:
-                    if (frmSearch::Instance()->Searching()) return true;
+                    if (app->searchWindow().Instance()->Searching()) return true;
                     if (!chosen) {
                         // The chosen site opens in the main window, not in the window that showed the search.
-                        frmSearch::Instance()->lvwMain.get_selection()->select(Gtk::TreePath("0"));
-                        frmSearch::Instance()->GoToSite();
+                        app->searchWindow().Instance()->lvwMain.get_selection()->select(Gtk::TreePath("0"));
+                        app->searchWindow().Instance()->GoToSite();
                         chosen = true;
                     }
                     if (main->parts().wbMain.DocumentTitle() != "Site" || main->parts().wbMain.Busy()) return true;
@@ -116,22 +118,22 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                     return true;
                 case Step::MainClosing:
                     if (main) return true;
-                    popupAfterMain = frmBrows::IsOpen(popup) && popup->get_visible();
+                    popupAfterMain = app->secondaryWindows()->IsOpen(popup) && popup->get_visible();
                     // The copy runs on in its secondary window: a later start's address opens in a
                     // new one, and the page on view (a form half filled, say) stays.
                     EXPECT_EQ(LaterStart(*app.get(), "file://" + folder.path() + "site.htm"), 0);
                     step = Step::LaterStart;
                     return true;
                 case Step::LaterStart: {
-                    if (frmBrows::Count() != 2) return true;
-                    frmBrows* opened = frmBrows::Newest();
+                    if (app->secondaryWindows()->Count() != 2) return true;
+                    frmBrows* opened = app->secondaryWindows()->Newest();
                     if (opened->browser().DocumentTitle() != "Site" || opened->browser().Busy()) return true;
                     laterStartOpened =
                         opened != popup && opened->get_visible() && popup->browser().DocumentTitle() == "Popup";
                     opened->mnuExit.activate();
                     ClickButton(*popup->Toolbar3Buttons[5]);
-                    searchAfterMain = frmSearch::Instance() && frmSearch::Instance()->get_visible();
-                    frmSearch::Unload();
+                    searchAfterMain = app->searchWindow().Instance() && app->searchWindow().Instance()->get_visible();
+                    app->searchWindow().Unload();
                     // Preferences still sets what this window's Home button opens. It is modal: a
                     // timer of its own answers it from inside its wait.
                     answer = Glib::signal_timeout().connect(
@@ -168,9 +170,9 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
     EXPECT_TRUE(preferencesAfterMain);
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHPSet, ""), "http://127.0.0.1:1/start");
-    EXPECT_EQ(frmBrows::Count(), 0u);
+    EXPECT_EQ(app->secondaryWindows()->Count(), 0u);
     RunDeferredNow();
-    EXPECT_EQ(frmBrows::Live(), 0);
+    EXPECT_EQ(app->secondaryWindows()->Live(), 0u);
 }
 
 }  // namespace

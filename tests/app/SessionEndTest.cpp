@@ -14,9 +14,9 @@
 #include "about/frmAbout.h"
 #include "app/QuorvelApplication.h"
 #include "app/TerminationSignals.h"
-#include "browser/Downloads.h"
+#include "browser/DownloadList.h"
 #include "browser/EditCommands.h"
-#include "browser/frmBrows.h"
+#include "browser/SecondaryWindows.h"
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
 #include "platform/GtkDialogs.h"
@@ -97,6 +97,10 @@ struct Ending {
     bool closed = false;  // the main window's shut-down sequence ran
     std::string hWndAtEnd;
     bool signalSent = false;
+    // What the program still held once it had ended.
+    std::size_t secondaryWindows = 99;
+    bool searchWindow = true;
+    std::size_t downloads = 99;
 };
 
 // The program over a one-site directory whose start page links to a page in a new window, with
@@ -165,22 +169,26 @@ protected:
         });
         ending.status = test::RunToEnd(app, std::chrono::seconds(60));
         if (ending.status == 0) ending.status = app->exitStatus();
+        ending.secondaryWindows = app->secondaryWindows() ? app->secondaryWindows()->Count() : 0;
+        ending.searchWindow = app->searchWindow().Instance() != nullptr;
+        ending.downloads = app->downloads() ? app->downloads()->Running() : 0;
         poll.disconnect();
         rescue.disconnect();
         AllowModalLoops();  // after a rescue
         return ending;
     }
 
-    void Expect(const Case& c) {
+    Ending Expect(const Case& c) {
         const Ending ending = Run(c);
         EXPECT_TRUE(ending.signalSent) << c.name;
         EXPECT_EQ(ending.status, 0) << c.name;
         EXPECT_TRUE(ending.closed) << c.name;
         EXPECT_EQ(ending.hWndAtEnd, "") << c.name;
-        EXPECT_EQ(frmBrows::Count(), 0u) << c.name;
-        EXPECT_EQ(frmSearch::Instance(), nullptr) << c.name;
+        EXPECT_EQ(ending.secondaryWindows, 0u) << c.name;
+        EXPECT_FALSE(ending.searchWindow) << c.name;
         RunDeferredNow();
         EXPECT_FALSE(AnyWindowShown()) << c.name;
+        return ending;
     }
 
     test::TempDir folder_;
@@ -224,7 +232,7 @@ TEST_F(SessionEnd, ClosesEveryModalWindowAsItsCancel) {
 TEST_F(SessionEnd, ClosesTheSaveDialogAndItsReplaceQuestionAsCancel) {
     // The site's file exists already in the download folder.
     const std::string name = "session-end-" + std::to_string(getpid()) + ".bin";
-    const std::string existing = Downloads::DownloadFolder() + name;
+    const std::string existing = DownloadFolder() + name;
     ASSERT_TRUE(g_file_set_contents(existing.c_str(), "KEEP", -1, nullptr));
     test::LoopbackServer server([&name](const test::LoopbackServer::Request&) {
         test::LoopbackServer::Response r;
@@ -237,22 +245,24 @@ TEST_F(SessionEnd, ClosesTheSaveDialogAndItsReplaceQuestionAsCancel) {
         webkit_web_view_download_uri(app.mainWindow()->parts().wbMain.view(), server.URL("/file").c_str());
     };
     const auto chooser = [] { return Shown<Gtk::FileChooserDialog>("Save File"); };
-    Expect({"the save dialog", download, [&chooser](QuorvelApplication&) { return chooser() != nullptr; }});
-    EXPECT_EQ(Downloads::Running(), 0u);
+    EXPECT_EQ(Expect({"the save dialog", download, [&chooser](QuorvelApplication&) { return chooser() != nullptr; }})
+                  .downloads,
+              0u);
 
     bool saved = false;
-    Expect({"the save dialog's question whether to replace the file", download, [&](QuorvelApplication&) {
-                Gtk::FileChooserDialog* dialog = chooser();
-                if (!dialog) return false;
-                // Save, once the chooser is in its folder: the name is taken.
-                if (!saved && !dialog->get_current_folder().empty()) {
-                    dialog->response(Gtk::RESPONSE_ACCEPT);
-                    saved = true;
-                }
-                auto* question = Shown<Gtk::MessageDialog>();
-                return question && question->get_transient_for() == dialog;
-            }});
-    EXPECT_EQ(Downloads::Running(), 0u);
+    const Ending replacing =
+        Expect({"the save dialog's question whether to replace the file", download, [&](QuorvelApplication&) {
+                    Gtk::FileChooserDialog* dialog = chooser();
+                    if (!dialog) return false;
+                    // Save, once the chooser is in its folder: the name is taken.
+                    if (!saved && !dialog->get_current_folder().empty()) {
+                        dialog->response(Gtk::RESPONSE_ACCEPT);
+                        saved = true;
+                    }
+                    auto* question = Shown<Gtk::MessageDialog>();
+                    return question && question->get_transient_for() == dialog;
+                }});
+    EXPECT_EQ(replacing.downloads, 0u);
     gchar* kept = nullptr;
     EXPECT_TRUE(g_file_get_contents(existing.c_str(), &kept, nullptr, nullptr));
     EXPECT_STREQ(kept, "KEEP");
@@ -268,33 +278,35 @@ TEST_F(SessionEnd, ClosesTheSecondaryWindowsThatExitLeavesOpen) {
             Click(app.mainWindow()->parts().wbMain, "w");
             clicked = true;
         }
-        return frmBrows::Count() == 1 && frmBrows::Newest()->get_visible() &&
-               frmBrows::Newest()->browser().DocumentTitle() == "Popup";
+        SecondaryWindows* secondary = app.secondaryWindows();
+        return secondary->Count() == 1 && secondary->Newest()->get_visible() &&
+               secondary->Newest()->browser().DocumentTitle() == "Popup";
     };
     Expect({"a secondary window", [](QuorvelApplication&) {}, popupShown, SIGHUP});
 
     // The main window has gone; the secondary window shows the search window and Preferences.
     clicked = false;
     bool mainClosing = false, preferencesAsked = false;
-    Expect(
-        {"a secondary window with the search window and Preferences, after the main window", [](QuorvelApplication&) {},
-         [&](QuorvelApplication& app) {
-             if (!mainClosing) {
-                 if (!popupShown(app)) return false;
-                 app.mainWindow()->Unload();
-                 mainClosing = true;
-             }
-             if (app.mainWindow()) return false;
-             frmBrows* popup = frmBrows::Newest();
-             if (!preferencesAsked) {
-                 gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup->Toolbar3Buttons[5]->gobj()))));
-                 // Modal: it waits from an idle of its own, while this poll goes on.
-                 Glib::signal_idle().connect_once([popup] { popup->mnuPreferences.activate(); });
-                 preferencesAsked = true;
-             }
-             return frmSearch::Instance() && frmSearch::Instance()->get_visible() && Shown<frmPreferences>() != nullptr;
-         },
-         SIGINT});
+    Expect({"a secondary window with the search window and Preferences, after the main window",
+            [](QuorvelApplication&) {},
+            [&](QuorvelApplication& app) {
+                if (!mainClosing) {
+                    if (!popupShown(app)) return false;
+                    app.mainWindow()->Unload();
+                    mainClosing = true;
+                }
+                if (app.mainWindow()) return false;
+                frmBrows* popup = app.secondaryWindows()->Newest();
+                if (!preferencesAsked) {
+                    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup->Toolbar3Buttons[5]->gobj()))));
+                    // Modal: it waits from an idle of its own, while this poll goes on.
+                    Glib::signal_idle().connect_once([popup] { popup->mnuPreferences.activate(); });
+                    preferencesAsked = true;
+                }
+                frmSearch* search = app.searchWindow().Instance();
+                return search && search->get_visible() && Shown<frmPreferences>() != nullptr;
+            },
+            SIGINT});
 }
 
 }  // namespace

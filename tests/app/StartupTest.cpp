@@ -11,7 +11,7 @@
 #include "app/QuorvelApplication.h"
 #include "app/frmSplash.h"
 #include "app/frmUnload.h"
-#include "browser/Downloads.h"
+#include "browser/DownloadList.h"
 #include "common/ErrorCodes.h"
 #include "directory/DirectoryFixture.h"
 #include "mainwindow/frmMain.h"
@@ -132,10 +132,11 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         run.nodesAtShow = main->tree().Count();
         run.hWndAtShow = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
         int from = 0, to = 0;
-        run.addressSelectedAtShow = main->parts().CoolBar1.cmbURL.get_entry()->get_selection_bounds(from, to);
+        run.addressSelectedAtShow = main->parts().chrome.cmbURL.get_entry()->get_selection_bounds(from, to);
         EXPECT_TRUE(main->get_visible());
         main->Toolbar5_ButtonClick(3);  // "Search Sites"
-        run.searchOpened = frmSearch::Instance() != nullptr && frmSearch::Instance()->get_visible();
+        frmSearch* search = app->searchWindow().Instance();
+        run.searchOpened = search != nullptr && search->get_visible();
         if (closeFrom == CloseFrom::NestedLoop) {
             // A modal loop of the toolkit's (a print dialog) is running when the close comes:
             // the main window must outlive it, as its code is still on the stack.
@@ -192,7 +193,7 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
     });
     app->signal_closed().connect([&] {
         run.closed = true;
-        run.searchGoneAtClose = frmSearch::Instance() == nullptr;
+        run.searchGoneAtClose = app->searchWindow().Instance() == nullptr;
         run.hWndAtClose = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
         run.nodesAtClose = app->mainWindow()->tree().Count();
     });
@@ -328,13 +329,13 @@ TEST(Startup, ADownloadStillRunningWhenTheProgramEndsLeavesNoPartialFile) {
     });
     ScriptedSaveDialogs answers;
     answers.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
-    Downloads::SetSaveDialogs(&answers);
 
     test::RecordingLauncher launcher;
     Services services{program.dialogs, program.settings, program.folder.path(), launcher};
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.StartupTestDownload";
     options.unique = false;
+    options.saveDialogs = &answers;
     auto app = QuorvelApplication::create(services, options);
     bool receiving = false;
     sigc::connection poll;
@@ -352,10 +353,10 @@ TEST(Startup, ADownloadStillRunningWhenTheProgramEndsLeavesNoPartialFile) {
     });
     EXPECT_EQ(test::RunToEnd(app), 0);
     poll.disconnect();
-    Downloads::SetSaveDialogs(nullptr);
     EXPECT_TRUE(receiving);
     EXPECT_TRUE(std::filesystem::is_empty(saves.path()));
-    EXPECT_EQ(Downloads::Running(), 0u);
+    ASSERT_NE(app->downloads(), nullptr);
+    EXPECT_EQ(app->downloads()->Running(), 0u);
 }
 
 TEST(Startup, ASignalDuringThePrintDialogCancelsItAndCloses) {

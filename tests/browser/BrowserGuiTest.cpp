@@ -14,7 +14,6 @@
 #include "FakePane.h"
 #include "browser/BrowserPane.h"
 #include "browser/WebBrowser.h"
-#include "browser/frmBrows.h"
 #include "common/GOwned.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
@@ -95,7 +94,7 @@ protected:
         browser = std::make_unique<WebBrowser>();
         window->add(browser->widget());
         window->show_all();
-        pane = std::make_unique<BrowserPane>(PaneKind::Main, *browser, view);
+        pane = std::make_unique<BrowserPane>(PaneKind::Main, *browser, view, PaneLinks{&newWindows, nullptr});
         // The control's events in the order they arrive.
         connections.push_back(browser->signal_before_navigate2().connect(
             [this](const std::string& url) { events.push_back("BeforeNavigate2 " + url); }));
@@ -117,7 +116,6 @@ protected:
         pane.reset();
         window.reset();
         browser.reset();
-        frmBrows::DestroyAll();
     }
 
     // Navigates and waits for the page's DocumentComplete.
@@ -135,8 +133,15 @@ protected:
         return out;
     }
 
+    // Serves a page's request for a new window as serve says; by default it refuses.
+    struct ScriptedWindowFactory : NewWindowFactory {
+        WebBrowser* OpenWindow(WebBrowser& opener) override { return serve ? serve(opener) : nullptr; }
+        std::function<WebBrowser*(WebBrowser&)> serve;
+    };
+
     test::TempDir dir;
     test::FakeView view;
+    ScriptedWindowFactory newWindows;
     std::unique_ptr<Gtk::Window> window;
     std::unique_ptr<WebBrowser> browser;
     std::unique_ptr<BrowserPane> pane;
@@ -380,19 +385,18 @@ TEST_F(BrowserGuiTest, NewWindowHandlerServesTheRequestOrRefusesIt) {
     Load(opener);
     int requests = 0;
     std::unique_ptr<WebBrowser> served;
-    sigc::connection connection = pane->signal_new_window2().connect([&](WebBrowser& from) -> WebBrowser* {
+    newWindows.serve = [&](WebBrowser& from) -> WebBrowser* {
         ++requests;
         if (requests == 1) return nullptr;  // refused
         served = std::make_unique<WebBrowser>(WebBrowser::RelatedTo{from});
         return served.get();
-    });
+    };
     RunScript(*browser, "document.getElementById('l').click()");
     ASSERT_TRUE(RunUntil([&] { return requests == 1; }));
     RunScript(*browser, "document.getElementById('l').click()");
     ASSERT_TRUE(RunUntil([&] { return requests == 2; }));
     EXPECT_NE(served, nullptr);
-    EXPECT_EQ(frmBrows::Count(), 0u);
-    connection.disconnect();
+    newWindows.serve = nullptr;
 }
 
 TEST_F(BrowserGuiTest, JumpWithinThePageCompletesItsNavigation) {

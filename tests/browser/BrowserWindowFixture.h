@@ -30,7 +30,7 @@ protected:
         box.pack_start(browser->widget(), Gtk::PACK_EXPAND_WIDGET);
         window->add(box);
         window->show_all();
-        pane = std::make_unique<BrowserPane>(PaneKind::Main, *browser, view);
+        pane = std::make_unique<BrowserPane>(PaneKind::Main, *browser, view, links);
         pane->BindAddressBox(cmbURL);
         completed = browser->signal_document_complete().connect([this](const std::string&) { ++documents; });
     }
@@ -99,6 +99,8 @@ protected:
 
     TempDir dir;
     FakeView view;
+    // What the pane reaches beyond its window; set before SetUp.
+    PaneLinks links;
     Gtk::Box box{Gtk::ORIENTATION_VERTICAL};
     Gtk::ComboBoxText cmbURL{true};
     std::unique_ptr<Gtk::Window> window;

@@ -14,11 +14,13 @@
 
 #include "BrowserWindowFixture.h"
 #include "browser/BrowserKeys.h"
-#include "browser/Downloads.h"
+#include "browser/DownloadList.h"
+#include "browser/SecondaryWindows.h"
 #include "browser/StatusBar.h"
 #include "browser/frmBrows.h"
 #include "platform/WindowLifetime.h"
 #include "support/LoopbackServer.h"
+#include "support/RecordingHost.h"
 #include "support/ScriptedSaveDialogs.h"
 
 namespace quorvel {
@@ -78,21 +80,24 @@ LoopbackServer::Response Serve(const LoopbackServer::Request& request) {
 class DownloadTest : public test::BrowserWindowFixture {
 protected:
     void SetUp() override {
+        downloads = std::make_unique<DownloadList>(dialogs);
+        secondary = std::make_unique<SecondaryWindows>(host, downloads.get());
+        links = {secondary.get(), downloads.get()};
         BrowserWindowFixture::SetUp();
         box.pack_start(sbMain, Gtk::PACK_SHRINK);
         sbMain.show_all();
         pane->BindStatusBar(sbMain);
         keys = std::make_unique<BrowserKeys>(*window, *pane, &cmbURL);
-        Downloads::SetSaveDialogs(&dialogs);
         Load(server.URL("/start"));
     }
     void TearDown() override {
-        frmBrows::DestroyAll();
+        secondary->DestroyAll();
         RunDeferredNow();
-        Downloads::CancelAll();
-        Downloads::SetSaveDialogs(nullptr);
+        downloads->CancelAll();
         keys.reset();
         BrowserWindowFixture::TearDown();
+        secondary.reset();
+        downloads.reset();
     }
     bool Exists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
     // A folder apart from the test's own, for a chosen file that must not spill out of it.
@@ -106,7 +111,7 @@ protected:
         return names;
     }
     bool WaitForDownloadsToEnd() {
-        return RunUntil([] { return Downloads::Running() == 0; });
+        return RunUntil([this] { return downloads->Running() == 0; });
     }
 
     // Starts a download as the page menu's "Download Linked File" does (no navigation of the
@@ -121,6 +126,9 @@ protected:
 
     LoopbackServer server{&Serve};
     ScriptedSaveDialogs dialogs;
+    test::RecordingHost host;
+    std::unique_ptr<DownloadList> downloads;
+    std::unique_ptr<SecondaryWindows> secondary;
     StatusBar sbMain{{1800, 1200, 270, 20, 0}};  // the lower of the two windows' bars
     std::unique_ptr<BrowserKeys> keys;
 };
@@ -138,7 +146,7 @@ TEST_F(DownloadTest, AFileIsSavedOnlyWhereTheUserChoseIt) {
         dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
         pane->Navigate(server.URL(c.path));
         ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); }));
-        EXPECT_EQ(dialogs.asked[0].folder, Downloads::DownloadFolder());
+        EXPECT_EQ(dialogs.asked[0].folder, DownloadFolder());
         EXPECT_EQ(dialogs.asked[0].name, c.suggested);
         ASSERT_TRUE(WaitForDownloadsToEnd());
         EXPECT_NE(dir.Read("chosen"), "the old file");
@@ -155,7 +163,7 @@ TEST_F(DownloadTest, CancellingTheDialogSavesNothing) {
     pane->Navigate(server.URL("/report"));
     ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); }));
     ASSERT_TRUE(WaitForDownloadsToEnd());
-    const std::string proposed = Downloads::DownloadFolder() + "/report.txt";
+    const std::string proposed = DownloadFolder() + "/report.txt";
     EXPECT_FALSE(Exists(proposed));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
@@ -173,7 +181,7 @@ TEST_F(DownloadTest, AnAnswerWithNoContentIsNoDownload) {
 TEST_F(DownloadTest, ThePageNamesTheFileButNeverItsFolder) {
     pane->Navigate(server.URL("/sneaky"));
     ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); }));
-    EXPECT_EQ(dialogs.asked[0].folder, Downloads::DownloadFolder());
+    EXPECT_EQ(dialogs.asked[0].folder, DownloadFolder());
     EXPECT_EQ(dialogs.asked[0].name, "profile");
 }
 
@@ -238,8 +246,8 @@ TEST_F(DownloadTest, ARunningDownloadShowsProgressAndEndingTheProgramRemovesItsP
     // The data goes elsewhere until the whole file is there: the old file is still whole.
     EXPECT_EQ(dir.Read("slow.bin"), "the old file");
     EXPECT_GT(Entries().size(), 1u);
-    Downloads::CancelAll();
-    EXPECT_EQ(Downloads::Running(), 0u);
+    downloads->CancelAll();
+    EXPECT_EQ(downloads->Running(), 0u);
     EXPECT_EQ(dir.Read("slow.bin"), "the old file");
     EXPECT_EQ(Entries(), std::vector<std::string>{"slow.bin"});
 }
@@ -312,30 +320,30 @@ TEST_F(DownloadTest, AWindowOpenedForADownloadClosesAndItsOpenerShowsTheDownload
     Evaluate(*browser, "document.getElementById('file').click()");
     ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); }));
     ASSERT_TRUE(WaitForDownloadsToEnd());
-    EXPECT_TRUE(RunUntil([] { return frmBrows::Count() == 0 && frmBrows::Live() == 0; }));
+    EXPECT_TRUE(RunUntil([this] { return secondary->Count() == 0 && secondary->Live() == 0; }));
     EXPECT_EQ(dir.Read("report.txt"), kReport);
     EXPECT_EQ(view.status, "Download complete: " + target);
 
     // A window that has shown a page stays when a download starts from it, and shows it.
     Evaluate(*browser, "document.getElementById('page').click()");
-    ASSERT_TRUE(RunUntil([] {
-        return frmBrows::Count() == 1 && frmBrows::Newest()->get_title() == "Quorvel - Start" &&
-               !frmBrows::Newest()->browser().Busy();
+    ASSERT_TRUE(RunUntil([this] {
+        return secondary->Count() == 1 && secondary->Newest()->get_title() == "Quorvel - Start" &&
+               !secondary->Newest()->browser().Busy();
     }));
-    frmBrows& popup = *frmBrows::Newest();
+    frmBrows& popup = *secondary->Newest();
     popup.pane().Navigate(server.URL("/report"));
     ASSERT_TRUE(RunUntil([&] { return dialogs.asked.size() == 2; }));
     ASSERT_TRUE(WaitForDownloadsToEnd());
-    EXPECT_TRUE(RunUntil([&] { return popup.sbMain.sbPanel1.get_text() == "Download complete: " + target; }));
-    EXPECT_EQ(frmBrows::Count(), 1u);
+    EXPECT_TRUE(RunUntil([&] { return popup.chrome().sbMain.sbPanel1.get_text() == "Download complete: " + target; }));
+    EXPECT_EQ(secondary->Count(), 1u);
 
     // Its status bar shows a running one with its Cancel button.
     dialogs.respond = [&](const ScriptedSaveDialogs::Asked& asked) { return dir.path() + asked.name; };
     popup.pane().Navigate(server.URL("/medium"));
-    ASSERT_TRUE(RunUntil([&] { return popup.sbMain.DownloadItems().size() == 1; }));
-    popup.sbMain.DownloadItems()[0]->cmdCancel.clicked();
-    EXPECT_EQ(popup.sbMain.sbPanel1.get_text(), "Download of medium.bin cancelled");
-    EXPECT_TRUE(popup.sbMain.DownloadItems().empty());
+    ASSERT_TRUE(RunUntil([&] { return popup.chrome().sbMain.DownloadItems().size() == 1; }));
+    popup.chrome().sbMain.DownloadItems()[0]->cmdCancel.clicked();
+    EXPECT_EQ(popup.chrome().sbMain.sbPanel1.get_text(), "Download of medium.bin cancelled");
+    EXPECT_TRUE(popup.chrome().sbMain.DownloadItems().empty());
     ASSERT_TRUE(WaitForDownloadsToEnd());
     EXPECT_FALSE(Exists(dir.path() + "medium.bin"));
 }

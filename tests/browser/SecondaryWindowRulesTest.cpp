@@ -188,31 +188,9 @@ TEST(SecondaryWindowRulesTest, TheEngineRereadsTheWindowOnlyWhenItsRecordIsStale
 }
 
 TEST(SecondaryWindowRulesTest, TimersActOnlyOnANormalWindow) {
-    struct Case {
-        SecondaryWindowState state;
-        bool visible;
-        FittingAction action;
-    };
-    const Case cases[] = {
-        {SecondaryWindowState::Normal, true, FittingAction::Fit},
-        {SecondaryWindowState::Normal, false, FittingAction::Close},
-        {SecondaryWindowState::Maximized, true, FittingAction::None},
-        {SecondaryWindowState::Maximized, false, FittingAction::None},
-        {SecondaryWindowState::Minimized, true, FittingAction::None},
-        {SecondaryWindowState::Minimized, false, FittingAction::None},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FittingTick(c.state, c.visible), c.action) << static_cast<int>(c.state) << " " << c.visible;
-    }
-}
-
-TEST(SecondaryWindowRulesTest, OnlyClosingEventsCloseTheWindow) {
-    for (auto e : {SecondaryEvent::Exit, SecondaryEvent::CloseBox, SecondaryEvent::PageClosedWindow,
-                   SecondaryEvent::BrowserHidden}) {
-        EXPECT_TRUE(ClosesWindow(e)) << static_cast<int>(e);
-    }
-    EXPECT_FALSE(ClosesWindow(SecondaryEvent::DocumentComplete));
-    EXPECT_FALSE(ClosesWindow(SecondaryEvent::NewWindowRequest));
+    EXPECT_TRUE(FitsOnTick(SecondaryWindowState::Normal));
+    EXPECT_FALSE(FitsOnTick(SecondaryWindowState::Maximized));
+    EXPECT_FALSE(FitsOnTick(SecondaryWindowState::Minimized));
 }
 
 TEST(SecondaryWindowRulesTest, BurstOpensAFewWindowsAndRecoversAfterItsSpan) {

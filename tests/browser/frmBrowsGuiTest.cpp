@@ -14,10 +14,12 @@
 
 #include "BrowserWindowFixture.h"
 #include "browser/KeyBindingsChild.h"
+#include "browser/SecondaryWindows.h"
 #include "browser/WebContext.h"
 #include "browser/frmBrows.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
+#include "support/RecordingHost.h"
 #include "support/ScriptedDialogs.h"
 
 namespace quorvel {
@@ -28,31 +30,15 @@ using test::RunFor;
 using test::RunPending;
 using test::RunUntil;
 
-// Records what the windows ask of the program above them.
-class RecordingHost : public SecondaryWindowHost {
-public:
-    Dialogs& dialogs() override { return dialogs_; }
-    std::string AppFolder() override { return "/"; }
-    std::string HomeAddress() override { return home; }
-    void ShowSearch(frmBrows& from) override { calls.push_back({"Search", &from}); }
-    void ShowPreferences(frmBrows& from) override { calls.push_back({"Preferences", &from}); }
-    void ShowAbout(frmBrows& from) override { calls.push_back({"About", &from}); }
-
-    std::string home;
-    std::vector<std::pair<std::string, frmBrows*>> calls;
-
-private:
-    ScriptedDialogs dialogs_;
-};
-
 class frmBrowsGuiTest : public test::BrowserWindowFixture {
 protected:
     void SetUp() override {
+        secondary = std::make_unique<SecondaryWindows>(host, nullptr);
+        links.newWindows = secondary.get();
         BrowserWindowFixture::SetUp();
         // Each test's clicks are far apart for the burst limit unless a test says otherwise.
         clock += 1'000'000;  // well past whatever the last test served
-        frmBrows::SetClock([] { return clock += 10'000; });
-        frmBrows::SetHost(&host);
+        secondary->SetClock([] { return clock += 10'000; });
         dir.Write("popup.htm", "<html><head><title>Popup Page</title></head><body>popup</body></html>");
         opener = dir.Write("opener.htm",
                            "<title>Opener</title>"
@@ -64,19 +50,18 @@ protected:
     }
 
     void TearDown() override {
-        frmBrows::DestroyAll();
+        if (secondary) secondary->DestroyAll();
         RunDeferredNow();
-        frmBrows::SetHost(nullptr);
-        frmBrows::SetClock(nullptr);
         BrowserWindowFixture::TearDown();
+        secondary.reset();
     }
 
     // Clicks the opener's link and waits for the window it opens to be shown.
     frmBrows& OpenBy(const std::string& link) {
-        const std::size_t before = frmBrows::Count();
+        const std::size_t before = secondary->Count();
         Evaluate(*browser, "document.getElementById('" + link + "').click()");
-        EXPECT_TRUE(RunUntil([&] { return frmBrows::Count() > before; }));
-        frmBrows* window = frmBrows::Newest();
+        EXPECT_TRUE(RunUntil([&] { return secondary->Count() > before; }));
+        frmBrows* window = secondary->Newest();
         EXPECT_TRUE(RunUntil([&] {
             return window->get_visible() && !window->browser().Busy() && window->get_title() == "Quorvel - Popup Page";
         }));
@@ -104,7 +89,8 @@ protected:
         gdk_event_free(event);
     }
 
-    RecordingHost host;
+    test::RecordingHost host;
+    std::unique_ptr<SecondaryWindows> secondary;
     std::string opener;
     // Goes on across tests, as the steady clock does.
     static inline std::int64_t clock = 0;
@@ -118,7 +104,7 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
     EXPECT_EQ(popup.get_name(), "frmBrows");
     // A link opens its page without a way back to the opener (WebKit's noopener for such links).
     EXPECT_EQ(popup.browser().LocationURL(), FileURI(dir.path() + "popup.htm"));
-    EXPECT_EQ(popup.cmbURL.get_entry()->get_text(), FileURI(dir.path() + "popup.htm"));
+    EXPECT_EQ(popup.chrome().cmbURL.get_entry()->get_text(), FileURI(dir.path() + "popup.htm"));
     // A link that names no size gets 640 x 480.
     int width = 0, height = 0;
     popup.get_size(width, height);
@@ -157,10 +143,10 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
     }
     EXPECT_EQ(tips,
               (std::vector<std::string>{"Go Back", "Go Forward", "Stop", "Refresh", "Print", "Search Links", "Home"}));
-    EXPECT_EQ(popup.lblAddress.get_text(), "Address");
-    EXPECT_EQ(popup.Toolbar1Go->get_label(), "Go");
+    EXPECT_EQ(popup.chrome().lblAddress.get_text(), "Address");
+    EXPECT_EQ(popup.chrome().Toolbar1Go->get_label(), "Go");
     EXPECT_FALSE(popup.Toolbar3Buttons[0]->get_sensitive());
-    EXPECT_FALSE(popup.sbMain.sbPanel3.get_text().empty());  // the clock
+    EXPECT_FALSE(popup.chrome().sbMain.sbPanel3.get_text().empty());  // the clock
     // Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+O and Ctrl+P are the menu items' shortcuts.
     for (auto [item, key] : {std::pair{&popup.mnuCut, GDK_KEY_x},
                              {&popup.mnuCopy, GDK_KEY_c},
@@ -188,9 +174,9 @@ TEST_F(frmBrowsGuiTest, EachWayOfClosingClosesThatWindowAlone) {
     frmBrows& first = OpenBy("blank");
     frmBrows& second = OpenBy("blank");
     frmBrows& third = OpenBy("sized");
-    ASSERT_EQ(frmBrows::Count(), 3u);
+    ASSERT_EQ(secondary->Count(), 3u);
     // Two windows keep separate address lists.
-    second.cmbURL.get_entry()->set_text(FileURI(dir.path() + "opener.htm"));
+    second.chrome().cmbURL.get_entry()->set_text(FileURI(dir.path() + "opener.htm"));
     second.pane().Go();
     ASSERT_TRUE(RunUntil([&] { return second.get_title() == "Quorvel - Opener"; }));
     EXPECT_EQ(second.pane().rules().AddressList().size(), 1u);
@@ -198,20 +184,39 @@ TEST_F(frmBrowsGuiTest, EachWayOfClosingClosesThatWindowAlone) {
 
     // The page closes its own window.
     Evaluate(third.browser(), "window.close()");
-    ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 2; }));
+    ASSERT_TRUE(RunUntil([this] { return secondary->Count() == 2; }));
     // "E&xit".
     second.mnuExit.activate();
-    EXPECT_EQ(frmBrows::Count(), 1u);
+    EXPECT_EQ(secondary->Count(), 1u);
     EXPECT_FALSE(second.get_visible());
     // The close box.
     GdkEvent* event = gdk_event_new(GDK_DELETE);
     event->any.window = GDK_WINDOW(g_object_ref(first.get_window()->gobj()));
     gtk_main_do_event(event);
     gdk_event_free(event);
-    EXPECT_EQ(frmBrows::Count(), 0u);
+    EXPECT_EQ(secondary->Count(), 0u);
     // The opener's window stays, and every closed window is destroyed once the loop is back.
     EXPECT_TRUE(window->get_visible());
-    ASSERT_TRUE(RunUntil([] { return frmBrows::Live() == 0; }));
+    ASSERT_TRUE(RunUntil([this] { return secondary->Live() == 0; }));
+}
+
+TEST_F(frmBrowsGuiTest, AClosedWindowStillWaitingToBeDestroyedGoesWithItsOwner) {
+    Load(opener);
+    frmBrows& popup = OpenBy("blank");
+    bool destroyed = false;
+    popup.add_destroy_notify_callback(&destroyed, [](void* flag) -> void* {
+        *static_cast<bool*>(flag) = true;
+        return nullptr;
+    });
+    popup.Unload();
+    EXPECT_EQ(secondary->Count(), 0u);
+    EXPECT_EQ(secondary->Live(), 1u);
+    EXPECT_FALSE(destroyed);  // not before the main loop is back
+    links.newWindows = nullptr;
+    secondary.reset();
+    EXPECT_TRUE(destroyed);
+    // The destruction the window was waiting for finds its owner gone and does nothing.
+    RunDeferredNow();
 }
 
 TEST_F(frmBrowsGuiTest, WindowOpensAroundTheBrowserSizeThePageNames) {
@@ -233,8 +238,8 @@ TEST_F(frmBrowsGuiTest, WindowOpensAroundTheBrowserSizeThePageNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.features);
         Evaluate(*browser, std::string("window.open('popup.htm', '_blank', '") + c.features + "')");
-        ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 1; }));
-        frmBrows& popup = *frmBrows::Newest();
+        ASSERT_TRUE(RunUntil([this] { return secondary->Count() == 1; }));
+        frmBrows& popup = *secondary->Newest();
         ASSERT_TRUE(RunUntil([&] { return popup.get_visible() && popup.get_title() == "Quorvel - Popup Page"; }));
         if (c.browser.first) {
             EXPECT_TRUE(RunUntil([&] { return BrowserSize(popup) == c.browser; }, 5s))
@@ -250,7 +255,7 @@ TEST_F(frmBrowsGuiTest, WindowOpensAroundTheBrowserSizeThePageNames) {
         RunFor(300ms);
         EXPECT_EQ(BrowserSize(popup), browserSize);
         popup.Unload();
-        ASSERT_TRUE(RunUntil([] { return frmBrows::Live() == 0; }));
+        ASSERT_TRUE(RunUntil([this] { return secondary->Live() == 0; }));
     }
 }
 
@@ -316,7 +321,8 @@ TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsLimits) 
     popup.get_position(x, y);
     EXPECT_GE(x, area.x);
     EXPECT_GE(y, area.y);
-    EXPECT_LE(y + popup.sbMain.get_allocation().get_y() + popup.sbMain.get_allocated_height(), area.y + area.height);
+    EXPECT_LE(y + popup.chrome().sbMain.get_allocation().get_y() + popup.chrome().sbMain.get_allocated_height(),
+              area.y + area.height);
 
     // Dragged smaller, it stops at 4000 twips each way.
     const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
@@ -353,9 +359,9 @@ TEST_F(frmBrowsGuiTest, SecondaryWindowOpensFurtherWindowsForItsPages) {
     popup.pane().Navigate(opener);
     ASSERT_TRUE(RunUntil([&] { return popup.get_title() == "Quorvel - Opener" && !popup.browser().Busy(); }));
     Evaluate(popup.browser(), "document.getElementById('blank').click()");
-    ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 2; }));
-    EXPECT_NE(frmBrows::Newest(), &popup);
-    ASSERT_TRUE(RunUntil([] { return frmBrows::Newest()->get_title() == "Quorvel - Popup Page"; }));
+    ASSERT_TRUE(RunUntil([this] { return secondary->Count() == 2; }));
+    EXPECT_NE(secondary->Newest(), &popup);
+    ASSERT_TRUE(RunUntil([this] { return secondary->Newest()->get_title() == "Quorvel - Popup Page"; }));
 }
 
 TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
@@ -363,21 +369,21 @@ TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
     const std::string eager = dir.Write("eager.htm", "<body onload=\"window.open('popup.htm')\">eager</body>");
     Load(eager);
     RunFor(500ms);
-    EXPECT_EQ(frmBrows::Count(), 0u);
+    EXPECT_EQ(secondary->Count(), 0u);
     // One click asking for twenty windows gets a few, however fast the program is.
     const std::int64_t now = clock += 10'000;
-    frmBrows::SetClock([now] { return now; });
+    secondary->SetClock([now] { return now; });
     Load(opener);
     Evaluate(*browser, "document.getElementById('burst').click()");
-    ASSERT_TRUE(RunUntil([] { return frmBrows::Count() >= 1; }));
+    ASSERT_TRUE(RunUntil([this] { return secondary->Count() >= 1; }));
     RunFor(500ms);
-    EXPECT_LE(frmBrows::Count(), std::size_t(NewWindowBurst::kMaxWindows));
+    EXPECT_LE(secondary->Count(), std::size_t(NewWindowBurst::kMaxWindows));
     // WebKit itself lets one click open a single window; requests that reach the program in
     // a burst all the same are served up to the limit and refused after it.
-    frmBrows::DestroyAll();
-    frmBrows::SetClock([now] { return now + 10'000; });
+    secondary->DestroyAll();
+    secondary->SetClock([now] { return now + 10'000; });
     int served = 0;
-    for (int i = 0; i < 20; ++i) served += frmBrows::Open(*browser) ? 1 : 0;
+    for (int i = 0; i < 20; ++i) served += secondary->OpenWindow(*browser) ? 1 : 0;
     EXPECT_EQ(served, NewWindowBurst::kMaxWindows);
 }
 
@@ -388,8 +394,9 @@ TEST_F(frmBrowsGuiTest, ClosedWindowsReleaseTheirWindowViewAndMemory) {
     auto churn = [&](int windows) {
         for (int i = 0; i < windows; ++i, ++opened) {
             Evaluate(*browser, "document.getElementById('blank').click()");
-            ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 1 && frmBrows::Newest()->get_visible(); })) << i;
-            frmBrows* popup = frmBrows::Newest();
+            ASSERT_TRUE(RunUntil([this] { return secondary->Count() == 1 && secondary->Newest()->get_visible(); }))
+                << i;
+            frmBrows* popup = secondary->Newest();
             g_object_weak_ref(
                 G_OBJECT(popup->browser().view()), [](gpointer data, GObject*) { ++*static_cast<int*>(data); },
                 &finalized);
@@ -398,10 +405,10 @@ TEST_F(frmBrowsGuiTest, ClosedWindowsReleaseTheirWindowViewAndMemory) {
             } else {
                 Evaluate(popup->browser(), "window.close()");
             }
-            ASSERT_TRUE(RunUntil([] { return frmBrows::Count() == 0; })) << i;
+            ASSERT_TRUE(RunUntil([this] { return secondary->Count() == 0; })) << i;
         }
-        ASSERT_TRUE(RunUntil([&] { return frmBrows::Live() == 0 && finalized == opened; }))
-            << frmBrows::Live() << " windows, " << finalized << " of " << opened << " views released";
+        ASSERT_TRUE(RunUntil([&] { return secondary->Live() == 0 && finalized == opened; }))
+            << secondary->Live() << " windows, " << finalized << " of " << opened << " views released";
         RunPending();
     };
     // The first windows fill the toolkit's and the engine's caches.

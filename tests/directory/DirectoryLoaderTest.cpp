@@ -125,7 +125,6 @@ TEST(DirectoryLoader, LoadsInStepsAndNamesTheCurrentCategory) {
     EXPECT_EQ(loader.Load(2), DirectoryLoader::Progress::More);
     EXPECT_EQ(loader.CurrentCategory(), "Two");
     EXPECT_EQ(loader.Load(5), DirectoryLoader::Progress::Done);
-    EXPECT_DOUBLE_EQ(loader.Fraction(), 1.0);
     DirectoryTree tree = loader.TakeTree();
     EXPECT_EQ(tree.Count(), 4u);
     // Shut-down empties the tree from the end.

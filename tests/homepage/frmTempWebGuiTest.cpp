@@ -10,6 +10,7 @@
 #include "ReadPage.h"
 #include "homepage/HomePageReader.h"
 #include "homepage/HomePageWriter.h"
+#include "homepage/ReaderPageSource.h"
 #include "homepage/frmTemp.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"

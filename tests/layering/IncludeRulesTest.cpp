@@ -1,8 +1,9 @@
 // Dependencies point one way: each folder of the sources includes only the folders below it.
-// Two doors and the modal loop belong to one place each.
+// Two doors and the modal loop belong to one place each, and no window is kept in a static.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -194,6 +195,64 @@ TEST(IncludeRules, OnlyTheLifetimeRuleRunsAModalLoop) {
     EXPECT_EQ(ModalLoopsOutside(root.path()),
               (std::vector<std::string>{"src/about/frmAbout.cpp: .run()", "src/browser/Print.cpp: gtk_dialog_run",
                                         "src/preferences/frmPreferences.cpp: ->run ()"}));
+}
+
+// The windows belong to the objects that own them, which hand them on; a window kept in a static
+// (or in a variable of a namespace) is one that any code can reach and none is sure to close.
+// Every variable of static storage that holds a window or a list of windows, as "file: line".
+std::vector<std::string> StaticWindowRegistries(const fs::path& root) {
+    static const std::regex text(R"re("([^"\\]|\\.)*")re");
+    static const std::regex window(
+        R"re(\b(frm[A-Z]\w*|Gtk::(Window|Dialog|ApplicationWindow|MessageDialog|FileChooserDialog)|GtkWindow|GtkDialog)\b(?!\s*::))re");
+    static const std::regex isStatic(R"re(\bstatic\b)re");
+    static const std::regex notAVariable(R"re(^(class|struct|union|enum|namespace|using|typedef|template|friend)\b)re");
+    std::vector<std::string> found;
+    ForEachSourceLine(root, [&](const fs::path& path, const std::string& line) {
+        const std::string relative = path.generic_string();
+        if (!relative.starts_with("src/")) return;
+        const std::string code = std::regex_replace(line.substr(0, line.find("//")), text, "\"\"");
+        if (!std::regex_search(code, window)) return;
+        // A declaration up to its first parenthesis that already has its end or its value is a
+        // variable; one that goes on into parentheses is a function.
+        const std::string head = code.substr(0, code.find('('));
+        if (head.find_first_of("=;{") == std::string::npos) return;
+        const bool atNamespaceLevel = !code.empty() && !std::isspace(static_cast<unsigned char>(code[0])) &&
+                                      !std::regex_search(code, notAVariable);
+        if (std::regex_search(code, isStatic) || atNamespaceLevel) {
+            const std::size_t start = code.find_first_not_of(" \t");
+            found.push_back(relative + ": " + code.substr(start));
+        }
+    });
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(IncludeRules, NoWindowIsKeptInAStatic) {
+    EXPECT_EQ(StaticWindowRegistries(QUORVEL_SOURCE_DIR), std::vector<std::string>{});
+
+    test::TempDir root;
+    root.Write("src/search/frmSearch.cpp",
+               "std::unique_ptr<frmSearch>& Slot() {\n    static std::unique_ptr<frmSearch> instance;\n"
+               "    return instance;\n}\n");
+    root.Write("src/browser/frmBrows.cpp",
+               "    static auto* windows = new std::vector<std::unique_ptr<frmBrows>>;\n"
+               "static frmBrows* Newest(); // a function\nstatic void Close(frmBrows& window) {\n"
+               "    static int opened = Count(frmBrows::Live());\n");
+    root.Write("src/app/Windows.cpp",
+               "class frmMain;\nfrmMain* g_main = nullptr;\nstd::vector<Gtk::Window*> open;\n"
+               "frmBrows& SecondaryWindows::OpenAddress(WebBrowser& related) {\n"
+               "    frmBrows* window = nullptr;\n    static const char* kName = \"frmMain\";\n");
+    root.Write("src/about/frmAbout.h",
+               "class Owner {\n    std::vector<std::unique_ptr<frmAbout>> open_;\n"
+               "    static inline frmAbout* shown_ = nullptr;\n    static GtkDialogs dialogs;\n};\n");
+    root.Write("tools/tool/main.cpp", "static Gtk::Window* window;\n");
+    EXPECT_EQ(StaticWindowRegistries(root.path()),
+              (std::vector<std::string>{"src/about/frmAbout.h: static inline frmAbout* shown_ = nullptr;",
+                                        "src/app/Windows.cpp: frmMain* g_main = nullptr;",
+                                        "src/app/Windows.cpp: std::vector<Gtk::Window*> open;",
+                                        "src/browser/frmBrows.cpp: static auto* windows = "
+                                        "new std::vector<std::unique_ptr<frmBrows>>;",
+                                        "src/search/frmSearch.cpp: static std::unique_ptr<frmSearch> instance;"}));
 }
 
 TEST(IncludeRules, TheSourcesIncludeOnlyFoldersBelowTheirOwn) {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "browser/Downloads.h"
+#include "browser/DownloadList.h"
 #include "browser/PageCommands.h"
-#include "browser/frmBrows.h"
+#include "browser/SecondaryWindows.h"
 #include "mainwindow/frmMain.h"
 #include "platform/SaveDialogs.h"
 #include "platform/SettingsStore.h"
@@ -20,6 +20,7 @@
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
+#include "support/RecordingHost.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedSaveDialogs.h"
@@ -86,7 +87,9 @@ protected:
         DirectoryTree tree;
         tree.AddCategory("Arts");
         tree.AddSite("Local page", pageURI);
-        window = std::make_unique<frmMain>(services);
+        downloads = std::make_unique<DownloadList>(saves);
+        secondary = std::make_unique<SecondaryWindows>(host, downloads.get());
+        window = std::make_unique<frmMain>(services, PaneLinks{secondary.get(), downloads.get()});
         window->Load(tree);
         ASSERT_TRUE(
             RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
@@ -102,13 +105,14 @@ protected:
 
     void TearDown() override {
         window.reset();
-        frmBrows::DestroyAll();
+        secondary.reset();
+        downloads.reset();
         Settle(50ms);
     }
 
     PageCommands& commands() { return window->pageCommands(); }
-    Gtk::Entry& entry() { return *window->parts().CoolBar1.cmbURL.get_entry(); }
-    std::string Address() { return window->parts().CoolBar1.cmbURL.get_entry_text(); }
+    Gtk::Entry& entry() { return *window->parts().chrome.cmbURL.get_entry(); }
+    std::string Address() { return window->parts().chrome.cmbURL.get_entry_text(); }
 
     void FocusAddress(int start, int end) {
         entry().grab_focus();
@@ -171,6 +175,10 @@ protected:
     test::TempDir dir;
     test::RecordingLauncher launcher;
     Services services{dialogs, settings, dir.path(), launcher};
+    ScriptedSaveDialogs saves;
+    test::RecordingHost host;
+    std::unique_ptr<DownloadList> downloads;
+    std::unique_ptr<SecondaryWindows> secondary;
     std::unique_ptr<frmMain> window;
     Glib::RefPtr<Gtk::Clipboard> clipboard;
     std::string page, pageURI;
@@ -278,8 +286,8 @@ TEST_F(EditCommandsGuiTest, LineBreaksPastedIntoEitherKindOfAddressBoxAreDropped
     entry().paste_clipboard();
     EXPECT_TRUE(RunUntil([&] { return Address() == expected; })) << Address();
     // The secondary window's box.
-    ASSERT_NE(frmBrows::Open(window->parts().wbMain), nullptr);
-    Gtk::Entry& other = *frmBrows::Newest()->cmbURL.get_entry();
+    ASSERT_NE(secondary->OpenWindow(window->parts().wbMain), nullptr);
+    Gtk::Entry& other = *secondary->Newest()->chrome().cmbURL.get_entry();
     other.paste_clipboard();
     EXPECT_TRUE(RunUntil([&] { return other.get_text() == expected; })) << other.get_text();
 }
@@ -420,9 +428,7 @@ TEST_F(EditCommandsGuiTest, TheStatusBarShowsARunningDownloadWithItsCancelButton
         r.chunkDelay = 500ms;
         return r;
     });
-    ScriptedSaveDialogs saves;
     saves.respond = [this](const ScriptedSaveDialogs::Asked&) { return dir.path() + "big.bin"; };
-    Downloads::SetSaveDialogs(&saves);
     StatusBar& bar = window->parts().sbMain;
     window->pane().Navigate(server.URL("/big"));
     ASSERT_TRUE(RunUntil([&] { return bar.DownloadItems().size() == 1; }));
@@ -434,8 +440,7 @@ TEST_F(EditCommandsGuiTest, TheStatusBarShowsARunningDownloadWithItsCancelButton
     Press(XK_Escape);
     EXPECT_TRUE(RunUntil([&] { return bar.DownloadItems().empty(); }));
     EXPECT_EQ(bar.sbPanel1.get_text(), "Download of big.bin cancelled");
-    EXPECT_TRUE(RunUntil([] { return Downloads::Running() == 0; }));
-    Downloads::SetSaveDialogs(nullptr);
+    EXPECT_TRUE(RunUntil([this] { return downloads->Running() == 0; }));
     EXPECT_FALSE(g_file_test((dir.path() + "big.bin").c_str(), G_FILE_TEST_EXISTS));
 }
 

@@ -22,8 +22,8 @@
 #include "browser/BrowserKeys.h"
 #include "browser/ErrorPage.h"
 #include "browser/PagePermissions.h"
+#include "browser/SecondaryWindows.h"
 #include "browser/WebContext.h"
-#include "browser/frmBrows.h"
 #include "mainwindow/frmMain.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowLifetime.h"
@@ -31,6 +31,7 @@
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
+#include "support/RecordingHost.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -113,21 +114,6 @@ LoopbackServer::Response Serve(const LoopbackServer::Request& request) {
     return response;
 }
 
-// What the windows ask of the program above them.
-struct RecordingHost : SecondaryWindowHost {
-    Dialogs& dialogs() override { return dialogs_; }
-    std::string AppFolder() override { return "/"; }
-    std::string HomeAddress() override { return "about:blank"; }
-    void ShowSearch(frmBrows&) override {}
-    void ShowPreferences(frmBrows&) override {}
-    void ShowAbout(frmBrows&) override {}
-    void EndSession() override { ++endSessions; }
-    int endSessions = 0;
-
-private:
-    ScriptedDialogs dialogs_;
-};
-
 struct RecordingCommands : MainWindowCommands {
     std::vector<std::string> calls;
     void ShowSearch() override { calls.push_back("Search"); }
@@ -206,8 +192,8 @@ protected:
         server = std::make_unique<LoopbackServer>(&Serve);
         dir.Write("home.htm", "<html><head><title>Home</title></head><body><a id=\"w\" href=\"" + server->URL("/page") +
                                   "\" target=\"_blank\">new window</a></body></html>");
-        frmBrows::SetHost(&host);
-        main = std::make_unique<frmMain>(services);
+        secondary = std::make_unique<SecondaryWindows>(host, nullptr);
+        main = std::make_unique<frmMain>(services, PaneLinks{secondary.get(), nullptr});
         main->SetCommands(&commands);
         main->onEndSession = [this] { ++endSessions; };
         main->Load(DirectoryTree{});
@@ -217,17 +203,18 @@ protected:
         if (GetParam() == Kind::Secondary) {
             Evaluate(main->parts().wbMain, "document.getElementById('w').click()");
             ASSERT_TRUE(RunUntil([this] {
-                return frmBrows::Count() == 1 && frmBrows::Newest()->get_visible() &&
-                       frmBrows::Newest()->browser().DocumentTitle() == "Page" && !frmBrows::Newest()->browser().Busy();
+                return secondary->Count() == 1 && secondary->Newest()->get_visible() &&
+                       secondary->Newest()->browser().DocumentTitle() == "Page" &&
+                       !secondary->Newest()->browser().Busy();
             }));
-            popup = frmBrows::Newest();
+            popup = secondary->Newest();
         }
     }
 
     void TearDown() override {
-        frmBrows::DestroyAll();
-        frmBrows::SetHost(nullptr);
+        secondary->DestroyAll();
         main.reset();
+        secondary.reset();
         // The window first: the browser must not touch the page area its window destroyed.
         otherWindow.reset();
         other.reset();
@@ -239,8 +226,8 @@ protected:
     WebBrowser& Browser() { return popup ? popup->browser() : main->parts().wbMain; }
     BrowserPane& Pane() { return popup ? popup->pane() : main->pane(); }
     std::string Caption() { return Window().get_title(); }
-    std::string Address() { return (popup ? popup->cmbURL : main->parts().CoolBar1.cmbURL).get_entry()->get_text(); }
-    std::string Status() { return (popup ? popup->sbMain : main->parts().sbMain).sbPanel1.get_text(); }
+    std::string Address() { return (popup ? popup->chrome().cmbURL : main->parts().chrome.cmbURL).get_entry()->get_text(); }
+    std::string Status() { return (popup ? popup->chrome().sbMain : main->parts().sbMain).sbPanel1.get_text(); }
 
     // Loads path in the window under test and waits for the page's title.
     void Load(const std::string& path, const std::string& title) {
@@ -336,7 +323,8 @@ protected:
     test::TempDir dir;
     test::RecordingLauncher launcher;
     Services services{dialogs, settings, dir.path(), launcher};
-    RecordingHost host;
+    test::RecordingHost host;
+    std::unique_ptr<SecondaryWindows> secondary;
     RecordingCommands commands;
     int endSessions = 0;
     std::unique_ptr<LoopbackServer> server;
@@ -403,10 +391,10 @@ TEST_P(PageSurvival, APageThatStopsAnsweringCanBeLeftStoppedAndClosed) {
     TypeIntoPage();
     EXPECT_TRUE(PressKey(GDK_KEY_w, GDK_CONTROL_MASK));
     if (popup) {
-        EXPECT_FALSE(frmBrows::IsOpen(popup));
+        EXPECT_FALSE(secondary->IsOpen(popup));
         popup = nullptr;
         RunDeferredNow();
-        EXPECT_EQ(frmBrows::Live(), 0);
+        EXPECT_EQ(secondary->Live(), 0);
     } else {
         EXPECT_TRUE(main->Unloading());
         EXPECT_FALSE(main->get_visible());
@@ -526,7 +514,7 @@ TEST_P(PageSurvival, KeysOfEveryBrowserWindow) {
     EXPECT_EQ(popup ? host.endSessions : endSessions, 1);
     EXPECT_TRUE(PressKey(GDK_KEY_w, GDK_CONTROL_MASK));
     if (popup) {
-        EXPECT_FALSE(frmBrows::IsOpen(popup));
+        EXPECT_FALSE(secondary->IsOpen(popup));
         EXPECT_TRUE(main->get_visible() && !main->Unloading());
         popup = nullptr;
     } else {

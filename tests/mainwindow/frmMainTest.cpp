@@ -12,7 +12,6 @@
 #include <cstring>
 #include <functional>
 
-#include "browser/frmBrows.h"
 #include "mainwindow/DirectoryTreeModel.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
@@ -80,7 +79,6 @@ protected:
 
     void TearDown() override {
         window.reset();
-        frmBrows::DestroyAll();
         Settle(50ms);
     }
 
@@ -107,7 +105,7 @@ protected:
         gtk_tree_selection_select_path(gtk_tree_view_get_selection(window->parts().Picture1.tvwMain.gobj()), path);
         gtk_tree_path_free(path);
     }
-    std::string Address() { return window->parts().CoolBar1.cmbURL.get_entry_text(); }
+    std::string Address() { return window->parts().chrome.cmbURL.get_entry_text(); }
     void Key(guint keyval, GdkModifierType state) {
         GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
         event->key.window = GDK_WINDOW(g_object_ref(window->get_window()->gobj()));
@@ -147,7 +145,7 @@ TEST_F(MainWindowTest, LoadFillsTheTreeAndLaysOutThePanes) {
 
     EXPECT_NE(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, ""), "");
     EXPECT_EQ(window->parts().Picture1.Text1.get_text(), "Categories/Sites");
-    EXPECT_EQ(window->parts().CoolBar1.lblAddress.get_text(), "Address");
+    EXPECT_EQ(window->parts().chrome.lblAddress.get_text(), "Address");
     EXPECT_EQ(window->parts().mnuBar.mnuExit.get_label(), "E_xit");
     EXPECT_TRUE(window->parts().mnuBar.mnuExit.get_use_underline());
     EXPECT_EQ(window->parts().mnuBar.mnuHideShowTool.get_label(), "Hide _Expanded Description");

@@ -25,12 +25,12 @@ protected:
 
     void SetUp() override { tree = test::LoadFixture(); }
     void TearDown() override {
-        frmSearch::Unload();
+        slot.Unload();
         RunDeferredNow();
     }
 
     frmSearch& Show() {
-        return frmSearch::ShowFor(owner, services, tree, [this](const std::string& a) { opened.push_back(a); });
+        return slot.ShowFor(owner, services, tree, [this](const std::string& a) { opened.push_back(a); });
     }
 
     // Runs the main loop until the window reports the end of its search, for at most 20 s.
@@ -74,6 +74,7 @@ protected:
     test::RecordingLauncher launcher;
     Services services{dialogs, settings, "/nonexistent/", launcher};
     Gtk::Window owner;
+    SearchWindowSlot slot;
     std::vector<std::string> opened;
 };
 
@@ -242,8 +243,8 @@ TEST_F(SearchWindow, UnloadDuringASearchEndsItAndGivesBackTheCursor) {
     form.cmdSearch.clicked();
     ASSERT_TRUE(form.Searching());
     ASSERT_TRUE(owner.get_window()->get_cursor());  // busy
-    frmSearch::Unload();
-    EXPECT_EQ(frmSearch::Instance(), nullptr);
+    slot.Unload();
+    EXPECT_EQ(slot.Instance(), nullptr);
     EXPECT_FALSE(owner.get_window()->get_cursor());
     // The scan's next slice must not run on the destroyed window.
     test::RunFor(std::chrono::milliseconds(200));
@@ -256,14 +257,15 @@ class UnloadingDialogs : public ScriptedDialogs {
 public:
     MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
                      int defaultButton) override {
-        frmSearch* form = frmSearch::Instance();
-        frmSearch::Unload();
+        frmSearch* form = slot->Instance();
+        slot->Unload();
         if (form) {
             stillThere = !destroyed;
             hidden = !form->get_visible();
         }
         return ScriptedDialogs::MsgBox(text, buttons, icon, title, defaultButton);
     }
+    SearchWindowSlot* slot = nullptr;
     bool destroyed = false;
     bool stillThere = false;
     bool hidden = false;
@@ -277,11 +279,12 @@ void* MarkDestroyed(void* flag) {
 TEST_F(SearchWindow, UnloadFromAMessageBoxOfTheWindowWaitsForItsCodeToReturn) {
     tree = test::LoadFixture(test::ManySitesSource(1000));
     UnloadingDialogs unloading;
+    unloading.slot = &slot;
     Services unloadingServices{unloading, settings, "/nonexistent/", launcher};
     owner.show();
 
     // From the continue question, inside a slice of the scan: the Yes counts as No.
-    frmSearch* form = &frmSearch::ShowFor(owner, unloadingServices, tree, {});
+    frmSearch* form = &slot.ShowFor(owner, unloadingServices, tree, {});
     form->add_destroy_notify_callback(&unloading.destroyed, &MarkDestroyed);
     form->txtSearch.set_text("site");
     unloading.AnswerMsgBox(MsgResult::Yes);
@@ -293,19 +296,19 @@ TEST_F(SearchWindow, UnloadFromAMessageBoxOfTheWindowWaitsForItsCodeToReturn) {
     EXPECT_TRUE(unloading.stillThere);
     EXPECT_TRUE(unloading.hidden);
     EXPECT_TRUE(unloading.destroyed);
-    EXPECT_EQ(frmSearch::Instance(), nullptr);
+    EXPECT_EQ(slot.Instance(), nullptr);
     EXPECT_EQ(gtk_grab_get_current(), nullptr);
     EXPECT_FALSE(owner.get_window()->get_cursor());
 
     // From "No site selected": the window outlives the button's handler.
     unloading.clear();
     unloading.destroyed = unloading.stillThere = unloading.hidden = false;
-    form = &frmSearch::ShowFor(owner, unloadingServices, tree, {});
+    form = &slot.ShowFor(owner, unloadingServices, tree, {});
     form->add_destroy_notify_callback(&unloading.destroyed, &MarkDestroyed);
     Click(form->Toolbar1Button[4]);
     EXPECT_TRUE(unloading.stillThere);
     EXPECT_TRUE(unloading.hidden);
-    EXPECT_EQ(frmSearch::Instance(), nullptr);
+    EXPECT_EQ(slot.Instance(), nullptr);
     EXPECT_TRUE(test::RunUntil([&] { return unloading.destroyed; }, std::chrono::seconds(5)));
     ASSERT_EQ(unloading.shown().size(), 1u);
     EXPECT_EQ(unloading.shown()[0].title, "No site selected");
@@ -357,10 +360,10 @@ bool HeaderShown(frmSearch& form) {
 TEST_F(SearchWindow, HeaderAndFoundResultsStayOnViewAroundMessages) {
     tree = test::LoadFixture(test::ManySitesSource(20000));
     WatchingDialogs watching;
-    watching.rows = [] { return Rows(*frmSearch::Instance()).size(); };
+    watching.rows = [this] { return Rows(*slot.Instance()).size(); };
     Services watchingServices{watching, settings, "/nonexistent/", launcher};
     owner.show();
-    frmSearch& form = frmSearch::ShowFor(owner, watchingServices, tree, {});
+    frmSearch& form = slot.ShowFor(owner, watchingServices, tree, {});
     ASSERT_TRUE(test::RunUntil([&] { return form.get_mapped(); }));
     EXPECT_TRUE(test::RunUntil([&] { return HeaderShown(form); }, std::chrono::seconds(2)));  // before any search
 
@@ -382,7 +385,7 @@ TEST_F(SearchWindow, HeaderAndFoundResultsStayOnViewAroundMessages) {
 
     // Cancel and open again: the header is there before any search.
     form.cmdCancel.clicked();
-    frmSearch& again = frmSearch::ShowFor(owner, services, tree, {});
+    frmSearch& again = slot.ShowFor(owner, services, tree, {});
     ASSERT_TRUE(test::RunUntil([&] { return again.get_mapped(); }));
     EXPECT_TRUE(test::RunUntil([&] { return HeaderShown(again); }, std::chrono::seconds(2)));
 }
@@ -394,10 +397,10 @@ TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {
     form.cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(form));
     form.cmdCancel.clicked();
-    EXPECT_EQ(frmSearch::Instance(), nullptr);
+    EXPECT_EQ(slot.Instance(), nullptr);
     test::RunPending();
 
-    frmSearch& again = frmSearch::ShowFor(nullptr, services, tree, {});
+    frmSearch& again = slot.ShowFor(nullptr, services, tree, {});
     EXPECT_EQ(again.txtSearch.get_text(), "");
     EXPECT_FALSE(again.chkPref.get_active());
     EXPECT_TRUE(again.optNormal.get_active());

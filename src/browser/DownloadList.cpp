@@ -1,4 +1,4 @@
-#include "browser/Downloads.h"
+#include "browser/DownloadList.h"
 
 #include <fcntl.h>
 #include <glib/gstdio.h>
@@ -13,13 +13,11 @@
 
 #include "browser/DownloadTexts.h"
 #include "browser/WebBrowser.h"
+#include "browser/WebContext.h"
 
 namespace quorvel {
 
-struct DownloadsCallbacks;
-
-namespace {
-
+// One download, from its start to its end.
 struct Download {
     std::uint64_t id = 0;
     WebKitDownload* download = nullptr;
@@ -33,33 +31,7 @@ struct Download {
     GWeakRef view;  // the page whose window shows the download
 };
 
-std::vector<std::unique_ptr<Download>>& List() {
-    static std::vector<std::unique_ptr<Download>> list;
-    return list;
-}
-
-GtkSaveDialogs& DefaultDialogs() {
-    static GtkSaveDialogs dialogs;
-    return dialogs;
-}
-SaveDialogs* g_dialogs = nullptr;
-
-Download* Find(WebKitDownload* download) {
-    for (auto& d : List()) {
-        if (d->download == download) return d.get();
-    }
-    return nullptr;
-}
-
-void Forget(Download* record) {
-    auto& list = List();
-    auto it = std::find_if(list.begin(), list.end(), [record](const auto& d) { return d.get() == record; });
-    if (it == list.end()) return;
-    for (gulong id : record->handlers) g_signal_handler_disconnect(record->download, id);
-    g_object_unref(record->download);
-    g_weak_ref_clear(&record->view);
-    list.erase(it);
-}
+namespace {
 
 // The files of a download that did not complete: ours, and WebKit's working file beside it.
 // The name is kept: WebKit may still move its working file there if the end was on its way.
@@ -81,15 +53,12 @@ std::string MakeTemporaryFile(const std::string& destination) {
 
 }  // namespace
 
-// WebKit's signals of the context and of each download.
+// WebKit's signals of the context and of each download; each carries the list as its data.
 struct DownloadsCallbacks {
     // The browser whose window shows record, if it is still there.
     static WebBrowser* BrowserOf(Download& record) {
-        auto* view = static_cast<WebKitWebView*>(g_weak_ref_get(&record.view));
-        if (!view) return nullptr;
-        WebBrowser* browser = WebBrowser::FromView(view);
-        g_object_unref(view);
-        return browser;
+        g_autoptr(WebKitWebView) view = static_cast<WebKitWebView*>(g_weak_ref_get(&record.view));
+        return view ? WebBrowser::FromView(view) : nullptr;
     }
 
     static void Report(Download& record, DownloadReport::State state, const std::string& text, double percent = -1) {
@@ -97,10 +66,10 @@ struct DownloadsCallbacks {
             browser->downloadProgress_.emit({record.id, record.name, state, text, percent});
     }
 
-    static void Started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    static void Started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+        auto* list = static_cast<DownloadList*>(data);
         auto record = std::make_unique<Download>();
-        static std::uint64_t lastId = 0;
-        record->id = ++lastId;
+        record->id = ++list->lastId_;
         record->download = WEBKIT_DOWNLOAD(g_object_ref(download));
         WebKitWebView* view = webkit_download_get_web_view(download);
         WebBrowser* browser = WebBrowser::FromView(view);
@@ -109,49 +78,50 @@ struct DownloadsCallbacks {
         WebBrowser* opener = browser && !browser->HasShownAPage() ? browser->Opener() : nullptr;
         g_weak_ref_init(&record->view, opener ? opener->view() : view);
         auto add = [&](const char* signal, GCallback callback) {
-            record->handlers.push_back(g_signal_connect(download, signal, callback, nullptr));
+            record->handlers.push_back(g_signal_connect(download, signal, callback, list));
         };
         add("decide-destination", G_CALLBACK(&DecideDestination));
         add("notify::estimated-progress", G_CALLBACK(&Progress));
         add("failed", G_CALLBACK(&Failed));
         add("finished", G_CALLBACK(&Finished));
-        List().push_back(std::move(record));
+        list->list_.push_back(std::move(record));
         if (opener) browser->firstLoadDownloaded_.emit();
     }
 
-    static gboolean DecideDestination(WebKitDownload* download, const gchar* suggested, gpointer) {
-        Download* record = Find(download);
+    static gboolean DecideDestination(WebKitDownload* download, const gchar* suggested, gpointer data) {
+        auto* list = static_cast<DownloadList*>(data);
+        Download* record = list->Find(download);
         if (!record) return FALSE;
         record->name = SafeDownloadName(suggested ? suggested : "");
         // The download waits until it has a destination or is cancelled (WebKit 2.40 and later).
         // The question is asked from the main loop: WebKit does not take a cancel from inside
         // this signal.
         g_object_ref(download);
-        Glib::signal_idle().connect_once([download] { Ask(download); });
+        Glib::signal_idle().connect_once([list, alive = std::weak_ptr<bool>(list->alive_), download] {
+            if (alive.lock()) Ask(*list, download);
+            g_object_unref(download);
+        });
         return TRUE;
     }
 
-    static void Ask(WebKitDownload* download) {
-        Download* record = Find(download);
-        if (!record) {
-            g_object_unref(download);
-            return;
-        }
+    static void Ask(DownloadList& list, WebKitDownload* download) {
+        Download* record = list.Find(download);
+        if (!record) return;
         Gtk::Window* parent = nullptr;
         if (WebBrowser* browser = BrowserOf(*record)) {
             GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(browser->view()));
             if (GTK_IS_WINDOW(top) && gtk_widget_get_visible(top)) parent = Glib::wrap(GTK_WINDOW(top));
         }
-        SaveDialogs& dialogs = g_dialogs ? *g_dialogs : DefaultDialogs();
-        dialogs.AskSaveFile(parent, Downloads::DownloadFolder(), record->name,
-                            [download](std::optional<std::string> path) {
-                                Answered(download, path);
-                                g_object_unref(download);
-                            });
+        g_object_ref(download);
+        list.dialogs_.AskSaveFile(parent, DownloadFolder(), record->name,
+                                  [&list, download](std::optional<std::string> path) {
+                                      Answered(list, download, path);
+                                      g_object_unref(download);
+                                  });
     }
 
-    static void Answered(WebKitDownload* download, const std::optional<std::string>& path) {
-        Download* record = Find(download);
+    static void Answered(DownloadList& list, WebKitDownload* download, const std::optional<std::string>& path) {
+        Download* record = list.Find(download);
         if (!record) return;  // ended while the question was open
         if (!path) {
             record->cancelled = true;
@@ -173,14 +143,13 @@ struct DownloadsCallbacks {
         }
         // Our own empty file is the one replaced.
         webkit_download_set_allow_overwrite(download, TRUE);
-        gchar* uri = g_filename_to_uri(record->temporary.c_str(), nullptr, nullptr);
+        g_autofree gchar* uri = g_filename_to_uri(record->temporary.c_str(), nullptr, nullptr);
         webkit_download_set_destination(download, uri ? uri : record->temporary.c_str());
-        g_free(uri);
         Report(*record, DownloadReport::State::Running, DownloadProgressText(record->name, 0, 0), 0);
     }
 
-    static void Progress(WebKitDownload* download, GParamSpec*, gpointer) {
-        Download* record = Find(download);
+    static void Progress(WebKitDownload* download, GParamSpec*, gpointer data) {
+        Download* record = static_cast<DownloadList*>(data)->Find(download);
         if (!record || record->destination.empty() || record->failed || record->cancelled) return;
         WebKitURIResponse* response = webkit_download_get_response(download);
         const bool sized = response && webkit_uri_response_get_content_length(response) > 0;
@@ -195,8 +164,8 @@ struct DownloadsCallbacks {
                sized ? fraction * 100 : -1);
     }
 
-    static void Failed(WebKitDownload* download, GError* error, gpointer) {
-        Download* record = Find(download);
+    static void Failed(WebKitDownload* download, GError* error, gpointer data) {
+        Download* record = static_cast<DownloadList*>(data)->Find(download);
         if (!record) return;
         record->failed = true;
         RemovePartialFile(*record);
@@ -210,8 +179,9 @@ struct DownloadsCallbacks {
                DownloadFailedText(record->name, error ? error->message : "unknown error"));
     }
 
-    static void Finished(WebKitDownload* download, gpointer) {
-        Download* record = Find(download);
+    static void Finished(WebKitDownload* download, gpointer data) {
+        auto* list = static_cast<DownloadList*>(data);
+        Download* record = list->Find(download);
         if (!record) return;
         if (!record->failed && !record->cancelled && Truncated(download)) {
             // WebKit ends a transfer that broke off as if it were complete: the file is not.
@@ -233,23 +203,7 @@ struct DownloadsCallbacks {
             // A late end of a download already given up: whatever WebKit left goes.
             RemovePartialFile(*record);
         }
-        Forget(record);
-    }
-
-    static bool Cancel(std::uint64_t id) {
-        auto& list = List();
-        auto it = std::find_if(list.begin(), list.end(), [id](const auto& d) { return d->id == id; });
-        // Only one that is receiving: the save question has its own Cancel.
-        if (it == list.end()) return false;
-        Download& record = **it;
-        if (record.destination.empty() || record.failed || record.cancelled) return false;
-        record.cancelled = true;
-        webkit_download_cancel(record.download);
-        // At once, not when WebKit reports the end: the old file was never touched, and no
-        // partial file is left even if the end never comes.
-        RemovePartialFile(record);
-        Report(record, DownloadReport::State::Cancelled, DownloadCancelledText(record.name));
-        return true;
+        list->Forget(record);
     }
 
     static bool Truncated(WebKitDownload* download) {
@@ -260,17 +214,52 @@ struct DownloadsCallbacks {
     }
 };
 
-void Downloads::Attach(WebKitWebContext* context) {
-    g_signal_connect(context, "download-started", G_CALLBACK(&DownloadsCallbacks::Started), nullptr);
+DownloadList::DownloadList(SaveDialogs& dialogs) : dialogs_(dialogs) {
+    started_ = g_signal_connect(WebContext(), "download-started", G_CALLBACK(&DownloadsCallbacks::Started), this);
 }
 
-void Downloads::SetSaveDialogs(SaveDialogs* dialogs) { g_dialogs = dialogs; }
+DownloadList::~DownloadList() {
+    *alive_ = false;
+    g_signal_handler_disconnect(WebContext(), started_);
+    CancelAll();
+}
 
-void Downloads::CancelAll() {
+Download* DownloadList::Find(void* download) {
+    for (auto& d : list_) {
+        if (d->download == download) return d.get();
+    }
+    return nullptr;
+}
+
+void DownloadList::Forget(Download* record) {
+    auto it = std::find_if(list_.begin(), list_.end(), [record](const auto& d) { return d.get() == record; });
+    if (it == list_.end()) return;
+    for (gulong id : record->handlers) g_signal_handler_disconnect(record->download, id);
+    g_object_unref(record->download);
+    g_weak_ref_clear(&record->view);
+    list_.erase(it);
+}
+
+bool DownloadList::Cancel(std::uint64_t id) {
+    auto it = std::find_if(list_.begin(), list_.end(), [id](const auto& d) { return d->id == id; });
+    // Only one that is receiving: the save question has its own Cancel.
+    if (it == list_.end()) return false;
+    Download& record = **it;
+    if (record.destination.empty() || record.failed || record.cancelled) return false;
+    record.cancelled = true;
+    webkit_download_cancel(record.download);
+    // At once, not when WebKit reports the end: the old file was never touched, and no
+    // partial file is left even if the end never comes.
+    RemovePartialFile(record);
+    DownloadsCallbacks::Report(record, DownloadReport::State::Cancelled, DownloadCancelledText(record.name));
+    return true;
+}
+
+void DownloadList::CancelAll() {
     // WebKit ends a cancelled download later, from the network process, which may itself be
     // gone by then: the partial file is removed here, now.
-    while (!List().empty()) {
-        Download* record = List().front().get();
+    while (!list_.empty()) {
+        Download* record = list_.front().get();
         for (gulong id : record->handlers) g_signal_handler_disconnect(record->download, id);
         record->handlers.clear();
         if (!record->cancelled) webkit_download_cancel(record->download);
@@ -279,11 +268,7 @@ void Downloads::CancelAll() {
     }
 }
 
-bool Downloads::Cancel(std::uint64_t id) { return DownloadsCallbacks::Cancel(id); }
-
-std::size_t Downloads::Running() { return List().size(); }
-
-std::string Downloads::DownloadFolder() {
+std::string DownloadFolder() {
     const gchar* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
     if (folder && g_file_test(folder, G_FILE_TEST_IS_DIR)) return folder;
     return g_get_home_dir();

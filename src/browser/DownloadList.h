@@ -1,0 +1,58 @@
+#pragma once
+
+#include <glib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/SaveDialogs.h"
+
+namespace quorvel {
+
+struct Download;
+
+// Every download of the program's web context: a link to a file, a response the browser cannot
+// show, the page menu's download items. Each asks where to save with the save dialog, starting
+// in the user's download folder with the name the site suggests, and reports its progress, its
+// end and its failure to the window that started it (see WindowDownloads), where the user can
+// cancel it. A download that fails or is cancelled leaves no partial file and the file it was to
+// replace as it was. Nothing downloaded is ever opened or run.
+//
+// The program makes one before its first page and keeps it for the run; it serves the downloads
+// from its making to its end, and its end cancels those still running.
+class DownloadList {
+public:
+    explicit DownloadList(SaveDialogs& dialogs);
+    ~DownloadList();
+    DownloadList(const DownloadList&) = delete;
+    DownloadList& operator=(const DownloadList&) = delete;
+
+    // Cancels the running download id (see DownloadReport) at the user's word: its partial file
+    // goes and the file it was to replace stays as it was. False when it is not running (still
+    // asking where to go, or ended).
+    bool Cancel(std::uint64_t id);
+    // Cancels every download still running and removes its partial file: the program is ending.
+    void CancelAll();
+    // Downloads started and not yet ended (asking, or receiving).
+    [[nodiscard]] std::size_t Running() const { return list_.size(); }
+
+private:
+    friend struct DownloadsCallbacks;
+    Download* Find(void* download);
+    void Forget(Download* record);
+
+    SaveDialogs& dialogs_;
+    gulong started_ = 0;
+    std::uint64_t lastId_ = 0;
+    std::vector<std::unique_ptr<Download>> list_;
+    // Ended with the list: a question still waiting for the main loop is not asked.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Where the save dialog starts: the user's download folder, or the home folder without one.
+[[nodiscard]] std::string DownloadFolder();
+
+}  // namespace quorvel

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <vector>
+
+#include "mainwindow/MainLayout.h"
+#include "mainwindow/PaneLayout.h"
+
+namespace quorvel {
+
+// The splitter between the tree pane and the browser pane (picSplitter) and the shadow
+// (picShadow) that follows a drag of it: the panes stay where they are while the mouse moves,
+// and take their places at the shadow, kept within the pane area, once the button is let go.
+class SplitterBar {
+public:
+    SplitterBar();
+    ~SplitterBar();
+    SplitterBar(const SplitterBar&) = delete;
+    SplitterBar& operator=(const SplitterBar&) = delete;
+
+    // Puts the bar and its shadow on panes, a pane area areaWidth twips wide; heights in twips.
+    void Place(PaneLayout& panes, int areaWidth, int splitterHeight, int shadowHeight);
+    // The bar's left edge in the pane area, in twips.
+    [[nodiscard]] int Left() const { return left_; }
+
+    // The drag, as the bar's mouse events drive it; x is in twips from the bar's left.
+    void Pressed();
+    void Moved(int xTwips);
+    void Released();
+
+    // The shadow has moved: the panes are laid out again.
+    std::function<void()> onShadowMoved;
+    // The bar has been let go: where the panes go now.
+    std::function<void(const SplitterPlacement&)> onReleased;
+
+    Gtk::EventBox picSplitter;
+    Gtk::DrawingArea picShadow;
+
+private:
+    int left_ = kSplitterInitialLeft;
+    int shadowLeft_ = 3315;
+    int areaWidth_ = 0;
+    bool dragging_ = false;
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace quorvel
