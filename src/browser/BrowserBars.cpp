@@ -1,4 +1,6 @@
 #include "browser/BrowserBars.h"
+#include "common/Compose.h"
+#include "common/I18n.h"
 
 #include "browser/NavigableURI.h"
 #include "platform/Twips.h"
@@ -38,8 +40,9 @@ Gtk::ToolButton* BuildAddressBand(Gtk::Toolbar& bar, Gtk::Label& label, Gtk::Com
             },
             false);
     }
-    auto* go = Gtk::make_managed<Gtk::ToolButton>("Go");
-    go->set_tooltip_text("Go To Site");
+    auto* go = Gtk::make_managed<Gtk::ToolButton>(_("Go"));
+    go->set_tooltip_text(_("Go To Site"));
+
     go->set_is_important(true);
     bar.append(*go);
     bar.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// A whole sentence with numbered places: %1 to %9 become the values in that order, wherever the
+// translation puts them, and %% a percent sign; any other % stays as it is.
+// Compose(_("Scanning Site %1 of %2"), {site, count}).
+[[nodiscard]] std::string Compose(std::string_view format, std::initializer_list<std::string_view> values);
+
+}  // namespace quorvel
