@@ -5,8 +5,8 @@
 #include "QuorvelConfig.h"
 #include "common/Compose.h"
 #include "common/Cp1252.h"
-#include "common/I18n.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 #include "common/RegularFile.h"
 
 namespace quorvel {
@@ -24,9 +24,8 @@ std::string AboutCaption(int year) {
         years += ',';
     }
     years += "95";
-    const std::string version = std::to_string(config::kVersionMajor) + "." +
-                                std::to_string(config::kVersionMinor) + "." +
-                                std::to_string(config::kVersionRevision);
+    const std::string version = std::to_string(config::kVersionMajor) + "." + std::to_string(config::kVersionMinor) +
+                                "." + std::to_string(config::kVersionRevision);
     // Translators: %1 is the years, such as "97,96,95", %2 the version number.
     return Compose(_("About Quorvel (c) %1 - Version %2"), {years, version});
 }

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "common/Result.h"
 #include "common/I18n.h"
+#include "common/Result.h"
 
 // What the About box shows and how its link labels behave, without widgets.
 namespace quorvel {
@@ -31,9 +31,9 @@ inline constexpr int kRoleColumn = 26;
 
 // The texts of Label4 and Label2. Label4's twelve spaces after "for a" make the text break before
 // "Preferred" in the old layout; LabelBreakingBeforePreferred keeps that break as a line break.
-inline constexpr const char* kLabel4 = N_(
-    "** Advertiser and Sponsor inquiries welcome. Ask how Your Site can potentially qualify for a            "
-    "Preferred Position or Ranking.");
+inline constexpr const char* kLabel4 =
+    N_("** Advertiser and Sponsor inquiries welcome. Ask how Your Site can potentially qualify for a            "
+       "Preferred Position or Ranking.");
 inline constexpr const char* kLabel2 =
     N_("*  Browser and associated Quorvel can be branded for your particular business.");
 [[nodiscard]] std::string LabelBreakingBeforePreferred(const std::string& text);
@@ -41,7 +41,6 @@ inline constexpr const char* kLabel2 =
 inline constexpr const char* kPrintErrorTitle = N_("Error: Unable to Print");
 inline constexpr const char* kPrintErrorText =
     N_("Unable to print the file.  Make sure your printer is connected and that all settings are correct.");
-
 
 // One of the eight link labels: its control name, caption, mail target, whether it has a tooltip,
 // and where it sits: under a role heading of Text2 (line, column) or in the list below the credits.

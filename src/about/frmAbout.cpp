@@ -217,9 +217,8 @@ bool frmAbout::PlaceCredit(Gtk::Widget* widget, Gdk::Rectangle& allocation) {
 void frmAbout::Print() {
     printing_ = services_.launcher.PrintTextFile(services_.appFolder + "readme.txt", [this](const Status& status) {
         if (status.ok()) return;
-        services_.dialogs.MsgBox(std::string(_(kPrintErrorText)) + "\n\n" + status.error().description,
-                                 MsgButtons::OK, MsgIcon::Information, _(kPrintErrorTitle));
-
+        services_.dialogs.MsgBox(std::string(_(kPrintErrorText)) + "\n\n" + status.error().description, MsgButtons::OK,
+                                 MsgIcon::Information, _(kPrintErrorTitle));
     });
 }
 

@@ -24,8 +24,9 @@ int ClearWebsiteDataCommand(int argc, char** argv) {
             try {
                 instance->register_application();
             } catch (const Glib::Error& e) {
-                std::fputs(Compose(_("quorvel: cannot tell whether Quorvel is running: %1\n"), {e.what().raw()}).c_str(),
-                           stderr);
+                std::fputs(
+                    Compose(_("quorvel: cannot tell whether Quorvel is running: %1\n"), {e.what().raw()}).c_str(),
+                    stderr);
                 return 1;
             }
             if (instance->is_remote()) {

@@ -11,10 +11,10 @@
 #include "app/SecondaryWindowCommands.h"
 #include "app/frmSplash.h"
 #include "app/frmUnload.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 #include "browser/DownloadList.h"
 #include "browser/SecondaryWindows.h"
+#include "common/Compose.h"
+#include "common/I18n.h"
 #include "directory/Scramble.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopEntry.h"
@@ -271,9 +271,9 @@ void QuorvelApplication::ScheduleScreenshot() {
                     try {
                         if (pixbuf) pixbuf->save(options_.screenshot, "png");
                     } catch (const Glib::Error& e) {
-                        g_printerr("%s", Compose(_("quorvel: cannot write %1: %2\n"),
-                                                 {options_.screenshot, e.what().raw()})
-                                             .c_str());
+                        g_printerr("%s",
+                                   Compose(_("quorvel: cannot write %1: %2\n"), {options_.screenshot, e.what().raw()})
+                                       .c_str());
 
                         exitStatus_ = kExitStartupFailed;
                     }

@@ -6,7 +6,6 @@
 namespace quorvel {
 
 frmUnload::frmUnload() : Label1(_("Please be patient as Quorvel safely closes down.")) {
-
     set_title(" ");
     set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
     set_deletable(false);

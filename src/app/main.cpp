@@ -8,12 +8,12 @@
 #include "app/CommandLine.h"
 #include "app/QuorvelApplication.h"
 #include "app/TerminationSignals.h"
+#include "common/Compose.h"
+#include "common/I18n.h"
 #include "platform/AppFolder.h"
 #include "platform/GtkDialogs.h"
 #include "platform/KeyFileSettings.h"
 #include "platform/Launcher.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 #include "platform/SessionBus.h"
 #include "platform/Translations.h"
 #include "platform/UserFiles.h"
@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
                         quorvel::config::kVersionRevision);
             return 0;
         case quorvel::CommandLine::Action::Error:
-            std::fputs(quorvel::Compose(_("quorvel: %1\nTry 'quorvel --help' for more information.\n"), {line.error})
-                           .c_str(),
-                       stderr);
+            std::fputs(
+                quorvel::Compose(_("quorvel: %1\nTry 'quorvel --help' for more information.\n"), {line.error}).c_str(),
+                stderr);
             return quorvel::kExitUsage;
         case quorvel::CommandLine::Action::ClearWebsiteData:
             return quorvel::ClearWebsiteDataCommand(restCount, rest.data());
@@ -90,7 +90,6 @@ int main(int argc, char** argv) {
                                             {address.empty() ? _("none named") : address})
                                .c_str(),
                            stderr);
-
             }
             return -1;  // go on
         },

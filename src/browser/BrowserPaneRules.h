@@ -9,7 +9,6 @@
 #include "browser/BrowserPaneView.h"
 #include "common/I18n.h"
 
-
 namespace quorvel {
 
 // Which kind of browser window carries the pane; the secondary window differs in a few rules.

@@ -63,5 +63,4 @@ std::string DownloadFailedText(const std::string& name, const std::string& reaso
 
 std::string DownloadCancelledText(const std::string& name) { return Compose(_("Download of %1 cancelled"), {name}); }
 
-
 }  // namespace quorvel

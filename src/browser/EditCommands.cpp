@@ -110,7 +110,6 @@ std::string FindReport(const std::string& searchText, std::optional<unsigned> ma
     if (*matches == 0) return _("Not found");
     if (*matches > kFindMatchLimit) return Compose(_("More than %1 matches"), {std::to_string(kFindMatchLimit)});
     return Compose(g_dngettext(GETTEXT_PACKAGE, "%1 match", "%1 matches", *matches), {std::to_string(*matches)});
-
 }
 
 }  // namespace quorvel

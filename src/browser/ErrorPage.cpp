@@ -60,8 +60,9 @@ std::string LoadErrorPage(const std::string& address, const std::string& reason)
 PageEndTexts PageEndedTexts(PageEndReason reason) {
     switch (reason) {
         case PageEndReason::MemoryLimit:
-            return {_("This page used too much memory"),
-                    _("Quorvel ended it before it could slow down your computer. Your other windows are not affected.")};
+            return {
+                _("This page used too much memory"),
+                _("Quorvel ended it before it could slow down your computer. Your other windows are not affected.")};
         case PageEndReason::Ended:
             return {_("This page was ended"),
                     _("It had stopped answering, and it was stopped. Your other windows are not affected.")};
@@ -77,8 +78,8 @@ std::string PageEndedPage(const std::string& address, PageEndReason reason) {
     // A script's reload of such a page would not: the button goes to the address in place of
     // this page. The address reaches the script as text, never as code.
     return Page(address, texts.heading,
-                "<p>" + Escape(texts.explanation) +
-                    "</p>\n<p>" + Escape(_("Press F5 or click Reload to load it again.")) +
+                "<p>" + Escape(texts.explanation) + "</p>\n<p>" +
+                    Escape(_("Press F5 or click Reload to load it again.")) +
                     "</p>\n<p><button type=\"button\" data-address=\"" + Escape(address) +
                     "\" onclick=\"location.replace(this.dataset.address)\">" + Escape(_("Reload")) + "</button></p>\n");
 }

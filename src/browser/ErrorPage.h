@@ -5,7 +5,6 @@
 
 #include "common/I18n.h"
 
-
 namespace quorvel {
 
 // The pages shown in place of a page that could not be loaded. Their title is the address, so

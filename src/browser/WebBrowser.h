@@ -17,7 +17,6 @@
 #include "common/GOwned.h"
 #include "common/I18n.h"
 
-
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitWebResource WebKitWebResource;
 

@@ -36,9 +36,9 @@ std::optional<std::string> AskOneLine(Dialogs& dialogs, const std::string& promp
 // Asks until the user gives a name with something besides blanks; nullopt when he gives up.
 std::optional<std::string> AskName(Dialogs& dialogs) {
     while (true) {
-        std::optional<std::string> answer =
-            AskOneLine(dialogs, _("Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email"),
-                       _("New Site Name"), "");
+        std::optional<std::string> answer = AskOneLine(
+            dialogs, _("Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email"),
+            _("New Site Name"), "");
         if (!answer || answer->empty()) return std::nullopt;
         if (!OnlyBlanks(*answer)) return answer;
         if (dialogs.MsgBox(_("You did not enter a valid site name.  Do you wish to try again?"), MsgButtons::YesNo,
@@ -56,8 +56,8 @@ std::string AskAddress(Dialogs& dialogs) {
             _("Please enter the site URL for the web page you wish to add.\n\nExample: https://www.wikipedia.org/"),
             _("New Site URL"), "http://");
         if (answer && !answer->empty() && *answer != "http://" && CharacterCount(*answer) >= 7) return *answer;
-        dialogs.MsgBox(_("Please fill in a valid URL for the site you wish to add."), MsgButtons::OK, MsgIcon::Exclamation,
-                       _("Not a valid entry"));
+        dialogs.MsgBox(_("Please fill in a valid URL for the site you wish to add."), MsgButtons::OK,
+                       MsgIcon::Exclamation, _("Not a valid entry"));
     }
 }
 

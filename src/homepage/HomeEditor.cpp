@@ -213,10 +213,9 @@ void HomeEditor::Save() {
     }
     unsaved_.reset();
     if (wasUnsaved) {
-        dialogs_.MsgBox(
-            _("The personal home page can be saved again: the changes kept since it could not be "
-              "saved are now in it."),
-            MsgButtons::OK, MsgIcon::Information, _("Home Page Saved"));
+        dialogs_.MsgBox(_("The personal home page can be saved again: the changes kept since it could not be "
+                          "saved are now in it."),
+                        MsgButtons::OK, MsgIcon::Information, _("Home Page Saved"));
     }
 }
 

@@ -63,7 +63,7 @@ void frmTemp::BuildLayout() {
     }));
     Label3.set_xalign(0.0F);
     static constexpr std::array<const char*, 3> kColorCaptions{N_("Background"), N_("Regular Hyperlink"),
-                                                                 N_("Visited Hyperlink")};
+                                                               N_("Visited Hyperlink")};
     for (int k = 0; k < 3; ++k) {
         optColor[k].set_label(_(kColorCaptions[k]));
         optColor[k].set_mode(false);  // push-button look
@@ -73,10 +73,12 @@ void frmTemp::BuildLayout() {
     optColorNone_.set_active(true);
 
     Frame1.set_label_widget(*Gtk::make_managed<Gtk::Label>());
-    static_cast<Gtk::Label*>(Frame1.get_label_widget())->set_markup("<b>" + Glib::Markup::escape_text(_("Column Headers")) + "</b>");
+    static_cast<Gtk::Label*>(Frame1.get_label_widget())
+        ->set_markup("<b>" + Glib::Markup::escape_text(_("Column Headers")) + "</b>");
     Label2.set_text(_("Name:"));
     Frame2.set_label_widget(*Gtk::make_managed<Gtk::Label>());
-    static_cast<Gtk::Label*>(Frame2.get_label_widget())->set_markup("<b>" + Glib::Markup::escape_text(_("Categories/Sites")) + "</b>");
+    static_cast<Gtk::Label*>(Frame2.get_label_widget())
+        ->set_markup("<b>" + Glib::Markup::escape_text(_("Categories/Sites")) + "</b>");
     // Narrow labels that break into two lines, as their fixed size intends.
     for (auto* label : {&Label6, &Label4}) {
         label->set_line_wrap(true);

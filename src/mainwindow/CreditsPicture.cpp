@@ -28,8 +28,9 @@ Cairo::RefPtr<Cairo::ImageSurface> DrawCreditsImage(int width, int height) {
     };
     text(_("Quorvel"), height * 0.14, 26, true);
     text(_("made by the Quorvel team"), height * 0.22, 11, false);
-    const char* lines[] = {N_("Created By:"),           N_("the founders"),  N_("Web Effects:"),         N_("the design crew"),
-                           N_("Software Development:"), N_("the engineers"), N_("Site Design/Testing:"), N_("the curators")};
+    const char* lines[] = {N_("Created By:"),          N_("the founders"),          N_("Web Effects:"),
+                           N_("the design crew"),      N_("Software Development:"), N_("the engineers"),
+                           N_("Site Design/Testing:"), N_("the curators")};
     double y = height * 0.34;
     for (std::size_t i = 0; i < std::size(lines); ++i) {
         text(_(lines[i]), y, i % 2 == 0 ? 12 : 11, i % 2 == 0);
