@@ -86,7 +86,6 @@ const std::array<AboutLink, 8>& AboutLinks() {
             {"lblSuggestions", _("General Suggestions"), mail("suggestions"), true, -1, 0},
             {"lblHelp", _("Have a question?"), mail("help"), true, -1, 0},
             {"lblSite", _("Suggest a Site"), mail("sites"), true, -1, 0},
-
         }};
     }();
     return kLinks;

@@ -1,10 +1,9 @@
 #include "about/frmAbout.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <cmath>
 #include <numbers>
 
+#include "common/I18n.h"
 #include "platform/WindowLifetime.h"
 
 namespace quorvel {

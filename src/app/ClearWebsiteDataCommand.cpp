@@ -54,7 +54,6 @@ int ClearWebsiteDataCommand(int argc, char** argv) {
     if (const int status = instance->run(argc, argv); status != 0) return status;
     if (!outcome) {
         std::fputs(_("quorvel: the website data could not be cleared.\n"), stderr);
-
         return 1;
     }
     if (!outcome->ok()) {

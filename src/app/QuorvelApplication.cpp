@@ -274,7 +274,6 @@ void QuorvelApplication::ScheduleScreenshot() {
                         g_printerr("%s",
                                    Compose(_("quorvel: cannot write %1: %2\n"), {options_.screenshot, e.what().raw()})
                                        .c_str());
-
                         exitStatus_ = kExitStartupFailed;
                     }
                 }

@@ -78,7 +78,6 @@ bool frmSplash::DrawPicture(const Cairo::RefPtr<Cairo::Context>& cr) {
     auto tagline = create_pango_layout("");
     tagline->set_markup(Compose("<span font_family='Sans' size='10000' foreground='#A8C4E8'>%1</span>",
                                 {Glib::Markup::escape_text(_("The web, curated")).raw()}));
-
     cr->move_to(TwipsToPixels(330), h * 0.16 + 52);
     tagline->show_in_cairo_context(cr);
     return true;

@@ -1,8 +1,7 @@
 #include "browser/BrowserBars.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include "browser/NavigableURI.h"
+#include "common/I18n.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -42,7 +41,6 @@ Gtk::ToolButton* BuildAddressBand(Gtk::Toolbar& bar, Gtk::Label& label, Gtk::Com
     }
     auto* go = Gtk::make_managed<Gtk::ToolButton>(_("Go"));
     go->set_tooltip_text(_("Go To Site"));
-
     go->set_is_important(true);
     bar.append(*go);
     bar.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);

@@ -14,7 +14,6 @@
 #include "browser/StatusBar.h"
 #include "browser/WebBrowser.h"
 #include "common/I18n.h"
-
 #include "platform/Dialogs.h"
 
 namespace quorvel {

@@ -1,10 +1,10 @@
 #include "browser/BrowserPaneRules.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <limits>
 
 #include "QuorvelConfig.h"
+#include "common/Compose.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 
@@ -126,7 +126,6 @@ void BrowserPaneRules::StatusTextChange(const std::string& text) {
         return;
     } else if (kind_ == PaneKind::Main) {
         view_.SetStatusText(_(kAdvertisingLine));
-
         statusShowsName_ = false;
     } else {
         view_.SetStatusText(control_.LocationName());

@@ -1,6 +1,4 @@
 #include "browser/DownloadList.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <fcntl.h>
 #include <glib/gstdio.h>
@@ -16,6 +14,7 @@
 #include "browser/DownloadTexts.h"
 #include "browser/WebBrowser.h"
 #include "browser/WebContext.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 
@@ -190,7 +189,6 @@ struct DownloadsCallbacks {
             RemovePartialFile(*record);
             Report(*record, DownloadReport::State::Failed,
                    DownloadFailedText(record->name, _("the connection closed before the whole file arrived")));
-
         } else if (!record->failed && !record->cancelled) {
             // The chosen name itself is replaced, a link by the file: what a link points to is
             // never written.

@@ -1,11 +1,12 @@
 #include "browser/DownloadTexts.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <glib.h>
 
 #include <cmath>
 #include <string_view>
+
+#include "common/Compose.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 

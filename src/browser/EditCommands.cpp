@@ -1,10 +1,11 @@
 #include "browser/EditCommands.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <glib.h>
 
 #include <algorithm>
+
+#include "common/Compose.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 

@@ -88,7 +88,6 @@ private:
 // The Open dialog.
 inline constexpr const char* kOpenDialogTitle = N_("Quorvel - Open File Dialog");
 inline constexpr const char* kOpenInitialName = N_("Untitled");
-
 inline constexpr const char* kOpenDefaultExtension = "html";
 
 struct OpenDialogFilter {

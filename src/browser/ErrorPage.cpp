@@ -1,8 +1,8 @@
 #include "browser/ErrorPage.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <gio/gio.h>
+
+#include "common/I18n.h"
 
 namespace quorvel {
 namespace {

@@ -1,10 +1,9 @@
 #include "browser/FindBar.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <webkit2/webkit2.h>
 
 #include "browser/EditCommands.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 namespace {
@@ -35,7 +34,6 @@ FindBar::FindBar(WebBrowser& browser) : browser_(browser), popover_(browser.widg
     cmdNext.set_tooltip_text(_("Next match"));
     cmdClose.set_image_from_icon_name("window-close-symbolic");
     cmdClose.set_tooltip_text(_("Close"));
-
     for (Gtk::Button* button : {&cmdPrevious, &cmdNext, &cmdClose}) {
         button->set_relief(Gtk::RELIEF_NONE);
         button->set_can_focus(false);

@@ -1,6 +1,4 @@
 #include "browser/HiddenWebView.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <gio/gio.h>
 #include <webkit2/webkit2.h>
@@ -9,7 +7,9 @@
 
 #include "browser/KeyBindingsChild.h"
 #include "browser/WebContext.h"
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 

@@ -1,9 +1,8 @@
 #include "browser/PageCommands.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <webkit2/webkit2.h>
 
+#include "common/I18n.h"
 #include "platform/WindowLifetime.h"
 
 namespace quorvel {
@@ -300,7 +299,6 @@ void PageCommands::OpenFile() {
         // the dialog.
         if (Glib::file_test(path, Glib::FILE_TEST_EXISTS) ||
             dialogs_.MsgBox(OpenCreatePrompt(path), MsgButtons::YesNo, MsgIcon::Exclamation, _(kOpenDialogTitle)) ==
-
                 MsgResult::Yes) {
             chosen = path;
         }

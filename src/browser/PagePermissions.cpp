@@ -1,5 +1,5 @@
 #include "browser/PagePermissions.h"
-#include "common/Compose.h"
+
 #include "common/I18n.h"
 
 namespace quorvel {

@@ -1,9 +1,9 @@
 #include "browser/StatusBar.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <algorithm>
 
+#include "common/Compose.h"
+#include "common/I18n.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -85,7 +85,6 @@ void StatusBar::ShowDownloads(const std::vector<ShownDownload>& downloads) {
         DownloadItem& item = it == downloadItems_.end() ? AddDownloadItem(shown.id) : **it;
         item.label.set_text(shown.text);
         item.cmdCancel.set_tooltip_text(Compose(_("Cancel the download of %1"), {shown.name}));
-
         item.progress.set_visible(shown.percent >= 0);
         if (shown.percent >= 0) item.progress.set_fraction(std::min(shown.percent, 100.0) / 100.0);
     }

@@ -1,6 +1,4 @@
 #include "browser/WebBrowser.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <webkit2/webkit2.h>
 
@@ -11,6 +9,7 @@
 #include "browser/KeyBindingsChild.h"
 #include "browser/PagePermissions.h"
 #include "browser/WebContext.h"
+#include "common/I18n.h"
 #include "platform/WindowLifetime.h"
 
 namespace quorvel {
@@ -510,7 +509,6 @@ Gtk::Widget& WebBrowser::area() {
     if (auto* content = dynamic_cast<Gtk::Container*>(bar_->get_content_area())) content->add(*text);
     stopButton_ = bar_->add_button(_("_Stop the Page"), Gtk::RESPONSE_ACCEPT);
     bar_->add_button(_("_Wait"), Gtk::RESPONSE_CANCEL);
-
     barConnections_.push_back(bar_->signal_response().connect([this](int response) {
         ShowNotAnswering(false);
         if (response == Gtk::RESPONSE_ACCEPT) EndPage();

@@ -1,13 +1,13 @@
 #include "browser/WebsiteData.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <webkit2/webkit2.h>
 
 #include <utility>
 
 #include "browser/WebContext.h"
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 namespace {

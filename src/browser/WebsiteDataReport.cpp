@@ -1,4 +1,5 @@
 #include "browser/WebsiteDataReport.h"
+
 #include "common/Compose.h"
 #include "common/I18n.h"
 

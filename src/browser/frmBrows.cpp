@@ -1,10 +1,9 @@
 #include "browser/frmBrows.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <algorithm>
 
 #include "browser/BrowserBars.h"
+#include "common/I18n.h"
 #include "platform/Twips.h"
 
 namespace quorvel {

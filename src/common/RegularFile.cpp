@@ -1,6 +1,4 @@
 #include "common/RegularFile.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 namespace {

@@ -1,11 +1,11 @@
 #include "directory/DirectoryLoader.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <array>
 
+#include "common/Compose.h"
 #include "common/Cp1252.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 #include "common/RegularFile.h"
 #include "directory/Scramble.h"
 

@@ -1,10 +1,10 @@
 #include "homepage/AddSite.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "common/Compose.h"
+#include "common/I18n.h"
 #include "common/OneLine.h"
 #include "common/Utf8.h"
 #include "homepage/HomePageReading.h"

@@ -1,9 +1,9 @@
 #include "homepage/HomeEditor.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <algorithm>
 
+#include "common/Compose.h"
+#include "common/I18n.h"
 #include "homepage/AddSite.h"
 #include "homepage/HomePageWriter.h"
 

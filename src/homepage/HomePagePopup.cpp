@@ -1,7 +1,6 @@
 #include "homepage/HomePagePopup.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
+#include "common/I18n.h"
 #include "homepage/HomePageWriter.h"
 
 namespace quorvel {

@@ -1,6 +1,4 @@
 #include "homepage/HomePageReader.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +6,9 @@
 
 #include <glibmm/main.h>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 namespace {

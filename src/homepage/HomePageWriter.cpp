@@ -1,14 +1,14 @@
 #include "homepage/HomePageWriter.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <glib.h>
 
 #include <cctype>
 #include <ctime>
 
+#include "common/Compose.h"
 #include "common/Cp1252.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 #include "homepage/HomeColour.h"
 
 namespace quorvel {

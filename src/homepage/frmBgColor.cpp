@@ -1,7 +1,6 @@
 #include "homepage/frmBgColor.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
+#include "common/I18n.h"
 #include "platform/FormStyle.h"
 #include "platform/Twips.h"
 

@@ -1,7 +1,6 @@
 #include "homepage/frmTemp.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
+#include "common/I18n.h"
 #include "homepage/frmBgColor.h"
 #include "platform/FormStyle.h"
 #include "platform/Twips.h"

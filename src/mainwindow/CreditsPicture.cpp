@@ -1,7 +1,6 @@
 #include "mainwindow/CreditsPicture.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
+#include "common/I18n.h"
 #include "platform/Twips.h"
 
 namespace quorvel {

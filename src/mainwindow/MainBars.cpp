@@ -1,8 +1,7 @@
 #include "mainwindow/MainBars.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include "browser/BrowserBars.h"
+#include "common/I18n.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"

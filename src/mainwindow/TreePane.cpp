@@ -1,8 +1,7 @@
 #include "mainwindow/TreePane.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include "browser/BrowserBars.h"
+#include "common/I18n.h"
 #include "mainwindow/DirectoryTreeModel.h"
 #include "mainwindow/MainLayout.h"
 #include "platform/Twips.h"

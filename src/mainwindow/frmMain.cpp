@@ -1,6 +1,4 @@
 #include "mainwindow/frmMain.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <gdk/gdk.h>
 #ifdef GDK_WINDOWING_X11
@@ -11,6 +9,7 @@
 #include <algorithm>
 
 #include "QuorvelConfig.h"
+#include "common/I18n.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"
 #include "preferences/HomeRule.h"

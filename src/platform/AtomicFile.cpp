@@ -1,6 +1,4 @@
 #include "platform/AtomicFile.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 // GLib's g_file_set_contents_full was the first choice, but it replaces a symbolic link by a plain
 // file, writes through read-only files and sets a mode given by the caller instead of keeping the

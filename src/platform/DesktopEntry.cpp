@@ -1,13 +1,13 @@
 #include "platform/DesktopEntry.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
 
 #include <cerrno>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 #include "platform/AtomicFile.h"
 
 namespace quorvel {

@@ -1,9 +1,8 @@
 #include "platform/GtkDialogs.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <vector>
 
+#include "common/I18n.h"
 #include "platform/WindowLifetime.h"
 
 namespace quorvel {

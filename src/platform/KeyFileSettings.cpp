@@ -1,6 +1,4 @@
 #include "platform/KeyFileSettings.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <gio/gio.h>
 #include <glib.h>
@@ -12,8 +10,10 @@
 #include <string_view>
 #include <utility>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
 #include "common/GOwned.h"
+#include "common/I18n.h"
 #include "common/RegularFile.h"
 #include "platform/AtomicFile.h"
 

@@ -1,11 +1,11 @@
 #include "platform/Launcher.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <gio/gio.h>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
 #include "common/GOwned.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 

@@ -1,6 +1,4 @@
 #include "platform/PrivateFiles.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -9,7 +7,9 @@
 
 #include <cerrno>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 

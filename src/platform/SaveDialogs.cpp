@@ -1,7 +1,6 @@
 #include "platform/SaveDialogs.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
+#include "common/I18n.h"
 #include "platform/WindowLifetime.h"
 
 namespace quorvel {

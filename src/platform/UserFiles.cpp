@@ -1,11 +1,10 @@
 #include "platform/UserFiles.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <gio/gio.h>
 #include <glib/gstdio.h>
 
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 

@@ -1,6 +1,4 @@
 #include "search/frmSearch.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <glib.h>
 #include <pango/pango.h>
@@ -11,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/I18n.h"
 #include "common/Utf8.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"

@@ -1,11 +1,10 @@
 #include "uninstall/Uninstall.h"
-#include "common/Compose.h"
-#include "common/I18n.h"
 
 #include <gio/gio.h>
 #include <glib/gstdio.h>
 
 #include "QuorvelConfig.h"
+#include "common/I18n.h"
 
 #include "directory/Scramble.h"
 #include "uninstall/InstallLog.h"
