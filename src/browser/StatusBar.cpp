@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "browser/ClockText.h"
 #include "common/Compose.h"
 #include "common/I18n.h"
 #include "platform/Twips.h"
@@ -91,6 +92,9 @@ void StatusBar::ShowDownloads(const std::vector<ShownDownload>& downloads) {
     downloads_.set_visible(!downloadItems_.empty());
 }
 
-void StatusBar::UpdateClock() { sbPanel3.set_text(Glib::DateTime::create_now_local().format("%X")); }
+void StatusBar::UpdateClock() {
+    g_autoptr(GDateTime) now = g_date_time_new_now_local();
+    sbPanel3.set_text(ClockText(now));
+}
 
 }  // namespace quorvel
