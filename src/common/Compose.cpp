@@ -14,9 +14,9 @@ std::string Compose(std::string_view format, std::initializer_list<std::string_v
                 ++i;
                 continue;
             }
-            if (next >= '1' && next <= '9') {
-                const auto n = static_cast<std::size_t>(next - '1');
-                if (n < values.size()) out += *(values.begin() + n);
+            const auto n = static_cast<std::size_t>(next - '1');
+            if (next >= '1' && next <= '9' && n < values.size()) {
+                out += *(values.begin() + n);
                 ++i;
                 continue;
             }
