@@ -10,18 +10,18 @@
 namespace quorvel {
 namespace {
 
-// Where a title goes before collation: the Preferred mark's titles, then the Sponsored mark's,
-// then the rest.
-int MarkRank(std::string_view title) {
-    if (title.substr(0, 3) == "*P:") return 0;
-    if (title.substr(0, 3) == "*S:") return 1;
-    return 2;
+// Titles that begin as a mark does ('*', a letter, ':'; "*P:" and "*S:" among them, in either
+// case) come first and sort by those characters, folded; the others follow. Returns the folded
+// prefix, or an empty text for a title without one.
+std::string MarkPrefix(std::string_view title) {
+    if (title.size() < 3 || title[0] != '*' || title[2] != ':' || !g_ascii_isalpha(title[1])) return {};
+    return {'*', g_ascii_tolower(title[1]), ':'};
 }
 
 // The locale's collation key of a title less its mark, folded so that letter case does not
 // decide the order (in the C locale, the folded titles' code point order).
 std::string CollationKey(std::string_view title) {
-    if (MarkRank(title) < 2) title.remove_prefix(3);
+    if (!MarkPrefix(title).empty()) title.remove_prefix(3);
     const std::string folded = FoldCase(title);
     g_autofree gchar* valid = g_utf8_make_valid(folded.data(), static_cast<gssize>(folded.size()));
     g_autofree gchar* key = g_utf8_collate_key(valid, -1);
@@ -46,8 +46,9 @@ bool ResultList::TitleEqual::operator()(std::uint32_t a, std::uint32_t b) const 
 
 int ResultList::Compare(std::uint32_t a, std::uint32_t b) const {
     const std::string_view titleA = TitleOf(a), titleB = TitleOf(b);
-    const int rankA = MarkRank(titleA), rankB = MarkRank(titleB);
-    if (rankA != rankB) return rankA < rankB ? -1 : 1;
+    const std::string markA = MarkPrefix(titleA), markB = MarkPrefix(titleB);
+    if (markA.empty() != markB.empty()) return markA.empty() ? 1 : -1;
+    if (const int c = markA.compare(markB); c != 0) return c < 0 ? -1 : 1;
     const Stored &sa = entries_[a], &sb = entries_[b];
     const std::string_view keys(keys_);
     if (const int c = keys.substr(sa.key, sa.keyLength).compare(keys.substr(sb.key, sb.keyLength)); c != 0)

@@ -9,8 +9,8 @@
 
 // The result list of the search: entries kept in ascending title order, no two with titles that
 // are equal when letter case is ignored. The order is the user's locale's collation of the titles
-// ignoring case ("École" among the E's), titles with the Preferred mark first and those with the
-// Sponsored mark next, as the marks' own characters sort. The search window shows it as it stands.
+// ignoring case ("École" among the E's), after the titles that begin with a mark ("*P:", "*S:"),
+// which sort by the mark's characters first. The search window shows it as it stands.
 namespace quorvel {
 
 // One result, viewing text that the list owns; valid until the list next changes. Both views
