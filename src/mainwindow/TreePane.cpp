@@ -44,6 +44,17 @@ TreePane::TreePane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     rowExpandedId_ = g_signal_connect(tvwMain.gobj(), "row-expanded", G_CALLBACK(&TreePane::OnRowExpanded), this);
     connections_.push_back(
         tvwMain.signal_button_press_event().connect(sigc::mem_fun(*this, &TreePane::OnTreeButtonPress), false));
+    // Enter on a row does what a double-click does (a category opens or closes, a site opens).
+    connections_.push_back(tvwMain.signal_key_press_event().connect(
+        [this](GdkEventKey* event) {
+            if (event->state & gtk_accelerator_get_default_mod_mask()) return false;
+            if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter &&
+                event->keyval != GDK_KEY_ISO_Enter)
+                return false;
+            tvwMain_DblClick();
+            return true;
+        },
+        false));
     connections_.push_back(tvwMain.signal_query_tooltip().connect(sigc::mem_fun(*this, &TreePane::OnTreeQueryTooltip)));
 
     for (Gtk::Toolbar* bar : {&Toolbar4, &Toolbar5}) {

@@ -264,6 +264,20 @@ TEST_F(MainWindowTest, DoubleClickOpensOnlySitesWithAnOpenablePrefix) {
     EXPECT_TRUE(RunUntil([this] { return Address() == site + "/garage"; }));
 }
 
+// Enter on the tree is a double-click: a category opens and closes, a site opens.
+TEST_F(MainWindowTest, EnterOnTheTreeDoesWhatADoubleClickDoes) {
+    ASSERT_TRUE(RunUntil([this] { return Address().find("home.htm") != std::string::npos; }));
+    window->parts().Picture1.tvwMain.grab_focus();
+    Select(4);
+    Key(GDK_KEY_Return, GdkModifierType(0));
+    EXPECT_TRUE(Expanded(4));
+    Key(GDK_KEY_KP_Enter, GdkModifierType(0));
+    EXPECT_FALSE(Expanded(4));
+    Select(2);
+    Key(GDK_KEY_Return, GdkModifierType(0));
+    EXPECT_TRUE(RunUntil([this] { return Address() == site; }));
+}
+
 TEST_F(MainWindowTest, MailSitesGoToTheMailProgramOrSayWhyNot) {
     Select(5);
     window->tvwMain_DblClick();
@@ -373,6 +387,43 @@ TEST_F(MainWindowTest, SplitterReleaseClampsAndMovesThePanes) {
     // Moving without pressing first does not show the shadow.
     window->SplitterMoved(50);
     EXPECT_FALSE(window->parts().picShadow.get_visible());
+}
+
+// F8 gives the splitter to the keyboard as it does a paned window's handle: the arrows move it a
+// step within the drag's clamps, Enter keeps the place and Escape restores it, and the focus goes
+// back to the tree either way. With the tree pane hidden F8 does nothing.
+TEST_F(MainWindowTest, TheKeyboardMovesTheSplitterAfterF8) {
+    auto& tree = window->parts().Picture1.tvwMain;
+    auto& bar = window->parts().picSplitter;
+    const int clientTwips = static_cast<int>(PixelsToTwips(window->parts().panes.get_allocated_width()));
+    const int start = window->SplitterLeft();
+    tree.grab_focus();
+    EXPECT_FALSE(bar.get_can_focus());  // Tab never stops on it
+
+    Key(GDK_KEY_F8, GdkModifierType(0));
+    EXPECT_TRUE(bar.is_focus());
+    Key(GDK_KEY_Right, GdkModifierType(0));
+    EXPECT_EQ(window->SplitterLeft(), start + kSplitterKeyStep);
+    EXPECT_EQ(window->BrowserPaneSpan().left, start + kSplitterKeyStep + kSplitterWidth);
+    Key(GDK_KEY_End, GdkModifierType(0));
+    EXPECT_EQ(window->SplitterLeft(), clientTwips - 300);
+    Key(GDK_KEY_Escape, GdkModifierType(0));
+    EXPECT_EQ(window->SplitterLeft(), start);
+    EXPECT_TRUE(tree.is_focus());
+
+    Key(GDK_KEY_F8, GdkModifierType(0));
+    for (int i = 0; i < 40; ++i) Key(GDK_KEY_Left, GdkModifierType(0));
+    EXPECT_EQ(window->SplitterLeft(), 60);
+    Key(GDK_KEY_Return, GdkModifierType(0));
+    EXPECT_EQ(window->SplitterLeft(), 60);
+    EXPECT_TRUE(tree.is_focus());
+    EXPECT_TRUE(RunUntil([this] { return BrowserX() == TwipsToPixels(150); }));
+    Key(GDK_KEY_Left, GdkModifierType(0));  // the move has ended: the arrows are the tree's again
+    EXPECT_EQ(window->SplitterLeft(), 60);
+
+    window->parts().mnuBar.mnuHideShow.activate();
+    Key(GDK_KEY_F8, GdkModifierType(0));
+    EXPECT_FALSE(bar.is_focus());
 }
 
 TEST_F(MainWindowTest, ShrinkingStopsAtTheMinimumSize) {
