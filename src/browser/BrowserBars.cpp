@@ -1,6 +1,7 @@
 #include "browser/BrowserBars.h"
 
 #include "browser/NavigableURI.h"
+#include "platform/Accessible.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -12,6 +13,7 @@ Gtk::ToolButton* AddToolButton(Gtk::Toolbar& bar, const char* icon, const char* 
     auto* button = Gtk::make_managed<Gtk::ToolButton>();
     button->set_icon_name(icon);
     button->set_tooltip_text(tip);
+    MakeToolButtonReachable(*button);
     bar.append(*button);
     return button;
 }
@@ -41,6 +43,7 @@ Gtk::ToolButton* BuildAddressBand(Gtk::Toolbar& bar, Gtk::Label& label, Gtk::Com
     auto* go = Gtk::make_managed<Gtk::ToolButton>("Go");
     go->set_tooltip_text("Go To Site");
     go->set_is_important(true);
+    MakeToolButtonReachable(*go);
     bar.append(*go);
     bar.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
     bar.set_show_arrow(false);

@@ -13,20 +13,16 @@ void SetAccessibleRole(Gtk::Widget& widget, AtkRole role) {
     if (AtkObject* accessible = gtk_widget_get_accessible(widget.gobj())) atk_object_set_role(accessible, role);
 }
 
-void MakeToolbarReachable(Gtk::Toolbar& bar) {
-    const int count = bar.get_n_items();
-    for (int i = 0; i < count; ++i) {
-        auto* button = dynamic_cast<Gtk::ToolButton*>(bar.get_nth_item(i));
-        if (!button) continue;
-        // The tool button's own button is what takes the focus and the press.
-        Gtk::Widget* inner = button->get_child();
-        if (!inner) continue;
-        inner->set_can_focus(true);
-        const Glib::ustring tip = button->get_tooltip_text();
-        const Glib::ustring label = button->get_label();
-        const Glib::ustring name = label.empty() ? tip : label;
-        if (!name.empty()) SetAccessibleName(*inner, name, tip != name ? std::string(tip) : std::string());
-    }
+void MakeToolButtonReachable(Gtk::ToolButton& button) {
+    // The tool button's own button is what takes the focus and the press; GTK lets it take the
+    // focus already, but names it only after a text label.
+    Gtk::Widget* inner = button.get_child();
+    if (!inner) return;
+    // A tool item hands its tool tip on to its button.
+    const Glib::ustring tip = inner->get_has_tooltip() ? inner->get_tooltip_text() : button.get_tooltip_text();
+    const Glib::ustring label = button.get_label();
+    const Glib::ustring name = label.empty() ? tip : label;
+    if (!name.empty()) SetAccessibleName(*inner, name, tip);
 }
 
 void DrawFocus(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -13,10 +13,11 @@ void SetAccessibleName(Gtk::Widget& widget, const std::string& name, const std::
 // The role of a control that draws itself (a picture box standing for a button, a bar, a picture).
 void SetAccessibleRole(Gtk::Widget& widget, AtkRole role);
 
-// A tool bar whose buttons the keyboard reaches: Tab enters the bar, the arrow keys move between
-// its buttons (GTK's tool bar focus), and each icon-only button is named after its tool tip.
-// Call once the bar holds its buttons.
-void MakeToolbarReachable(Gtk::Toolbar& bar);
+// A tool button the keyboard reaches: Tab enters its tool bar, the arrow keys move between the
+// bar's buttons (GTK's tool bar focus), Enter or the space bar presses it. Named after its label,
+// or its tool tip when it shows only an icon; the tool tip is its description. Call once the
+// button has its label and tool tip.
+void MakeToolButtonReachable(Gtk::ToolButton& button);
 
 // Draws the theme's focus rectangle round a self-drawn control while it has the focus. Connect
 // after the control's own drawing.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Utf8.h"
+#include "platform/Accessible.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
 #include "search/ResultListModel.h"
@@ -219,6 +220,8 @@ void frmSearch::BuildLayout() {
     Toolbar1Button[4].set_label("Go to Site");
     Toolbar1Button[4].set_icon_name("go-jump");
     Toolbar1Button[4].set_tooltip_text("Open Selected Site");
+    MakeToolButtonReachable(Toolbar1Button[3]);
+    MakeToolButtonReachable(Toolbar1Button[4]);
     Toolbar1.append(Toolbar1Button[3]);
     Toolbar1.append(Toolbar1Button[4]);
     Toolbar1.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);

@@ -16,6 +16,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "support/GuiEnvironment.h"
+#include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
@@ -352,6 +353,48 @@ TEST_F(MainWindowTest, CommandsGoThroughTheInterfaceOnceSet) {
     // The menu shortcuts are window accelerators.
     commands.calls.clear();
     EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window->gobj()), GDK_KEY_s, GDK_CONTROL_MASK));
+    EXPECT_EQ(commands.calls, std::vector<std::string>{"Search"});
+    window->SetCommands(nullptr);
+}
+
+// Every tool bar of the window takes the keyboard as GTK's tool bars do: Tab stops in each bar
+// once, the arrows move along it, Enter presses the button.
+TEST_F(MainWindowTest, TabReachesEveryToolBarAndEnterPressesItsButtons) {
+    RecordingCommands commands;
+    window->SetCommands(&commands);
+    auto parts = window->parts();
+    struct Bar {
+        const char* name;
+        std::vector<Gtk::ToolButton*> buttons;
+        bool reached = false;
+    };
+    // Not the address band: Tab leaves that bar from the address box, where Enter is "Go".
+    std::vector<Bar> bars{{"Toolbar6", {parts.CoolBar1.Toolbar6Button}},
+                          {"Toolbar2", parts.CoolBar1.Toolbar2Buttons},
+                          {"Toolbar3", parts.CoolBar1.Toolbar3Buttons},
+                          {"Toolbar5", parts.Picture1.Toolbar5Buttons}};
+    parts.chrome.cmbURL.get_entry()->grab_focus();
+    for (int press = 0; press < 60; ++press) {
+        test::PressKey(*window, GDK_KEY_Tab);
+        for (auto& bar : bars)
+            for (Gtk::ToolButton* button : bar.buttons)
+                if (button->get_child()->is_focus()) bar.reached = true;
+    }
+    for (const auto& bar : bars) EXPECT_TRUE(bar.reached) << bar.name;
+
+    // Into the sites bar, along it to "Search Sites", and pressed.
+    // The window has the keyboard (no window manager gives it under Xvfb): the bar's arrows need it.
+    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+    focus->focus_change.in = TRUE;
+    focus->focus_change.window = GDK_WINDOW(g_object_ref(window->get_window()->gobj()));
+    gtk_widget_send_focus_change(GTK_WIDGET(window->gobj()), focus);
+    gdk_event_free(focus);
+    parts.Picture1.Toolbar5Buttons[0]->get_child()->grab_focus();
+    test::PressKey(*window, GDK_KEY_Right);
+    EXPECT_TRUE(parts.Picture1.Toolbar5Buttons[1]->get_child()->is_focus());
+    test::PressKey(*window, GDK_KEY_Return);
+    // A button pressed from the keyboard shows itself pressed for a moment before its click.
+    EXPECT_TRUE(RunUntil([&commands] { return !commands.calls.empty(); }));
     EXPECT_EQ(commands.calls, std::vector<std::string>{"Search"});
     window->SetCommands(nullptr);
 }
