@@ -37,6 +37,7 @@ frmAbout::frmAbout(Services& services, int year)
 
     Text1.set_monospace(true);
     Text1.set_editable(false);
+    SetAccessibleName(Text1, "readme.txt");
     // Lines break only where the readme breaks them; a word wider than the box breaks too,
     // rather than widening the box past the screen.
     Text1.set_wrap_mode(Gtk::WRAP_WORD_CHAR);

@@ -40,6 +40,9 @@ Gtk::ToolButton* BuildAddressBand(Gtk::Toolbar& bar, Gtk::Label& label, Gtk::Com
             },
             false);
     }
+    // The box is named after the label beside it.
+    SetAccessibleName(addressBox, label.get_text());
+    if (Gtk::Entry* entry = addressBox.get_entry()) SetAccessibleName(*entry, label.get_text());
     auto* go = Gtk::make_managed<Gtk::ToolButton>("Go");
     go->set_tooltip_text("Go To Site");
     go->set_is_important(true);

@@ -3,6 +3,7 @@
 #include "browser/BrowserBars.h"
 #include "mainwindow/DirectoryTreeModel.h"
 #include "mainwindow/MainLayout.h"
+#include "platform/Accessible.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -40,6 +41,9 @@ TreePane::TreePane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     tvwMain.append_column(*column);
     tvwMain.set_fixed_height_mode(true);
     tvwMain.set_has_tooltip(true);
+    // The caption strip names the tree, and itself.
+    SetAccessibleName(Text1, Text1.get_text());
+    SetAccessibleName(tvwMain, Text1.get_text());
     // The C signal: gtkmm's would try to wrap our own model type, which has no C++ wrapper.
     rowExpandedId_ = g_signal_connect(tvwMain.gobj(), "row-expanded", G_CALLBACK(&TreePane::OnRowExpanded), this);
     connections_.push_back(

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/I18n.h"
 #include "common/Utf8.h"
 #include "platform/Accessible.h"
 #include "platform/Twips.h"
@@ -242,6 +243,8 @@ void frmSearch::BuildLayout() {
     lvwMain.append_column(column_);
     lvwMain.set_fixed_height_mode(true);
     lvwMain.set_enable_search(false);
+    SetAccessibleName(lvwMain, column_.get_title());
+    SetAccessibleName(txtSearch, _("Search text"), Text1.get_text());
     lvwMainScroll.add(lvwMain);
     lvwMainScroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     lvwMainScroll.set_shadow_type(Gtk::SHADOW_IN);
