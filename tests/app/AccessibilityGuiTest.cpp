@@ -215,6 +215,36 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAName) {
     }
 }
 
+// Controls that draw themselves say what they are and what they show.
+TEST_F(AccessibilityTest, SelfDrawnControlsHaveARoleAndAName) {
+    HomePageModel model;
+    frmBgColor chooser(*main, model, ColorTarget::Background, [] {});
+    auto parts = main->parts();
+    struct Case {
+        const char* what;
+        Gtk::Widget& widget;
+        AtkRole role;
+        const char* name;  // nullptr: any name
+    };
+    const Case cases[] = {
+        {"swatch 45", chooser.picColor[45], ATK_ROLE_PUSH_BUTTON, "FUCHIA"},
+        {"swatch 39", chooser.picColor[39], ATK_ROLE_PUSH_BUTTON, "DEEPSKYBLUE"},  // no trailing blank
+        {"regular link preview", chooser.picPreview[1], ATK_ROLE_IMAGE, "Regular Hyperlink"},
+        {"visited link preview", chooser.picPreview[2], ATK_ROLE_IMAGE, "Visited Hyperlink"},
+        {"credits picture", parts.picFolks, ATK_ROLE_IMAGE, nullptr},
+        {"splitter", parts.picSplitter, ATK_ROLE_SPLIT_PANE, nullptr},
+        {"progress bar", parts.sbMain.pBar, ATK_ROLE_PROGRESS_BAR, nullptr},
+        {"status bar", parts.sbMain, ATK_ROLE_STATUSBAR, nullptr},
+    };
+    for (const Case& c : cases) {
+        AtkObject* accessible = gtk_widget_get_accessible(c.widget.gobj());
+        EXPECT_EQ(atk_object_get_role(accessible), c.role) << c.what;
+        const char* name = atk_object_get_name(accessible);
+        ASSERT_TRUE(name && *name) << c.what;
+        if (c.name) EXPECT_STREQ(name, c.name) << c.what;
+    }
+}
+
 // The walk finds what it is for: an icon-only button without a name, and not the same one named.
 TEST_F(AccessibilityTest, AnUnnamedButtonIsFound) {
     Gtk::Window window;
