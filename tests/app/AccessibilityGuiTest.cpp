@@ -241,7 +241,9 @@ TEST_F(AccessibilityTest, SelfDrawnControlsHaveARoleAndAName) {
         EXPECT_EQ(atk_object_get_role(accessible), c.role) << c.what;
         const char* name = atk_object_get_name(accessible);
         ASSERT_TRUE(name && *name) << c.what;
-        if (c.name) EXPECT_STREQ(name, c.name) << c.what;
+        if (c.name) {
+            EXPECT_STREQ(name, c.name) << c.what;
+        }
     }
 }
 
