@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "common/I18n.h"
+#include "platform/Accessible.h"
 #include "platform/WindowLifetime.h"
 
 namespace quorvel {
@@ -36,6 +37,7 @@ frmAbout::frmAbout(Services& services, int year)
 
     Text1.set_monospace(true);
     Text1.set_editable(false);
+    SetAccessibleName(Text1, "readme.txt");
     // Lines break only where the readme breaks them; a word wider than the box breaks too,
     // rather than widening the box past the screen.
     Text1.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
@@ -72,6 +74,8 @@ frmAbout::frmAbout(Services& services, int year)
     Image1.set_size_request(95, 76);
     Image1.set_valign(Gtk::ALIGN_END);
     connections_.push_back(Image1.signal_draw().connect(sigc::mem_fun(*this, &frmAbout::DrawImage)));
+    SetAccessibleRole(Image1, ATK_ROLE_IMAGE);
+    SetAccessibleName(Image1, _("A globe over a directory's index cards"));
     linkList_.set_spacing(2);
     lowerBox_.pack_start(linkList_, Gtk::PACK_EXPAND_WIDGET);
     lowerBox_.pack_start(Image1, Gtk::PACK_SHRINK);
@@ -165,6 +169,30 @@ void frmAbout::BindLink(Link& link) {
         Restyle(link);
         return true;
     }));
+    // The keyboard's way to the link: Tab stops on it, Enter or the space bar opens it.
+    box->set_can_focus(true);
+    box->add_events(Gdk::KEY_PRESS_MASK | Gdk::FOCUS_CHANGE_MASK);
+    SetAccessibleRole(*box, ATK_ROLE_LINK);
+    SetAccessibleName(*box, link.label->get_text());
+    connections_.push_back(box->signal_key_press_event().connect([this, &link](GdkEventKey* event) {
+        if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return false;
+        switch (event->keyval) {
+            case GDK_KEY_Return:
+            case GDK_KEY_KP_Enter:
+            case GDK_KEY_ISO_Enter:
+            case GDK_KEY_space:
+            case GDK_KEY_KP_Space:
+                LaunchMail(services_.launcher, services_.dialogs, link.data->mailTarget);
+                return true;
+            default: return false;
+        }
+    }));
+    connections_.push_back(box->signal_draw().connect(
+        [box](const Cairo::RefPtr<Cairo::Context>& cr) {
+            DrawFocus(*box, cr);
+            return false;
+        },
+        true));
     connections_.push_back(box->signal_button_release_event().connect([this, &link](GdkEventButton* event) {
         if (event->button != 1) return false;
         const bool click = link.pressedInside && event->x >= 0 && event->y >= 0 &&

@@ -2,6 +2,7 @@
 
 #include "browser/NavigableURI.h"
 #include "common/I18n.h"
+#include "platform/Accessible.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -13,6 +14,7 @@ Gtk::ToolButton* AddToolButton(Gtk::Toolbar& bar, const char* icon, const char* 
     auto* button = Gtk::make_managed<Gtk::ToolButton>();
     button->set_icon_name(icon);
     button->set_tooltip_text(tip);
+    MakeToolButtonReachable(*button);
     bar.append(*button);
     return button;
 }
@@ -39,9 +41,13 @@ Gtk::ToolButton* BuildAddressBand(Gtk::Toolbar& bar, Gtk::Label& label, Gtk::Com
             },
             false);
     }
+    // The box is named after the label beside it.
+    SetAccessibleName(addressBox, label.get_text());
+    if (Gtk::Entry* entry = addressBox.get_entry()) SetAccessibleName(*entry, label.get_text());
     auto* go = Gtk::make_managed<Gtk::ToolButton>(_("Go"));
     go->set_tooltip_text(_("Go To Site"));
     go->set_is_important(true);
+    MakeToolButtonReachable(*go);
     bar.append(*go);
     bar.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
     bar.set_show_arrow(false);

@@ -5,6 +5,7 @@
 #include "browser/ClockText.h"
 #include "common/Compose.h"
 #include "common/I18n.h"
+#include "platform/Accessible.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -19,6 +20,10 @@ StatusBar::StatusBar(const Twips& sizes) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL)
     if (sizes.progressHeight > 0) pBar.set_size_request(-1, TwipsToPixels(sizes.progressHeight));
     pBar.set_no_show_all(true);
     sbPanel2.pack_start(pBar, Gtk::PACK_EXPAND_WIDGET);
+    // A screen reader reads the panels' texts as labels of a status bar, and names the bar.
+    SetAccessibleRole(*this, ATK_ROLE_STATUSBAR);
+    SetAccessibleName(*this, _("Status bar"));
+    SetAccessibleName(pBar, _("Page loading progress"));
     sbPanel3.set_size_request(TwipsToPixels(sizes.panel3Width), -1);
     set_size_request(-1, TwipsToPixels(sizes.height));
     pack_start(sbPanel1, Gtk::PACK_EXPAND_WIDGET);

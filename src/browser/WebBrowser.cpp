@@ -10,6 +10,7 @@
 #include "browser/PagePermissions.h"
 #include "browser/WebContext.h"
 #include "common/I18n.h"
+#include "platform/Accessible.h"
 #include "platform/WindowLifetime.h"
 
 namespace quorvel {
@@ -372,6 +373,8 @@ WebBrowser::WebBrowser(RelatedTo related)
 void WebBrowser::Connect() {
     keyBindings_ = std::make_unique<KeyBindingsChild>(view_);
     widget_ = Gtk::manage(Glib::wrap(GTK_WIDGET(view_)));
+    // The page's own content speaks for itself; the view needs a name of its own.
+    SetAccessibleName(*widget_, _("Web page"));
     // The C++ wrapper is managed by its container; keep the view alive until we disconnect.
     g_object_ref(view_);
     g_object_set_data(G_OBJECT(view_), kBrowserKey, this);

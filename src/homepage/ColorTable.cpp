@@ -3,6 +3,8 @@
 #include "common/Hex.h"
 #include "common/I18n.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 // The names are marked for translation; the chooser shows them translated in the context "colour name".
@@ -208,6 +210,23 @@ void PreviewHover(ColorPreview& preview, ColorTarget target, int index) {
         case ColorTarget::Link: preview.link = rgb; break;
         case ColorTarget::VisitedLink: preview.visitedLink = rgb; break;
     }
+}
+
+int MoveSwatch(int index, SwatchMove move) {
+    if (index < 0 || index >= kColorCount) return 0;
+    const int column = index % kSwatchColumns;
+    const int rowStart = index - column;
+    const int rowEnd = std::min(rowStart + kSwatchColumns, kColorCount) - 1;
+    int to = index;
+    switch (move) {
+        case SwatchMove::Left: to = column > 0 ? index - 1 : index; break;
+        case SwatchMove::Right: to = index < rowEnd ? index + 1 : index; break;
+        case SwatchMove::Up: to = index - kSwatchColumns; break;
+        case SwatchMove::Down: to = index + kSwatchColumns; break;
+        case SwatchMove::RowStart: to = rowStart; break;
+        case SwatchMove::RowEnd: to = rowEnd; break;
+    }
+    return to >= 0 && to < kColorCount ? to : index;
 }
 
 }  // namespace quorvel

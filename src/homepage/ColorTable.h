@@ -54,4 +54,11 @@ struct ColorPreview {
 // Hovering swatch index changes only the part that target names; nothing resets on leaving.
 void PreviewHover(ColorPreview& preview, ColorTarget target, int index);
 
+// The keyboard's walk over the swatches, laid out in rows of kSwatchColumns: the arrows move one
+// swatch and stop at the grid's edges, Home and End go to the ends of the row.
+inline constexpr int kSwatchColumns = 10;
+enum class SwatchMove { Left, Right, Up, Down, RowStart, RowEnd };
+// The swatch a move from index lands on; index itself when the move would leave the grid.
+[[nodiscard]] int MoveSwatch(int index, SwatchMove move);
+
 }  // namespace quorvel

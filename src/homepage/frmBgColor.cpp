@@ -1,9 +1,11 @@
 #include "homepage/frmBgColor.h"
 
 #include "common/I18n.h"
+#include "platform/Accessible.h"
 #include "platform/FormStyle.h"
 #include "platform/Twips.h"
 
+#include <optional>
 #include <string>
 
 namespace quorvel {
@@ -66,6 +68,7 @@ frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget ta
             return true;
         }));
         Place(layout_, swatch, 400 * (i % 10), 400 * (i / 10), 400, 400);
+        BindSwatchKeys(i);
     }
 
     Label1.set_justify(Gtk::JUSTIFY_CENTER);
@@ -88,6 +91,18 @@ frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget ta
     }));
 
     CancelOnEscape(*this, cmdCancel);
+    for (int which = 1; which <= 2; ++which) {
+        SetAccessibleRole(picPreview[which], ATK_ROLE_IMAGE);
+        SetAccessibleName(picPreview[which], which == 1 ? _("Regular Hyperlink") : _("Visited Hyperlink"));
+    }
+    // The name and the preview follow the focus as they follow the mouse. The window's own focus
+    // is what counts: it moves also while the window is not the active one.
+    connections_.push_back(signal_set_focus().connect([this](Gtk::Widget* focus) {
+        for (int i = 0; i < kColorCount; ++i)
+            if (focus == &picColor[i]) Hover(i);
+    }));
+    // The focus starts on Cancel: a swatch taking it would preview its colour before any choice.
+    cmdCancel.grab_focus();
     preview_ = PreviewOf(model_);
     add(layout_);
     show_all_children();
@@ -97,9 +112,65 @@ frmBgColor::~frmBgColor() {
     for (auto& connection : connections_) connection.disconnect();
 }
 
+void frmBgColor::BindSwatchKeys(int index) {
+    auto& swatch = picColor[index];
+    swatch.set_can_focus(true);
+    swatch.add_events(Gdk::KEY_PRESS_MASK | Gdk::FOCUS_CHANGE_MASK);
+    std::string name(ColorTable()[index].name);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    SetAccessibleRole(swatch, ATK_ROLE_PUSH_BUTTON);
+    SetAccessibleName(swatch, name);
+    connections_.push_back(swatch.signal_focus_in_event().connect([this, index](GdkEventFocus*) {
+        picColor[index].queue_draw();
+        return false;
+    }));
+    connections_.push_back(swatch.signal_focus_out_event().connect([this, index](GdkEventFocus*) {
+        picColor[index].queue_draw();
+        return false;
+    }));
+    connections_.push_back(swatch.signal_key_press_event().connect([this, index](GdkEventKey* event) {
+        if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return false;
+        std::optional<SwatchMove> move;
+        switch (event->keyval) {
+            case GDK_KEY_Left:
+            case GDK_KEY_KP_Left: move = SwatchMove::Left; break;
+            case GDK_KEY_Right:
+            case GDK_KEY_KP_Right: move = SwatchMove::Right; break;
+            case GDK_KEY_Up:
+            case GDK_KEY_KP_Up: move = SwatchMove::Up; break;
+            case GDK_KEY_Down:
+            case GDK_KEY_KP_Down: move = SwatchMove::Down; break;
+            case GDK_KEY_Home:
+            case GDK_KEY_KP_Home: move = SwatchMove::RowStart; break;
+            case GDK_KEY_End:
+            case GDK_KEY_KP_End: move = SwatchMove::RowEnd; break;
+            case GDK_KEY_Return:
+            case GDK_KEY_KP_Enter:
+            case GDK_KEY_ISO_Enter:
+            case GDK_KEY_space:
+            case GDK_KEY_KP_Space: Click(index); return true;
+            default: return false;
+        }
+        picColor[MoveSwatch(index, *move)].grab_focus();
+        return true;
+    }));
+}
+
 bool frmBgColor::DrawSwatch(const Cairo::RefPtr<Cairo::Context>& cr, int index) {
     SetSource(cr, swatches_[index]);
     cr->paint();
+    if (picColor[index].has_focus()) {
+        // A two-tone frame shows on every swatch colour, light or dark.
+        const double width = picColor[index].get_allocated_width();
+        const double height = picColor[index].get_allocated_height();
+        cr->set_line_width(2);
+        cr->set_source_rgb(0, 0, 0);
+        cr->rectangle(1, 1, width - 2, height - 2);
+        cr->stroke();
+        cr->set_source_rgb(1, 1, 1);
+        cr->rectangle(3, 3, width - 6, height - 6);
+        cr->stroke();
+    }
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace quorvel {
 
 // The colour chooser: 140 swatches, the hovered colour's name and a preview of the effect. A
 // click stores the colour in the model and closes; Cancel closes without a change. closed runs
-// on either, after the chooser has hidden itself.
+// on either, after the chooser has hidden itself. The keyboard walks the swatches with the arrow
+// keys, showing each one's name and preview as the mouse does, and Enter chooses.
 class frmBgColor : public Gtk::Window {
 public:
     frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget target, std::function<void()> closed);
@@ -33,6 +34,7 @@ public:
     std::array<Gtk::DrawingArea, 3> picPreview;
 
 private:
+    void BindSwatchKeys(int index);
     bool DrawSwatch(const Cairo::RefPtr<Cairo::Context>& cr, int index);
     bool DrawPreview(const Cairo::RefPtr<Cairo::Context>& cr, int which);
     void Close();

@@ -2,6 +2,7 @@
 
 #include "common/I18n.h"
 #include "homepage/frmBgColor.h"
+#include "platform/Accessible.h"
 #include "platform/FormStyle.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
@@ -48,6 +49,20 @@ frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& write
 
 frmTemp::~frmTemp() {
     for (auto& connection : connections_) connection.disconnect();
+}
+
+void frmTemp::NameControls() {
+    // Boxes take the names of the labels beside them; the four columns are numbered.
+    SetAccessibleName(txtTitle, Label1.get_text());
+    SetAccessibleName(txtName, Label4.get_text());
+    SetAccessibleName(txtURL, Label5.get_text());
+    for (int j = 0; j < kHomeCategories; ++j) {
+        SetAccessibleName(txtHead[j], Glib::ustring::compose(_("Column heading %1"), j + 1));
+        SetAccessibleName(optList[j], Glib::ustring::compose(_("Category %1"), j + 1));
+        SetAccessibleName(lstURL[j], Glib::ustring::compose(_("Sites of category %1"), j + 1));
+    }
+    // Where the focus waits while the colour chooser is open.
+    SetAccessibleName(Picture1, _("Page colours"));
 }
 
 void frmTemp::BuildLayout() {
@@ -138,6 +153,7 @@ void frmTemp::BuildLayout() {
     Place(frame2Layout_, txtName, 750, 3705, 8130, 285);
     Place(frame2Layout_, Label5, 105, 4050, 630, 225);
     Place(frame2Layout_, txtURL, 750, 4035, 8130, 285);
+    NameControls();
 
     // An entry asks for room for a default number of characters, more than the narrow heading
     // boxes have; one character lets the sizes above decide.

@@ -73,6 +73,7 @@ private:
     };
 
     void BuildLayout();
+    void NameControls();
     // Label3's grey and Text1's orange, legible on the theme's background.
     void ColourLabels();
     // Moves the colour buttons right where Label3 or a button's text needs more room.

@@ -1,6 +1,7 @@
 #include "mainwindow/CreditsPicture.h"
 
 #include "common/I18n.h"
+#include "platform/Accessible.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -49,7 +50,11 @@ Cairo::RefPtr<Cairo::ImageSurface> CopyOf(const Cairo::RefPtr<Cairo::ImageSurfac
 
 }  // namespace
 
-CreditsPicture::CreditsPicture() { set_no_show_all(true); }
+CreditsPicture::CreditsPicture() {
+    set_no_show_all(true);
+    SetAccessibleRole(*this, ATK_ROLE_IMAGE);
+    SetAccessibleName(*this, _("The people who made Quorvel"));
+}
 
 CreditsPicture::~CreditsPicture() {
     Timer1.disconnect();

@@ -33,6 +33,16 @@ int ClampSplitter(int shadowLeft, int innerWidth) {
     return shadowLeft;
 }
 
+int MoveSplitterByKey(int splitterLeft, SplitterKey key, int innerWidth) {
+    switch (key) {
+        case SplitterKey::Left: return ClampSplitter(splitterLeft - kSplitterKeyStep, innerWidth);
+        case SplitterKey::Right: return ClampSplitter(splitterLeft + kSplitterKeyStep, innerWidth);
+        case SplitterKey::Home: return ClampSplitter(kSplitterLeftClamp, innerWidth);
+        case SplitterKey::End: return ClampSplitter(innerWidth, innerWidth);
+    }
+    return ClampSplitter(splitterLeft, innerWidth);
+}
+
 SplitterPlacement PlaceSplitter(int clampedShadowLeft, int splitterWidth, int windowWidth) {
     SplitterPlacement out;
     out.splitterLeft = clampedShadowLeft;

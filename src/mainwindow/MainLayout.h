@@ -74,6 +74,12 @@ struct WindowSize {
 // the right edge, then at least 60 from the left (the left clamp wins on a very narrow window).
 [[nodiscard]] int ClampSplitter(int shadowLeft, int innerWidth);
 
+// The splitter moved from the keyboard (F8, then the arrows, as a paned window's handle): each
+// arrow moves it a step, Home and End to the limits, always within the clamps a drag has.
+inline constexpr int kSplitterKeyStep = 150;
+enum class SplitterKey { Left, Right, Home, End };
+[[nodiscard]] int MoveSplitterByKey(int splitterLeft, SplitterKey key, int innerWidth);
+
 // The panes after the splitter has been released at the clamped shadow position.
 struct SplitterPlacement {
     int splitterLeft = 0;

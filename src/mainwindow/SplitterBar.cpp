@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/I18n.h"
+#include "platform/Accessible.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -44,8 +46,18 @@ SplitterBar::SplitterBar() {
         const int height = picSplitter.get_allocated_height();
         style->render_background(cr, 0, 0, width, height);
         style->render_handle(cr, 0, 0, width, height);
+        DrawFocus(picSplitter, cr);
         return true;
     }));
+
+    picSplitter.add_events(Gdk::KEY_PRESS_MASK | Gdk::FOCUS_CHANGE_MASK);
+    connections_.push_back(picSplitter.signal_focus_out_event().connect([this](GdkEventFocus*) {
+        if (keyboardMove_) EndKeyboardMove(false);
+        return false;
+    }));
+    SetAccessibleRole(picSplitter, ATK_ROLE_SPLIT_PANE);
+    SetAccessibleName(picSplitter, _("Divider between the sites and the page"),
+                      _("Press F8, then the arrow keys to move it, Enter to keep or Escape to undo."));
 
     // The drag shadow in the desktop's "application workspace" grey.
     connections_.push_back(picShadow.signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -58,6 +70,7 @@ SplitterBar::SplitterBar() {
 
 SplitterBar::~SplitterBar() {
     for (auto& c : connections_) c.disconnect();
+    if (returnFocus_) g_object_remove_weak_pointer(G_OBJECT(returnFocus_), reinterpret_cast<gpointer*>(&returnFocus_));
 }
 
 void SplitterBar::Place(PaneLayout& panes, int areaWidth, int splitterHeight, int shadowHeight) {
@@ -86,6 +99,66 @@ void SplitterBar::Released() {
     const SplitterPlacement placed = PlaceSplitter(shadowLeft_, kSplitterWidth, areaWidth_ + kBrowserRightMargin);
     left_ = placed.splitterLeft;
     if (onReleased) onReleased(placed);
+}
+
+bool SplitterBar::BeginKeyboardMove(Gtk::Window& window) {
+    if (!picSplitter.get_visible() || keyboardMove_) return false;
+    keyboardMove_ = true;
+    keyboardStart_ = left_;
+    if (Gtk::Widget* focus = window.get_focus(); focus && focus != &picSplitter) {
+        returnFocus_ = focus->gobj();
+        g_object_add_weak_pointer(G_OBJECT(returnFocus_), reinterpret_cast<gpointer*>(&returnFocus_));
+    }
+    // Focusable only while it moves, so that Tab never stops on the bar.
+    picSplitter.set_can_focus(true);
+    picSplitter.grab_focus();
+    picSplitter.queue_draw();
+    return true;
+}
+
+bool SplitterBar::KeyPressed(const GdkEventKey& event) {
+    if (!keyboardMove_) return false;
+    // The focus has gone elsewhere (a click, the pane hidden): the move is over.
+    if (!picSplitter.is_focus() || !picSplitter.is_visible()) {
+        EndKeyboardMove(false);
+        return false;
+    }
+    switch (event.keyval) {
+        case GDK_KEY_Left:
+        case GDK_KEY_KP_Left: MoveTo(MoveSplitterByKey(left_, SplitterKey::Left, areaWidth_)); return true;
+        case GDK_KEY_Right:
+        case GDK_KEY_KP_Right: MoveTo(MoveSplitterByKey(left_, SplitterKey::Right, areaWidth_)); return true;
+        case GDK_KEY_Home:
+        case GDK_KEY_KP_Home: MoveTo(MoveSplitterByKey(left_, SplitterKey::Home, areaWidth_)); return true;
+        case GDK_KEY_End:
+        case GDK_KEY_KP_End: MoveTo(MoveSplitterByKey(left_, SplitterKey::End, areaWidth_)); return true;
+        case GDK_KEY_Escape:
+            MoveTo(keyboardStart_);
+            EndKeyboardMove(true);
+            return true;
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_ISO_Enter:
+        case GDK_KEY_F8: EndKeyboardMove(true); return true;
+        default: return false;
+    }
+}
+
+void SplitterBar::MoveTo(int left) {
+    // As a release of a drag at that place: the same clamps, the same placing of the panes.
+    dragging_ = false;
+    shadowLeft_ = left;
+    Released();
+}
+
+void SplitterBar::EndKeyboardMove(bool restoreFocus) {
+    keyboardMove_ = false;
+    GtkWidget* back = returnFocus_;
+    if (returnFocus_) g_object_remove_weak_pointer(G_OBJECT(returnFocus_), reinterpret_cast<gpointer*>(&returnFocus_));
+    returnFocus_ = nullptr;
+    if (restoreFocus && back && gtk_widget_get_visible(back)) gtk_widget_grab_focus(back);
+    picSplitter.set_can_focus(false);
+    picSplitter.queue_draw();
 }
 
 }  // namespace quorvel

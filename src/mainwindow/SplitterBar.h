@@ -30,6 +30,15 @@ public:
     void Moved(int xTwips);
     void Released();
 
+    // F8: the bar takes the focus, and the arrows, Home and End move it until Enter keeps the
+    // new place or Escape puts it back; either gives the focus back to where it was. False when
+    // the bar is hidden.
+    bool BeginKeyboardMove(Gtk::Window& window);
+    [[nodiscard]] bool MovingByKeyboard() const { return keyboardMove_; }
+    // A key while the bar moves: true when it was the bar's. The window hands its keys here
+    // before anything else sees them (the page's Escape would stop a loading page instead).
+    bool KeyPressed(const GdkEventKey& event);
+
     // The shadow has moved: the panes are laid out again.
     std::function<void()> onShadowMoved;
     // The bar has been let go: where the panes go now.
@@ -39,10 +48,17 @@ public:
     Gtk::DrawingArea picShadow;
 
 private:
+    void MoveTo(int left);
+    void EndKeyboardMove(bool restoreFocus);
+
     int left_ = kSplitterInitialLeft;
     int shadowLeft_ = 3315;
     int areaWidth_ = 0;
     bool dragging_ = false;
+    bool keyboardMove_ = false;
+    int keyboardStart_ = 0;
+    // Where the focus goes back to; cleared should that widget go first.
+    GtkWidget* returnFocus_ = nullptr;
     std::vector<sigc::connection> connections_;
 };
 

@@ -4,6 +4,7 @@
 #include "common/I18n.h"
 #include "mainwindow/DirectoryTreeModel.h"
 #include "mainwindow/MainLayout.h"
+#include "platform/Accessible.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -41,10 +42,24 @@ TreePane::TreePane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     tvwMain.append_column(*column);
     tvwMain.set_fixed_height_mode(true);
     tvwMain.set_has_tooltip(true);
+    // The caption strip names the tree, and itself.
+    SetAccessibleName(Text1, Text1.get_text());
+    SetAccessibleName(tvwMain, Text1.get_text());
     // The C signal: gtkmm's would try to wrap our own model type, which has no C++ wrapper.
     rowExpandedId_ = g_signal_connect(tvwMain.gobj(), "row-expanded", G_CALLBACK(&TreePane::OnRowExpanded), this);
     connections_.push_back(
         tvwMain.signal_button_press_event().connect(sigc::mem_fun(*this, &TreePane::OnTreeButtonPress), false));
+    // Enter on a row does what a double-click does (a category opens or closes, a site opens).
+    connections_.push_back(tvwMain.signal_key_press_event().connect(
+        [this](GdkEventKey* event) {
+            if (event->state & gtk_accelerator_get_default_mod_mask()) return false;
+            if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter &&
+                event->keyval != GDK_KEY_ISO_Enter)
+                return false;
+            tvwMain_DblClick();
+            return true;
+        },
+        false));
     connections_.push_back(tvwMain.signal_query_tooltip().connect(sigc::mem_fun(*this, &TreePane::OnTreeQueryTooltip)));
 
     for (Gtk::Toolbar* bar : {&Toolbar4, &Toolbar5}) {

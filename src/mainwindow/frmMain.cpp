@@ -54,6 +54,11 @@ frmMain::frmMain(Services& services, PaneLinks links)
     ConnectCoolBar();
     splitter_.onShadowMoved = [this] { panes.Relayout(); };
     splitter_.onReleased = [this](const SplitterPlacement& placed) { SplitterPlaced(placed); };
+    connections_.push_back(signal_event().connect(
+        [this](GdkEvent* event) {
+            return event->type == GDK_KEY_PRESS && splitter_.MovingByKeyboard() && splitter_.KeyPressed(event->key);
+        },
+        false));
     Picture1.onOpenSite = [this](const std::string& address) { pane().Navigate(address); };
     Picture1.onSearch = [this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); };
 
@@ -339,6 +344,10 @@ sigc::signal<void(const std::string&)>& frmMain::signal_page_loaded() { return w
 
 bool frmMain::on_key_press_event(GdkEventKey* event) {
     // Key preview: the window looks first, and the key still goes on to the focused control.
+    // F8 hands the splitter to the keyboard, as it does a paned window's handle.
+    if (event->keyval == GDK_KEY_F8 && !(event->state & gtk_accelerator_get_default_mod_mask()) &&
+        splitter_.BeginKeyboardMove(*this))
+        return true;
     if (!picFolks.Showing()) {
         const char letter = gdk_keyval_to_upper(event->keyval) == GDK_KEY_C ? 'C' : '\0';
         if (IsCreditsKey(letter, event->state & GDK_CONTROL_MASK, event->state & GDK_MOD1_MASK)) picFolks.Show();

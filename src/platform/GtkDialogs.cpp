@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/I18n.h"
+#include "platform/Accessible.h"
 #include "platform/WindowLifetime.h"
 
 namespace quorvel {
@@ -68,6 +69,10 @@ MsgResult GtkDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIco
     }
     if (Gtk::Window* parent = ActiveWindow()) dialog.set_transient_for(*parent);
     dialog.set_title(title);
+    // Announced as an alert with its title and its whole message, whatever its icon: a box
+    // without an icon would otherwise be a plain dialog that a screen reader does not read out.
+    SetAccessibleRole(dialog, ATK_ROLE_ALERT);
+    SetAccessibleName(dialog, title, text);
     std::vector<std::pair<const char*, MsgResult>> list;
     switch (buttons) {
         case MsgButtons::OK: list = {{_("_OK"), MsgResult::OK}}; break;
@@ -109,6 +114,7 @@ std::optional<std::string> GtkDialogs::InputBox(const std::string& prompt, const
     entry.set_text(defaultText);
     entry.set_activates_default(true);
     entry.set_width_chars(40);
+    SetAccessibleName(entry, prompt);
     Gtk::Box* area = dialog.get_content_area();
     area->set_spacing(8);
     area->set_border_width(10);

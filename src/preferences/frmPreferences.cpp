@@ -1,6 +1,7 @@
 #include "preferences/frmPreferences.h"
 
 #include "common/I18n.h"
+#include "platform/Accessible.h"
 #include "platform/FormStyle.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
@@ -37,6 +38,7 @@ frmPreferences::frmPreferences(Services& services, EditorOpener openEditor)
     Place(frameLayout_, optPersonal, 120, 570, 3600, 300);
     Place(frameLayout_, cmdOptions, 3840, 540, 1500, 375);
     Place(frameLayout_, txtHomePage, 120, 1050, 5220, 315);
+    SetAccessibleName(txtHomePage, Label1.get_text());
     Place(frameLayout_, Label1, 120, 1440, 5220, 255);
     Place(layout_, cmdOK, 3200, 2400, 1215, 375);
     Place(layout_, cmdCancel, 4600, 2400, 1215, 375);

@@ -11,6 +11,7 @@
 
 #include "common/I18n.h"
 #include "common/Utf8.h"
+#include "platform/Accessible.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
 #include "search/ResultListModel.h"
@@ -220,6 +221,8 @@ void frmSearch::BuildLayout() {
     Toolbar1Button[4].set_label(_("Go to Site"));
     Toolbar1Button[4].set_icon_name("go-jump");
     Toolbar1Button[4].set_tooltip_text(_("Open Selected Site"));
+    MakeToolButtonReachable(Toolbar1Button[3]);
+    MakeToolButtonReachable(Toolbar1Button[4]);
     Toolbar1.append(Toolbar1Button[3]);
     Toolbar1.append(Toolbar1Button[4]);
     Toolbar1.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
@@ -240,6 +243,8 @@ void frmSearch::BuildLayout() {
     lvwMain.append_column(column_);
     lvwMain.set_fixed_height_mode(true);
     lvwMain.set_enable_search(false);
+    SetAccessibleName(lvwMain, column_.get_title());
+    SetAccessibleName(txtSearch, _("Search text"), Text1.get_text());
     lvwMainScroll.add(lvwMain);
     lvwMainScroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     lvwMainScroll.set_shadow_type(Gtk::SHADOW_IN);

@@ -5,8 +5,10 @@
 #include <gtkmm.h>
 
 #include <chrono>
+#include <set>
 
 #include "platform/SettingsStore.h"
+#include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
@@ -278,6 +280,27 @@ TEST_F(AboutBoxTest, PrintsTheReadmeAndReportsAFailureWithItsReason) {
     EXPECT_EQ(dialogs.shown()[0].icon, MsgIcon::Information);
     EXPECT_TRUE(box->get_visible());
     EXPECT_TRUE(responses.empty());
+}
+
+// Without a mouse: Tab stops on each of the eight links in turn, and Enter or the space bar on
+// one opens the mail program on its address.
+TEST_F(AboutBoxTest, TabReachesEveryLinkAndEnterOpensIt) {
+    auto box = Open();
+    std::set<std::size_t> reached;
+    for (int press = 0; press < 40 && reached.size() < AboutLinks().size(); ++press) {
+        test::PressKey(*box, GDK_KEY_Tab);
+        for (std::size_t i = 0; i < AboutLinks().size(); ++i)
+            if (box->PictureOf(i).is_focus()) reached.insert(i);
+    }
+    EXPECT_EQ(reached.size(), AboutLinks().size());
+    EXPECT_TRUE(launcher.mails.empty());  // passing over a link opens nothing
+
+    box->PictureOf(2).grab_focus();
+    test::PressKey(*box, GDK_KEY_Return);
+    box->PictureOf(6).grab_focus();
+    test::PressKey(*box, GDK_KEY_space);
+    EXPECT_EQ(launcher.mails, (std::vector<std::string>{AboutLinks()[2].mailTarget, AboutLinks()[6].mailTarget}));
+    EXPECT_TRUE(responses.empty());  // Enter on a link is not the dialog's default button
 }
 
 TEST_F(AboutBoxTest, EscDoesNotCloseButOKAndTheCloseBoxDo) {

@@ -100,5 +100,24 @@ TEST(ColorChooserRules, HoverChangesOnlyTheTargetPreview) {
     EXPECT_EQ(preview.link, (Rgb{0, 0, 0xFF}));  // nothing resets after the mouse moves on
 }
 
+// Ten swatches a row, fourteen rows: the keys stop at every edge instead of wrapping or leaving.
+TEST(ColorTable, KeyboardMovesStayOnTheGrid) {
+    struct Case {
+        int from;
+        SwatchMove move;
+        int to;
+    };
+    const Case cases[] = {
+        {0, SwatchMove::Right, 1},      {0, SwatchMove::Down, 10},     {55, SwatchMove::Up, 45},
+        {55, SwatchMove::Left, 54},     {0, SwatchMove::Left, 0},      {0, SwatchMove::Up, 0},
+        {10, SwatchMove::Left, 10},     {9, SwatchMove::Right, 9},     {19, SwatchMove::Right, 19},
+        {135, SwatchMove::Down, 135},   {139, SwatchMove::Right, 139}, {129, SwatchMove::Down, 139},
+        {57, SwatchMove::RowStart, 50}, {52, SwatchMove::RowEnd, 59},  {133, SwatchMove::RowEnd, 139},
+        {-1, SwatchMove::Right, 0},     {140, SwatchMove::Left, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MoveSwatch(c.from, c.move), c.to) << c.from << " move " << static_cast<int>(c.move);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -261,6 +261,35 @@ TEST_F(EditorWindowTest, ColourChooserPreviewsOnHoverAndStoresOnClick) {
     for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
 }
 
+// The swatches without a mouse: Tab reaches them, the arrows walk the grid showing each name and
+// its preview as hovering does, and Enter chooses the focused colour.
+TEST_F(EditorWindowTest, ColourChooserWorksFromTheKeyboard) {
+    Open();
+    form->optColor[1].set_active(true);
+    frmBgColor* chooser = form->ColorChooser();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(RunUntil([chooser] { return chooser->get_mapped(); }));
+    EXPECT_TRUE(chooser->cmdCancel.is_focus());
+    EXPECT_EQ(chooser->lblColorName.get_text(), "");  // nothing previewed before a choice
+
+    chooser->picColor[0].grab_focus();
+    EXPECT_EQ(chooser->lblColorName.get_text(), "ALICEBLUE");
+    for (guint key : {GDK_KEY_Down, GDK_KEY_Down, GDK_KEY_Down, GDK_KEY_Down, GDK_KEY_Right, GDK_KEY_Right,
+                      GDK_KEY_Right, GDK_KEY_Right, GDK_KEY_Right, GDK_KEY_Left})
+        test::PressKey(*chooser, key);
+    EXPECT_TRUE(chooser->picColor[44].is_focus());
+    EXPECT_EQ(chooser->lblColorName.get_text(), "FORESTGREEN");
+    test::PressKey(*chooser, GDK_KEY_Right);
+    EXPECT_EQ(chooser->lblColorName.get_text(), "FUCHIA");
+    EXPECT_EQ(chooser->Preview().link, (Rgb{0xFF, 0x00, 0xFF}));
+    EXPECT_EQ(model.LinkColor, "#0000ff");  // moving is not choosing
+
+    test::PressKey(*chooser, GDK_KEY_Return);
+    EXPECT_EQ(model.LinkColor, "#FF00FF");
+    EXPECT_EQ(model.BackgroundColor, "#ffffff");
+    EXPECT_TRUE(RunUntil([this] { return form->ColorChooser() == nullptr; }));
+}
+
 // The file is there but its reading failed (a deadline on a busy machine, say): the editor
 // shows empty boxes, and neither Done nor Add Site may write them over the user's page.
 TEST_F(EditorWindowTest, AFailedReadingWritesNothing) {

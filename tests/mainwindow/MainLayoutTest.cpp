@@ -86,6 +86,25 @@ TEST(Splitter, ClampsRightThenLeft) {
     }
 }
 
+TEST(Splitter, KeysMoveItByStepsWithinTheDragsClamps) {
+    struct Case {
+        int left;
+        SplitterKey key;
+        int innerWidth, expect;
+    };
+    const Case cases[] = {
+        {3125, SplitterKey::Right, 9300, 3275}, {3125, SplitterKey::Left, 9300, 2975},
+        {100, SplitterKey::Left, 9300, 60},     {8950, SplitterKey::Right, 9300, 9000},
+        {9000, SplitterKey::Right, 9300, 9000}, {3125, SplitterKey::Home, 9300, 60},
+        {3125, SplitterKey::End, 9300, 9000},   {60, SplitterKey::End, 300, 60},  // the left clamp last
+        {3125, SplitterKey::Right, 3000, 2700},  // the window has shrunk below the splitter
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MoveSplitterByKey(c.left, c.key, c.innerWidth), c.expect)
+            << c.left << " key " << static_cast<int>(c.key) << " in " << c.innerWidth;
+    }
+}
+
 TEST(Splitter, PlacesThePanesAtTheReleasePoint) {
     SplitterPlacement far = PlaceSplitter(ClampSplitter(0, 9510), 90, 9600);
     EXPECT_EQ(far.splitterLeft, 60);

@@ -16,6 +16,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "support/GuiEnvironment.h"
+#include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
@@ -264,6 +265,20 @@ TEST_F(MainWindowTest, DoubleClickOpensOnlySitesWithAnOpenablePrefix) {
     EXPECT_TRUE(RunUntil([this] { return Address() == site + "/garage"; }));
 }
 
+// Enter on the tree is a double-click: a category opens and closes, a site opens.
+TEST_F(MainWindowTest, EnterOnTheTreeDoesWhatADoubleClickDoes) {
+    ASSERT_TRUE(RunUntil([this] { return Address().find("home.htm") != std::string::npos; }));
+    window->parts().Picture1.tvwMain.grab_focus();
+    Select(4);
+    Key(GDK_KEY_Return, GdkModifierType(0));
+    EXPECT_TRUE(Expanded(4));
+    Key(GDK_KEY_KP_Enter, GdkModifierType(0));
+    EXPECT_FALSE(Expanded(4));
+    Select(2);
+    Key(GDK_KEY_Return, GdkModifierType(0));
+    EXPECT_TRUE(RunUntil([this] { return Address() == site; }));
+}
+
 TEST_F(MainWindowTest, MailSitesGoToTheMailProgramOrSayWhyNot) {
     Select(5);
     window->tvwMain_DblClick();
@@ -342,6 +357,48 @@ TEST_F(MainWindowTest, CommandsGoThroughTheInterfaceOnceSet) {
     window->SetCommands(nullptr);
 }
 
+// Every tool bar of the window takes the keyboard as GTK's tool bars do: Tab stops in each bar
+// once, the arrows move along it, Enter presses the button.
+TEST_F(MainWindowTest, TabReachesEveryToolBarAndEnterPressesItsButtons) {
+    RecordingCommands commands;
+    window->SetCommands(&commands);
+    auto parts = window->parts();
+    struct Bar {
+        const char* name;
+        std::vector<Gtk::ToolButton*> buttons;
+        bool reached = false;
+    };
+    // Not the address band: Tab leaves that bar from the address box, where Enter is "Go".
+    std::vector<Bar> bars{{"Toolbar6", {parts.CoolBar1.Toolbar6Button}},
+                          {"Toolbar2", parts.CoolBar1.Toolbar2Buttons},
+                          {"Toolbar3", parts.CoolBar1.Toolbar3Buttons},
+                          {"Toolbar5", parts.Picture1.Toolbar5Buttons}};
+    parts.chrome.cmbURL.get_entry()->grab_focus();
+    for (int press = 0; press < 60; ++press) {
+        test::PressKey(*window, GDK_KEY_Tab);
+        for (auto& bar : bars)
+            for (Gtk::ToolButton* button : bar.buttons)
+                if (button->get_child()->is_focus()) bar.reached = true;
+    }
+    for (const auto& bar : bars) EXPECT_TRUE(bar.reached) << bar.name;
+
+    // Into the sites bar, along it to "Search Sites", and pressed.
+    // The window has the keyboard (no window manager gives it under Xvfb): the bar's arrows need it.
+    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+    focus->focus_change.in = TRUE;
+    focus->focus_change.window = GDK_WINDOW(g_object_ref(window->get_window()->gobj()));
+    gtk_widget_send_focus_change(GTK_WIDGET(window->gobj()), focus);
+    gdk_event_free(focus);
+    parts.Picture1.Toolbar5Buttons[0]->get_child()->grab_focus();
+    test::PressKey(*window, GDK_KEY_Right);
+    EXPECT_TRUE(parts.Picture1.Toolbar5Buttons[1]->get_child()->is_focus());
+    test::PressKey(*window, GDK_KEY_Return);
+    // A button pressed from the keyboard shows itself pressed for a moment before its click.
+    EXPECT_TRUE(RunUntil([&commands] { return !commands.calls.empty(); }));
+    EXPECT_EQ(commands.calls, std::vector<std::string>{"Search"});
+    window->SetCommands(nullptr);
+}
+
 TEST_F(MainWindowTest, HomeFollowsTheSettings) {
     ASSERT_TRUE(RunUntil([this] { return Address().find("home.htm") != std::string::npos; }));
     const std::string custom = site + "/custom";
@@ -373,6 +430,43 @@ TEST_F(MainWindowTest, SplitterReleaseClampsAndMovesThePanes) {
     // Moving without pressing first does not show the shadow.
     window->SplitterMoved(50);
     EXPECT_FALSE(window->parts().picShadow.get_visible());
+}
+
+// F8 gives the splitter to the keyboard as it does a paned window's handle: the arrows move it a
+// step within the drag's clamps, Enter keeps the place and Escape restores it, and the focus goes
+// back to the tree either way. With the tree pane hidden F8 does nothing.
+TEST_F(MainWindowTest, TheKeyboardMovesTheSplitterAfterF8) {
+    auto& tree = window->parts().Picture1.tvwMain;
+    auto& bar = window->parts().picSplitter;
+    const int clientTwips = static_cast<int>(PixelsToTwips(window->parts().panes.get_allocated_width()));
+    const int start = window->SplitterLeft();
+    tree.grab_focus();
+    EXPECT_FALSE(bar.get_can_focus());  // Tab never stops on it
+
+    Key(GDK_KEY_F8, GdkModifierType(0));
+    EXPECT_TRUE(bar.is_focus());
+    Key(GDK_KEY_Right, GdkModifierType(0));
+    EXPECT_EQ(window->SplitterLeft(), start + kSplitterKeyStep);
+    EXPECT_EQ(window->BrowserPaneSpan().left, start + kSplitterKeyStep + kSplitterWidth);
+    Key(GDK_KEY_End, GdkModifierType(0));
+    EXPECT_EQ(window->SplitterLeft(), clientTwips - 300);
+    Key(GDK_KEY_Escape, GdkModifierType(0));
+    EXPECT_EQ(window->SplitterLeft(), start);
+    EXPECT_TRUE(tree.is_focus());
+
+    Key(GDK_KEY_F8, GdkModifierType(0));
+    for (int i = 0; i < 40; ++i) Key(GDK_KEY_Left, GdkModifierType(0));
+    EXPECT_EQ(window->SplitterLeft(), 60);
+    Key(GDK_KEY_Return, GdkModifierType(0));
+    EXPECT_EQ(window->SplitterLeft(), 60);
+    EXPECT_TRUE(tree.is_focus());
+    EXPECT_TRUE(RunUntil([this] { return BrowserX() == TwipsToPixels(150); }));
+    Key(GDK_KEY_Left, GdkModifierType(0));  // the move has ended: the arrows are the tree's again
+    EXPECT_EQ(window->SplitterLeft(), 60);
+
+    window->parts().mnuBar.mnuHideShow.activate();
+    Key(GDK_KEY_F8, GdkModifierType(0));
+    EXPECT_FALSE(bar.is_focus());
 }
 
 TEST_F(MainWindowTest, ShrinkingStopsAtTheMinimumSize) {

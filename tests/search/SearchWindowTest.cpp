@@ -11,6 +11,7 @@
 #include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
 #include "support/GuiEnvironment.h"
+#include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
@@ -131,6 +132,27 @@ TEST_F(SearchWindow, SearchesFillsTheListAndOpensResultsInTheMainPane) {
 
     // Showing it again brings back the same window.
     EXPECT_EQ(&Show(), &form);
+}
+
+// A search without the mouse: type, Enter searches, Tab goes on to the results, the arrows choose
+// one and Enter opens it as a double-click does.
+TEST_F(SearchWindow, TheKeyboardSearchesAndOpensAResult) {
+    frmSearch& form = Show();
+    ASSERT_TRUE(test::RunUntil([&form] { return form.get_mapped(); }));
+    form.txtSearch.grab_focus();
+    for (guint key : {GDK_KEY_B, GDK_KEY_B, GDK_KEY_C}) test::PressKey(form, key);
+    EXPECT_EQ(form.txtSearch.get_text(), "BBC");
+    test::PressKey(form, GDK_KEY_Return);
+    ASSERT_TRUE(WaitForSearch(form));
+    ASSERT_EQ(Rows(form), (std::vector<std::string>{"BBC News", "Bitesize"}));
+
+    for (int press = 0; press < 12 && !form.lvwMain.is_focus(); ++press) test::PressKey(form, GDK_KEY_Tab);
+    ASSERT_TRUE(form.lvwMain.is_focus());
+    test::PressKey(form, GDK_KEY_Down);
+    test::PressKey(form, GDK_KEY_Down);
+    test::PressKey(form, GDK_KEY_Return);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://www.bbc.co.uk/bitesize"});
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(SearchWindow, EnterSearchesTheTextAsTypedAndLeavingTheBoxTidiesIt) {
