@@ -229,10 +229,8 @@ TEST_F(UntranslatedText, HomePageEditorColourChooserAndAddThisPage) {
     HomePageModel model;
     NoWriter writer;
     frmTemp editor(services, model, writer, std::move(source));
-    bool opened = false;
     editor.Open([] {});
     ASSERT_TRUE(RunUntil([&] { return editor.get_visible() && editor.txtTitle.get_text() == "My Page"; }));
-    (void)opened;
     const std::set<std::string> page{"My Page", "News", "Mail", "Shops", "Fun", "News site", "http://news.example/"};
     TextWalk walk(page);
     walk.Window(editor);
