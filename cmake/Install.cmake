@@ -53,8 +53,19 @@ file(RELATIVE_PATH _link_target "/${CMAKE_INSTALL_BINDIR}" "/${_appdir}/quorvel"
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install/bin)
 file(CREATE_LINK ${_link_target} ${CMAKE_BINARY_DIR}/install/bin/quorvel SYMBOLIC)
 
+# The metainfo with the translations of its texts merged in.
 configure_file(${PROJECT_SOURCE_DIR}/data/quorvel.metainfo.xml.in
-               ${CMAKE_BINARY_DIR}/install/${QUORVEL_APP_ID}.metainfo.xml @ONLY)
+               ${CMAKE_BINARY_DIR}/install/untranslated/${QUORVEL_APP_ID}.metainfo.xml @ONLY)
+set(_po_files)
+foreach(_lang IN LISTS QUORVEL_LANGUAGES)
+  list(APPEND _po_files ${QUORVEL_PO_DIR}/${_lang}.po)
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/install/${QUORVEL_APP_ID}.metainfo.xml
+  COMMAND ${QUORVEL_MSGFMT} --xml --template=${CMAKE_BINARY_DIR}/install/untranslated/${QUORVEL_APP_ID}.metainfo.xml
+          -d ${QUORVEL_PO_DIR} --output-file=${CMAKE_BINARY_DIR}/install/${QUORVEL_APP_ID}.metainfo.xml
+  DEPENDS ${CMAKE_BINARY_DIR}/install/untranslated/${QUORVEL_APP_ID}.metainfo.xml ${QUORVEL_PO_DIR}/LINGUAS ${_po_files}
+  VERBATIM)
+add_custom_target(metainfo ALL DEPENDS ${CMAKE_BINARY_DIR}/install/${QUORVEL_APP_ID}.metainfo.xml)
 
 # Debian wants the manual page and the change log compressed, without a time stamp.
 find_program(QUORVEL_GZIP gzip)
@@ -84,6 +95,9 @@ function(quorvel_install_layout)
     # listed only when this install created them.
     set(own ${_appdir} ${QUORVEL_INSTALL_REMOVERDIR})
     set(shared ${CMAKE_INSTALL_BINDIR} ${_iconsdir} ${_appsdir} ${_metainfodir} ${_man1dir})
+    foreach(lang IN LISTS QUORVEL_LANGUAGES)
+      list(APPEND shared ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)
+    endforeach()
     install(CODE "
 set(QUORVEL_OWN_FOLDERS \"${own}\")
 set(QUORVEL_SHARED_FOLDERS \"${shared}\")
@@ -102,6 +116,10 @@ include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/InstallLogBegin.cmake\")
   install(FILES ${CMAKE_BINARY_DIR}/install/bin/quorvel DESTINATION ${CMAKE_INSTALL_BINDIR} ${only})
   install(FILES ${PROJECT_SOURCE_DIR}/data/quorvel.svg DESTINATION ${_iconsdir} RENAME ${QUORVEL_APP_ID}.svg ${only})
   install(FILES ${CMAKE_BINARY_DIR}/install/${QUORVEL_APP_ID}.metainfo.xml DESTINATION ${_metainfodir} ${only})
+  foreach(lang IN LISTS QUORVEL_LANGUAGES)
+    install(FILES ${QUORVEL_LOCALE_DIR}/${lang}/LC_MESSAGES/quorvel.mo
+            DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES ${only})
+  endforeach()
 
   # The manual page says how this layout is removed.
   if(L_PACKAGE)
@@ -150,6 +168,8 @@ set(QUORVEL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
 set(QUORVEL_INSTALL_APPDIR \"${_appdir}\")
 set(QUORVEL_APPSDIR \"${_appsdir}\")
 set(QUORVEL_STAGE \"${stage}\")
+set(QUORVEL_MSGFMT \"${QUORVEL_MSGFMT}\")
+set(QUORVEL_PO_DIR \"${QUORVEL_PO_DIR}\")
 include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/InstallDesktopEntries.cmake\")
 " ${only})
 

@@ -27,6 +27,10 @@ if(QUORVEL_EXEC_BY_NAME)
   set(QUORVEL_EXEC quorvel)
 endif()
 foreach(template name IN ZIP_LISTS QUORVEL_DESKTOP_TEMPLATES QUORVEL_DESKTOP_NAMES)
-  configure_file("${template}" "${QUORVEL_STAGE}/${name}" @ONLY)
+  # Then the translations of Name, GenericName, Comment and Keywords are merged in.
+  configure_file("${template}" "${QUORVEL_STAGE}/untranslated/${name}" @ONLY)
+  execute_process(COMMAND "${QUORVEL_MSGFMT}" --desktop "--template=${QUORVEL_STAGE}/untranslated/${name}"
+                          -d "${QUORVEL_PO_DIR}" "--output-file=${QUORVEL_STAGE}/${name}"
+                  COMMAND_ERROR_IS_FATAL ANY)
   file(INSTALL DESTINATION "${QUORVEL_PREFIX}/${QUORVEL_APPSDIR}" TYPE FILE FILES "${QUORVEL_STAGE}/${name}")
 endforeach()

@@ -10,6 +10,7 @@ packages=(
   librsvg2-common libgl1-mesa-dri
   desktop-file-utils appstream openssl glib-networking libx11-dev libglib2.0-bin xdotool
   dpkg-dev lintian x11-utils
+  gettext locales
 )
 
 missing=()

@@ -3,8 +3,10 @@
 #include <glib.h>
 
 #include "QuorvelConfig.h"
+#include "common/Compose.h"
 #include "common/Cp1252.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 #include "common/RegularFile.h"
 
 namespace quorvel {
@@ -14,16 +16,18 @@ constexpr std::size_t kReadmeLimit = std::size_t{16} << 20;
 }  // namespace
 
 std::string AboutCaption(int year) {
-    std::string caption = "About Quorvel (c) ";
+    std::string years;
     for (int y = year - 1; y >= 1996; --y) {
         const int twoDigits = y % 100;
-        caption += static_cast<char>('0' + twoDigits / 10);
-        caption += static_cast<char>('0' + twoDigits % 10);
-        caption += ',';
+        years += static_cast<char>('0' + twoDigits / 10);
+        years += static_cast<char>('0' + twoDigits % 10);
+        years += ',';
     }
-    caption += "95 - Version " + std::to_string(config::kVersionMajor) + "." + std::to_string(config::kVersionMinor) +
-               "." + std::to_string(config::kVersionRevision);
-    return caption;
+    years += "95";
+    const std::string version = std::to_string(config::kVersionMajor) + "." + std::to_string(config::kVersionMinor) +
+                                "." + std::to_string(config::kVersionRevision);
+    // Translators: %1 is the years, such as "97,96,95", %2 the version number.
+    return Compose(_("About Quorvel (c) %1 - Version %2"), {years, version});
 }
 
 Result<std::string> FileText(const std::string& path) {
@@ -34,7 +38,7 @@ Result<std::string> FileText(const std::string& path) {
 
 std::string ReadmeDisplayText(const std::string& appFolder) {
     auto bytes = FileText(appFolder + "readme.txt");
-    if (!bytes) return "readme.txt could not be read (" + bytes.error().text() + ").";
+    if (!bytes) return Compose(_("readme.txt could not be read (%1)."), {bytes.error().text()});
     const std::string text = cp1252::ToUtf8(bytes.value());
     std::string lines;
     lines.reserve(text.size());
@@ -57,8 +61,8 @@ std::string RoleHeadings() {
         left.resize(kRoleColumn, ' ');
         return left + right;
     };
-    return pair("Created By:", "Web Effects:") + "\n\n\n" + pair("Software Development:", "Site Design/Testing:") +
-           "\n\n";
+    return pair(_("Created By:"), _("Web Effects:")) + "\n\n\n" +
+           pair(_("Software Development:"), _("Site Design/Testing:")) + "\n\n";
 }
 
 std::string LabelBreakingBeforePreferred(const std::string& text) {
@@ -74,14 +78,14 @@ const std::array<AboutLink, 8>& AboutLinks() {
         const auto mail = [&at](const char* box) { return "mailto:" + std::string(box) + at; };
         // The credits name the project's own teams, not persons.
         return std::array<AboutLink, 8>{{
-            {"lblCredit1", "The Quorvel Team", mail("team"), true, 1, 0},
-            {"lblCredit2", "Quorvel Web Effects", mail("effects"), true, 1, kRoleColumn},
-            {"lblCredit3", "Quorvel Developers", mail("developers"), true, 4, 0},
-            {"lblCredit4", "Quorvel Site Design", mail("design"), false, 4, kRoleColumn},
-            {"lblCredit5", "Quorvel Testing", mail("testing"), false, 5, kRoleColumn},
-            {"lblSuggestions", "General Suggestions", mail("suggestions"), true, -1, 0},
-            {"lblHelp", "Have a question?", mail("help"), true, -1, 0},
-            {"lblSite", "Suggest a Site", mail("sites"), true, -1, 0},
+            {"lblCredit1", _("The Quorvel Team"), mail("team"), true, 1, 0},
+            {"lblCredit2", _("Quorvel Web Effects"), mail("effects"), true, 1, kRoleColumn},
+            {"lblCredit3", _("Quorvel Developers"), mail("developers"), true, 4, 0},
+            {"lblCredit4", _("Quorvel Site Design"), mail("design"), false, 4, kRoleColumn},
+            {"lblCredit5", _("Quorvel Testing"), mail("testing"), false, 5, kRoleColumn},
+            {"lblSuggestions", _("General Suggestions"), mail("suggestions"), true, -1, 0},
+            {"lblHelp", _("Have a question?"), mail("help"), true, -1, 0},
+            {"lblSite", _("Suggest a Site"), mail("sites"), true, -1, 0},
         }};
     }();
     return kLinks;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/I18n.h"
 #include "common/Result.h"
 
 // What the About box shows and how its link labels behave, without widgets.
@@ -31,14 +32,15 @@ inline constexpr int kRoleColumn = 26;
 // The texts of Label4 and Label2. Label4's twelve spaces after "for a" make the text break before
 // "Preferred" in the old layout; LabelBreakingBeforePreferred keeps that break as a line break.
 inline constexpr const char* kLabel4 =
-    "** Advertiser and Sponsor inquiries welcome. Ask how Your Site can potentially qualify for a            "
-    "Preferred Position or Ranking.";
-inline constexpr const char* kLabel2 = "*  Browser and associated Quorvel can be branded for your particular business.";
+    N_("** Advertiser and Sponsor inquiries welcome. Ask how Your Site can potentially qualify for a            "
+       "Preferred Position or Ranking.");
+inline constexpr const char* kLabel2 =
+    N_("*  Browser and associated Quorvel can be branded for your particular business.");
 [[nodiscard]] std::string LabelBreakingBeforePreferred(const std::string& text);
 
-inline constexpr const char* kPrintErrorTitle = "Error: Unable to Print";
+inline constexpr const char* kPrintErrorTitle = N_("Error: Unable to Print");
 inline constexpr const char* kPrintErrorText =
-    "Unable to print the file.  Make sure your printer is connected and that all settings are correct.";
+    N_("Unable to print the file.  Make sure your printer is connected and that all settings are correct.");
 
 // One of the eight link labels: its control name, caption, mail target, whether it has a tooltip,
 // and where it sits: under a role heading of Text2 (line, column) or in the list below the credits.

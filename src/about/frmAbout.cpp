@@ -10,8 +10,8 @@
 namespace quorvel {
 
 frmAbout::frmAbout(Services& services, int year)
-    : cmdPrint("Print"),
-      cmdOK("OK"),
+    : cmdPrint(_("Print")),
+      cmdOK(_("OK")),
       lblCredit1(AboutLinks()[0].caption),
       lblCredit2(AboutLinks()[1].caption),
       lblCredit3(AboutLinks()[2].caption),
@@ -20,8 +20,8 @@ frmAbout::frmAbout(Services& services, int year)
       lblSuggestions(AboutLinks()[5].caption),
       lblHelp(AboutLinks()[6].caption),
       lblSite(AboutLinks()[7].caption),
-      Label4(LabelBreakingBeforePreferred(kLabel4)),
-      Label2(kLabel2),
+      Label4(LabelBreakingBeforePreferred(_(kLabel4))),
+      Label2(_(kLabel2)),
       services_(services),
       links_{{{&AboutLinks()[0], &Picture3, &lblCredit1, {}},
               {&AboutLinks()[1], &Picture7, &lblCredit2, {}},
@@ -244,8 +244,8 @@ bool frmAbout::PlaceCredit(Gtk::Widget* widget, Gdk::Rectangle& allocation) {
 void frmAbout::Print() {
     printing_ = services_.launcher.PrintTextFile(services_.appFolder + "readme.txt", [this](const Status& status) {
         if (status.ok()) return;
-        services_.dialogs.MsgBox(std::string(kPrintErrorText) + "\n\n" + status.error().description, MsgButtons::OK,
-                                 MsgIcon::Information, kPrintErrorTitle);
+        services_.dialogs.MsgBox(std::string(_(kPrintErrorText)) + "\n\n" + status.error().description, MsgButtons::OK,
+                                 MsgIcon::Information, _(kPrintErrorTitle));
     });
 }
 

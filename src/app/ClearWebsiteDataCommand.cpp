@@ -8,6 +8,8 @@
 
 #include "QuorvelConfig.h"
 #include "browser/WebsiteData.h"
+#include "common/Compose.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 
@@ -22,16 +24,18 @@ int ClearWebsiteDataCommand(int argc, char** argv) {
             try {
                 instance->register_application();
             } catch (const Glib::Error& e) {
-                std::fprintf(stderr, "quorvel: cannot tell whether Quorvel is running: %s\n", e.what().c_str());
+                std::fputs(
+                    Compose(_("quorvel: cannot tell whether Quorvel is running: %1\n"), {e.what().raw()}).c_str(),
+                    stderr);
                 return 1;
             }
             if (instance->is_remote()) {
-                std::fputs("quorvel: Quorvel is running. Close it, then clear its website data again.\n", stderr);
+                std::fputs(_("quorvel: Quorvel is running. Close it, then clear its website data again.\n"), stderr);
                 return 1;
             }
             // The engine opens the display as it starts, even for this.
             if (!gtk_init_check(nullptr, nullptr)) {
-                std::fputs("quorvel: the website data can only be cleared on the desktop (no display was found).\n",
+                std::fputs(_("quorvel: the website data can only be cleared on the desktop (no display was found).\n"),
                            stderr);
                 return 1;
             }
@@ -49,7 +53,7 @@ int ClearWebsiteDataCommand(int argc, char** argv) {
     });
     if (const int status = instance->run(argc, argv); status != 0) return status;
     if (!outcome) {
-        std::fputs("quorvel: the website data could not be cleared.\n", stderr);
+        std::fputs(_("quorvel: the website data could not be cleared.\n"), stderr);
         return 1;
     }
     if (!outcome->ok()) {

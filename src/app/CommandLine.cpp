@@ -2,6 +2,9 @@
 
 #include <gio/gio.h>
 
+#include "common/Compose.h"
+#include "common/I18n.h"
+
 namespace quorvel {
 namespace {
 
@@ -31,24 +34,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--clear-website-data") {
             if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::ClearWebsiteData;
         } else if (arg == "--screenshot") {
-            if (i + 1 >= args.size()) return fail("option '--screenshot' needs a file name");
+            if (i + 1 >= args.size()) return fail(_("option '--screenshot' needs a file name"));
             line.screenshot = args[++i];
         } else if (arg.rfind("--screenshot=", 0) == 0) {
             line.screenshot = arg.substr(sizeof("--screenshot=") - 1);
-            if (line.screenshot.empty()) return fail("option '--screenshot' needs a file name");
+            if (line.screenshot.empty()) return fail(_("option '--screenshot' needs a file name"));
         } else if (arg == kAppIdOption || arg.starts_with(std::string(kAppIdOption) + "=")) {
             // GApplication would only warn of an id it cannot take, and run under its own.
-            if (arg == kAppIdOption && i + 1 >= args.size()) return fail("option '--gapplication-app-id' needs an id");
+            if (arg == kAppIdOption && i + 1 >= args.size())
+                return fail(_("option '--gapplication-app-id' needs an id"));
             line.appId = arg == kAppIdOption ? args[++i] : arg.substr(kAppIdOption.size() + 1);
             if (!g_application_id_is_valid(line.appId.c_str()))
-                return fail("'" + line.appId + "' is not an application id (such as org.example.Name)");
+                return fail(Compose(_("'%1' is not an application id (such as org.example.Name)"), {line.appId}));
         } else {
-            return fail("unknown option '" + arg + "'");
+            return fail(Compose(_("unknown option '%1'"), {arg}));
         }
     }
     // Clearing starts no browser: an address or a picture would be silently dropped.
     if (line.action == CommandLine::Action::ClearWebsiteData && (!line.addresses.empty() || !line.screenshot.empty()))
-        return fail("option '--clear-website-data' takes no address and no --screenshot");
+        return fail(_("option '--clear-website-data' takes no address and no --screenshot"));
     return line;
 }
 
@@ -61,24 +65,25 @@ std::vector<std::string> ApplicationArguments(const CommandLine& line) {
 }
 
 std::string CommandLineHelp() {
-    return "Usage: quorvel [OPTION...] [ADDRESS...]\n"
-           "A web browser built around a curated directory of web sites.\n"
-           "\n"
-           "  -h, --help             show this help and exit\n"
-           "      --version          show the version and exit\n"
-           "      --screenshot FILE  start as usual, write a PNG picture of the main window to FILE\n"
-           "                         once the start page has loaded, and close\n"
-           "      --clear-website-data\n"
-           "                         remove the cookies, cache and other website data Quorvel\n"
-           "                         keeps, say what was removed, and exit (not while Quorvel runs)\n"
-           "      --gapplication-app-id ID\n"
-           "                         run under the application id ID instead of Quorvel's own,\n"
-           "                         apart from a copy running under another id\n"
-           "\n"
-           "An ADDRESS is an http:, https: or file: address, or a local file, relative to the\n"
-           "current folder; the first one opens in the main window once that has loaded.\n"
-           "Only one copy runs at a time: when Quorvel is already running, the running window\n"
-           "comes to the front and opens the address, and this start ends.\n";
+    return _(
+        "Usage: quorvel [OPTION...] [ADDRESS...]\n"
+        "A web browser built around a curated directory of web sites.\n"
+        "\n"
+        "  -h, --help             show this help and exit\n"
+        "      --version          show the version and exit\n"
+        "      --screenshot FILE  start as usual, write a PNG picture of the main window to FILE\n"
+        "                         once the start page has loaded, and close\n"
+        "      --clear-website-data\n"
+        "                         remove the cookies, cache and other website data Quorvel\n"
+        "                         keeps, say what was removed, and exit (not while Quorvel runs)\n"
+        "      --gapplication-app-id ID\n"
+        "                         run under the application id ID instead of Quorvel's own,\n"
+        "                         apart from a copy running under another id\n"
+        "\n"
+        "An ADDRESS is an http:, https: or file: address, or a local file, relative to the\n"
+        "current folder; the first one opens in the main window once that has loaded.\n"
+        "Only one copy runs at a time: when Quorvel is already running, the running window\n"
+        "comes to the front and opens the address, and this start ends.\n");
 }
 
 }  // namespace quorvel

@@ -13,6 +13,8 @@
 #include "app/frmUnload.h"
 #include "browser/DownloadList.h"
 #include "browser/SecondaryWindows.h"
+#include "common/Compose.h"
+#include "common/I18n.h"
 #include "directory/Scramble.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopEntry.h"
@@ -107,14 +109,14 @@ int QuorvelApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationComma
         if (options && argument.size() > 1 && argument[0] == '-') continue;  // options are not ours
         address = CommandLineAddress(argument, commandLine->get_cwd());
         if (!address) {
-            commandLine->printerr("quorvel: not a web address, file address or file: " + argument + "\n");
+            commandLine->printerr(Compose(_("quorvel: not a web address, file address or file: %1\n"), {argument}));
             refused = true;
         }
     }
     // Asked to open something and given nothing that can be opened: the start failed, and says
     // so by its status, whether it would have been the running copy or joined one.
     if (refused && !address) {
-        commandLine->printerr("quorvel: none of the addresses given can be opened.\n");
+        commandLine->printerr(_("quorvel: none of the addresses given can be opened.\n"));
         return kExitUsage;
     }
     activate();
@@ -150,7 +152,7 @@ void QuorvelApplication::Main() {
     Status written = stored ? services_.settings.SaveSetting(kAppName, kSectionRegistration, kKeyPath, stored.value())
                             : Status(stored.error());
     if (!written) {
-        FailStartup("QVL: REG ERROR", written.error());
+        FailStartup(_("QVL: REG ERROR"), written.error());
         return;
     }
     // The user's own start page, from the installation's default the first time.
@@ -182,7 +184,7 @@ void QuorvelApplication::Main() {
                 CreateMainWindow();
                 loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
                 if (auto opened = loader_->Open(); !opened) {
-                    FailStartup("QVL: TreeLoad Error", opened.error());
+                    FailStartup(_("QVL: TreeLoad Error"), opened.error());
                     return;
                 }
                 loadIdle_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &QuorvelApplication::LoadStep));
@@ -224,14 +226,14 @@ bool QuorvelApplication::LoadStep() {
         progress = loader_->Load(1024);
     }
     if (progress == DirectoryLoader::Progress::Failed) {
-        FailStartup("QVL: TreeLoad Error", loader_->error());
+        FailStartup(_("QVL: TreeLoad Error"), loader_->error());
         return false;
     }
     if (progress == DirectoryLoader::Progress::More) {
-        splash_->SetInfo("**Now Loading Categories: " + std::string(loader_->CurrentCategory()));
+        splash_->SetInfo(Compose(_("**Now Loading Categories: %1"), {loader_->CurrentCategory()}));
         return true;
     }
-    splash_->SetInfo("Starting Quorvel");
+    splash_->SetInfo(_("Starting Quorvel"));
     FinishLoad();
     return false;
 }
@@ -269,7 +271,9 @@ void QuorvelApplication::ScheduleScreenshot() {
                     try {
                         if (pixbuf) pixbuf->save(options_.screenshot, "png");
                     } catch (const Glib::Error& e) {
-                        g_printerr("quorvel: cannot write %s: %s\n", options_.screenshot.c_str(), e.what().c_str());
+                        g_printerr("%s",
+                                   Compose(_("quorvel: cannot write %1: %2\n"), {options_.screenshot, e.what().raw()})
+                                       .c_str());
                         exitStatus_ = kExitStartupFailed;
                     }
                 }

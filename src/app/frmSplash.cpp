@@ -1,6 +1,8 @@
 #include "app/frmSplash.h"
 
 #include "QuorvelConfig.h"
+#include "common/Compose.h"
+#include "common/I18n.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -17,11 +19,12 @@ void StyleLabel(Gtk::Label& label, const char* family, const char* color) {
 }  // namespace
 
 std::string frmSplash::VersionText(int major, int minor, int revision) {
-    return "Version " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision);
+    const std::string version = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision);
+    return Compose(_("Version %1"), {version});
 }
 
 frmSplash::frmSplash() : Gtk::Window(Gtk::WINDOW_TOPLEVEL) {
-    set_title("Quorvel");
+    set_title(_("Quorvel"));
     set_decorated(false);
     set_resizable(false);
     set_skip_taskbar_hint(true);
@@ -40,11 +43,11 @@ frmSplash::frmSplash() : Gtk::Window(Gtk::WINDOW_TOPLEVEL) {
 
     lblVersion.set_text(VersionText(config::kVersionMajor, config::kVersionMinor, config::kVersionRevision));
     StyleLabel(lblVersion, "Arial, sans-serif", "rgb(224,224,224)");
-    lblInfo.set_text("Please be patient -- Loading Categories/Quorvel");
+    lblInfo.set_text(_("Please be patient -- Loading Categories/Quorvel"));
     StyleLabel(lblInfo, "'MS Sans Serif', sans-serif", "rgb(192,64,0)");
     lblInfo.set_ellipsize(Pango::ELLIPSIZE_END);
     lblInfo.set_size_request(width - TwipsToPixels(600), -1);
-    Label1.set_text(std::string("Email:  ") + config::kContactEmail);
+    Label1.set_text(Compose(_("Email:  %1"), {config::kContactEmail}));
     StyleLabel(Label1, "Arial, sans-serif", "rgb(224,224,224)");
     labels_.put(lblVersion, TwipsToPixels(6300), TwipsToPixels(1500));
     labels_.put(lblInfo, TwipsToPixels(300), TwipsToPixels(2040));
@@ -68,11 +71,13 @@ bool frmSplash::DrawPicture(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->rectangle(0, h * 0.12, w, h * 0.42);
     cr->fill();
     auto layout = create_pango_layout("");
-    layout->set_markup("<span font_family='Sans' weight='bold' size='30000' foreground='#F2F5FA'>Quorvel</span>");
+    layout->set_markup(Compose("<span font_family='Sans' weight='bold' size='30000' foreground='#F2F5FA'>%1</span>",
+                               {Glib::Markup::escape_text(_("Quorvel")).raw()}));
     cr->move_to(TwipsToPixels(300), h * 0.16);
     layout->show_in_cairo_context(cr);
     auto tagline = create_pango_layout("");
-    tagline->set_markup("<span font_family='Sans' size='10000' foreground='#A8C4E8'>The web, curated</span>");
+    tagline->set_markup(Compose("<span font_family='Sans' size='10000' foreground='#A8C4E8'>%1</span>",
+                                {Glib::Markup::escape_text(_("The web, curated")).raw()}));
     cr->move_to(TwipsToPixels(330), h * 0.16 + 52);
     tagline->show_in_cairo_context(cr);
     return true;

@@ -1,10 +1,11 @@
 #include "app/frmUnload.h"
 
+#include "common/I18n.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
 
-frmUnload::frmUnload() : Label1("Please be patient as Quorvel safely closes down.") {
+frmUnload::frmUnload() : Label1(_("Please be patient as Quorvel safely closes down.")) {
     set_title(" ");
     set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
     set_deletable(false);

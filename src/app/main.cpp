@@ -8,17 +8,21 @@
 #include "app/CommandLine.h"
 #include "app/QuorvelApplication.h"
 #include "app/TerminationSignals.h"
+#include "common/Compose.h"
+#include "common/I18n.h"
 #include "platform/AppFolder.h"
 #include "platform/GtkDialogs.h"
 #include "platform/KeyFileSettings.h"
 #include "platform/Launcher.h"
 #include "platform/SessionBus.h"
+#include "platform/Translations.h"
 #include "platform/UserFiles.h"
 
 int main(int argc, char** argv) {
     // Until a handler is in place SIGTERM ends the process by its default action, with nothing
     // saved: it is installed before anything else.
     quorvel::TerminationSignals signals;
+    quorvel::StartTranslations(quorvel::ApplicationFolder(), quorvel::config::kLocaleFromAppFolder);
     quorvel::QuorvelApplication::Options options;
     options.appId = quorvel::config::kAppId;
     // Our own options are taken out before GTK sees the command line; GApplication's own
@@ -36,7 +40,9 @@ int main(int argc, char** argv) {
                         quorvel::config::kVersionRevision);
             return 0;
         case quorvel::CommandLine::Action::Error:
-            std::fprintf(stderr, "quorvel: %s\nTry 'quorvel --help' for more information.\n", line.error.c_str());
+            std::fputs(
+                quorvel::Compose(_("quorvel: %1\nTry 'quorvel --help' for more information.\n"), {line.error}).c_str(),
+                stderr);
             return quorvel::kExitUsage;
         case quorvel::CommandLine::Action::ClearWebsiteData:
             return quorvel::ClearWebsiteDataCommand(restCount, rest.data());
@@ -71,7 +77,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "quorvel: %s\n", text.c_str());
                 if (gtk_init_check(nullptr, nullptr)) {
                     dialogs.MsgBox(text, quorvel::MsgButtons::OK, quorvel::MsgIcon::Exclamation,
-                                   "Error Loading Program");
+                                   _("Error Loading Program"));
                 }
                 return quorvel::QuorvelApplication::kExitStartupFailed;
             }
@@ -79,10 +85,11 @@ int main(int argc, char** argv) {
             // found by a later start nor finds a running one. The program still starts, and says why.
             if (!app->get_dbus_connection()) {
                 const std::string address = quorvel::DoWithoutSessionBus();
-                std::fprintf(stderr,
-                             "quorvel: the session bus cannot be reached (%s); Quorvel starts without it, so a "
-                             "later start will not find this copy.\n",
-                             address.empty() ? "none named" : address.c_str());
+                std::fputs(quorvel::Compose(_("quorvel: the session bus cannot be reached (%1); Quorvel starts "
+                                              "without it, so a later start will not find this copy.\n"),
+                                            {address.empty() ? _("none named") : address})
+                               .c_str(),
+                           stderr);
             }
             return -1;  // go on
         },

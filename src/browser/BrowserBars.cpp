@@ -1,6 +1,7 @@
 #include "browser/BrowserBars.h"
 
 #include "browser/NavigableURI.h"
+#include "common/I18n.h"
 #include "platform/Accessible.h"
 #include "platform/Twips.h"
 
@@ -43,8 +44,8 @@ Gtk::ToolButton* BuildAddressBand(Gtk::Toolbar& bar, Gtk::Label& label, Gtk::Com
     // The box is named after the label beside it.
     SetAccessibleName(addressBox, label.get_text());
     if (Gtk::Entry* entry = addressBox.get_entry()) SetAccessibleName(*entry, label.get_text());
-    auto* go = Gtk::make_managed<Gtk::ToolButton>("Go");
-    go->set_tooltip_text("Go To Site");
+    auto* go = Gtk::make_managed<Gtk::ToolButton>(_("Go"));
+    go->set_tooltip_text(_("Go To Site"));
     go->set_is_important(true);
     MakeToolButtonReachable(*go);
     bar.append(*go);

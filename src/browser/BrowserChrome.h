@@ -13,6 +13,7 @@
 #include "browser/PageCommands.h"
 #include "browser/StatusBar.h"
 #include "browser/WebBrowser.h"
+#include "common/I18n.h"
 #include "platform/Dialogs.h"
 
 namespace quorvel {
@@ -49,7 +50,7 @@ public:
     std::function<void()> onStartFittingTimer;
 
     Gtk::Toolbar Toolbar1;
-    Gtk::Label lblAddress{"Address"};
+    Gtk::Label lblAddress{_("Address")};
     Gtk::ComboBoxText cmbURL{true};
     Gtk::ToolButton* Toolbar1Go = nullptr;
     StatusBar sbMain;

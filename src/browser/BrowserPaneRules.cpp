@@ -3,12 +3,13 @@
 #include <limits>
 
 #include "QuorvelConfig.h"
+#include "common/Compose.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 
 namespace {
 constexpr std::string_view kProductName = "Quorvel";
-constexpr std::string_view kCaptionPrefix = "Quorvel - ";
 
 bool StartsWith(const std::string& text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -16,8 +17,8 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 }  // namespace
 
 std::string CaptionFromTitle(const std::string& title) {
-    if (StartsWith(title, kProductName)) return "Quorvel - Orvantis";
-    return std::string(kCaptionPrefix) + title;
+    if (StartsWith(title, kProductName)) return _("Quorvel - Orvantis");
+    return Compose(_("Quorvel - %1"), {title});
 }
 
 bool IsInternalAddress(const std::string& url) { return StartsWith(url, "res"); }
@@ -78,7 +79,7 @@ void BrowserPaneRules::BeforeNavigate2(const std::string& url) {
     if (IsInternalAddress(url)) return;
     view_.SetAddressText(url);
     pendingURL_ = url;
-    view_.SetCaption(std::string(kCaptionPrefix) + url);
+    view_.SetCaption(Compose(_("Quorvel - %1"), {url}));
     view_.ShowProgress(true);
     view_.SetProgress(0);
     documentComplete_ = false;
@@ -124,7 +125,7 @@ void BrowserPaneRules::StatusTextChange(const std::string& text) {
     } else if (statusHoldsDownload_) {
         return;
     } else if (kind_ == PaneKind::Main) {
-        view_.SetStatusText(kAdvertisingLine);
+        view_.SetStatusText(_(kAdvertisingLine));
         statusShowsName_ = false;
     } else {
         view_.SetStatusText(control_.LocationName());

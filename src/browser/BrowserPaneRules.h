@@ -7,6 +7,7 @@
 
 #include "browser/BrowserControl.h"
 #include "browser/BrowserPaneView.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 
@@ -18,7 +19,7 @@ inline constexpr char32_t kEnterKey = 13;
 
 // Shown in the main window's status bar when a page is done.
 inline constexpr const char* kAdvertisingLine =
-    "Ask how a site can be reviewed for a Preferred Position. Sponsors welcome.";
+    N_("Ask how a site can be reviewed for a Preferred Position. Sponsors welcome.");
 
 // The caption rule: "Quorvel - " and the title, except that our own pages (titles beginning
 // with the product name, case-sensitively) read "Quorvel - Orvantis".

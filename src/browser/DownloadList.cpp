@@ -14,6 +14,7 @@
 #include "browser/DownloadTexts.h"
 #include "browser/WebBrowser.h"
 #include "browser/WebContext.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 
@@ -176,7 +177,7 @@ struct DownloadsCallbacks {
             return;
         }
         Report(*record, DownloadReport::State::Failed,
-               DownloadFailedText(record->name, error ? error->message : "unknown error"));
+               DownloadFailedText(record->name, error ? error->message : _("unknown error")));
     }
 
     static void Finished(WebKitDownload* download, gpointer data) {
@@ -187,7 +188,7 @@ struct DownloadsCallbacks {
             // WebKit ends a transfer that broke off as if it were complete: the file is not.
             RemovePartialFile(*record);
             Report(*record, DownloadReport::State::Failed,
-                   DownloadFailedText(record->name, "the connection closed before the whole file arrived"));
+                   DownloadFailedText(record->name, _("the connection closed before the whole file arrived")));
         } else if (!record->failed && !record->cancelled) {
             // The chosen name itself is replaced, a link by the file: what a link points to is
             // never written.

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "common/Compose.h"
+#include "common/I18n.h"
+
 namespace quorvel {
 
 std::string SafeDownloadName(const std::string& suggested) {
@@ -45,18 +48,20 @@ std::string DownloadTemporaryTemplate(const std::string& chosenPath) {
 std::string DownloadProgressText(const std::string& name, double fraction, std::uint64_t received) {
     if (fraction >= 0) {
         const int percent = static_cast<int>(std::floor(std::min(fraction, 1.0) * 100));
-        return "Downloading " + name + ": " + std::to_string(percent) + "%";
+        // Translators: %1 is the file's name, %2 the percentage done.
+        return Compose(_("Downloading %1: %2%%"), {name, std::to_string(percent)});
     }
     g_autofree gchar* size = g_format_size(received);
-    return "Downloading " + name + ": " + size;
+    // Translators: %1 is the file's name, %2 the amount received so far, such as "1.2 MB".
+    return Compose(_("Downloading %1: %2"), {name, size});
 }
 
-std::string DownloadDoneText(const std::string& path) { return "Download complete: " + path; }
+std::string DownloadDoneText(const std::string& path) { return Compose(_("Download complete: %1"), {path}); }
 
 std::string DownloadFailedText(const std::string& name, const std::string& reason) {
-    return "Download of " + name + " failed: " + reason;
+    return Compose(_("Download of %1 failed: %2"), {name, reason});
 }
 
-std::string DownloadCancelledText(const std::string& name) { return "Download of " + name + " cancelled"; }
+std::string DownloadCancelledText(const std::string& name) { return Compose(_("Download of %1 cancelled"), {name}); }
 
 }  // namespace quorvel

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "common/Compose.h"
+#include "common/I18n.h"
+
 namespace quorvel {
 
 EditTarget EditTargetFor(EditCommand command, const EditContext& context) {
@@ -84,8 +87,8 @@ std::string CharacterSlice(const std::string& text, int start, int end) {
 
 const std::vector<OpenDialogFilter>& OpenDialogFilters() {
     static const std::vector<OpenDialogFilter> filters = {
-        {"HTML Documents", {"*.[hH][tT][mM]", "*.[hH][tT][mM][lL]"}},
-        {"All Files", {"*"}},
+        {N_("HTML Documents"), {"*.[hH][tT][mM]", "*.[hH][tT][mM][lL]"}},
+        {N_("All Files"), {"*"}},
     };
     return filters;
 }
@@ -100,14 +103,14 @@ std::string WithDefaultExtension(const std::string& path, bool exists) {
 }
 
 std::string OpenCreatePrompt(const std::string& path) {
-    return path + "\nThis file does not exist.\nDo you want to create it?";
+    return Compose(_("%1\nThis file does not exist.\nDo you want to create it?"), {path});
 }
 
 std::string FindReport(const std::string& searchText, std::optional<unsigned> matches) {
     if (searchText.empty() || !matches) return "";
-    if (*matches == 0) return "Not found";
-    if (*matches > kFindMatchLimit) return "More than " + std::to_string(kFindMatchLimit) + " matches";
-    return *matches == 1 ? "1 match" : std::to_string(*matches) + " matches";
+    if (*matches == 0) return _("Not found");
+    if (*matches > kFindMatchLimit) return Compose(_("More than %1 matches"), {std::to_string(kFindMatchLimit)});
+    return Compose(g_dngettext(GETTEXT_PACKAGE, "%1 match", "%1 matches", *matches), {std::to_string(*matches)});
 }
 
 }  // namespace quorvel

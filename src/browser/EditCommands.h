@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/I18n.h"
+
 // The rules of a browser window's edit, find and open commands, without the toolkit: which
 // target each edit command acts on, when the Edit menu's items are enabled, the Open dialog's
 // description and the find bar's report.
@@ -84,8 +86,8 @@ private:
 [[nodiscard]] std::string CharacterSlice(const std::string& text, int start, int end);
 
 // The Open dialog.
-inline constexpr const char* kOpenDialogTitle = "Quorvel - Open File Dialog";
-inline constexpr const char* kOpenInitialName = "Untitled";
+inline constexpr const char* kOpenDialogTitle = N_("Quorvel - Open File Dialog");
+inline constexpr const char* kOpenInitialName = N_("Untitled");
 inline constexpr const char* kOpenDefaultExtension = "html";
 
 struct OpenDialogFilter {

@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include "common/I18n.h"
+
 namespace quorvel {
 namespace {
 
@@ -17,7 +19,7 @@ std::string Page(const std::string& address, const std::string& heading, const s
            "</title>\n<style>body{font-family:sans-serif;margin:2em 3em;color:#222}"
            "h1{font-size:1.4em}.address{font-family:monospace;word-break:break-all}</style></head>\n<body>"
            "<h1>" +
-           heading + "</h1>\n<p class=\"address\">" + Escape(address) + "</p>\n" + body + "</body></html>\n";
+           Escape(heading) + "</h1>\n<p class=\"address\">" + Escape(address) + "</p>\n" + body + "</body></html>\n";
 }
 
 }  // namespace
@@ -25,47 +27,49 @@ std::string Page(const std::string& address, const std::string& heading, const s
 std::vector<std::string> CertificateProblems(unsigned flags) {
     static const std::pair<unsigned, const char*> kWords[] = {
         {G_TLS_CERTIFICATE_UNKNOWN_CA,
-         "The certificate is not signed by an authority this computer trusts (it may be self-signed)."},
-        {G_TLS_CERTIFICATE_BAD_IDENTITY, "The certificate belongs to another site."},
-        {G_TLS_CERTIFICATE_NOT_ACTIVATED, "The certificate is not valid yet."},
-        {G_TLS_CERTIFICATE_EXPIRED, "The certificate has expired."},
-        {G_TLS_CERTIFICATE_REVOKED, "The certificate has been revoked."},
-        {G_TLS_CERTIFICATE_INSECURE, "The certificate uses an insecure algorithm."},
-        {G_TLS_CERTIFICATE_GENERIC_ERROR, "The certificate could not be checked."},
+         N_("The certificate is not signed by an authority this computer trusts (it may be self-signed).")},
+        {G_TLS_CERTIFICATE_BAD_IDENTITY, N_("The certificate belongs to another site.")},
+        {G_TLS_CERTIFICATE_NOT_ACTIVATED, N_("The certificate is not valid yet.")},
+        {G_TLS_CERTIFICATE_EXPIRED, N_("The certificate has expired.")},
+        {G_TLS_CERTIFICATE_REVOKED, N_("The certificate has been revoked.")},
+        {G_TLS_CERTIFICATE_INSECURE, N_("The certificate uses an insecure algorithm.")},
+        {G_TLS_CERTIFICATE_GENERIC_ERROR, N_("The certificate could not be checked.")},
     };
     std::vector<std::string> problems;
     for (const auto& [bit, words] : kWords) {
-        if (flags & bit) problems.emplace_back(words);
+        if (flags & bit) problems.emplace_back(_(words));
     }
-    if (problems.empty()) problems.emplace_back("The certificate was rejected.");
+    if (problems.empty()) problems.emplace_back(_("The certificate was rejected."));
     return problems;
 }
 
 std::string CertificateErrorPage(const std::string& address, unsigned flags) {
     std::string list;
     for (const auto& problem : CertificateProblems(flags)) list += "<li>" + Escape(problem) + "</li>\n";
-    return Page(address, "This connection is not secure",
-                "<p>The site's certificate was rejected:</p>\n<ul>\n" + list +
-                    "</ul>\n<p>The page was not loaded, to protect you: someone could be pretending to be "
-                    "this site, or reading what you send to it.</p>\n");
+    return Page(address, _("This connection is not secure"),
+                "<p>" + Escape(_("The site's certificate was rejected:")) + "</p>\n<ul>\n" + list + "</ul>\n<p>" +
+                    Escape(_("The page was not loaded, to protect you: someone could be pretending to be this site, "
+                             "or reading what you send to it.")) +
+                    "</p>\n");
 }
 
 std::string LoadErrorPage(const std::string& address, const std::string& reason) {
-    return Page(address, "This page could not be loaded", "<p>" + Escape(reason) + "</p>\n");
+    return Page(address, _("This page could not be loaded"), "<p>" + Escape(reason) + "</p>\n");
 }
 
 PageEndTexts PageEndedTexts(PageEndReason reason) {
     switch (reason) {
         case PageEndReason::MemoryLimit:
-            return {"This page used too much memory",
-                    "Quorvel ended it before it could slow down your computer. Your other windows are not affected."};
+            return {
+                _("This page used too much memory"),
+                _("Quorvel ended it before it could slow down your computer. Your other windows are not affected.")};
         case PageEndReason::Ended:
-            return {"This page was ended",
-                    "It had stopped answering, and it was stopped. Your other windows are not affected."};
+            return {_("This page was ended"),
+                    _("It had stopped answering, and it was stopped. Your other windows are not affected.")};
         case PageEndReason::Crashed: break;
     }
-    return {"This page crashed",
-            "Something went wrong in the part of Quorvel that showed it. Your other windows are not affected."};
+    return {_("This page crashed"),
+            _("Something went wrong in the part of Quorvel that showed it. Your other windows are not affected.")};
 }
 
 std::string PageEndedPage(const std::string& address, PageEndReason reason) {
@@ -74,10 +78,10 @@ std::string PageEndedPage(const std::string& address, PageEndReason reason) {
     // A script's reload of such a page would not: the button goes to the address in place of
     // this page. The address reaches the script as text, never as code.
     return Page(address, texts.heading,
-                "<p>" + Escape(texts.explanation) +
-                    "</p>\n<p>Press F5 or click Reload to load it again.</p>\n"
-                    "<p><button type=\"button\" data-address=\"" +
-                    Escape(address) + "\" onclick=\"location.replace(this.dataset.address)\">Reload</button></p>\n");
+                "<p>" + Escape(texts.explanation) + "</p>\n<p>" +
+                    Escape(_("Press F5 or click Reload to load it again.")) +
+                    "</p>\n<p><button type=\"button\" data-address=\"" + Escape(address) +
+                    "\" onclick=\"location.replace(this.dataset.address)\">" + Escape(_("Reload")) + "</button></p>\n");
 }
 
 }  // namespace quorvel

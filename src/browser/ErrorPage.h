@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/I18n.h"
+
 namespace quorvel {
 
 // The pages shown in place of a page that could not be loaded. Their title is the address, so
@@ -32,6 +34,6 @@ struct PageEndTexts {
 [[nodiscard]] std::string PageEndedPage(const std::string& address, PageEndReason reason);
 
 // The status line under a page refused for its certificate.
-inline constexpr const char* kNotSecureStatus = "Not secure: the connection to this site is not secure";
+inline constexpr const char* kNotSecureStatus = N_("Not secure: the connection to this site is not secure");
 
 }  // namespace quorvel

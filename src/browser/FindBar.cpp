@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include "browser/EditCommands.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 namespace {
@@ -26,13 +27,13 @@ FindBar::FindBar(WebBrowser& browser) : browser_(browser), popover_(browser.widg
         g_signal_connect(controller_, "failed-to-find-text", G_CALLBACK(&FindBarCallbacks::FailedToFind), this));
 
     txtFind.set_width_chars(24);
-    txtFind.set_placeholder_text("Find on this page");
+    txtFind.set_placeholder_text(_("Find on this page"));
     cmdPrevious.set_image_from_icon_name("go-up-symbolic");
-    cmdPrevious.set_tooltip_text("Previous match");
+    cmdPrevious.set_tooltip_text(_("Previous match"));
     cmdNext.set_image_from_icon_name("go-down-symbolic");
-    cmdNext.set_tooltip_text("Next match");
+    cmdNext.set_tooltip_text(_("Next match"));
     cmdClose.set_image_from_icon_name("window-close-symbolic");
-    cmdClose.set_tooltip_text("Close");
+    cmdClose.set_tooltip_text(_("Close"));
     for (Gtk::Button* button : {&cmdPrevious, &cmdNext, &cmdClose}) {
         button->set_relief(Gtk::RELIEF_NONE);
         button->set_can_focus(false);

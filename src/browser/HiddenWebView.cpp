@@ -7,7 +7,9 @@
 
 #include "browser/KeyBindingsChild.h"
 #include "browser/WebContext.h"
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 
@@ -28,7 +30,7 @@ struct HiddenWebViewCallbacks {
         if (event != WEBKIT_LOAD_FINISHED || !self->loaded_) return;
         if (self->loadFailed_) {
             self->LoadEnded(
-                Error{errors::kFileNotFound, "cannot load " + self->loadingPath_ + ": " + self->loadError_});
+                Error{errors::kFileNotFound, Compose(_("cannot load %1: %2"), {self->loadingPath_, self->loadError_})});
         } else {
             self->LoadEnded(Ok());
         }
@@ -37,7 +39,7 @@ struct HiddenWebViewCallbacks {
     static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
         auto* self = static_cast<HiddenWebView*>(data);
         self->loadFailed_ = true;
-        self->loadError_ = error ? error->message : "the page could not be loaded";
+        self->loadError_ = error ? error->message : _("the page could not be loaded");
         return TRUE;  // no error page: FINISHED follows
     }
 
@@ -45,9 +47,9 @@ struct HiddenWebViewCallbacks {
         std::unique_ptr<Evaluation> call(static_cast<Evaluation*>(data));
         g_autoptr(GError) error = nullptr;
         g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        Result<std::string> text = Error{errors::kFileAccess, "the script's value is not text"};
+        Result<std::string> text = Error{errors::kFileAccess, _("the script's value is not text")};
         if (error) {
-            text = Error{errors::kFileAccess, std::string("the script failed: ") + error->message};
+            text = Error{errors::kFileAccess, Compose(_("the script failed: %1"), {error->message})};
         } else if (value && jsc_value_is_string(value)) {
             g_autofree char* chars = jsc_value_to_string(value);
             text = std::string(chars);
@@ -150,7 +152,7 @@ void HiddenWebView::LoadEnded(Status status) {
 void HiddenWebView::Evaluate(std::string_view script, const std::string& world,
                              std::function<void(Result<std::string>)> done) {
     if (!view_) {
-        if (done) done(Error{errors::kFileAccess, "no page has been loaded"});
+        if (done) done(Error{errors::kFileAccess, _("no page has been loaded")});
         return;
     }
     auto* call = new Evaluation{Ref(cancellable_.get()), std::move(done)};

@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include "common/I18n.h"
 #include "platform/WindowLifetime.h"
 
 namespace quorvel {
@@ -275,15 +276,15 @@ void PageCommands::FindOnPage() {
 void PageCommands::Print() { pane_.browser().ExecWB(OLECMDID::Print, OLECMDEXECOPT::PromptUser); }
 
 void PageCommands::OpenFile() {
-    Gtk::FileChooserDialog dialog(window_, kOpenDialogTitle, Gtk::FILE_CHOOSER_ACTION_OPEN);
-    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-    dialog.add_button("_Open", Gtk::RESPONSE_ACCEPT);
+    Gtk::FileChooserDialog dialog(window_, _(kOpenDialogTitle), Gtk::FILE_CHOOSER_ACTION_OPEN);
+    dialog.add_button(_("_Cancel"), Gtk::RESPONSE_CANCEL);
+    dialog.add_button(_("_Open"), Gtk::RESPONSE_ACCEPT);
     dialog.set_default_response(Gtk::RESPONSE_ACCEPT);
     dialog.set_local_only(true);
     dialog.set_current_folder(appFolder_);
     for (const OpenDialogFilter& wanted : OpenDialogFilters()) {
         auto filter = Gtk::FileFilter::create();
-        filter->set_name(wanted.name);
+        filter->set_name(_(wanted.name.c_str()));
         for (const std::string& pattern : wanted.patterns) filter->add_pattern(pattern);
         dialog.add_filter(filter);
     }
@@ -297,7 +298,7 @@ void PageCommands::OpenFile() {
         // A name that does not exist is returned only when the user says so; No goes back to
         // the dialog.
         if (Glib::file_test(path, Glib::FILE_TEST_EXISTS) ||
-            dialogs_.MsgBox(OpenCreatePrompt(path), MsgButtons::YesNo, MsgIcon::Exclamation, kOpenDialogTitle) ==
+            dialogs_.MsgBox(OpenCreatePrompt(path), MsgButtons::YesNo, MsgIcon::Exclamation, _(kOpenDialogTitle)) ==
                 MsgResult::Yes) {
             chosen = path;
         }

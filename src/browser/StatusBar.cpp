@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "browser/ClockText.h"
+#include "common/Compose.h"
 #include "common/I18n.h"
 #include "platform/Accessible.h"
 #include "platform/Twips.h"
@@ -88,13 +90,16 @@ void StatusBar::ShowDownloads(const std::vector<ShownDownload>& downloads) {
                                [&](const auto& item) { return item->id == shown.id; });
         DownloadItem& item = it == downloadItems_.end() ? AddDownloadItem(shown.id) : **it;
         item.label.set_text(shown.text);
-        item.cmdCancel.set_tooltip_text("Cancel the download of " + shown.name);
+        item.cmdCancel.set_tooltip_text(Compose(_("Cancel the download of %1"), {shown.name}));
         item.progress.set_visible(shown.percent >= 0);
         if (shown.percent >= 0) item.progress.set_fraction(std::min(shown.percent, 100.0) / 100.0);
     }
     downloads_.set_visible(!downloadItems_.empty());
 }
 
-void StatusBar::UpdateClock() { sbPanel3.set_text(Glib::DateTime::create_now_local().format("%X")); }
+void StatusBar::UpdateClock() {
+    g_autoptr(GDateTime) now = g_date_time_new_now_local();
+    sbPanel3.set_text(ClockText(now));
+}
 
 }  // namespace quorvel

@@ -165,7 +165,7 @@ struct WebBrowserCallbacks {
             return FALSE;
         }
         // WebKit's own page is a bare line; ours names the address and the reason.
-        self->ShowErrorPage(Text(uri), LoadErrorPage(Text(uri), error ? error->message : "Unknown error"), "");
+        self->ShowErrorPage(Text(uri), LoadErrorPage(Text(uri), error ? error->message : _("Unknown error")), "");
         return TRUE;
     }
 
@@ -173,7 +173,7 @@ struct WebBrowserCallbacks {
                               gpointer data) {
         // No exception is ever made for the certificate, and the page offers none.
         auto* self = static_cast<WebBrowser*>(data);
-        self->ShowErrorPage(Text(uri), CertificateErrorPage(Text(uri), flags), kNotSecureStatus);
+        self->ShowErrorPage(Text(uri), CertificateErrorPage(Text(uri), flags), _(kNotSecureStatus));
         return TRUE;
     }
 
@@ -506,12 +506,12 @@ Gtk::Widget& WebBrowser::area() {
     area_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     bar_ = Gtk::make_managed<Gtk::InfoBar>();
     bar_->set_message_type(Gtk::MESSAGE_WARNING);
-    auto* text = Gtk::make_managed<Gtk::Label>(kNotAnsweringText);
+    auto* text = Gtk::make_managed<Gtk::Label>(_(kNotAnsweringText));
     text->set_line_wrap(true);
     text->set_xalign(0);
     if (auto* content = dynamic_cast<Gtk::Container*>(bar_->get_content_area())) content->add(*text);
-    stopButton_ = bar_->add_button("_Stop the Page", Gtk::RESPONSE_ACCEPT);
-    bar_->add_button("_Wait", Gtk::RESPONSE_CANCEL);
+    stopButton_ = bar_->add_button(_("_Stop the Page"), Gtk::RESPONSE_ACCEPT);
+    bar_->add_button(_("_Wait"), Gtk::RESPONSE_CANCEL);
     barConnections_.push_back(bar_->signal_response().connect([this](int response) {
         ShowNotAnswering(false);
         if (response == Gtk::RESPONSE_ACCEPT) EndPage();

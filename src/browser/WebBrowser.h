@@ -15,6 +15,7 @@
 #include "browser/PagePermissions.h"
 #include "browser/WindowDownloads.h"
 #include "common/GOwned.h"
+#include "common/I18n.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitWebResource WebKitWebResource;
@@ -24,7 +25,7 @@ namespace quorvel {
 class KeyBindingsChild;
 
 // The bar over a page that has stopped answering.
-inline constexpr const char* kNotAnsweringText = "This page is not answering. You can wait for it, or stop it.";
+inline constexpr const char* kNotAnsweringText = N_("This page is not answering. You can wait for it, or stop it.");
 
 // ExecWB command and option numbers.
 enum class OLECMDID { Print = 6, Cut = 11, Copy = 12, Paste = 13, SelectAll = 17 };

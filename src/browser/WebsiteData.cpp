@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "browser/WebContext.h"
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 namespace {
@@ -45,15 +47,16 @@ void Finish(Clearing* clearing, Result<std::vector<SiteData>> result) {
     done(std::move(result));
 }
 
+// what holds %1 for the engine's reason.
 Error Failure(const char* what, const GError* error) {
-    return Error{errors::kFileAccess, std::string(what) + (error ? error->message : "unknown error")};
+    return Error{errors::kFileAccess, Compose(what, {error ? error->message : _("unknown error")})};
 }
 
 void Cleared(GObject*, GAsyncResult* result, gpointer data) {
     auto* clearing = static_cast<Clearing*>(data);
     g_autoptr(GError) error = nullptr;
     if (!webkit_website_data_manager_clear_finish(clearing->manager, result, &error)) {
-        Finish(clearing, Failure("the website data could not be removed: ", error));
+        Finish(clearing, Failure(_("the website data could not be removed: %1"), error));
         return;
     }
     Finish(clearing, std::move(clearing->sites));
@@ -64,7 +67,7 @@ void Fetched(GObject*, GAsyncResult* result, gpointer data) {
     g_autoptr(GError) error = nullptr;
     g_autolist(WebKitWebsiteData) list = webkit_website_data_manager_fetch_finish(clearing->manager, result, &error);
     if (error) {
-        Finish(clearing, Failure("the website data could not be read: ", error));
+        Finish(clearing, Failure(_("the website data could not be read: %1"), error));
         return;
     }
     for (GList* item = list; item; item = item->next) {

@@ -1,36 +1,41 @@
 #include "browser/WebsiteDataReport.h"
 
+#include "common/Compose.h"
+#include "common/I18n.h"
+
 namespace quorvel {
 
 std::string WebsiteDataKinds(unsigned kinds) {
     static const std::pair<unsigned, const char*> kWords[] = {
-        {kDataCookies, "cookies"},
-        {kDataCache, "cached pages and files"},
-        {kDataOfflineApplicationCache, "offline application cache"},
-        {kDataSessionStorage, "session storage"},
-        {kDataLocalStorage, "local storage"},
-        {kDataDatabases, "databases"},
-        {kDataServiceWorkers, "service workers"},
-        {kDataDomCache, "script caches"},
-        {kDataHsts, "secure connection records"},
-        {kDataDeviceIdSalt, "device identifiers"},
-        {kDataTrackingPrevention, "tracking prevention records"},
-        {kDataOther, "other data"},
+        {kDataCookies, N_("cookies")},
+        {kDataCache, N_("cached pages and files")},
+        {kDataOfflineApplicationCache, N_("offline application cache")},
+        {kDataSessionStorage, N_("session storage")},
+        {kDataLocalStorage, N_("local storage")},
+        {kDataDatabases, N_("databases")},
+        {kDataServiceWorkers, N_("service workers")},
+        {kDataDomCache, N_("script caches")},
+        {kDataHsts, N_("secure connection records")},
+        {kDataDeviceIdSalt, N_("device identifiers")},
+        {kDataTrackingPrevention, N_("tracking prevention records")},
+        {kDataOther, N_("other data")},
     };
     std::string text;
     for (const auto& [bits, words] : kWords) {
         if (!(kinds & bits)) continue;
         if (!text.empty()) text += ", ";
-        text += words;
+        text += _(words);
     }
     return text;
 }
 
 std::string WebsiteDataRemovedReport(const std::vector<SiteData>& removed) {
-    if (removed.empty()) return "Quorvel held no website data.\n";
-    std::string text = "Removed the website data of " + std::to_string(removed.size()) +
-                       (removed.size() == 1 ? " site:\n" : " sites:\n");
-    for (const SiteData& site : removed) text += "  " + site.site + ": " + WebsiteDataKinds(site.kinds) + "\n";
+    if (removed.empty()) return _("Quorvel held no website data.\n");
+    std::string text = Compose(g_dngettext(GETTEXT_PACKAGE, "Removed the website data of %1 site:\n",
+                                           "Removed the website data of %1 sites:\n", removed.size()),
+                               {std::to_string(removed.size())});
+    // Translators: %1 is a site's name, %2 the kinds of data removed, such as "cookies, local storage".
+    for (const SiteData& site : removed) text += Compose(_("  %1: %2\n"), {site.site, WebsiteDataKinds(site.kinds)});
     return text;
 }
 

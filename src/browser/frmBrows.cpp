@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "browser/BrowserBars.h"
+#include "common/I18n.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
@@ -25,18 +26,18 @@ int PreferredHeight(const Gtk::Widget& widget) {
 }  // namespace
 
 frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
-    : mnuFile("_File", true),
-      mnuOpen("_Open a file", true),
-      mnuPrint("_Print", true),
-      mnuExit("E_xit", true),
-      mnuEdit("_Edit", true),
-      mnuCut("Cu_t", true),
-      mnuCopy("_Copy", true),
-      mnuPaste("_Paste", true),
-      mnuSelectAll("Select _All", true),
-      mnuPreferences("P_references", true),
-      mnuHelp("_Help", true),
-      mnuAbout("_About Quorvel", true),
+    : mnuFile(_("_File"), true),
+      mnuOpen(_("_Open a file"), true),
+      mnuPrint(_("_Print"), true),
+      mnuExit(_("E_xit"), true),
+      mnuEdit(_("_Edit"), true),
+      mnuCut(_("Cu_t"), true),
+      mnuCopy(_("_Copy"), true),
+      mnuPaste(_("_Paste"), true),
+      mnuSelectAll(_("Select _All"), true),
+      mnuPreferences(_("P_references"), true),
+      mnuHelp(_("_Help"), true),
+      mnuAbout(_("_About Quorvel"), true),
       accel_(Gtk::AccelGroup::create()),
       owner_(owner),
       host_(owner.host()),
@@ -45,7 +46,7 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
               {PaneKind::Secondary, kStatusBar, owner.host().dialogs(), owner.host().AppFolder(), owner.links()}) {
     // Named after its form, as the program's other windows are.
     set_name("frmBrows");
-    set_title("Quorvel");
+    set_title(_("Quorvel"));
     set_default_size(640, 480);
     add_accel_group(accel_);
     BuildMenus();
@@ -118,10 +119,10 @@ void frmBrows::BuildBars() {
     Toolbar3.set_toolbar_style(Gtk::TOOLBAR_ICONS);
     Toolbar3.set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
     const std::pair<const char*, const char*> buttons[] = {
-        {"go-previous-symbolic", "Go Back"},  {"go-next-symbolic", "Go Forward"},
-        {"process-stop-symbolic", "Stop"},    {"view-refresh-symbolic", "Refresh"},
-        {"document-print-symbolic", "Print"}, {"system-search-symbolic", "Search Links"},
-        {"go-home-symbolic", "Home"}};
+        {"go-previous-symbolic", _("Go Back")},  {"go-next-symbolic", _("Go Forward")},
+        {"process-stop-symbolic", _("Stop")},    {"view-refresh-symbolic", _("Refresh")},
+        {"document-print-symbolic", _("Print")}, {"system-search-symbolic", _("Search Links")},
+        {"go-home-symbolic", _("Home")}};
     for (const auto& [icon, tip] : buttons) {
         auto* button = AddToolButton(Toolbar3, icon, tip);
         const int index = static_cast<int>(Toolbar3Buttons.size()) + 1;

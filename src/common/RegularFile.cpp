@@ -8,13 +8,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 namespace {
 
 Error AccessError(const std::string& path, const std::string& reason) {
-    return Error{errors::kFileAccess, "Path/File access error: " + path + ": " + reason};
+    return Error{errors::kFileAccess, Compose(_("Path/File access error: %1: %2"), {path, reason})};
 }
 
 class FileDescriptor {
@@ -38,16 +40,17 @@ Result<std::string> ReadUpTo(const std::string& path, std::size_t limit, bool* c
     // file is, is only known after the open; checking before it would race with a swap.
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return Error{errors::kFileNotFound, "File not found: " + path};
+        if (errno == ENOENT || errno == ENOTDIR)
+            return Error{errors::kFileNotFound, Compose(_("File not found: %1"), {path})};
         return AccessError(path, std::strerror(errno));
     }
     struct stat info {};
     if (fstat(file.get(), &info) != 0) return AccessError(path, std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return AccessError(path, "not a regular file");
+    if (!S_ISREG(info.st_mode)) return AccessError(path, _("not a regular file"));
     if (cut) *cut = false;
     auto size = static_cast<std::size_t>(info.st_size);
     if (size > limit) {
-        if (!cut) return AccessError(path, "the file is larger than " + std::to_string(limit) + " bytes");
+        if (!cut) return AccessError(path, Compose(_("the file is larger than %1 bytes"), {std::to_string(limit)}));
         size = limit;
     }
 
@@ -67,7 +70,7 @@ Result<std::string> ReadUpTo(const std::string& path, std::size_t limit, bool* c
                     *cut = true;
                     break;
                 }
-                return AccessError(path, "the file is larger than " + std::to_string(limit) + " bytes");
+                return AccessError(path, Compose(_("the file is larger than %1 bytes"), {std::to_string(limit)}));
             }
             data.resize(std::min(limit, data.size() + 65536));
         }

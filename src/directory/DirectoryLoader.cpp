@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "common/Compose.h"
 #include "common/Cp1252.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 #include "common/RegularFile.h"
 #include "directory/Scramble.h"
 
@@ -58,9 +60,9 @@ DirectoryLoader::Progress DirectoryLoader::Fail(Error error) {
 }
 
 DirectoryLoader::Progress DirectoryLoader::TooLong(std::size_t entry, std::string_view file) {
-    return Fail(Error{errors::kOutOfStringSpace, "Out of string space (line " + std::to_string(entry) + " of " +
-                                                     std::string(file) + " is longer than " +
-                                                     std::to_string(kMaxDirectoryLine) + " characters)"});
+    return Fail(
+        Error{errors::kOutOfStringSpace, Compose(_("Out of string space (line %1 of %2 is longer than %3 characters)"),
+                                                 {std::to_string(entry), file, std::to_string(kMaxDirectoryLine)})});
 }
 
 DirectoryLoader::Progress DirectoryLoader::Load(std::size_t maxEntries) {
@@ -69,8 +71,8 @@ DirectoryLoader::Progress DirectoryLoader::Load(std::size_t maxEntries) {
         const std::size_t entry = tree_.Count() + 1;
         const std::string_view line1 = reader1_.Next();
         if (reader2_.AtEnd()) {
-            return Fail(Error{errors::kInputPastEnd, "Input past end of file: " + std::string(kLinks2) +
-                                                         " has no line " + std::to_string(entry)});
+            return Fail(Error{errors::kInputPastEnd, Compose(_("Input past end of file: %1 has no line %2"),
+                                                             {kLinks2, std::to_string(entry)})});
         }
         const std::string_view line2 = reader2_.Next();
         // Scrambling keeps the length, and a Links2.dat line is shown only for a site. A line over
@@ -78,20 +80,21 @@ DirectoryLoader::Progress DirectoryLoader::Load(std::size_t maxEntries) {
         if (line1.size() > kMaxDirectoryLine) return TooLong(entry, kLinks1);
         if (!DecryptInto(line1, plain1_) || !DecryptInto(line2, plain2_)) {
             return Fail(Error{errors::kInvalidArgument,
-                              "Invalid procedure call or argument (line " + std::to_string(entry) + ")"});
+                              Compose(_("Invalid procedure call or argument (line %1)"), {std::to_string(entry)})});
         }
         if (line2.size() > kMaxDirectoryLine && IsSiteAddress(plain1_)) return TooLong(entry, kLinks2);
         if (IsSiteAddress(plain1_)) {
             if (tree_.Roots().empty()) {
-                return Fail(Error{errors::kElementNotFound, "Element not found (line " + std::to_string(entry) +
-                                                                " is a site before the first category)"});
+                return Fail(Error{errors::kElementNotFound,
+                                  Compose(_("Element not found (line %1 is a site before the first category)"),
+                                          {std::to_string(entry)})});
             }
             tree_.AddSiteCp1252(plain2_, plain1_);
         } else {
             if (!keys_.insert(plain1_).second) {
-                return Fail(Error{errors::kKeyNotUnique, "Key is not unique in collection (category \"" +
-                                                             cp1252::ToUtf8(plain1_) + "\" on line " +
-                                                             std::to_string(entry) + ")"});
+                return Fail(Error{errors::kKeyNotUnique,
+                                  Compose(_("Key is not unique in collection (category \"%1\" on line %2)"),
+                                          {cp1252::ToUtf8(plain1_), std::to_string(entry)})});
             }
             tree_.AddCategoryCp1252(plain1_);
         }

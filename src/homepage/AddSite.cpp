@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/Compose.h"
+#include "common/I18n.h"
 #include "common/OneLine.h"
 #include "common/Utf8.h"
 #include "homepage/HomePageReading.h"
@@ -34,13 +36,13 @@ std::optional<std::string> AskOneLine(Dialogs& dialogs, const std::string& promp
 // Asks until the user gives a name with something besides blanks; nullopt when he gives up.
 std::optional<std::string> AskName(Dialogs& dialogs) {
     while (true) {
-        std::optional<std::string> answer =
-            AskOneLine(dialogs, "Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email",
-                       "New Site Name", "");
+        std::optional<std::string> answer = AskOneLine(
+            dialogs, _("Please enter the site name for the web page you wish to add.\n\nExample: Yahoo Email"),
+            _("New Site Name"), "");
         if (!answer || answer->empty()) return std::nullopt;
         if (!OnlyBlanks(*answer)) return answer;
-        if (dialogs.MsgBox("You did not enter a valid site name.  Do you wish to try again?", MsgButtons::YesNo,
-                           MsgIcon::None, "Invalid Site Name") != MsgResult::Yes) {
+        if (dialogs.MsgBox(_("You did not enter a valid site name.  Do you wish to try again?"), MsgButtons::YesNo,
+                           MsgIcon::None, _("Invalid Site Name")) != MsgResult::Yes) {
             return std::nullopt;
         }
     }
@@ -51,11 +53,11 @@ std::string AskAddress(Dialogs& dialogs) {
     while (true) {
         std::optional<std::string> answer = AskOneLine(
             dialogs,
-            "Please enter the site URL for the web page you wish to add.\n\nExample: https://www.wikipedia.org/",
-            "New Site URL", "http://");
+            _("Please enter the site URL for the web page you wish to add.\n\nExample: https://www.wikipedia.org/"),
+            _("New Site URL"), "http://");
         if (answer && !answer->empty() && *answer != "http://" && CharacterCount(*answer) >= 7) return *answer;
-        dialogs.MsgBox("Please fill in a valid URL for the site you wish to add.", MsgButtons::OK, MsgIcon::Exclamation,
-                       "Not a valid entry");
+        dialogs.MsgBox(_("Please fill in a valid URL for the site you wish to add."), MsgButtons::OK,
+                       MsgIcon::Exclamation, _("Not a valid entry"));
     }
 }
 
@@ -73,8 +75,8 @@ AddSiteOutcome AddSite(HomePageModel& model, int category, std::string name, std
     if (category < 0 || category >= kHomeCategories) return outcome;
     outcome.category = category;
     if (model.SiteCounts[category] >= kHomeSlots) {
-        dialogs.MsgBox("You are limited to 25 site listings per category", MsgButtons::OK, MsgIcon::Information,
-                       "Maximum Limit");
+        dialogs.MsgBox(_("You are limited to 25 site listings per category"), MsgButtons::OK, MsgIcon::Information,
+                       _("Maximum Limit"));
         return outcome;
     }
     if (name.empty()) {
@@ -118,18 +120,18 @@ void TellPageNotRead(Dialogs& dialogs, const std::string& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > kLargestHomePage) {
-        dialogs.MsgBox("The home page file \"" + path + "\" is too large to be read: it holds " +
-                           std::to_string(size >> 20) + " MB, and the editor reads pages of up to " +
-                           std::to_string(kLargestHomePage >> 20) +
-                           " MB.\n\nIt is left as it is: nothing is written to it. A page that the editor "
-                           "writes holds about 15 KB.",
-                       MsgButtons::OK, MsgIcon::Exclamation, "Home Page Not Read");
+        // Translators: %1 is the file, %2 its size and %3 the largest size read, in megabytes.
+        dialogs.MsgBox(Compose(_("The home page file \"%1\" is too large to be read: it holds %2 MB, and the editor "
+                                 "reads pages of up to %3 MB.\n\nIt is left as it is: nothing is written to it. A "
+                                 "page that the editor writes holds about 15 KB."),
+                               {path, std::to_string(size >> 20), std::to_string(kLargestHomePage >> 20)}),
+                       MsgButtons::OK, MsgIcon::Exclamation, _("Home Page Not Read"));
         return;
     }
-    dialogs.MsgBox("The home page file \"" + path +
-                       "\" could not be read.\n\nIt is left as it is: nothing is written to it until it "
-                       "has been read again. Please try again in a moment.",
-                   MsgButtons::OK, MsgIcon::Exclamation, "Home Page Not Read");
+    dialogs.MsgBox(Compose(_("The home page file \"%1\" could not be read.\n\nIt is left as it is: nothing is "
+                             "written to it until it has been read again. Please try again in a moment."),
+                           {path}),
+                   MsgButtons::OK, MsgIcon::Exclamation, _("Home Page Not Read"));
 }
 
 }  // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/Compose.h"
+#include "common/I18n.h"
 #include "homepage/AddSite.h"
 #include "homepage/HomePageWriter.h"
 
@@ -102,8 +104,8 @@ bool HomeEditor::LeaveHeading(int category, const std::string& text) {
     if (!ValidCategory(category)) return true;
     txtHead_[category] = text;
     if (text.empty()) {
-        dialogs_.MsgBox("You can not have empty titles for the categories", MsgButtons::OK, MsgIcon::Information,
-                        "Empty Title");
+        dialogs_.MsgBox(_("You can not have empty titles for the categories"), MsgButtons::OK, MsgIcon::Information,
+                        _("Empty Title"));
         return false;
     }
     model_.Headings[category] = text;
@@ -113,7 +115,7 @@ bool HomeEditor::LeaveHeading(int category, const std::string& text) {
 bool HomeEditor::LeaveName(const std::string& text) {
     txtName_ = text;
     if (text.empty()) {
-        dialogs_.MsgBox("Site Name cannot be blank.", MsgButtons::OK, MsgIcon::Exclamation, "Invalid Entry");
+        dialogs_.MsgBox(_("Site Name cannot be blank."), MsgButtons::OK, MsgIcon::Exclamation, _("Invalid Entry"));
         return false;
     }
     const int index = listIndex_[currentCategory_];
@@ -127,8 +129,8 @@ bool HomeEditor::LeaveName(const std::string& text) {
 bool HomeEditor::LeaveAddress(const std::string& text) {
     txtURL_ = text;
     if (text.empty()) {
-        dialogs_.MsgBox("You must enter a full URL address in this field", MsgButtons::OK, MsgIcon::Exclamation,
-                        "Invalid Entry");
+        dialogs_.MsgBox(_("You must enter a full URL address in this field"), MsgButtons::OK, MsgIcon::Exclamation,
+                        _("Invalid Entry"));
         return false;
     }
     const int index = listIndex_[currentCategory_];
@@ -142,8 +144,8 @@ void HomeEditor::DeleteSite(int category) {
     if (list.empty()) return;
     const int selected = listIndex_[category];
     if (selected < 0) {
-        dialogs_.MsgBox("Please choose a site that you wish to delete.", MsgButtons::OK, MsgIcon::Exclamation,
-                        "Choose a site");
+        dialogs_.MsgBox(_("Please choose a site that you wish to delete."), MsgButtons::OK, MsgIcon::Exclamation,
+                        _("Choose a site"));
         return;
     }
     auto& sites = model_.Sites[category];
@@ -196,10 +198,10 @@ void HomeEditor::Done() {
         return;
     }
     if (model_ == unreadModel_) return;
-    dialogs_.MsgBox("The home page file \"" + unreadPath_ +
-                        "\" could not be read, so your changes cannot be saved to it and are lost.\n\n"
-                        "Open the editor again to read the file once more.",
-                    MsgButtons::OK, MsgIcon::Exclamation, "Home Page Not Saved");
+    dialogs_.MsgBox(Compose(_("The home page file \"%1\" could not be read, so your changes cannot be saved to it "
+                              "and are lost.\n\nOpen the editor again to read the file once more."),
+                            {unreadPath_}),
+                    MsgButtons::OK, MsgIcon::Exclamation, _("Home Page Not Saved"));
 }
 
 void HomeEditor::Save() {
@@ -211,10 +213,9 @@ void HomeEditor::Save() {
     }
     unsaved_.reset();
     if (wasUnsaved) {
-        dialogs_.MsgBox(
-            "The personal home page can be saved again: the changes kept since it could not be "
-            "saved are now in it.",
-            MsgButtons::OK, MsgIcon::Information, "Home Page Saved");
+        dialogs_.MsgBox(_("The personal home page can be saved again: the changes kept since it could not be "
+                          "saved are now in it."),
+                        MsgButtons::OK, MsgIcon::Information, _("Home Page Saved"));
     }
 }
 

@@ -1,11 +1,12 @@
 #include "homepage/HomePagePopup.h"
 
+#include "common/I18n.h"
 #include "homepage/HomePageWriter.h"
 
 namespace quorvel {
 
 HomePagePopup::HomePagePopup(Services& services, HomePageModel& model, HomePageReader& reader, HomePageHost& host)
-    : mnuChoose("Choose a category to add this site to"),
+    : mnuChoose(_("Choose a category to add this site to")),
       services_(services),
       model_(model),
       reader_(reader),

@@ -6,7 +6,9 @@
 
 #include <glibmm/main.h>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 namespace {
@@ -68,10 +70,10 @@ FileAtPath Inspect(const std::string& path) {
 // whose load reports it).
 std::string NotToBeLoaded(const std::string& path) {
     const FileAtPath file = Inspect(path);
-    if (file.opened && !file.regular) return "Path/File access error: " + path + ": not a regular file";
+    if (file.opened && !file.regular) return Compose(_("Path/File access error: %1: not a regular file"), {path});
     if (file.regular && file.size > kLargestHomePage)
-        return "Path/File access error: " + path + ": the file is larger than " + std::to_string(kLargestHomePage) +
-               " bytes";
+        return Compose(_("Path/File access error: %1: the file is larger than %2 bytes"),
+                       {path, std::to_string(kLargestHomePage)});
     return {};
 }
 
@@ -99,7 +101,7 @@ void HomePageReader::Cancel(const void* owner) {
     std::erase_if(queue_, [owner](const Request& request) { return request.owner == owner; });
     if (current_ && current_->owner == owner) {
         current_->done = nullptr;
-        Finish(Error{errors::kFileAccess, "reading " + current_->path + " was cancelled"});
+        Finish(Error{errors::kFileAccess, Compose(_("reading %1 was cancelled"), {current_->path})});
     }
 }
 
@@ -141,7 +143,7 @@ void HomePageReader::StartDeadline() {
     deadlineTimer_.disconnect();
     deadlineTimer_ = Glib::signal_timeout().connect(
         [this] {
-            Finish(Error{errors::kFileAccess, "reading " + current_->path + " took too long"});
+            Finish(Error{errors::kFileAccess, Compose(_("reading %1 took too long"), {current_->path})});
             return false;
         },
         static_cast<unsigned>(deadline_.count()));

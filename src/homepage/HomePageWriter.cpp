@@ -5,8 +5,10 @@
 #include <cctype>
 #include <ctime>
 
+#include "common/Compose.h"
 #include "common/Cp1252.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 #include "homepage/HomeColour.h"
 
 namespace quorvel {
@@ -122,9 +124,11 @@ Status WriteHomePage(const HomePageModel& model, const std::string& appFolder, D
     const std::string path = HomePagePath(appFolder);
     Status written = ReplaceFileAtomically(path, HomePageBytes(model, revised));
     if (!written) {
-        dialogs.MsgBox("The personal home page could not be saved to \"" + path + "\".\n\n" +
-                           written.error().description + "\n\nYour changes are kept until Quorvel closes.",
-                       MsgButtons::OK, MsgIcon::Exclamation, "Home Page Not Saved");
+        // Translators: %1 is the file, %2 the reason.
+        dialogs.MsgBox(Compose(_("The personal home page could not be saved to \"%1\".\n\n%2\n\nYour changes are "
+                                 "kept until Quorvel closes."),
+                               {path, written.error().description}),
+                       MsgButtons::OK, MsgIcon::Exclamation, _("Home Page Not Saved"));
     }
     host.SetCategoryCaptions(model.Headings);
     if (IsShowingHomePage(host.CurrentAddress(), path)) host.Reload();

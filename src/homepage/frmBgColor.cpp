@@ -29,8 +29,8 @@ constexpr int kBackgroundOptionHeight = 260;
 }  // namespace
 
 frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget target, std::function<void()> closed)
-    : cmdCancel("Cancel"),
-      Label1("Color Name:"),
+    : cmdCancel(_("Cancel")),
+      Label1(_("Color Name:")),
       model_(model),
       target_(target),
       closed_(std::move(closed)) {
@@ -73,7 +73,8 @@ frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget ta
 
     Label1.set_justify(Gtk::JUSTIFY_CENTER);
     lblColorName.set_justify(Gtk::JUSTIFY_CENTER);
-    Label2.set_markup("<span size=\"9750\" weight=\"bold\" underline=\"single\">Previews</span>");
+    Label2.set_markup("<span size=\"9750\" weight=\"bold\" underline=\"single\">" +
+                      Glib::Markup::escape_text(_("Previews")) + "</span>");
     Place(layout_, cmdCancel, 4600, 30, 1200, 435);
     Place(layout_, Label1, 4820, 800, 800, 225);
     Place(layout_, lblColorName, 4095, 1200, 2205, 225);
@@ -178,7 +179,7 @@ bool frmBgColor::DrawPreview(const Cairo::RefPtr<Cairo::Context>& cr, int which)
     SetSource(cr, preview_.background.value_or(kDesignBackground));
     cr->paint();
     const Rgb text = which == 1 ? preview_.link.value_or(kDesignLink) : preview_.visitedLink.value_or(kDesignVisited);
-    auto layout = area.create_pango_layout(which == 1 ? "Regular Hyperlink" : "Visited Hyperlink");
+    auto layout = area.create_pango_layout(which == 1 ? _("Regular Hyperlink") : _("Visited Hyperlink"));
     int width = 0, height = 0;
     layout->get_pixel_size(width, height);
     SetSource(cr, text);
@@ -189,7 +190,7 @@ bool frmBgColor::DrawPreview(const Cairo::RefPtr<Cairo::Context>& cr, int which)
 
 void frmBgColor::Hover(int index) {
     if (index < 0 || index >= kColorCount) return;
-    lblColorName.set_text(std::string(ColorTable()[index].name));
+    lblColorName.set_text(g_dpgettext2(GETTEXT_PACKAGE, "colour name", ColorTable()[index].name.data()));
     const ColorPreview before = preview_;
     PreviewHover(preview_, target_, index);
     if (preview_ != before) {

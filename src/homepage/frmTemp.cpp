@@ -33,7 +33,7 @@ frmTemp::frmTemp(Services& services, HomePageModel& model, HomePageWriter& write
       model_(model),
       editor_(model, services.dialogs, writer),
       WB_(std::move(WB)) {
-    set_title("Home Page Editor");
+    set_title(_("Home Page Editor"));
     ApplyFormStyle(*this, "frmTemp");
     set_resizable(false);
     set_deletable(false);  // Done is the only way out
@@ -66,9 +66,9 @@ void frmTemp::NameControls() {
 }
 
 void frmTemp::BuildLayout() {
-    Label1.set_markup("<b>Title of Page:</b>");
+    Label1.set_markup("<b>" + Glib::Markup::escape_text(_("Title of Page:")) + "</b>");
     Label1.set_xalign(0.0F);
-    cmdDone.set_label("Done");
+    cmdDone.set_label(_("Done"));
     ColourLabels();
     // The theme may change while the program runs (a dark variant chosen in the desktop).
     connections_.push_back(Label3.signal_style_updated().connect([this] {
@@ -76,9 +76,10 @@ void frmTemp::BuildLayout() {
         FitColourRow();
     }));
     Label3.set_xalign(0.0F);
-    static constexpr std::array<const char*, 3> kColorCaptions{"Background", "Regular Hyperlink", "Visited Hyperlink"};
+    static constexpr std::array<const char*, 3> kColorCaptions{N_("Background"), N_("Regular Hyperlink"),
+                                                               N_("Visited Hyperlink")};
     for (int k = 0; k < 3; ++k) {
-        optColor[k].set_label(kColorCaptions[k]);
+        optColor[k].set_label(_(kColorCaptions[k]));
         optColor[k].set_mode(false);  // push-button look
         optColor[k].join_group(optColorNone_);
         optColor[k].set_focus_on_click(false);
@@ -86,10 +87,12 @@ void frmTemp::BuildLayout() {
     optColorNone_.set_active(true);
 
     Frame1.set_label_widget(*Gtk::make_managed<Gtk::Label>());
-    static_cast<Gtk::Label*>(Frame1.get_label_widget())->set_markup("<b>Column Headers</b>");
-    Label2.set_text("Name:");
+    static_cast<Gtk::Label*>(Frame1.get_label_widget())
+        ->set_markup("<b>" + Glib::Markup::escape_text(_("Column Headers")) + "</b>");
+    Label2.set_text(_("Name:"));
     Frame2.set_label_widget(*Gtk::make_managed<Gtk::Label>());
-    static_cast<Gtk::Label*>(Frame2.get_label_widget())->set_markup("<b>Categories/Sites</b>");
+    static_cast<Gtk::Label*>(Frame2.get_label_widget())
+        ->set_markup("<b>" + Glib::Markup::escape_text(_("Categories/Sites")) + "</b>");
     // Narrow labels that break into two lines, as their fixed size intends.
     for (auto* label : {&Label6, &Label4}) {
         label->set_line_wrap(true);
@@ -97,9 +100,9 @@ void frmTemp::BuildLayout() {
         label->set_xalign(0.0F);
         label->set_yalign(0.0F);
     }
-    Label6.set_text("Site Name:");
-    Label4.set_text("Modify Name:");
-    Label5.set_text("URL:");
+    Label6.set_text(_("Site Name:"));
+    Label4.set_text(_("Modify Name:"));
+    Label5.set_text(_("URL:"));
     Label5.set_xalign(0.0F);
     Picture1.set_can_focus(true);
     // A line break pasted into a box would split its line of home.htm.
@@ -136,10 +139,10 @@ void frmTemp::BuildLayout() {
         scrollers_[j].add(lstURL[j]);
         Place(frame2Layout_, scrollers_[j], kColumnLefts[j], 240, 2000, 2985);
 
-        cmdAdd[j].set_label("Add Site");
+        cmdAdd[j].set_label(_("Add Site"));
         cmdAdd[j].set_focus_on_click(false);
         Place(frame2Layout_, cmdAdd[j], kColumnLefts[j], 3240, 1000, 300);
-        cmdDelete[j].set_label("Delete Site");
+        cmdDelete[j].set_label(_("Delete Site"));
         cmdDelete[j].set_focus_on_click(false);
         Place(frame2Layout_, cmdDelete[j], kDeleteLefts[j], 3240, 1000, 300);
     }
@@ -186,12 +189,13 @@ void frmTemp::ColourLabels() {
     const Gdk::RGBA text = Label3.get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL);
     const double lightness = 0.2126 * text.get_red() + 0.7152 * text.get_green() + 0.0722 * text.get_blue();
     const bool dark = lightness > 0.5;
-    auto colour = [](Gtk::Label& label, const char* foreground, const char* escapedText) {
-        const std::string markup = std::string("<span foreground=\"") + foreground + "\">" + escapedText + "</span>";
+    auto colour = [](Gtk::Label& label, const char* foreground, const char* text) {
+        const std::string markup =
+            std::string("<span foreground=\"") + foreground + "\">" + Glib::Markup::escape_text(text) + "</span>";
         if (label.get_label() != markup) label.set_markup(markup);
     };
-    colour(Label3, dark ? "#BFBFBF" : "#404040", "Modify Home Page Colors --&gt;");
-    colour(Text1, dark ? "#FFA060" : "#C04000", "Click a Radio Button for Desired Category");
+    colour(Label3, dark ? "#BFBFBF" : "#404040", _("Modify Home Page Colors -->"));
+    colour(Text1, dark ? "#FFA060" : "#C04000", _("Click a Radio Button for Desired Category"));
 }
 
 void frmTemp::ConnectSignals() {

@@ -26,13 +26,14 @@ Cairo::RefPtr<Cairo::ImageSurface> DrawCreditsImage(int width, int height) {
         cr->set_source_rgb(1, 1, 1);
         cr->show_text(line);
     };
-    text("Quorvel", height * 0.14, 26, true);
-    text("made by the Quorvel team", height * 0.22, 11, false);
-    const char* lines[] = {"Created By:",           "the founders",  "Web Effects:",         "the design crew",
-                           "Software Development:", "the engineers", "Site Design/Testing:", "the curators"};
+    text(_("Quorvel"), height * 0.14, 26, true);
+    text(_("made by the Quorvel team"), height * 0.22, 11, false);
+    const char* lines[] = {N_("Created By:"),          N_("the founders"),          N_("Web Effects:"),
+                           N_("the design crew"),      N_("Software Development:"), N_("the engineers"),
+                           N_("Site Design/Testing:"), N_("the curators")};
     double y = height * 0.34;
     for (std::size_t i = 0; i < std::size(lines); ++i) {
-        text(lines[i], y, i % 2 == 0 ? 12 : 11, i % 2 == 0);
+        text(_(lines[i]), y, i % 2 == 0 ? 12 : 11, i % 2 == 0);
         y += i % 2 == 0 ? 18 : 26;
     }
     return surface;

@@ -1,6 +1,7 @@
 #include "mainwindow/MainBars.h"
 
 #include "browser/BrowserBars.h"
+#include "common/I18n.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"
@@ -16,27 +17,27 @@ Gtk::MenuItem MakeItem(std::string_view caption) { return Gtk::MenuItem(ToMnemon
 }  // namespace
 
 MainMenuBar::MainMenuBar(const Glib::RefPtr<Gtk::AccelGroup>& accel)
-    : mnuFile(MakeItem("File")),
-      mnuOpen(MakeItem("Open a file")),
-      mnuPrint(MakeItem("Print")),
-      mnuExit(MakeItem("E&xit")),
-      mnuEdit(MakeItem("Edit")),
-      mnuCut(MakeItem("Cut")),
-      mnuCopy(MakeItem("Copy")),
-      mnuPaste(MakeItem("Paste")),
-      mnuSelectAll(MakeItem("Select All")),
-      mnuPreferences(MakeItem("Preferences")),
-      mnuView(MakeItem("View")),
-      mnuSearch(MakeItem("Search Quorvel")),
-      mnuHideShow(MakeItem(kHideTreeCaption)),
-      mnuFind(MakeItem("Find on this page")),
-      mnuGo(MakeItem("&Go")),
-      mnuBack(MakeItem("Back")),
-      mnuForward(MakeItem("Forward")),
-      mnuHideShowTool(MakeItem(kTipsInitialCaption)),
-      mnuHelp(MakeItem("Help")),
-      mnuAbout(MakeItem("&About Quorvel")),
-      mnuUninstall(MakeItem("Uninstall Quorvel")) {
+    : mnuFile(MakeItem(_("File"))),
+      mnuOpen(MakeItem(_("Open a file"))),
+      mnuPrint(MakeItem(_("Print"))),
+      mnuExit(MakeItem(_("E&xit"))),
+      mnuEdit(MakeItem(_("Edit"))),
+      mnuCut(MakeItem(_("Cut"))),
+      mnuCopy(MakeItem(_("Copy"))),
+      mnuPaste(MakeItem(_("Paste"))),
+      mnuSelectAll(MakeItem(_("Select All"))),
+      mnuPreferences(MakeItem(_("Preferences"))),
+      mnuView(MakeItem(_("View"))),
+      mnuSearch(MakeItem(_("Search Quorvel"))),
+      mnuHideShow(MakeItem(_(kHideTreeCaption.data()))),
+      mnuFind(MakeItem(_("Find on this page"))),
+      mnuGo(MakeItem(_("&Go"))),
+      mnuBack(MakeItem(_("Back"))),
+      mnuForward(MakeItem(_("Forward"))),
+      mnuHideShowTool(MakeItem(_(kTipsInitialCaption.data()))),
+      mnuHelp(MakeItem(_("Help"))),
+      mnuAbout(MakeItem(_("&About Quorvel"))),
+      mnuUninstall(MakeItem(_("Uninstall Quorvel"))) {
     auto add = [&accel](Gtk::Menu& menu, Gtk::MenuItem& item, guint key = 0) {
         menu.append(item);
         if (key) item.add_accelerator("activate", accel, key, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
@@ -87,17 +88,17 @@ CoolBar::CoolBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     }
 
     // Band 2: show or hide the tree pane.
-    Toolbar6Button = AddToolButton(Toolbar6, "sidebar-show-symbolic", "Show/Hide Sites");
+    Toolbar6Button = AddToolButton(Toolbar6, "sidebar-show-symbolic", _("Show/Hide Sites"));
     Toolbar6.set_show_arrow(false);
 
     // Band 3: edit commands, the directory's web site and the preferences.
     const std::pair<const char*, const char*> editButtons[] = {
-        {"edit-cut-symbolic", "Cut"},
-        {"edit-copy-symbolic", "Copy"},
-        {"edit-paste-symbolic", "Paste"},
+        {"edit-cut-symbolic", _("Cut")},
+        {"edit-copy-symbolic", _("Copy")},
+        {"edit-paste-symbolic", _("Paste")},
         {nullptr, nullptr},
-        {"web-browser-symbolic", "Quorvel Home Page"},
-        {"preferences-system-symbolic", "Modify your Preferences"}};
+        {"web-browser-symbolic", _("Quorvel Home Page")},
+        {"preferences-system-symbolic", _("Modify your Preferences")}};
     for (const auto& [icon, tip] : editButtons) {
         if (!icon) {
             Toolbar2.append(*Gtk::make_managed<Gtk::SeparatorToolItem>());
@@ -108,10 +109,10 @@ CoolBar::CoolBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
 
     // Band 4: the eight navigation buttons.
     const std::pair<const char*, const char*> navButtons[] = {
-        {"go-previous-symbolic", "Go Back"},  {"go-next-symbolic", "Go Forward"},
-        {"process-stop-symbolic", "Stop"},    {"view-refresh-symbolic", "Refresh"},
-        {"document-print-symbolic", "Print"}, {"system-search-symbolic", "Search Categories/Sites"},
-        {"go-home-symbolic", "Home"},         {"bookmark-new-symbolic", "Add Web Page to Personal Home Page"}};
+        {"go-previous-symbolic", _("Go Back")},  {"go-next-symbolic", _("Go Forward")},
+        {"process-stop-symbolic", _("Stop")},    {"view-refresh-symbolic", _("Refresh")},
+        {"document-print-symbolic", _("Print")}, {"system-search-symbolic", _("Search Categories/Sites")},
+        {"go-home-symbolic", _("Home")},         {"bookmark-new-symbolic", _("Add Web Page to Personal Home Page")}};
     for (const auto& [icon, tip] : navButtons) {
         Toolbar3Buttons.push_back(AddToolButton(Toolbar3, icon, tip));
     }

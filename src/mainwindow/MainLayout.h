@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/I18n.h"
+
 // The main window's geometry rules, in twips (1/1440 inch), free of any toolkit so that the
 // arithmetic can be checked on its own. The window converts to pixels only when it places widgets.
 namespace quorvel {
@@ -96,12 +98,13 @@ struct BrowserSpan {
 [[nodiscard]] BrowserSpan HideTreePane(BrowserSpan browser, int treeLeft, int treeWidth, int splitterWidth);
 [[nodiscard]] BrowserSpan ShowTreePane(BrowserSpan browser, int treeWidth, int splitterLeft, int splitterWidth);
 
-// Menu captions of the two show/hide commands ('&' marks the access key).
-inline constexpr std::string_view kHideTreeCaption = "Hide Categories/Sites";
-inline constexpr std::string_view kShowTreeCaption = "Show Categories/Sites";
-inline constexpr std::string_view kTipsInitialCaption = "Hide &Expanded Description";
-inline constexpr std::string_view kTipsShowCaption = "Show Expanded Description";
-inline constexpr std::string_view kTipsHideCaption = "Hide Expanded Description";
+// Menu captions of the two show/hide commands ('&' marks the access key), in English: the
+// commands decide by them, and the menu shows their translations.
+inline constexpr std::string_view kHideTreeCaption = N_("Hide Categories/Sites");
+inline constexpr std::string_view kShowTreeCaption = N_("Show Categories/Sites");
+inline constexpr std::string_view kTipsInitialCaption = N_("Hide &Expanded Description");
+inline constexpr std::string_view kTipsShowCaption = N_("Show Expanded Description");
+inline constexpr std::string_view kTipsHideCaption = N_("Hide Expanded Description");
 
 // The menu command hides the tree pane when its caption says so, and shows it otherwise.
 [[nodiscard]] bool MenuHidesTreePane(std::string_view hideShowCaption);

@@ -1,6 +1,7 @@
 #include "mainwindow/TreePane.h"
 
 #include "browser/BrowserBars.h"
+#include "common/I18n.h"
 #include "mainwindow/DirectoryTreeModel.h"
 #include "mainwindow/MainLayout.h"
 #include "platform/Accessible.h"
@@ -10,7 +11,7 @@ namespace quorvel {
 
 TreePane::TreePane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     // The caption strip: a read-only text in the menu's colours, never focused.
-    Text1.set_text("Categories/Sites");
+    Text1.set_text(_("Categories/Sites"));
     Text1.set_editable(false);
     Text1.set_can_focus(false);
     Text1.set_has_frame(false);
@@ -22,9 +23,9 @@ TreePane::TreePane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     Toolbar4.get_style_context()->add_class("menubar");
     Toolbar4.set_size_request(-1, TwipsToPixels(kCaptionStripHeight));
 
-    Toolbar5Buttons.push_back(AddToolButton(Toolbar5, "go-jump-symbolic", "Go to Site"));
+    Toolbar5Buttons.push_back(AddToolButton(Toolbar5, "go-jump-symbolic", _("Go to Site")));
     Toolbar5.append(*Gtk::make_managed<Gtk::SeparatorToolItem>());
-    Toolbar5Buttons.push_back(AddToolButton(Toolbar5, "system-search-symbolic", "Search Sites"));
+    Toolbar5Buttons.push_back(AddToolButton(Toolbar5, "system-search-symbolic", _("Search Sites")));
     Toolbar5.set_size_request(-1, TwipsToPixels(kCaptionStripHeight));
     connections_.push_back(Toolbar5Buttons[0]->signal_clicked().connect([this] { Toolbar5_ButtonClick(1); }));
     connections_.push_back(Toolbar5Buttons[1]->signal_clicked().connect([this] { Toolbar5_ButtonClick(3); }));

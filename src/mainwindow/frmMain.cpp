@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "QuorvelConfig.h"
+#include "common/I18n.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"
 #include "preferences/HomeRule.h"
@@ -45,7 +46,7 @@ frmMain::frmMain(Services& services, PaneLinks links)
                services.appFolder,
                links}),
       services_(services) {
-    set_title("Quorvel");
+    set_title(_("Quorvel"));
     add_accel_group(accel_);
     CoolBar1.PutAddressBand(chrome_.Toolbar1);
     chrome_.BindNavigationButtons(*CoolBar1.Toolbar3Buttons[0], *CoolBar1.Toolbar3Buttons[1]);
@@ -275,7 +276,7 @@ void frmMain::SetTreePaneVisible(bool visible) {
     }
     treeVisible_ = visible;
     hideShowCaption_ = std::string(TreePaneCaption(visible));
-    mnuBar.mnuHideShow.set_label(ToMnemonic(hideShowCaption_));
+    mnuBar.mnuHideShow.set_label(ToMnemonic(_(hideShowCaption_.c_str())));
     panes.Relayout();
 }
 
@@ -286,7 +287,7 @@ void frmMain::Toolbar6_ButtonClick() { SetTreePaneVisible(!Picture1.get_visible(
 void frmMain::mnuHideShowTool_Click() {
     const TipsState state = ToggleTreeTips(hideShowToolCaption_);
     hideShowToolCaption_ = std::string(state.caption);
-    mnuBar.mnuHideShowTool.set_label(ToMnemonic(hideShowToolCaption_));
+    mnuBar.mnuHideShowTool.set_label(ToMnemonic(_(hideShowToolCaption_.c_str())));
     Picture1.SetTipsOn(state.tipsOn);
 }
 

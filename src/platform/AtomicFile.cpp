@@ -8,7 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 // GLib's g_file_set_contents_full was the first choice, but it replaces a symbolic link by a plain
 // file, writes through read-only files and sets a mode given by the caller instead of keeping the
@@ -18,7 +20,7 @@ namespace quorvel {
 namespace {
 
 Error WriteError(const std::string& path, const std::string& reason) {
-    return Error{errors::kFileAccess, "cannot write " + path + ": " + reason};
+    return Error{errors::kFileAccess, Compose(_("cannot write %1: %2"), {path, reason})};
 }
 
 std::string FolderOf(const std::string& path) {
@@ -43,9 +45,10 @@ Result<std::string> FollowLinks(const std::string& path) {
         std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
         const ssize_t n = readlink(current.c_str(), target.data(), target.size());
         if (n < 0) return WriteError(path, std::strerror(errno));
-        if (static_cast<std::size_t>(n) >= target.size()) return WriteError(path, "the link changed while it was read");
+        if (static_cast<std::size_t>(n) >= target.size())
+            return WriteError(path, _("the link changed while it was read"));
         std::string next(target.data(), static_cast<std::size_t>(n));
-        if (next.empty()) return WriteError(path, "an empty symbolic link");
+        if (next.empty()) return WriteError(path, _("an empty symbolic link"));
         current = next.front() == '/' ? next : FolderOf(current) + "/" + next;
     }
     return WriteError(path, std::strerror(ELOOP));
@@ -60,12 +63,12 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
     const bool exists = stat(target.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) return WriteError(target, std::strerror(errno));
     if (exists) {
-        if (!S_ISREG(existing.st_mode)) return WriteError(target, "not a regular file");
+        if (!S_ISREG(existing.st_mode)) return WriteError(target, _("not a regular file"));
         // The mode bits are asked first: the super-user passes access() on any file, yet a file
         // that nobody may write is still one the user has made read-only.
-        if ((existing.st_mode & 0222) == 0) return WriteError(target, "the file is read-only");
+        if ((existing.st_mode & 0222) == 0) return WriteError(target, _("the file is read-only"));
         if (access(target.c_str(), W_OK) != 0) {
-            if (errno == EACCES || errno == EROFS) return WriteError(target, "the file is read-only");
+            if (errno == EACCES || errno == EROFS) return WriteError(target, _("the file is read-only"));
             return WriteError(target, std::strerror(errno));
         }
     }
@@ -73,8 +76,7 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string folder = FolderOf(target);
     std::string temp = folder + (folder.back() == '/' ? "" : "/") + "." + NameOf(target) + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return WriteError(target, std::string("cannot create a file in ") + folder + ": " + std::strerror(errno));
+    if (fd < 0) return WriteError(target, Compose(_("cannot create a file in %1: %2"), {folder, g_strerror(errno)}));
 
     const auto fail = [&](int code) {
         close(fd);

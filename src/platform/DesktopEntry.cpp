@@ -5,7 +5,9 @@
 
 #include <cerrno>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 #include "platform/AtomicFile.h"
 
 namespace quorvel {
@@ -50,7 +52,8 @@ Status MakeShortcut(const std::string& target, const std::string& folder, const 
                     const std::string& icon) {
     const std::string dir = ResolveShortcutFolder(folder);
     if (g_mkdir_with_parents(dir.c_str(), 0755) != 0) {
-        return Error{errors::kFileAccess, "Path/File access error: cannot create " + dir + ": " + g_strerror(errno)};
+        return Error{errors::kFileAccess,
+                     Compose(_("Path/File access error: cannot create %1: %2"), {dir, g_strerror(errno)})};
     }
     // GKeyFile applies the string escapes of the key file on top of the Exec quoting: a
     // backslash doubles, a line break in the folder's name becomes "\\n" instead of ending the
@@ -78,7 +81,8 @@ Status MakeShortcut(const std::string& target, const std::string& folder, const 
     g_autofree gchar* text = g_key_file_to_data(entry, &length, nullptr);
     const std::string path = dir + name + ".desktop";
     const Status written = ReplaceFileAtomically(path, std::string_view(text, length));
-    if (!written) return Error{errors::kFileAccess, "Path/File access error: " + written.error().description};
+    if (!written)
+        return Error{errors::kFileAccess, Compose(_("Path/File access error: %1"), {written.error().description})};
     // Desktops launch entries on the desktop only when they are executable.
     g_chmod(path.c_str(), 0755);
     return Ok();

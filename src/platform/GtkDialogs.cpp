@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/I18n.h"
 #include "platform/Accessible.h"
 #include "platform/WindowLifetime.h"
 
@@ -74,13 +75,15 @@ MsgResult GtkDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIco
     SetAccessibleName(dialog, title, text);
     std::vector<std::pair<const char*, MsgResult>> list;
     switch (buttons) {
-        case MsgButtons::OK: list = {{"_OK", MsgResult::OK}}; break;
-        case MsgButtons::OKCancel: list = {{"_OK", MsgResult::OK}, {"_Cancel", MsgResult::Cancel}}; break;
-        case MsgButtons::YesNo: list = {{"_Yes", MsgResult::Yes}, {"_No", MsgResult::No}}; break;
+        case MsgButtons::OK: list = {{_("_OK"), MsgResult::OK}}; break;
+        case MsgButtons::OKCancel: list = {{_("_OK"), MsgResult::OK}, {_("_Cancel"), MsgResult::Cancel}}; break;
+        case MsgButtons::YesNo: list = {{_("_Yes"), MsgResult::Yes}, {_("_No"), MsgResult::No}}; break;
         case MsgButtons::YesNoCancel:
-            list = {{"_Yes", MsgResult::Yes}, {"_No", MsgResult::No}, {"_Cancel", MsgResult::Cancel}};
+            list = {{_("_Yes"), MsgResult::Yes}, {_("_No"), MsgResult::No}, {_("_Cancel"), MsgResult::Cancel}};
             break;
-        case MsgButtons::RetryCancel: list = {{"_Retry", MsgResult::Retry}, {"_Cancel", MsgResult::Cancel}}; break;
+        case MsgButtons::RetryCancel:
+            list = {{_("_Retry"), MsgResult::Retry}, {_("_Cancel"), MsgResult::Cancel}};
+            break;
     }
     for (std::size_t i = 0; i < list.size(); ++i) dialog.add_button(list[i].first, static_cast<int>(i));
     if (defaultButton >= 1 && defaultButton <= static_cast<int>(list.size()))
@@ -101,8 +104,8 @@ std::optional<std::string> GtkDialogs::InputBox(const std::string& prompt, const
                                                 const std::string& defaultText) {
     Gtk::Dialog dialog(title, true);
     if (Gtk::Window* parent = ActiveWindow()) dialog.set_transient_for(*parent);
-    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-    dialog.add_button("_OK", Gtk::RESPONSE_OK);
+    dialog.add_button(_("_Cancel"), Gtk::RESPONSE_CANCEL);
+    dialog.add_button(_("_OK"), Gtk::RESPONSE_OK);
     dialog.set_default_response(Gtk::RESPONSE_OK);
     Gtk::Label label(prompt);
     label.set_line_wrap(true);

@@ -10,8 +10,10 @@
 #include <string_view>
 #include <utility>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
 #include "common/GOwned.h"
+#include "common/I18n.h"
 #include "common/RegularFile.h"
 #include "platform/AtomicFile.h"
 
@@ -190,14 +192,14 @@ Status KeepBackup(const std::string& path, const LoadedFile& file) {
         g_autoptr(GFile) to = g_file_new_for_path(backup.c_str());
         g_autoptr(GError) error = nullptr;
         if (g_file_copy(from, to, G_FILE_COPY_NONE, nullptr, nullptr, nullptr, &error)) return Ok();
-        return Error{errors::kFileAccess, "Path/File access error: cannot keep " + path + " as " + backup + ": " +
-                                              (error ? error->message : "")};
+        return Error{errors::kFileAccess, Compose(_("Path/File access error: cannot keep %1 as %2: %3"),
+                                                  {path, backup, error ? error->message : ""})};
     }
     if (file.state == Loaded::Repaired || !file.bytes.empty()) return ReplaceFileAtomically(backup, file.bytes);
     // Nothing could be read (not a regular file, no permission): move it aside as it is.
     if (std::rename(path.c_str(), backup.c_str()) != 0) {
         return Error{errors::kFileAccess,
-                     "Path/File access error: cannot keep " + path + " as " + backup + ": " + g_strerror(errno)};
+                     Compose(_("Path/File access error: cannot keep %1 as %2: %3"), {path, backup, g_strerror(errno)})};
     }
     return Ok();
 }
@@ -227,8 +229,8 @@ Status KeyFileSettings::SaveSetting(const std::string& app, const std::string& s
     const int made = g_mkdir_with_parents(dir, 0700);
     const int madeErrno = errno;
     if (made != 0) {
-        return Error{errors::kFileAccess,
-                     "Path/File access error: cannot create the folder of " + path + ": " + g_strerror(madeErrno)};
+        return Error{errors::kFileAccess, Compose(_("Path/File access error: cannot create the folder of %1: %2"),
+                                                  {path, g_strerror(madeErrno)})};
     }
 
     LoadedFile file = Load(path);
@@ -241,7 +243,8 @@ Status KeyFileSettings::SaveSetting(const std::string& app, const std::string& s
     gsize length = 0;
     g_autofree gchar* data = g_key_file_to_data(file.keys.get(), &length, nullptr);
     Status written = ReplaceFileAtomically(path, std::string_view(data, length));
-    if (!written) return Error{errors::kFileAccess, "Path/File access error: " + written.error().description};
+    if (!written)
+        return Error{errors::kFileAccess, Compose(_("Path/File access error: %1"), {written.error().description})};
     return Ok();
 }
 

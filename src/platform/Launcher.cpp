@@ -2,8 +2,10 @@
 
 #include <gio/gio.h>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
 #include "common/GOwned.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 
@@ -36,8 +38,10 @@ std::string Refusal(GSubprocess* process, const char* errText) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (!text.empty()) return text;
     if (g_subprocess_get_if_signaled(process))
-        return "the print command was ended by signal " + std::to_string(g_subprocess_get_term_sig(process));
-    return "the print command ended with status " + std::to_string(g_subprocess_get_exit_status(process));
+        return Compose(_("the print command was ended by signal %1"),
+                       {std::to_string(g_subprocess_get_term_sig(process))});
+    return Compose(_("the print command ended with status %1"),
+                   {std::to_string(g_subprocess_get_exit_status(process))});
 }
 
 void PrintEnded(GObject* source, GAsyncResult* result, gpointer data) {
@@ -49,7 +53,7 @@ void PrintEnded(GObject* source, GAsyncResult* result, gpointer data) {
     const gboolean ran = g_subprocess_communicate_utf8_finish(process, result, nullptr, &errText, &error);
     if (g_cancellable_is_cancelled(job->cancellable.get())) return;
     if (!ran) {
-        job->done(ErrorFrom(error, "the print command failed"));
+        job->done(ErrorFrom(error, _("the print command failed")));
     } else if (!g_subprocess_get_successful(process)) {
         job->done(Error{errors::kFileAccess, Refusal(process, errText)});
     } else {
@@ -80,10 +84,10 @@ const std::vector<std::vector<std::string>>& NetworkSettingsCommands() {
 Status DesktopLauncher::OpenMail(const std::string& address) {
     // Only mail addresses: this is not a general "open anything" door for page content.
     if (g_ascii_strncasecmp(address.c_str(), "mailto:", 7) != 0)
-        return Error{errors::kInvalidArgument, "not a mail address: " + address};
+        return Error{errors::kInvalidArgument, Compose(_("not a mail address: %1"), {address})};
     g_autoptr(GError) error = nullptr;
     if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error))
-        return ErrorFrom(error, "no mail program could be started");
+        return ErrorFrom(error, _("no mail program could be started"));
     return Ok();
 }
 
@@ -98,7 +102,7 @@ std::unique_ptr<PendingPrint> DesktopLauncher::PrintTextFile(const std::string& 
     auto* job = new PrintJob{std::move(done), Ref(cancellable.get()), {}};
     if (!process) {
         // Reported from the main loop like every other outcome, so callers see one order.
-        job->failure = ErrorFrom(error, "the print command could not be started");
+        job->failure = ErrorFrom(error, _("the print command could not be started"));
         g_idle_add_full(
             G_PRIORITY_DEFAULT_IDLE,
             [](gpointer data) -> gboolean {
@@ -125,16 +129,16 @@ bool DesktopLauncher::OpenNetworkSettings() {
 }
 
 Status DesktopLauncher::StartProgram(const std::vector<std::string>& argv) {
-    if (argv.empty()) return Error{errors::kFileNotFound, "No program to start"};
+    if (argv.empty()) return Error{errors::kFileNotFound, _("No program to start")};
     g_autoptr(GError) error = nullptr;
     if (!Spawn(argv, G_SPAWN_DEFAULT, &error))
-        return Error{errors::kFileNotFound, error ? error->message : "Cannot start " + argv[0]};
+        return Error{errors::kFileNotFound, error ? error->message : Compose(_("Cannot start %1"), {argv[0]})};
     return Ok();
 }
 
 void LaunchMail(Launcher& launcher, Dialogs& dialogs, const std::string& target) {
     if (!launcher.OpenMail(target).ok())
-        dialogs.MsgBox("Unable to launch your email program", MsgButtons::OK, MsgIcon::Information, "Error");
+        dialogs.MsgBox(_("Unable to launch your email program"), MsgButtons::OK, MsgIcon::Information, _("Error"));
 }
 
 }  // namespace quorvel

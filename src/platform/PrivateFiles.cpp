@@ -7,14 +7,16 @@
 
 #include <cerrno>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 
 namespace {
 
 Error Failure(const std::string& path, const std::string& reason) {
-    return Error{errors::kFileAccess, "Path/File access error: " + path + ": " + reason};
+    return Error{errors::kFileAccess, Compose(_("Path/File access error: %1: %2"), {path, reason})};
 }
 
 // Narrows the file open as fd to its owner, keeping the owner's own permissions.
@@ -43,11 +45,11 @@ Status EnsurePrivateFile(const std::string& path) {
     // without blocking, a FIFO cannot hold the program up.
     int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return Failure(path, errno == ELOOP ? "it is a symbolic link" : g_strerror(errno));
+    if (fd < 0) return Failure(path, errno == ELOOP ? _("it is a symbolic link") : g_strerror(errno));
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return Failure(path, "it is not a regular file");
+        return Failure(path, _("it is not a regular file"));
     }
     Status narrowed = Narrow(fd, path);
     close(fd);

@@ -4,6 +4,7 @@
 #include <glib/gstdio.h>
 
 #include "common/ErrorCodes.h"
+#include "common/I18n.h"
 
 namespace quorvel {
 
@@ -16,7 +17,7 @@ Status EnsureUserHomePage(const std::string& appFolder, const std::string& userF
     const std::string target = userFolder + "home.htm";
     if (g_file_test(target.c_str(), G_FILE_TEST_EXISTS)) return Ok();
     if (g_mkdir_with_parents(userFolder.c_str(), 0700) != 0)
-        return Error{errors::kFileAccess, "Path/File access error"};
+        return Error{errors::kFileAccess, _("Path/File access error")};
     g_autoptr(GFile) from = g_file_new_for_path((appFolder + "home.htm").c_str());
     g_autoptr(GFile) to = g_file_new_for_path(target.c_str());
     g_autoptr(GError) error = nullptr;
@@ -24,7 +25,7 @@ Status EnsureUserHomePage(const std::string& appFolder, const std::string& userF
     if (g_file_copy(from, to, G_FILE_COPY_NONE, nullptr, nullptr, nullptr, &error)) return Ok();
     const bool missing = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND);
     return Error{missing ? errors::kFileNotFound : errors::kFileAccess,
-                 missing ? "File not found" : "Path/File access error"};
+                 missing ? _("File not found") : _("Path/File access error")};
 }
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #include "preferences/frmPreferences.h"
 
+#include "common/I18n.h"
 #include "platform/Accessible.h"
 #include "platform/FormStyle.h"
 #include "platform/Twips.h"
@@ -10,16 +11,16 @@
 namespace quorvel {
 
 frmPreferences::frmPreferences(Services& services, EditorOpener openEditor)
-    : optCustom("Use custom home page"),
-      cmdEdit("Edit Home Page"),
-      optPersonal("Choose your own personal home page"),
-      cmdOptions("Internet Options"),
-      Label1("Enter home page above"),
-      cmdOK("OK"),
-      cmdCancel("Cancel"),
+    : optCustom(_("Use custom home page")),
+      cmdEdit(_("Edit Home Page")),
+      optPersonal(_("Choose your own personal home page")),
+      cmdOptions(_("Internet Options")),
+      Label1(_("Enter home page above")),
+      cmdOK(_("OK")),
+      cmdCancel(_("Cancel")),
       services_(services),
       openEditor_(std::move(openEditor)) {
-    set_title("Preferences");
+    set_title(_("Preferences"));
     ApplyFormStyle(*this, "frmPreferences");
     set_resizable(false);
     set_position(Gtk::WIN_POS_CENTER_ON_PARENT);

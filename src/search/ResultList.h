@@ -8,7 +8,9 @@
 #include <vector>
 
 // The result list of the search: entries kept in ascending title order, no two with titles that
-// are equal when letter case is ignored. The search window shows it as it stands.
+// are equal when letter case is ignored. The order is the user's locale's collation of the titles
+// ignoring case ("École" among the E's), after the titles that begin with a mark ("*P:", "*S:"),
+// which sort by the mark's characters first. The search window shows it as it stands.
 namespace quorvel {
 
 // One result, viewing text that the list owns; valid until the list next changes. Both views
@@ -43,6 +45,8 @@ private:
         std::uint32_t title;  // offset in text_; title, NUL, address, NUL
         std::uint32_t titleLength;
         std::uint32_t addressLength;
+        std::uint32_t key;  // offset in keys_ of the title's collation key
+        std::uint32_t keyLength;
     };
     // The duplicate test: a hash set of entry numbers that hashes and compares titles folded.
     // kProbe stands for a title that is not stored yet.
@@ -57,12 +61,15 @@ private:
     };
 
     [[nodiscard]] std::string_view TitleOf(std::uint32_t entry) const;
+    // Three-way comparison of two entries in list order.
+    [[nodiscard]] int Compare(std::uint32_t a, std::uint32_t b) const;
     void SortIfNeeded() const;
 
     // A full search adds thousands of entries: their texts go into one buffer, entries keep the
     // order they came in (their numbers are what the title set holds), and the list order is a
     // permutation sorted once when the list is next read rather than kept up entry by entry.
     std::string text_;
+    std::string keys_;
     std::vector<Stored> entries_;
     mutable std::vector<std::uint32_t> order_;
     mutable bool sorted_ = true;

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/Compose.h"
+#include "common/I18n.h"
+
 namespace quorvel {
 namespace {
 
@@ -28,9 +31,9 @@ void EndPass(ResultList& results, SearchProgress& progress) {
 
 std::string FoundLabel::Text() const {
     switch (kind) {
-        case Kind::MatchesFound: return "Matches Found: " + std::to_string(count);
-        case Kind::MatchesRemaining: return "Matches Remaining: " + std::to_string(count);
-        case Kind::SitesFound: return "Sites Found: " + std::to_string(count);
+        case Kind::MatchesFound: return Compose(_("Matches Found: %1"), {std::to_string(count)});
+        case Kind::MatchesRemaining: return Compose(_("Matches Remaining: %1"), {std::to_string(count)});
+        case Kind::SitesFound: return Compose(_("Sites Found: %1"), {std::to_string(count)});
     }
     return {};
 }
@@ -38,8 +41,9 @@ std::string FoundLabel::Text() const {
 std::string ScanLabel::Text() const {
     switch (kind) {
         case Kind::Empty: return {};
-        case Kind::ScanningSite: return "Scanning Site " + std::to_string(site) + " of " + std::to_string(of);
-        case Kind::Scanning: return "Scanning...";
+        case Kind::ScanningSite:
+            return Compose(_("Scanning Site %1 of %2"), {std::to_string(site), std::to_string(of)});
+        case Kind::Scanning: return _("Scanning...");
     }
     return {};
 }
@@ -47,20 +51,20 @@ std::string ScanLabel::Text() const {
 MessageText TextOf(SearchMessage message) {
     switch (message) {
         case SearchMessage::InvalidSearchRequest:
-            return {"Invalid Search Request",
-                    "Search Text can only be blank if a \"Sponsored\" and/or \"Preferred Site\" option is selected "
-                    "below.",
+            return {_("Invalid Search Request"),
+                    _("Search Text can only be blank if a \"Sponsored\" and/or \"Preferred Site\" option is selected "
+                      "below."),
                     MsgIcon::Information};
-        case SearchMessage::NoResultsToSearch: return {"Try Again", "No results to search", MsgIcon::Information};
-        case SearchMessage::NoMatchesFound: return {"Try again", "No matches found", MsgIcon::Information};
+        case SearchMessage::NoResultsToSearch: return {_("Try Again"), _("No results to search"), MsgIcon::Information};
+        case SearchMessage::NoMatchesFound: return {_("Try again"), _("No matches found"), MsgIcon::Information};
     }
     return {};
 }
 
 MessageText ContinueQuestion() {
-    return {"Continue Search?",
-            "This search has returned many results.  Continuing with this search may take a while longer.  Do you "
-            "wish to continue with this search?",
+    return {_("Continue Search?"),
+            _("This search has returned many results.  Continuing with this search may take a while longer.  Do you "
+              "wish to continue with this search?"),
             MsgIcon::Exclamation};
 }
 

@@ -19,11 +19,11 @@
 namespace quorvel {
 namespace {
 
-constexpr const char* kCaption = "Quorvel - Categories/Sites Search";
-constexpr const char* kColumnHeader = "Search Results - (Double Click to go to site)";
+constexpr const char* kCaption = N_("Quorvel - Categories/Sites Search");
+constexpr const char* kColumnHeader = N_("Search Results - (Double Click to go to site)");
 constexpr const char* kLabel1 =
-    "Checking these boxes will return sites that have earned a coveted \"Preferred\" status or are a valued "
-    "Sponsor.\n(Search Text may be left blank if either box is checked.)";
+    N_("Checking these boxes will return sites that have earned a coveted \"Preferred\" status or are a valued "
+       "Sponsor.\n(Search Text may be left blank if either box is checked.)");
 // Design geometry, in twips.
 constexpr int kClientWidth = 5685;
 constexpr int kListWidth = 5685;
@@ -170,7 +170,7 @@ frmSearch::frmSearch(SearchWindowSlot& owner, Services& services, const Director
       tree_(&tree),
       openInMainPane_(std::move(openInMainPane)) {
     progress_ = std::make_unique<Progress>(*this);
-    set_title(kCaption);
+    set_title(_(kCaption));
     set_position(Gtk::WIN_POS_CENTER);
     // A dialog-type window gets no maximize button from the window manager, and with a fixed
     // size nothing in it needs to follow a resize.
@@ -206,7 +206,7 @@ frmSearch::~frmSearch() {
 }
 
 void frmSearch::BuildLayout() {
-    Text1.set_text("Enter search text below:\n(search on site name & URL)");
+    Text1.set_text(_("Enter search text below:\n(search on site name & URL)"));
     Text1.set_xalign(0);
     Text1.set_margin_start(2);
 
@@ -215,12 +215,12 @@ void frmSearch::BuildLayout() {
         Toolbar1Button[i].set_no_show_all(true);
         Toolbar1.append(Toolbar1Button[i]);
     }
-    Toolbar1Button[3].set_label("Search");
+    Toolbar1Button[3].set_label(_("Search"));
     Toolbar1Button[3].set_icon_name("edit-find");
-    Toolbar1Button[3].set_tooltip_text("Search Sites");
-    Toolbar1Button[4].set_label("Go to Site");
+    Toolbar1Button[3].set_tooltip_text(_("Search Sites"));
+    Toolbar1Button[4].set_label(_("Go to Site"));
     Toolbar1Button[4].set_icon_name("go-jump");
-    Toolbar1Button[4].set_tooltip_text("Open Selected Site");
+    Toolbar1Button[4].set_tooltip_text(_("Open Selected Site"));
     MakeToolButtonReachable(Toolbar1Button[3]);
     MakeToolButtonReachable(Toolbar1Button[4]);
     Toolbar1.append(Toolbar1Button[3]);
@@ -233,7 +233,7 @@ void frmSearch::BuildLayout() {
     topRow_.pack_end(Toolbar1, Gtk::PACK_SHRINK);
 
     lvwMain.set_headers_visible(true);
-    column_.set_title(kColumnHeader);
+    column_.set_title(_(kColumnHeader));
     auto* renderer = Gtk::make_managed<Gtk::CellRendererText>();
     column_.pack_start(*renderer, true);
     column_.add_attribute(*renderer, "text", 0);
@@ -250,18 +250,18 @@ void frmSearch::BuildLayout() {
     lvwMainScroll.set_shadow_type(Gtk::SHADOW_IN);
     lvwMainScroll.set_size_request(TwipsToPixels(kListWidth), TwipsToPixels(kListHeight));
 
-    Frame1.set_label("Search Options");
-    optNormal.set_label("Search all Categories/Sites");
-    optWithin.set_label("Search within Results");
+    Frame1.set_label(_("Search Options"));
+    optNormal.set_label(_("Search all Categories/Sites"));
+    optWithin.set_label(_("Search within Results"));
     optWithin.join_group(optNormal);
     optNormal.set_active(true);
     optWithin.set_sensitive(false);
-    Label1.set_text(kLabel1);
+    Label1.set_text(_(kLabel1));
     Label1.set_line_wrap(true);
     Label1.set_max_width_chars(60);
     Label1.set_xalign(0);
-    chkSponsor.set_label("Sponsored Sites (*S)");
-    chkPref.set_label("Preferred Sites (*P)");
+    chkSponsor.set_label(_("Sponsored Sites (*S)"));
+    chkPref.set_label(_("Preferred Sites (*P)"));
     options_.set_column_spacing(12);
     options_.set_row_spacing(4);
     options_.set_border_width(6);
@@ -272,7 +272,7 @@ void frmSearch::BuildLayout() {
     options_.attach(chkPref, 1, 2);
     Frame1.add(options_);
 
-    Frame2.set_label("Search Summary");
+    Frame2.set_label(_("Search Summary"));
     lblFound.set_xalign(0);
     lblScan.set_xalign(0);
     // Room for the longest scan text, so that label changes never resize the window.
@@ -280,11 +280,11 @@ void frmSearch::BuildLayout() {
     lblScan.set_width_chars(30);
     searchImage_.set_from_icon_name("system-search", Gtk::ICON_SIZE_LARGE_TOOLBAR);
     cancelImage_.set_from_icon_name("window-close", Gtk::ICON_SIZE_LARGE_TOOLBAR);
-    cmdSearch.set_label("Search");
+    cmdSearch.set_label(_("Search"));
     cmdSearch.set_image(searchImage_);
     cmdSearch.set_image_position(Gtk::POS_TOP);
     cmdSearch.set_always_show_image(true);
-    cmdCancel.set_label("Cancel");
+    cmdCancel.set_label(_("Cancel"));
     cmdCancel.set_image(cancelImage_);
     cmdCancel.set_image_position(Gtk::POS_TOP);
     cmdCancel.set_always_show_image(true);
@@ -370,8 +370,8 @@ void frmSearch::GoToSite() {
     if (Searching()) return;
     auto row = lvwMain.get_selection()->get_selected();
     if (!row) {
-        services_.dialogs.MsgBox("Please select a site to go to", MsgButtons::OK, MsgIcon::Exclamation,
-                                 "No site selected");
+        services_.dialogs.MsgBox(_("Please select a site to go to"), MsgButtons::OK, MsgIcon::Exclamation,
+                                 _("No site selected"));
         return;
     }
     OpenAddressOf(row);

@@ -4,6 +4,7 @@
 #include <glib/gstdio.h>
 
 #include "QuorvelConfig.h"
+#include "common/I18n.h"
 
 #include "directory/Scramble.h"
 #include "uninstall/InstallLog.h"
@@ -11,7 +12,8 @@
 namespace quorvel {
 
 bool ConfirmUninstall(Dialogs& dialogs) {
-    return dialogs.MsgBox(kUninstallQuestion, MsgButtons::YesNo, MsgIcon::None, kUninstallTitle) == MsgResult::Yes;
+    return dialogs.MsgBox(_(kUninstallQuestion), MsgButtons::YesNo, MsgIcon::None, _(kUninstallTitle)) ==
+           MsgResult::Yes;
 }
 
 std::vector<std::string> RemoverArguments(const std::string& remover, const std::string& folder) {
@@ -42,7 +44,7 @@ void FinishUninstall(const UninstallSteps& steps) {
 }
 
 void TellToRemoveThePackage(Dialogs& dialogs) {
-    (void)dialogs.MsgBox(kPackageRemovalText, MsgButtons::OK, MsgIcon::Information, kUninstallTitle);
+    (void)dialogs.MsgBox(_(kPackageRemovalText), MsgButtons::OK, MsgIcon::Information, _(kUninstallTitle));
 }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/I18n.h"
 #include "common/Result.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
@@ -13,14 +14,14 @@
 // failure silently and the next one goes on.
 namespace quorvel {
 
-inline constexpr const char* kUninstallTitle = "Uninstall";
-inline constexpr const char* kUninstallQuestion = "Do you wish to remove Quorvel from your computer?";
+inline constexpr const char* kUninstallTitle = N_("Uninstall");
+inline constexpr const char* kUninstallQuestion = N_("Do you wish to remove Quorvel from your computer?");
 inline constexpr const char* kShortcutFileName = "Quorvel.desktop";
 // Shown after Yes when a package manager owns the installation's files.
 inline constexpr const char* kPackageRemovalText =
-    "Quorvel was installed by your system's package manager as the package \"quorvel\", and only the package "
-    "manager may remove its files. Remove that package with your system's software tool to remove Quorvel from "
-    "your computer.";
+    N_("Quorvel was installed by your system's package manager as the package \"quorvel\", and only the package "
+       "manager may remove its files. Remove that package with your system's software tool to remove Quorvel from "
+       "your computer.");
 
 // Asks the question; true only for Yes.
 [[nodiscard]] bool ConfirmUninstall(Dialogs& dialogs);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/Compose.h"
 #include "common/Cp1252.h"
 #include "common/Hex.h"
 #include "common/UriScheme.h"
@@ -89,6 +90,23 @@ TEST(Hex, TakesExactlyTwoDigits) {
     EXPECT_EQ(HexByte("7f"), 0x7F);
     EXPECT_EQ(HexByte("C0"), 0xC0);
     for (const char* bad : {"", "7", "7g", "-1", "+1", "0x", "100", " 1"}) EXPECT_FALSE(HexByte(bad)) << bad;
+}
+
+TEST(Compose, PutsEachValueInItsPlaceWhereverTheSentenceHasIt) {
+    struct Case {
+        const char* format;
+        std::initializer_list<std::string_view> values;
+        const char* composed;
+    };
+    const Case cases[] = {
+        {"Download of %1 failed: %2", {"a.zip", "no space"}, "Download of a.zip failed: no space"},
+        {"%2 : %1", {"one", "two"}, "two : one"},                     // a translation may turn them round
+        {"%1 and %1", {"x"}, "x and x"},                              // a place used twice
+        {"Downloading %1: %2%%", {"f", "50"}, "Downloading f: 50%"},  // %% is a percent sign
+        {"%1", {"50%2 %%"}, "50%2 %%"},                               // a value is never read again
+        {"100% %3 %a %", {"x"}, "100% %3 %a %"},                      // anything else stays as it is
+    };
+    for (const Case& c : cases) EXPECT_EQ(Compose(c.format, c.values), c.composed) << c.format;
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <string>
 #include <vector>
 
 #include "SearchFixture.h"
 #include "search/SearchEngine.h"
+#include "support/LocaleScope.h"
 #include "support/ScriptedDialogs.h"
 
 namespace quorvel {
@@ -375,6 +377,66 @@ TEST(ResultList, OrdersByTitleAndRefusesTitlesEqualIgnoringCase) {
     EXPECT_TRUE(list.Add("alpha", "again"));  // a removed title may come back
     EXPECT_EQ(list[1].address, "again");
     EXPECT_EQ(list[2].title, "beta");
+}
+
+TEST(ResultList, SortsByTheLocalesCollationWithMarkedTitlesFirst) {
+    struct Case {
+        const char* locale;
+        std::vector<std::string> added;  // in this order
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        // Accented letters among their base letters, letter case aside.
+        {"en_US.UTF-8",
+         {"Zebra",
+          "\xC3\x89"
+          "cole",
+          "apple", "Eagle", "eve"},
+         {"apple", "Eagle",
+          "\xC3\x89"
+          "cole",
+          "eve", "Zebra"}},
+        // Preferred titles, then Sponsored ones, each in collation order after the mark.
+        {"en_US.UTF-8",
+         {"Alpha", "*S:Beta", "*P:Zed",
+          "*P:\xC3\xA9"
+          "cole",
+          "*S:alpha"},
+         {"*P:\xC3\xA9"
+          "cole",
+          "*P:Zed", "*S:alpha", "*S:Beta", "Alpha"}},
+        // One entry per title ignoring case; a title without the accent is another title.
+        {"en_US.UTF-8",
+         {"\xC3\x89"
+          "cole",
+          "\xC3\xA9"
+          "COLE",
+          "ecole"},
+         {"ecole",
+          "\xC3\x89"
+          "cole"}},
+        // Without a collation of its own the locale orders code points: É after Z.
+        {"C.UTF-8",
+         {"Zebra",
+          "\xC3\x89"
+          "cole",
+          "apple", "Eagle"},
+         {"apple", "Eagle", "Zebra",
+          "\xC3\x89"
+          "cole"}},
+    };
+    for (const Case& c : cases) {
+        test::LocaleScope locale(LC_COLLATE, c.locale);
+        ASSERT_TRUE(locale.ok()) << c.locale;
+        ResultList list;
+        for (const std::string& title : c.added) list.Add(title, "address of " + title);
+        std::vector<std::string> listed;
+        for (std::size_t i = 0; i < list.Count(); ++i) {
+            listed.emplace_back(list[i].title);
+            EXPECT_EQ(list[i].address, "address of " + listed.back());
+        }
+        EXPECT_EQ(listed, c.listed) << c.locale << ", first added " << c.added.front();
+    }
 }
 
 }  // namespace
