@@ -16,6 +16,7 @@
 #include "browser/WebBrowser.h"
 #include "common/GOwned.h"
 #include "support/GuiEnvironment.h"
+#include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
 #include "support/TempDir.h"
 
@@ -191,17 +192,6 @@ TEST_F(BrowserGuiTest, UntitledPageIsNamedByItsAddress) {
     EXPECT_EQ(view.caption, "Quorvel - ");
 }
 
-// Sends a key press to a realized widget, as the keyboard would.
-void PressKey(Gtk::Widget& widget, guint keyval) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-    event->key.keyval = keyval;
-    event->key.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(widget.gobj(), event);
-    gdk_event_free(event);
-}
-
 // A pane view over an address box, a caption, a status label and a progress bar, as a browser
 // window has them.
 class AddressBoxView : public BrowserPaneView {
@@ -247,11 +237,11 @@ TEST_F(BrowserGuiTest, TypedAddressEntersTheListThroughTheAddressBox) {
     const std::string uri = FileURI(dir.Write("typed.htm", "<title>Typed</title>"));
     Gtk::Entry& entry = *cmbURL.get_entry();
     entry.set_text(uri);
-    PressKey(entry, GDK_KEY_a);  // other characters do nothing in the main window
+    test::PressKey(entry, GDK_KEY_a);  // other characters do nothing in the main window
     EXPECT_FALSE(typedPane.rules().RecordNavigation());
     entry.set_text(uri);
     const int before = documents;
-    PressKey(entry, GDK_KEY_Return);
+    test::PressKey(entry, GDK_KEY_Return);
     EXPECT_TRUE(typedPane.rules().RecordNavigation());
     ASSERT_TRUE(RunUntil([&] { return documents > before; }));
     ASSERT_EQ(typedPane.rules().AddressList().size(), 1u);

@@ -19,6 +19,7 @@
 #include "browser/frmBrows.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
+#include "support/KeyPress.h"
 #include "support/RecordingHost.h"
 #include "support/ScriptedDialogs.h"
 
@@ -80,13 +81,11 @@ protected:
     }
 
     static void SetWindowState(frmBrows& window, GdkWindowState state) {
-        GdkEvent* event = gdk_event_new(GDK_WINDOW_STATE);
-        event->window_state.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+        test::EventPtr event = test::MakeEvent(window, GDK_WINDOW_STATE);
         event->window_state.send_event = TRUE;
         event->window_state.changed_mask = GdkWindowState(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED);
         event->window_state.new_window_state = state;
-        gtk_main_do_event(event);
-        gdk_event_free(event);
+        gtk_main_do_event(event.get());
     }
 
     test::RecordingHost host;
@@ -190,10 +189,7 @@ TEST_F(frmBrowsGuiTest, EachWayOfClosingClosesThatWindowAlone) {
     EXPECT_EQ(secondary->Count(), 1u);
     EXPECT_FALSE(second.get_visible());
     // The close box.
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
-    event->any.window = GDK_WINDOW(g_object_ref(first.get_window()->gobj()));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    gtk_main_do_event(test::MakeEvent(first, GDK_DELETE).get());
     EXPECT_EQ(secondary->Count(), 0u);
     // The opener's window stays, and every closed window is destroyed once the loop is back.
     EXPECT_TRUE(window->get_visible());
