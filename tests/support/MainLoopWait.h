@@ -2,6 +2,7 @@
 
 #include <glibmm.h>
 #include <gtest/gtest.h>
+#include <gtkmm.h>
 
 #include <chrono>
 #include <functional>
@@ -23,7 +24,21 @@ inline bool RunUntil(const std::function<bool()>& done, std::chrono::millisecond
     return reached;
 }
 
-// Lets the main loop run for time: events that must not come, or layout that settles.
+// Runs the main loop until widget (shown) has been painted afresh. GTK lays out before it paints,
+// so by then every size or layout change queued before the call has taken effect.
+inline bool RunUntilDrawn(Gtk::Widget& widget, std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
+    bool drawn = false;
+    auto painted = widget.signal_draw().connect([&drawn](const Cairo::RefPtr<Cairo::Context>&) {
+        drawn = true;
+        return false;
+    });
+    widget.queue_draw();
+    const bool reached = RunUntil([&drawn] { return drawn; }, deadline);
+    painted.disconnect();
+    return reached;
+}
+
+// Lets the main loop run for time, for a "must not happen" check: events that must not come.
 inline void RunFor(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
     RunUntil([end] { return std::chrono::steady_clock::now() >= end; }, time + std::chrono::milliseconds(100));
