@@ -64,7 +64,7 @@ protected:
         box->signal_response().connect([this](int id) { responses.push_back(id); });
         box->show();
         EXPECT_TRUE(RunUntil([&box] { return box->get_mapped() && box->Picture1.get_mapped(); }));
-        EXPECT_TRUE(test::RunUntilDrawn(*box));
+        EXPECT_TRUE(test::RunUntilLaidOut(*box));
         return box;
     }
 

@@ -111,7 +111,7 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
     EXPECT_EQ(height, 480);
     // Still so once the fitting timer has looked at it.
     popup.FitWindow();
-    RunFor(200ms);
+    RunFor(200ms);  // must not happen: a resize
     popup.get_size(width, height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
@@ -248,7 +248,7 @@ TEST_F(frmBrowsGuiTest, WindowOpensAroundTheBrowserSizeThePageNames) {
         // Still so once the fitting timer has looked at it.
         const auto browserSize = BrowserSize(popup);
         popup.FitWindow();
-        RunFor(300ms);
+        RunFor(300ms);  // must not happen: a resize
         EXPECT_EQ(BrowserSize(popup), browserSize);
         popup.Unload();
         ASSERT_TRUE(RunUntil([this] { return secondary->Live() == 0; }));
@@ -287,7 +287,7 @@ TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsLimits) 
     // A move asks for no size.
     Evaluate(popup.browser(), "window.moveTo(30, 40); window.moveBy(5, 5)");
     popup.FitWindow();
-    RunFor(300ms);
+    RunFor(300ms);  // must not happen: a resize
     EXPECT_EQ(BrowserSize(popup), (std::pair{500, 420}));
 
     // Maximized, the timer leaves the window alone; back to normal, it fits again.
@@ -296,7 +296,7 @@ TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsLimits) 
     Evaluate(popup.browser(), "window.resizeTo(450, 380)");
     RunUntil([&] { return popup.browser().RequestedGeometry()->width == 450; }, 2s);
     popup.FitWindow();
-    RunFor(200ms);
+    RunFor(200ms);  // must not happen: a resize of the maximized window
     EXPECT_EQ(BrowserSize(popup), (std::pair{500, 420}));
     SetWindowState(popup, GdkWindowState(0));
     popup.FitWindow();
@@ -364,7 +364,7 @@ TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
     // Without a click, WebKit refuses the page's windows.
     const std::string eager = dir.Write("eager.htm", "<body onload=\"window.open('popup.htm')\">eager</body>");
     Load(eager);
-    RunFor(500ms);
+    RunFor(500ms);  // must not happen: a window
     EXPECT_EQ(secondary->Count(), 0u);
     // One click asking for twenty windows gets a few, however fast the program is.
     const std::int64_t now = clock += 10'000;
@@ -372,7 +372,7 @@ TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
     Load(opener);
     Evaluate(*browser, "document.getElementById('burst').click()");
     ASSERT_TRUE(RunUntil([this] { return secondary->Count() >= 1; }));
-    RunFor(500ms);
+    RunFor(500ms);  // must not happen: more windows than the limit
     EXPECT_LE(secondary->Count(), std::size_t(NewWindowBurst::kMaxWindows));
     // WebKit itself lets one click open a single window; requests that reach the program in
     // a burst all the same are served up to the limit and refused after it.

@@ -42,7 +42,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::LoopbackServer;
-using test::RunFor;
 using test::RunUntil;
 
 // The pages here are small; the one that allocates without end passes this at once.
@@ -220,7 +219,7 @@ protected:
         otherWindow.reset();
         other.reset();
         RunDeferredNow();
-        RunFor(50ms);
+        test::RunPending();
     }
 
     Gtk::Window& Window() { return popup ? static_cast<Gtk::Window&>(*popup) : *main; }

@@ -56,7 +56,7 @@ protected:
         window->Load(tree);
         ASSERT_TRUE(
             RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
-        ASSERT_TRUE(test::RunUntilDrawn(*window));
+        ASSERT_TRUE(test::RunUntilLaidOut(*window));
     }
 
     void TearDown() override {
@@ -69,7 +69,7 @@ protected:
     void ResizeTo(int width, int height, std::function<bool()> resized) {
         window->resize(width, height);
         ASSERT_TRUE(RunUntil(resized)) << window->get_width() << "x" << window->get_height();
-        ASSERT_TRUE(test::RunUntilDrawn(*window));
+        ASSERT_TRUE(test::RunUntilLaidOut(*window));
     }
 
     GtkTreePath* PathOf(std::size_t node) { return DirectoryPathOf(window->tree(), node); }
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, LoadFillsTheTreeAndLaysOutThePanes) {
 
     if (const char* shot = std::getenv("QUORVEL_SCREENSHOT")) {
         RunUntil([this] { return window->get_title() == "Quorvel - Personal"; }, 3000ms);
-        test::RunUntilDrawn(*window);
+        test::RunUntilLaidOut(*window);
         auto pixbuf = Gdk::Pixbuf::create(window->get_window(), 0, 0, window->get_width(), window->get_height());
         pixbuf->save(shot, "png");
     }
@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, HideAndShowStayInStepBetweenMenuAndButton) {
 
 TEST_F(MainWindowTest, TreeTipsShowCutOffTextsUntilSwitchedOff) {
     Expand(4);
-    ASSERT_TRUE(test::RunUntilDrawn(*window));
+    ASSERT_TRUE(test::RunUntilLaidOut(*window));
     EXPECT_EQ(window->TreeTipFor(6), window->tree().Text(6));  // far wider than the pane
     EXPECT_EQ(window->TreeTipFor(5), "");                      // fits
     EXPECT_TRUE(window->parts().Picture1.tvwMain.get_has_tooltip());
@@ -402,7 +402,7 @@ TEST_F(MainWindowTest, TheSplitterNeverResizesTheWindowNorLetsAPaneCoverAnother)
     window->SplitterMoved(-100000);
     window->SplitterReleased();
     test::RunFor(300ms);  // must not happen: the window growing
-    ASSERT_TRUE(test::RunUntilDrawn(*window));
+    ASSERT_TRUE(test::RunUntilLaidOut(*window));
     EXPECT_EQ(window->get_width(), 640);
     // What the panes place is the tree pane or the frame that clips it.
     Gtk::Widget* placed = &window->parts().Picture1;

@@ -244,7 +244,7 @@ TEST_F(SearchWindow, UnloadDuringASearchEndsItAndGivesBackTheCursor) {
     EXPECT_EQ(slot.Instance(), nullptr);
     EXPECT_FALSE(owner.get_window()->get_cursor());
     // The scan's next slice must not run on the destroyed window.
-    test::RunFor(std::chrono::milliseconds(200));
+    test::RunFor(std::chrono::milliseconds(200));  // must not happen: a slice on the destroyed window
     EXPECT_NE(&Show(), nullptr);
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace quorvel::test {
 
@@ -36,6 +37,23 @@ inline bool RunUntilDrawn(Gtk::Widget& widget, std::chrono::milliseconds deadlin
     const bool reached = RunUntil([&drawn] { return drawn; }, deadline);
     painted.disconnect();
     return reached;
+}
+
+// Runs the main loop until widget's size holds from one painted frame to the next: a layout that
+// takes more than one pass (wrapped labels, text measured while idle) has then settled.
+inline bool RunUntilLaidOut(Gtk::Widget& widget, std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    const auto size = [&widget] { return std::pair{widget.get_allocated_width(), widget.get_allocated_height()}; };
+    const auto left = [end] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    };
+    if (!RunUntilDrawn(widget, left())) return false;
+    auto before = size();
+    while (RunUntilDrawn(widget, left())) {
+        if (size() == before) return true;
+        before = size();
+    }
+    return false;
 }
 
 // Lets the main loop run for time, for a "must not happen" check: events that must not come.
