@@ -39,17 +39,23 @@ inline bool RunUntilDrawn(Gtk::Widget& widget, std::chrono::milliseconds deadlin
     return reached;
 }
 
-// Runs the main loop until widget's size holds from one painted frame to the next: a layout that
-// takes more than one pass (wrapped labels, text measured while idle) has then settled.
+// Runs the main loop until widget's layout has settled: painted, with nothing left for the loop
+// to run (text is measured while idle), and the same size after one more such round. A layout
+// that takes more than one pass (wrapped labels, measured text) has then ended.
 inline bool RunUntilLaidOut(Gtk::Widget& widget, std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     const auto size = [&widget] { return std::pair{widget.get_allocated_width(), widget.get_allocated_height()}; };
-    const auto left = [end] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    const auto round = [&widget, end] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (!RunUntilDrawn(widget, left)) return false;
+        auto context = Glib::MainContext::get_default();
+        while (std::chrono::steady_clock::now() < end && context->iteration(false)) {
+        }
+        return std::chrono::steady_clock::now() < end;
     };
-    if (!RunUntilDrawn(widget, left())) return false;
+    if (!round()) return false;
     auto before = size();
-    while (RunUntilDrawn(widget, left())) {
+    while (round()) {
         if (size() == before) return true;
         before = size();
     }
