@@ -387,6 +387,9 @@ TEST_F(EditCommandsGuiTest, FindBarSearchesAsYouTypeAndEscapeClosesIt) {
     EXPECT_EQ(end - start, 6);
     Type("plum");
     EXPECT_TRUE(RunUntil([&] { return bar.Report() == "1 match"; })) << bar.Report();
+    // The page selects the match of the whole text (the count of a shorter one may read the
+    // same), and with it takes the primary selection, which would empty the box's selection.
+    EXPECT_TRUE(RunUntil([this] { return Evaluate("getSelection().toString()") == "plum"; }));
     // The edit shortcuts edit the search text while it has the focus.
     Press(XK_a, true);
     Press(XK_c, true);
