@@ -21,11 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::RunUntil;
 
-void Settle() {
-    const auto end = std::chrono::steady_clock::now() + 100ms;
-    RunUntil([end] { return std::chrono::steady_clock::now() >= end; }, 300ms);
-}
-
 // The underline and colour that a label shows.
 struct Look {
     bool underlined;
@@ -46,28 +41,18 @@ Look LookOf(Gtk::Label& label) {
 }
 
 void Send(Gtk::Widget& widget, GdkEventType type, double x = 2, double y = 2) {
-    GdkEvent* event = gdk_event_new(type);
-    GdkWindow* window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    test::EventPtr event = test::MakeEvent(widget, type);
     if (type == GDK_ENTER_NOTIFY || type == GDK_LEAVE_NOTIFY) {
-        event->crossing.window = window;
         event->crossing.x = x;
         event->crossing.y = y;
         event->crossing.mode = GDK_CROSSING_NORMAL;
         event->crossing.detail = GDK_NOTIFY_ANCESTOR;
-    } else if (type == GDK_KEY_PRESS) {
-        event->key.window = window;
-        event->key.keyval = GDK_KEY_Escape;
-        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
     } else {
-        event->button.window = window;
         event->button.button = 1;
         event->button.x = x;
         event->button.y = y;
     }
-    if (type != GDK_KEY_PRESS)
-        gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(widget.gobj(), event);
-    gdk_event_free(event);
+    gtk_widget_event(widget.gobj(), event.get());
 }
 
 class AboutBoxTest : public ::testing::Test {
@@ -80,7 +65,7 @@ protected:
         box->signal_response().connect([this](int id) { responses.push_back(id); });
         box->show();
         EXPECT_TRUE(RunUntil([&box] { return box->get_mapped() && box->Picture1.get_mapped(); }));
-        Settle();
+        EXPECT_TRUE(test::RunUntilLaidOut(*box));
         return box;
     }
 
@@ -164,7 +149,6 @@ TEST_F(AboutBoxTest, TheTextShowsTheReadmesColumnsAndScrollsAndALongWordCannotWi
     dir.Write("readme.txt", readme);
     auto box = Open();
     ASSERT_TRUE(RunUntil([&box] { return box->Text1.get_allocated_width() > 1; }));
-    Settle();
     const int width = box->get_allocated_width();
     const int height = box->get_allocated_height();
     EXPECT_EQ(DisplayLines(box->Text1, ruler), 1);
@@ -191,7 +175,6 @@ TEST_F(AboutBoxTest, TheTextShowsTheReadmesColumnsAndScrollsAndALongWordCannotWi
     const std::string word(2000, 'w');
     dir.Write("readme.txt", word + "\r\n" + readme);
     box = Open();
-    Settle();
     EXPECT_EQ(box->get_allocated_width(), width);
     EXPECT_EQ(box->get_allocated_height(), height);
     EXPECT_GT(DisplayLines(box->Text1, word), 1);
@@ -305,18 +288,15 @@ TEST_F(AboutBoxTest, TabReachesEveryLinkAndEnterOpensIt) {
 
 TEST_F(AboutBoxTest, EscDoesNotCloseButOKAndTheCloseBoxDo) {
     auto box = Open();
-    Send(*box, GDK_KEY_PRESS);
-    Settle();
+    test::PressKey(*box, GDK_KEY_Escape);
+    test::RunFor(100ms);  // must not happen: a response or the box closing
     EXPECT_TRUE(responses.empty());
     EXPECT_TRUE(box->get_visible());
 
     box->cmdOK.clicked();
     EXPECT_EQ(responses, std::vector<int>{Gtk::RESPONSE_OK});
 
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
-    event->any.window = GDK_WINDOW(g_object_ref(box->get_window()->gobj()));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    gtk_main_do_event(test::MakeEvent(*box, GDK_DELETE).get());
     EXPECT_EQ(responses, (std::vector<int>{Gtk::RESPONSE_OK, Gtk::RESPONSE_DELETE_EVENT}));
 }
 

@@ -26,6 +26,7 @@
 #include "search/frmSearch.h"
 #include "support/AccessibleTree.h"
 #include "support/GuiEnvironment.h"
+#include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingHost.h"
@@ -273,35 +274,8 @@ TEST_F(AccessibilityTest, AnUnnamedButtonIsFound) {
     EXPECT_STREQ(atk_object_get_description(gtk_widget_get_accessible(GTK_WIDGET(iconOnly.gobj()))), "Search Sites");
 }
 
-// A key press as the keyboard delivers it, to whichever window or menu holds the keyboard.
-void Press(Gtk::Window& window, guint keyval, guint state = 0) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    event->key.keyval = keyval;
-    event->key.state = state;
-    event->key.time = GDK_CURRENT_TIME;
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys,
-                                          &count) &&
-        count > 0) {
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-        event->key.group = static_cast<guint8>(keys[0].group);
-    }
-    g_free(keys);
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
-// Gives window the keyboard, as the window manager does for the window the user works in.
-void GiveKeyboard(Gtk::Window& window) {
-    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
-    event->focus_change.in = TRUE;
-    event->focus_change.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    gtk_widget_send_focus_change(GTK_WIDGET(window.gobj()), event);
-    gdk_event_free(event);
-}
+// Keys reach whichever window or menu holds the keyboard, as the journeys pass through menus.
+void Press(Gtk::Window& window, guint keyval, guint state = 0) { test::PressKeyWhereGrabbed(window, keyval, state); }
 
 // Tab until widget has the focus; false when it never comes. The web view takes a Tab to its page
 // and hands the focus on only once the page has let it go, so each press waits for the move.
@@ -324,7 +298,7 @@ void Type(Gtk::Window& window, const std::string& text) {
 TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
     auto parts = main->parts();
     auto address = [&parts] { return std::string(parts.chrome.cmbURL.get_entry_text()); };
-    GiveKeyboard(*main);
+    test::GiveKeyboard(*main);
 
     // A site from the tree: to the tree, the first category opened with Enter, its site opened.
     ASSERT_TRUE(TabTo(*main, parts.Picture1.tvwMain));
@@ -338,7 +312,7 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
     Press(*main, GDK_KEY_s, GDK_CONTROL_MASK);
     ASSERT_TRUE(RunUntil([this] { return search.Instance() && search.Instance()->get_mapped(); }));
     frmSearch& found = *search.Instance();
-    GiveKeyboard(found);
+    test::GiveKeyboard(found);
     ASSERT_TRUE(TabTo(found, found.txtSearch));
     Type(found, "Gallery");
     Press(found, GDK_KEY_Return);
@@ -350,12 +324,12 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
 
     // Preferences from the edit bar's last button, then the editor, the background colour chosen
     // from the swatches (the first one, top left), Done, and Preferences cancelled.
-    GiveKeyboard(*main);
+    test::GiveKeyboard(*main);
     ASSERT_TRUE(TabTo(*main, *parts.CoolBar1.Toolbar2Buttons[0]->get_child()));
     Press(*main, GDK_KEY_End);
     EXPECT_TRUE(parts.CoolBar1.Toolbar2Buttons.back()->get_child()->is_focus());
     auto tabAndPress = [](Gtk::Window& window, Gtk::Widget& to, guint key = GDK_KEY_Return) {
-        GiveKeyboard(window);
+        test::GiveKeyboard(window);
         EXPECT_TRUE(TabTo(window, to)) << window.get_title();
         Press(window, key);
     };
@@ -367,7 +341,7 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
          {Shown<frmBgColor>,
           [&](Gtk::Window& w) {
               auto& chooser = static_cast<frmBgColor&>(w);
-              GiveKeyboard(w);
+              test::GiveKeyboard(w);
               auto onSwatch = [&chooser] {
                   for (auto& swatch : chooser.picColor)
                       if (swatch.is_focus()) return true;
@@ -388,7 +362,7 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
     // About from the Help menu (F10, then left round to Help), a mail link, OK.
     WindowCase about{"About",
                      [this] {
-                         GiveKeyboard(*main);
+                         test::GiveKeyboard(*main);
                          Press(*main, GDK_KEY_F10);
                          Press(*main, GDK_KEY_Left);
                          Press(*main, GDK_KEY_Down);
@@ -409,7 +383,7 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
     windows->onUninstall = [&] { uninstall.Load([&removing](std::function<void()>) { removing = true; }); };
     WindowCase question{"uninstall question",
                         [this] {
-                            GiveKeyboard(*main);
+                            test::GiveKeyboard(*main);
                             Press(*main, GDK_KEY_F10);
                             Press(*main, GDK_KEY_Left);
                             Press(*main, GDK_KEY_Down);

@@ -9,6 +9,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowLifetime.h"
+#include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
@@ -17,18 +18,6 @@
 
 namespace quorvel {
 namespace {
-
-// Ctrl+Q as the keyboard delivers it to window.
-void PressCtrlQ(Gtk::Window& window) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    event->key.keyval = GDK_KEY_q;
-    event->key.state = GDK_CONTROL_MASK;
-    event->key.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(GTK_WIDGET(window.gobj()), event);
-    gdk_event_free(event);
-}
 
 class EndSession : public ::testing::TestWithParam<bool> {};
 
@@ -66,9 +55,9 @@ TEST_P(EndSession, CtrlQEndsEveryWindow) {
             if (!popup->get_visible() || popup->browser().DocumentTitle() != "Popup") return true;
             pressed = true;
             if (fromSecondary) {
-                PressCtrlQ(*popup);
+                test::PressKey(*popup, GDK_KEY_q, GDK_CONTROL_MASK);
             } else {
-                PressCtrlQ(*main);
+                test::PressKey(*main, GDK_KEY_q, GDK_CONTROL_MASK);
             }
             return false;
         },

@@ -16,6 +16,7 @@
 #include "browser/WebBrowser.h"
 #include "common/GOwned.h"
 #include "support/GuiEnvironment.h"
+#include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
 #include "support/TempDir.h"
 
@@ -191,17 +192,6 @@ TEST_F(BrowserGuiTest, UntitledPageIsNamedByItsAddress) {
     EXPECT_EQ(view.caption, "Quorvel - ");
 }
 
-// Sends a key press to a realized widget, as the keyboard would.
-void PressKey(Gtk::Widget& widget, guint keyval) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-    event->key.keyval = keyval;
-    event->key.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(widget.gobj(), event);
-    gdk_event_free(event);
-}
-
 // A pane view over an address box, a caption, a status label and a progress bar, as a browser
 // window has them.
 class AddressBoxView : public BrowserPaneView {
@@ -247,11 +237,11 @@ TEST_F(BrowserGuiTest, TypedAddressEntersTheListThroughTheAddressBox) {
     const std::string uri = FileURI(dir.Write("typed.htm", "<title>Typed</title>"));
     Gtk::Entry& entry = *cmbURL.get_entry();
     entry.set_text(uri);
-    PressKey(entry, GDK_KEY_a);  // other characters do nothing in the main window
+    test::PressKey(entry, GDK_KEY_a);  // other characters do nothing in the main window
     EXPECT_FALSE(typedPane.rules().RecordNavigation());
     entry.set_text(uri);
     const int before = documents;
-    PressKey(entry, GDK_KEY_Return);
+    test::PressKey(entry, GDK_KEY_Return);
     EXPECT_TRUE(typedPane.rules().RecordNavigation());
     ASSERT_TRUE(RunUntil([&] { return documents > before; }));
     ASSERT_EQ(typedPane.rules().AddressList().size(), 1u);
@@ -262,7 +252,7 @@ TEST_F(BrowserGuiTest, TypedAddressEntersTheListThroughTheAddressBox) {
     EXPECT_FALSE(pBar.get_visible());
     EXPECT_EQ(status.get_text(), kAdvertisingLine);
     // Rebuilding the list is not a choice of the user: no second navigation followed.
-    RunFor(300ms);
+    RunFor(300ms);  // must not happen: a second navigation
     EXPECT_EQ(Matching("BeforeNavigate2").size(), 1u);
 
     // Choosing the entry navigates again, without adding to the list.
@@ -352,7 +342,7 @@ TEST_F(BrowserGuiTest, BackAndForwardFollowTheHistory) {
 
     // At the end of the history the call does nothing.
     pane->GoForward();
-    RunFor(300ms);
+    RunFor(300ms);  // must not happen: a navigation
     EXPECT_EQ(browser->LocationURL(), FileURI(b));
 }
 
@@ -420,7 +410,7 @@ TEST_F(BrowserGuiTest, JumpWithinThePageCompletesItsNavigation) {
     events.clear();
     pane->GoBack();
     ASSERT_TRUE(RunUntil([&] { return browser->LocationURL() == uri; }));
-    RunFor(200ms);
+    RunFor(200ms);  // must not happen: a navigation reported
     EXPECT_TRUE(Matching("BeforeNavigate2").empty());
     EXPECT_EQ(view.caption, "Quorvel - Long Page");
     EXPECT_FALSE(view.progressVisible);
@@ -435,7 +425,7 @@ TEST_F(BrowserGuiTest, BlankFrameAddedByAScriptLeavesThePaneOnThePage) {
                   "document.title = 'Ads done'; }, 50)\">page</body>"));
     Load(uri);
     ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Ads done"; })) << view.caption;
-    RunFor(300ms);
+    RunFor(300ms);  // must not happen: the frame taken for a navigation of the pane
     EXPECT_EQ(Matching("BeforeNavigate2"), std::vector<std::string>{"BeforeNavigate2 " + uri});
     EXPECT_EQ(view.address, uri);
     EXPECT_EQ(view.caption, "Quorvel - Ads done");
@@ -447,7 +437,7 @@ TEST_F(BrowserGuiTest, BlankFrameInThePageLeavesThePaneOnThePage) {
         FileURI(dir.Write("blank.htm", "<title>Framed</title><iframe src=\"about:blank\"></iframe><iframe></iframe>"));
     Load(uri);
     ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Framed"; })) << view.caption;
-    RunFor(300ms);
+    RunFor(300ms);  // must not happen: a frame taken for a navigation of the pane
     EXPECT_EQ(view.address, uri) << testing::PrintToString(events);
     EXPECT_EQ(view.caption, "Quorvel - Framed");
     EXPECT_FALSE(view.progressVisible);
@@ -464,13 +454,13 @@ TEST_F(BrowserGuiTest, NavigatingWhileAPageLoadsEndsOnTheNewPage) {
         const std::size_t accepted = server.Accepted();
         pane->Navigate(slow);
         ASSERT_TRUE(RunUntil([&] { return server.Accepted() > accepted; }, 5s)) << testing::PrintToString(events);
-        RunFor(100ms);
+        RunFor(100ms);  // must not happen: the load ending without an answer
         ASSERT_TRUE(browser->Busy());
         events.clear();
         const int before = documents;
         pane->Navigate(b2);
         ASSERT_TRUE(RunUntil([&] { return documents > before && !browser->Busy(); }));
-        RunFor(200ms);
+        RunFor(200ms);  // must not happen: a late event of the page left
         std::vector<std::string> after;
         auto start = std::find(events.begin(), events.end(), "BeforeNavigate2 " + b2);
         ASSERT_NE(start, events.end()) << testing::PrintToString(events);
@@ -486,9 +476,11 @@ TEST_F(BrowserGuiTest, NavigatingWhileAPageLoadsEndsOnTheNewPage) {
     }
 
     // Stop is no newer navigation: the stopped page still completes.
+    const std::size_t accepted = server.Accepted();
     pane->Navigate(framed);
-    ASSERT_TRUE(RunUntil([&] { return browser->Busy() && !Matching("NavigateComplete2 " + framed).empty(); }));
-    RunFor(100ms);
+    ASSERT_TRUE(RunUntil([&] {
+        return browser->Busy() && !Matching("NavigateComplete2 " + framed).empty() && server.Accepted() > accepted;
+    }));
     const int before = documents;
     pane->Stop();
     ASSERT_TRUE(RunUntil([&] { return documents > before && !browser->Busy(); }));
@@ -510,8 +502,7 @@ TEST_F(BrowserGuiTest, MailAddressGoesToTheMailProgramAndThePageStays) {
     ASSERT_TRUE(RunUntil([&] { return launched.size() == 1; }));
     RunScript(*browser, "document.getElementById('m').click()");
     ASSERT_TRUE(RunUntil([&] { return launched.size() == 2; }));
-    RunFor(300ms);
-    RunFor(300ms);
+    RunFor(600ms);  // must not happen: a third launch, or a navigation of the page
     EXPECT_EQ(launched, (std::vector<std::string>{"mailto:x@example.org", "mailto:link@example.org"}));
     EXPECT_EQ(events, std::vector<std::string>{});
     EXPECT_FALSE(browser->Busy());
@@ -526,7 +517,7 @@ TEST_F(BrowserGuiTest, MailAddressGoesToTheMailProgramAndThePageStays) {
                           "<title>Spam</title><iframe src=\"mailto:frame@example.org\"></iframe><script>"
                           "setTimeout(function() { location.href = 'mailto:script@example.org'; }, 10)</script>"));
     Load(spam);
-    RunFor(300ms);
+    RunFor(300ms);  // must not happen: a launch by the frame or the script
     EXPECT_EQ(launched.size(), 2u) << testing::PrintToString(launched);
     EXPECT_EQ(browser->LocationURL(), spam);
 }

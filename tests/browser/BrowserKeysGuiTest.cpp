@@ -34,15 +34,15 @@ TEST_F(BrowserKeysTest, HistoryAndReloadKeysActOnThePage) {
     Load(first);
     Load(second);
     const int before = documents;
-    EXPECT_TRUE(PressKey(GDK_KEY_Left, GDK_MOD1_MASK));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_Left, GDK_MOD1_MASK));
     ASSERT_TRUE(RunUntil([&] { return browser->LocationURL() == FileURI(first) && !browser->Busy(); }));
-    EXPECT_TRUE(PressKey(GDK_KEY_Right, GDK_MOD1_MASK));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_Right, GDK_MOD1_MASK));
     ASSERT_TRUE(RunUntil([&] { return browser->LocationURL() == FileURI(second) && !browser->Busy(); }));
 
     // F5 and Ctrl+R reload the page: a load of the same address ends each time.
     for (auto [keyval, state] : {std::pair<guint, guint>{GDK_KEY_F5, 0}, {GDK_KEY_r, GDK_CONTROL_MASK}}) {
         const int loads = documents;
-        EXPECT_TRUE(PressKey(keyval, state));
+        EXPECT_TRUE(test::PressKey(*window, keyval, state));
         ASSERT_TRUE(RunUntil([&] { return documents > loads && !browser->Busy(); })) << keyval;
         EXPECT_EQ(browser->LocationURL(), FileURI(second));
     }
@@ -54,7 +54,7 @@ TEST_F(BrowserKeysTest, CtrlLSelectsTheAddressAndOtherKeysPassOn) {
     Gtk::Entry* entry = cmbURL.get_entry();
     entry->set_text(FileURI(first));  // the pane's view here is not the box
     browser->GrabFocus();
-    EXPECT_TRUE(PressKey(GDK_KEY_l, GDK_CONTROL_MASK));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_l, GDK_CONTROL_MASK));
     EXPECT_EQ(window->get_focus(), entry);
     int start = 0, end = 0;
     ASSERT_TRUE(entry->get_selection_bounds(start, end));
@@ -85,23 +85,23 @@ TEST_F(BrowserKeysTest, EscapeStopsAPageThatIsLoading) {
     pane->Navigate(server.URL("/slow"));
     ASSERT_TRUE(RunUntil([&] { return server.Sending() > 0; }));
     ASSERT_TRUE(browser->Busy());
-    EXPECT_TRUE(PressKey(GDK_KEY_Escape));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_Escape));
     EXPECT_TRUE(RunUntil([&] { return !browser->Busy(); }, 5s));
 }
 
 TEST_F(BrowserKeysTest, ZoomKeysStepThroughTheScaleOfThisWindowOnly) {
     Load(first);
     WebBrowser other;  // another window's view keeps its own zoom
-    EXPECT_TRUE(PressKey(GDK_KEY_plus, GDK_CONTROL_MASK | GDK_SHIFT_MASK));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_plus, GDK_CONTROL_MASK | GDK_SHIFT_MASK));
     EXPECT_DOUBLE_EQ(browser->ZoomLevel(), 1.1);
-    EXPECT_TRUE(PressKey(GDK_KEY_equal, GDK_CONTROL_MASK));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_equal, GDK_CONTROL_MASK));
     EXPECT_DOUBLE_EQ(browser->ZoomLevel(), 1.25);
-    EXPECT_TRUE(PressKey(GDK_KEY_KP_Subtract, GDK_CONTROL_MASK));
-    EXPECT_TRUE(PressKey(GDK_KEY_minus, GDK_CONTROL_MASK));
-    EXPECT_TRUE(PressKey(GDK_KEY_minus, GDK_CONTROL_MASK));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_KP_Subtract, GDK_CONTROL_MASK));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_minus, GDK_CONTROL_MASK));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_minus, GDK_CONTROL_MASK));
     EXPECT_DOUBLE_EQ(browser->ZoomLevel(), 0.9);
     EXPECT_DOUBLE_EQ(other.ZoomLevel(), 1.0);
-    EXPECT_TRUE(PressKey(GDK_KEY_0, GDK_CONTROL_MASK));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_0, GDK_CONTROL_MASK));
     EXPECT_DOUBLE_EQ(browser->ZoomLevel(), 1.0);
 }
 

@@ -13,6 +13,7 @@
 #include "browser/BrowserPane.h"
 #include "browser/WebBrowser.h"
 #include "support/GuiEnvironment.h"
+#include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
 #include "support/TempDir.h"
 
@@ -47,20 +48,6 @@ protected:
         const int before = documents;
         pane->Navigate(target);
         ASSERT_TRUE(RunUntil([&] { return documents > before && !browser->Busy(); })) << target;
-    }
-
-    // Presses a key in the window as the keyboard would; true when a handler took it.
-    bool PressKey(guint keyval, guint state = 0) {
-        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-        event->key.window = GDK_WINDOW(g_object_ref(window->get_window()->gobj()));
-        event->key.send_event = TRUE;
-        event->key.time = GDK_CURRENT_TIME;
-        event->key.keyval = keyval;
-        event->key.state = state;
-        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-        const bool handled = gtk_widget_event(GTK_WIDGET(window->gobj()), event);
-        gdk_event_free(event);
-        return handled;
     }
 
     // The page's text, as a script in it reads it.

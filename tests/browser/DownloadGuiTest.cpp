@@ -113,6 +113,14 @@ protected:
     bool WaitForDownloadsToEnd() {
         return RunUntil([this] { return downloads->Running() == 0; });
     }
+    // Navigates to a file that is offered for saving and waits for both ends: the download's,
+    // and the navigation's own (its end is what hides the progress bar), which may come later.
+    void NavigateToDownload(const std::string& path) {
+        const int before = documents;
+        pane->Navigate(server.URL(path));
+        ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); })) << path;
+        ASSERT_TRUE(RunUntil([&] { return downloads->Running() == 0 && documents > before; })) << path;
+    }
 
     // Starts a download as the page menu's "Download Linked File" does (no navigation of the
     // page) and waits until it shows in the status bar, data arriving.
@@ -144,11 +152,9 @@ TEST_F(DownloadTest, AFileIsSavedOnlyWhereTheUserChoseIt) {
         // An existing file is replaced only because the dialog confirmed it.
         const std::string target = dir.Write("chosen", "the old file");
         dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
-        pane->Navigate(server.URL(c.path));
-        ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); }));
+        NavigateToDownload(c.path);
         EXPECT_EQ(dialogs.asked[0].folder, DownloadFolder());
         EXPECT_EQ(dialogs.asked[0].name, c.suggested);
-        ASSERT_TRUE(WaitForDownloadsToEnd());
         EXPECT_NE(dir.Read("chosen"), "the old file");
         EXPECT_EQ(view.status, "Download complete: " + target);
         EXPECT_FALSE(view.progressVisible);
@@ -188,9 +194,7 @@ TEST_F(DownloadTest, ThePageNamesTheFileButNeverItsFolder) {
 TEST_F(DownloadTest, ABrokenTransferLeavesNoPartialFileAndSaysWhy) {
     const std::string target = dir.path() + "broken.bin";
     dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
-    pane->Navigate(server.URL("/broken"));
-    ASSERT_TRUE(RunUntil([&] { return !dialogs.asked.empty(); }));
-    ASSERT_TRUE(WaitForDownloadsToEnd());
+    NavigateToDownload("/broken");
     EXPECT_FALSE(Exists(target));
     EXPECT_EQ(view.status.rfind("Download of broken.bin failed: ", 0), 0u) << view.status;
     EXPECT_FALSE(view.progressVisible);
@@ -287,7 +291,7 @@ TEST_F(DownloadTest, EscapeCancelsTheNewestDownloadOnceNoPageIsLoading) {
     StartShown("/slow", 1);
     StartShown("/slow", 2);
     const std::uint64_t first = pane->downloads().Shown()[0].id;
-    EXPECT_TRUE(PressKey(GDK_KEY_Escape));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_Escape));
     ASSERT_EQ(pane->downloads().Shown().size(), 1u);
     EXPECT_EQ(pane->downloads().Shown()[0].id, first);
     EXPECT_EQ(view.status, "Download of slow.bin cancelled");
@@ -302,13 +306,13 @@ TEST_F(DownloadTest, EscapeCancelsTheNewestDownloadOnceNoPageIsLoading) {
     });
     pane->Navigate(slowPage.URL("/page"));
     ASSERT_TRUE(RunUntil([&] { return slowPage.Sending() > 0 && browser->Busy(); }));
-    EXPECT_TRUE(PressKey(GDK_KEY_Escape));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_Escape));
     ASSERT_TRUE(RunUntil([&] { return !browser->Busy(); }));
     EXPECT_EQ(pane->downloads().Shown().size(), 1u);
-    EXPECT_TRUE(PressKey(GDK_KEY_Escape));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_Escape));
     EXPECT_TRUE(pane->downloads().Shown().empty());
     // With nothing left, Escape is the page's again.
-    EXPECT_FALSE(PressKey(GDK_KEY_Escape));
+    EXPECT_FALSE(test::PressKey(*window, GDK_KEY_Escape));
     ASSERT_TRUE(WaitForDownloadsToEnd());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

@@ -19,6 +19,7 @@
 #include "browser/frmBrows.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
+#include "support/KeyPress.h"
 #include "support/RecordingHost.h"
 #include "support/ScriptedDialogs.h"
 
@@ -80,13 +81,11 @@ protected:
     }
 
     static void SetWindowState(frmBrows& window, GdkWindowState state) {
-        GdkEvent* event = gdk_event_new(GDK_WINDOW_STATE);
-        event->window_state.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+        test::EventPtr event = test::MakeEvent(window, GDK_WINDOW_STATE);
         event->window_state.send_event = TRUE;
         event->window_state.changed_mask = GdkWindowState(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED);
         event->window_state.new_window_state = state;
-        gtk_main_do_event(event);
-        gdk_event_free(event);
+        gtk_main_do_event(event.get());
     }
 
     test::RecordingHost host;
@@ -112,7 +111,7 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
     EXPECT_EQ(height, 480);
     // Still so once the fitting timer has looked at it.
     popup.FitWindow();
-    RunFor(200ms);
+    RunFor(200ms);  // must not happen: a resize
     popup.get_size(width, height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
@@ -190,10 +189,7 @@ TEST_F(frmBrowsGuiTest, EachWayOfClosingClosesThatWindowAlone) {
     EXPECT_EQ(secondary->Count(), 1u);
     EXPECT_FALSE(second.get_visible());
     // The close box.
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
-    event->any.window = GDK_WINDOW(g_object_ref(first.get_window()->gobj()));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    gtk_main_do_event(test::MakeEvent(first, GDK_DELETE).get());
     EXPECT_EQ(secondary->Count(), 0u);
     // The opener's window stays, and every closed window is destroyed once the loop is back.
     EXPECT_TRUE(window->get_visible());
@@ -252,7 +248,7 @@ TEST_F(frmBrowsGuiTest, WindowOpensAroundTheBrowserSizeThePageNames) {
         // Still so once the fitting timer has looked at it.
         const auto browserSize = BrowserSize(popup);
         popup.FitWindow();
-        RunFor(300ms);
+        RunFor(300ms);  // must not happen: a resize
         EXPECT_EQ(BrowserSize(popup), browserSize);
         popup.Unload();
         ASSERT_TRUE(RunUntil([this] { return secondary->Live() == 0; }));
@@ -291,7 +287,7 @@ TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsLimits) 
     // A move asks for no size.
     Evaluate(popup.browser(), "window.moveTo(30, 40); window.moveBy(5, 5)");
     popup.FitWindow();
-    RunFor(300ms);
+    RunFor(300ms);  // must not happen: a resize
     EXPECT_EQ(BrowserSize(popup), (std::pair{500, 420}));
 
     // Maximized, the timer leaves the window alone; back to normal, it fits again.
@@ -300,7 +296,7 @@ TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsLimits) 
     Evaluate(popup.browser(), "window.resizeTo(450, 380)");
     RunUntil([&] { return popup.browser().RequestedGeometry()->width == 450; }, 2s);
     popup.FitWindow();
-    RunFor(200ms);
+    RunFor(200ms);  // must not happen: a resize of the maximized window
     EXPECT_EQ(BrowserSize(popup), (std::pair{500, 420}));
     SetWindowState(popup, GdkWindowState(0));
     popup.FitWindow();
@@ -368,7 +364,7 @@ TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
     // Without a click, WebKit refuses the page's windows.
     const std::string eager = dir.Write("eager.htm", "<body onload=\"window.open('popup.htm')\">eager</body>");
     Load(eager);
-    RunFor(500ms);
+    RunFor(500ms);  // must not happen: a window
     EXPECT_EQ(secondary->Count(), 0u);
     // One click asking for twenty windows gets a few, however fast the program is.
     const std::int64_t now = clock += 10'000;
@@ -376,7 +372,7 @@ TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
     Load(opener);
     Evaluate(*browser, "document.getElementById('burst').click()");
     ASSERT_TRUE(RunUntil([this] { return secondary->Count() >= 1; }));
-    RunFor(500ms);
+    RunFor(500ms);  // must not happen: more windows than the limit
     EXPECT_LE(secondary->Count(), std::size_t(NewWindowBurst::kMaxWindows));
     // WebKit itself lets one click open a single window; requests that reach the program in
     // a burst all the same are served up to the limit and refused after it.

@@ -21,9 +21,6 @@ namespace {
 
 using test::RunUntil;
 
-// Lets pending events and layout run for a moment.
-void Pump() { test::RunFor(std::chrono::milliseconds(150)); }
-
 // Stands in for the hidden browser: loads "complete" on the next turn of the main loop, and
 // reading puts the page's model in place as the real reader would.
 class FakePageSource : public HomePageSource {
@@ -73,7 +70,13 @@ protected:
     void Open() {
         form->Open([this] { ++backs; });
         ASSERT_TRUE(RunUntil([this] { return form->get_visible() && page->reads > 0; }));
-        Pump();
+        // Focus changes reach the boxes only once the window holds the keyboard.
+        ASSERT_TRUE(RunUntil([this] { return form->is_active(); }));
+    }
+    // Gives box the focus and waits for the focus-in that the editor acts on.
+    static void Focus(Gtk::Widget& box) {
+        box.grab_focus();
+        ASSERT_TRUE(RunUntil([&box] { return box.has_focus(); }));
     }
     std::vector<std::string> Rows(int list) {
         std::vector<std::string> rows;
@@ -168,10 +171,8 @@ TEST_F(EditorWindowTest, AfterDeleteTheCaretStandsAtTheEndOfTheBox) {
         first.push_back(0);
         form->lstURL[0].get_selection()->select(first);
         Gtk::Entry& box = (*form).*member;
-        box.grab_focus();
-        Pump();
+        Focus(box);
         form->cmdDelete[0].clicked();
-        Pump();
         ASSERT_TRUE(box.is_focus());
         EXPECT_EQ(form->txtName.get_text(), "Second site");
         EXPECT_EQ(box.get_position(), box.get_text_length()) << box.get_text();
@@ -195,8 +196,7 @@ TEST_F(EditorWindowTest, ReopeningAfterDoneChecksNoEmptiedBox) {
     Gtk::TreePath first;
     first.push_back(0);
     form->lstURL[0].get_selection()->select(first);
-    form->txtName.grab_focus();
-    Pump();
+    Focus(form->txtName);
     form->cmdDone.clicked();  // leaves the name box emptied
     EXPECT_EQ(form->txtName.get_text(), "");
     Open();
@@ -207,8 +207,7 @@ TEST_F(EditorWindowTest, ReopeningAfterDoneChecksNoEmptiedBox) {
 
 TEST_F(EditorWindowTest, AnEmptyHeadingStopsDone) {
     Open();
-    form->txtHead[1].grab_focus();
-    Pump();
+    Focus(form->txtHead[1]);
     form->txtHead[1].set_text("");
     form->cmdDone.clicked();
     ASSERT_EQ(dialogs.shown().size(), 1u);
@@ -347,13 +346,10 @@ TEST_F(EditorWindowTest, MovingTheSelectionChecksTheBoxLeftBehind) {
         second.push_back(1);
         form->lstURL[0].get_selection()->select(first);
         Gtk::Entry& box = (*form).*c.box;
-        box.grab_focus();
-        Pump();
+        Focus(box);
         box.set_text(c.typed);
-        form->lstURL[0].grab_focus();
-        Pump();
+        Focus(form->lstURL[0]);
         form->lstURL[0].get_selection()->select(second);  // what the arrow key does
-        Pump();
 
         if (c.kept) {
             EXPECT_TRUE(dialogs.shown().empty());
@@ -392,15 +388,12 @@ TEST_F(EditorWindowTest, TypingGoesOnAfterAClickThatLeavesTheFocus) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Open();
-        form->txtTitle.grab_focus();
-        Pump();
+        Focus(form->txtTitle);
         form->txtTitle.set_text("First part");
         c.click(*form);
-        Pump();
         ASSERT_TRUE(form->txtTitle.is_focus());
         form->txtTitle.set_text("First part plus second part");
-        form->txtHead[3].grab_focus();
-        Pump();
+        Focus(form->txtHead[3]);
         EXPECT_EQ(form->txtTitle.get_text(), "First part plus second part");
         form->cmdDone.clicked();
         EXPECT_EQ(model.PageTitle, "First part plus second part");
@@ -431,10 +424,8 @@ TEST_F(EditorWindowTest, ABoxEmptiedByAnotherCategoryIsNotRefusedLater) {
         first.push_back(0);
         form->lstURL[0].get_selection()->select(first);
         Gtk::Entry& box = (*form).*c.box;
-        box.grab_focus();
-        Pump();
+        Focus(box);
         form->optList[1].clicked();
-        Pump();
         EXPECT_EQ(box.get_text(), "");
         dialogs.AnswerInputBox(std::string("Mail One"));
         dialogs.AnswerInputBox(std::string("http://mail.example/"));
@@ -470,8 +461,7 @@ TEST_F(EditorWindowTest, ClickingTheChosenCategoryDeselectsItsList) {
 TEST_F(EditorWindowTest, UnsavedChangesAreShownAtTheNextOpening) {
     Open();
     writer.failing = true;
-    form->txtTitle.grab_focus();
-    Pump();
+    Focus(form->txtTitle);
     form->txtTitle.set_text("Edited");
     form->cmdDone.clicked();
     EXPECT_FALSE(form->get_visible());
@@ -505,13 +495,13 @@ TEST_F(EditorWindowTest, TheColouredLabelsStayLegibleOnADarkTheme) {
     auto markup = [this](const Case& c) { return std::string(((*form).*c.label).get_label()); };
     for (const Case& c : cases) EXPECT_NE(markup(c).find(c.light), std::string::npos) << markup(c);
     settings->property_gtk_application_prefer_dark_theme() = true;
-    Pump();
+    EXPECT_TRUE(RunUntil([&] { return markup(cases[0]).find(cases[0].dark) != std::string::npos; }));
     for (const Case& c : cases) {
         EXPECT_EQ(markup(c).find(c.light), std::string::npos) << markup(c);
         EXPECT_NE(markup(c).find(c.dark), std::string::npos) << markup(c);
     }
     settings->property_gtk_application_prefer_dark_theme() = false;
-    Pump();
+    EXPECT_TRUE(RunUntil([&] { return markup(cases[0]).find(cases[0].light) != std::string::npos; }));
     for (const Case& c : cases) EXPECT_NE(markup(c).find(c.light), std::string::npos) << markup(c);
     EXPECT_EQ(std::string(form->Text1.get_text()), "Click a Radio Button for Desired Category");
     form->cmdDone.clicked();
@@ -531,9 +521,9 @@ TEST_F(EditorWindowTest, QuestionsOpenOverTheEditor) {
         box.set_transient_for(*form);
         box.show();
         box.present();
-        Pump();
+        ASSERT_TRUE(RunUntil([&box] { return box.is_active(); }));
         box.hide();
-        Pump();
+        ASSERT_TRUE(RunUntil([&box] { return !box.is_active(); }));
     }
     EXPECT_EQ(ActiveWindow(), form.get());
     form->cmdDone.clicked();

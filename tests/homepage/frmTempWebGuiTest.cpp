@@ -120,7 +120,7 @@ TEST_F(EditorOnDiskTest, ASourceThatGoesCancelsItsReading) {
         EXPECT_TRUE(reader.Busy());
     }
     EXPECT_FALSE(reader.Busy());
-    test::RunFor(std::chrono::milliseconds(300));
+    test::RunFor(std::chrono::milliseconds(300));  // must not happen: an answer after the source went
     EXPECT_FALSE(answered);
 }
 

@@ -41,11 +41,6 @@ namespace {
 using test::RunUntil;
 using namespace std::chrono_literals;
 
-void Settle(std::chrono::milliseconds time = 100ms) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    RunUntil([end] { return std::chrono::steady_clock::now() >= end; }, time + 100ms);
-}
-
 std::string FileURI(const std::string& path) {
     gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
     std::string result(uri);
@@ -53,9 +48,23 @@ std::string FileURI(const std::string& path) {
     return result;
 }
 
+// Key releases that GTK has handled, counted on their way in.
+int keyReleases = 0;
+void CountKeyReleases(GdkEvent* event, gpointer) {
+    if (event->type == GDK_KEY_RELEASE) ++keyReleases;
+    gtk_main_do_event(event);
+}
+
 // Key presses through the X server, as a keyboard makes them: they reach the window that has
-// the input focus and go through GTK's whole key handling.
+// the input focus and go through GTK's whole key handling. Returns once GTK has handled the
+// last key's release, and so its press.
 void Press(KeySym symbol, bool control = false) {
+    static const bool counting = [] {
+        gdk_event_handler_set(CountKeyReleases, nullptr, nullptr);
+        return true;
+    }();
+    ASSERT_TRUE(counting);
+    const int released = keyReleases + (control ? 2 : 1);
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
     const KeyCode controlKey = XKeysymToKeycode(display, XK_Control_L);
     const KeyCode key = XKeysymToKeycode(display, symbol);
@@ -64,7 +73,7 @@ void Press(KeySym symbol, bool control = false) {
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     if (control) XTestFakeKeyEvent(display, controlKey, False, CurrentTime);
     XFlush(display);
-    Settle(60ms);
+    EXPECT_TRUE(RunUntil([released] { return keyReleases >= released; })) << "the keys did not arrive";
 }
 
 void Type(const std::string& lowercaseLetters) {
@@ -107,7 +116,7 @@ protected:
         window.reset();
         secondary.reset();
         downloads.reset();
-        Settle(50ms);
+        test::RunPending();
     }
 
     PageCommands& commands() { return window->pageCommands(); }
@@ -238,7 +247,7 @@ TEST_F(EditCommandsGuiTest, CopyWithNothingSelectedKeepsWhatTheClipboardHeld) {
         SetClipboard("KEEPME");
         c.copy();
         // Must not happen: the page is asked first and would copy a moment later.
-        Settle(300ms);
+        test::RunFor(300ms);
         Evaluate("1");
         EXPECT_EQ(ClipboardText(), "KEEPME");
     }
@@ -246,7 +255,7 @@ TEST_F(EditCommandsGuiTest, CopyWithNothingSelectedKeepsWhatTheClipboardHeld) {
     Evaluate("document.getElementById('f').value = 'typed'; document.getElementById('f').focus()");
     FocusPage();
     window->Toolbar2_ButtonClick(2);
-    Settle(300ms);  // must not happen, as above
+    test::RunFor(300ms);  // must not happen, as above
     EXPECT_EQ(ClipboardText(), "KEEPME");
     // Text selected in it is.
     Evaluate("document.getElementById('f').select()");
@@ -378,6 +387,9 @@ TEST_F(EditCommandsGuiTest, FindBarSearchesAsYouTypeAndEscapeClosesIt) {
     EXPECT_EQ(end - start, 6);
     Type("plum");
     EXPECT_TRUE(RunUntil([&] { return bar.Report() == "1 match"; })) << bar.Report();
+    // The page selects the match of the whole text (the count of a shorter one may read the
+    // same), and with it takes the primary selection, which would empty the box's selection.
+    EXPECT_TRUE(RunUntil([this] { return Evaluate("getSelection().toString()") == "plum"; }));
     // The edit shortcuts edit the search text while it has the focus.
     Press(XK_a, true);
     Press(XK_c, true);
@@ -493,7 +505,7 @@ TEST_F(EditCommandsGuiTest, PrintShowsGtksDialogAndCancelDoesNothing) {
     });
     Press(XK_p, true);
     ASSERT_TRUE(RunUntil([&] { return answered; }));
-    Settle(200ms);
+    test::RunFor(200ms);  // must not happen: a navigation or a message after Cancel
     EXPECT_EQ(Address(), pageURI);
     EXPECT_EQ(window->get_title(), title);
     EXPECT_TRUE(dialogs.shown().empty());
@@ -578,7 +590,7 @@ TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
 
     Press(XK_o, true);
     ASSERT_TRUE(RunUntil([&] { return step == 1; }));
-    Settle(200ms);
+    test::RunFor(200ms);  // must not happen: a navigation after Cancel
     EXPECT_EQ(title, "Quorvel - Open File Dialog");
     EXPECT_EQ(folder + "/", dir.path());
     EXPECT_EQ(filterNames, (std::vector<std::string>{"HTML Documents", "All Files"}));
@@ -605,7 +617,7 @@ TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
     EXPECT_EQ(dialogs.shown()[0].title, "Quorvel - Open File Dialog");
     EXPECT_EQ(dialogs.shown()[0].text, OpenCreatePrompt(missing));
     EXPECT_EQ(dialogs.shown()[0].buttons, MsgButtons::YesNo);
-    Settle(200ms);
+    test::RunFor(200ms);  // must not happen: a navigation after No
     EXPECT_EQ(Address(), before);
 
     // Yes: the pane goes to the file, and WebKit shows its error page for it.

@@ -28,6 +28,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/WindowLifetime.h"
 #include "support/GuiEnvironment.h"
+#include "support/KeyPress.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
@@ -41,7 +42,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::LoopbackServer;
-using test::RunFor;
 using test::RunUntil;
 
 // The pages here are small; the one that allocates without end passes this at once.
@@ -219,14 +219,16 @@ protected:
         otherWindow.reset();
         other.reset();
         RunDeferredNow();
-        RunFor(50ms);
+        test::RunPending();
     }
 
     Gtk::Window& Window() { return popup ? static_cast<Gtk::Window&>(*popup) : *main; }
     WebBrowser& Browser() { return popup ? popup->browser() : main->parts().wbMain; }
     BrowserPane& Pane() { return popup ? popup->pane() : main->pane(); }
     std::string Caption() { return Window().get_title(); }
-    std::string Address() { return (popup ? popup->chrome().cmbURL : main->parts().chrome.cmbURL).get_entry()->get_text(); }
+    std::string Address() {
+        return (popup ? popup->chrome().cmbURL : main->parts().chrome.cmbURL).get_entry()->get_text();
+    }
     std::string Status() { return (popup ? popup->chrome().sbMain : main->parts().sbMain).sbPanel1.get_text(); }
 
     // Loads path in the window under test and waits for the page's title.
@@ -256,39 +258,11 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return other->DocumentTitle() == "Other" && !other->Busy(); }));
     }
 
-    // Presses a key in the window as the keyboard would: the window's own handlers, then its
-    // menus' shortcuts, then the control with the focus.
-    bool PressKey(guint keyval, guint state = 0) {
-        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-        event->key.window = GDK_WINDOW(g_object_ref(Window().get_window()->gobj()));
-        event->key.keyval = keyval;
-        event->key.state = state;
-        event->key.time = GDK_CURRENT_TIME;
-        GdkKeymapKey* keys = nullptr;
-        gint count = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys,
-                                              &count) &&
-            count > 0) {
-            event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-            event->key.group = static_cast<guint8>(keys[0].group);
-        }
-        g_free(keys);
-        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-        const bool handled = gtk_widget_event(GTK_WIDGET(Window().gobj()), event);
-        gdk_event_free(event);
-        return handled;
-    }
+    // Presses a key in the window that is up as the keyboard would; true when a handler took it.
+    bool PressKey(guint keyval, guint state = 0) { return test::PressKey(Window(), keyval, state); }
 
     // A key typed into the page itself, which a page that does not answer never takes.
-    void TypeIntoPage() {
-        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-        event->key.window = GDK_WINDOW(g_object_ref(Window().get_window()->gobj()));
-        event->key.keyval = GDK_KEY_a;
-        event->key.time = GDK_CURRENT_TIME;
-        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-        gtk_widget_event(Browser().widget().gobj(), event);
-        gdk_event_free(event);
-    }
+    void TypeIntoPage() { test::PressKey(Browser().widget(), GDK_KEY_a); }
 
     // The "Stop the Page" button of the bar over a page that does not answer.
     Gtk::Button* StopThePageButton() {

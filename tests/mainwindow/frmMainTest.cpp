@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +14,7 @@
 #include "platform/Twips.h"
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
+#include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
@@ -29,23 +27,6 @@ namespace {
 using test::RunUntil;
 
 using namespace std::chrono_literals;
-
-// Lets pending events and layout run for a moment.
-void Settle(std::chrono::milliseconds time = 100ms) { test::RunFor(time); }
-
-// An address on the loopback that nobody listens on, so a navigation fails at once.
-std::string ClosedLoopbackURL(const std::string& path) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-    const int port = ntohs(addr.sin_port);
-    close(s);
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-}
 
 struct RecordingCommands : MainWindowCommands {
     std::vector<std::string> calls;
@@ -62,7 +43,7 @@ protected:
 
     void SetUp() override {
         dir.Write("home.htm", "<html><head><title>Personal</title></head><body>home</body></html>");
-        site = ClosedLoopbackURL("/site");
+        site = closed.URL("/site");
         tree.AddCategory("Arts");                                          // 1
         tree.AddSite("Museum", site);                                      // 2
         tree.AddSite("Local page", "file:///tmp/page.htm");                // 3
@@ -75,12 +56,20 @@ protected:
         window->Load(tree);
         ASSERT_TRUE(
             RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
-        Settle();
+        ASSERT_TRUE(test::RunUntilLaidOut(*window));
     }
 
     void TearDown() override {
         window.reset();
-        Settle(50ms);
+        test::RunPending();
+    }
+
+    // Resizes the window and waits until the display has given it a new size (a width of
+    // its own choosing when wanted is outside its limits) and it is laid out in it.
+    void ResizeTo(int width, int height, std::function<bool()> resized) {
+        window->resize(width, height);
+        ASSERT_TRUE(RunUntil(resized)) << window->get_width() << "x" << window->get_height();
+        ASSERT_TRUE(test::RunUntilLaidOut(*window));
     }
 
     GtkTreePath* PathOf(std::size_t node) { return DirectoryPathOf(window->tree(), node); }
@@ -107,16 +96,6 @@ protected:
         gtk_tree_path_free(path);
     }
     std::string Address() { return window->parts().chrome.cmbURL.get_entry_text(); }
-    void Key(guint keyval, GdkModifierType state) {
-        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-        event->key.window = GDK_WINDOW(g_object_ref(window->get_window()->gobj()));
-        event->key.keyval = keyval;
-        event->key.state = state;
-        event->key.time = GDK_CURRENT_TIME;
-        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-        gtk_widget_event(GTK_WIDGET(window->gobj()), event);
-        gdk_event_free(event);
-    }
     int BrowserX() {
         return window->parts().wbMain.widget().get_allocation().get_x() -
                window->parts().panes.get_allocation().get_x();
@@ -128,6 +107,7 @@ protected:
     test::RecordingLauncher launcher;
     Services services{dialogs, settings, dir.path(), launcher};
     DirectoryTree tree;
+    test::ClosedPort closed;  // the museum's address: a navigation to it fails at once
     std::string site;
     std::unique_ptr<frmMain> window;
 };
@@ -166,7 +146,7 @@ TEST_F(MainWindowTest, LoadFillsTheTreeAndLaysOutThePanes) {
 
     if (const char* shot = std::getenv("QUORVEL_SCREENSHOT")) {
         RunUntil([this] { return window->get_title() == "Quorvel - Personal"; }, 3000ms);
-        Settle(300ms);
+        test::RunUntilLaidOut(*window);
         auto pixbuf = Gdk::Pixbuf::create(window->get_window(), 0, 0, window->get_width(), window->get_height());
         pixbuf->save(shot, "png");
     }
@@ -222,7 +202,7 @@ TEST_F(MainWindowTest, HideAndShowStayInStepBetweenMenuAndButton) {
 
 TEST_F(MainWindowTest, TreeTipsShowCutOffTextsUntilSwitchedOff) {
     Expand(4);
-    Settle();
+    ASSERT_TRUE(test::RunUntilLaidOut(*window));
     EXPECT_EQ(window->TreeTipFor(6), window->tree().Text(6));  // far wider than the pane
     EXPECT_EQ(window->TreeTipFor(5), "");                      // fits
     EXPECT_TRUE(window->parts().Picture1.tvwMain.get_has_tooltip());
@@ -253,7 +233,7 @@ TEST_F(MainWindowTest, DoubleClickOpensOnlySitesWithAnOpenablePrefix) {
     EXPECT_TRUE(Expanded(4));
     window->tvwMain_DblClick();
     EXPECT_FALSE(Expanded(4));
-    Settle(300ms);
+    test::RunFor(300ms);  // must not happen: a navigation
     EXPECT_EQ(Address(), home);
 
     Select(2);
@@ -270,12 +250,12 @@ TEST_F(MainWindowTest, EnterOnTheTreeDoesWhatADoubleClickDoes) {
     ASSERT_TRUE(RunUntil([this] { return Address().find("home.htm") != std::string::npos; }));
     window->parts().Picture1.tvwMain.grab_focus();
     Select(4);
-    Key(GDK_KEY_Return, GdkModifierType(0));
+    test::PressKey(*window, GDK_KEY_Return);
     EXPECT_TRUE(Expanded(4));
-    Key(GDK_KEY_KP_Enter, GdkModifierType(0));
+    test::PressKey(*window, GDK_KEY_KP_Enter);
     EXPECT_FALSE(Expanded(4));
     Select(2);
-    Key(GDK_KEY_Return, GdkModifierType(0));
+    test::PressKey(*window, GDK_KEY_Return);
     EXPECT_TRUE(RunUntil([this] { return Address() == site; }));
 }
 
@@ -284,7 +264,7 @@ TEST_F(MainWindowTest, MailSitesGoToTheMailProgramOrSayWhyNot) {
     window->tvwMain_DblClick();
     ASSERT_TRUE(RunUntil([this] { return launcher.mails.size() == 1; }));
     EXPECT_EQ(launcher.mails[0], "mailto:librarian@example.org");
-    Settle(50ms);
+    test::RunFor(50ms);  // must not happen: a message
     EXPECT_TRUE(dialogs.shown().empty());
 
     launcher.mailError = Error{75, "No application is registered as handling this file"};
@@ -297,7 +277,8 @@ TEST_F(MainWindowTest, MailSitesGoToTheMailProgramOrSayWhyNot) {
 }
 
 TEST_F(MainWindowTest, RealDoubleClicksOpenSitesAndToggleCategories) {
-    const auto doubleClick = [this](std::size_t node) {
+    // Double-clicks the row of node and waits until it is expanded as wanted afterwards.
+    const auto doubleClick = [this](std::size_t node, bool expanded) {
         GtkTreePath* path = PathOf(node);
         GdkRectangle cell;
         gtk_tree_view_get_cell_area(window->parts().Picture1.tvwMain.gobj(), path, nullptr, &cell);
@@ -305,26 +286,26 @@ TEST_F(MainWindowTest, RealDoubleClicksOpenSitesAndToggleCategories) {
         GdkWindow* bin = gtk_tree_view_get_bin_window(window->parts().Picture1.tvwMain.gobj());
         for (GdkEventType type :
              {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-            GdkEvent* event = gdk_event_new(type);
+            test::EventPtr event = test::MakeEvent(window->parts().Picture1.tvwMain, type);
+            // The rows are drawn in the view's own bin window, not in the one the widget reports.
+            g_object_unref(event->button.window);
             event->button.window = GDK_WINDOW(g_object_ref(bin));
             event->button.button = 1;
             event->button.x = cell.x + 20;
             event->button.y = cell.y + cell.height / 2.0;
             event->button.time = GDK_CURRENT_TIME;
-            gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-            gtk_widget_event(GTK_WIDGET(window->parts().Picture1.tvwMain.gobj()), event);
-            gdk_event_free(event);
+            gtk_widget_event(GTK_WIDGET(window->parts().Picture1.tvwMain.gobj()), event.get());
         }
-        Settle(50ms);
+        return RunUntil([&] { return Expanded(node) == expanded; });
     };
     // The tree view's own handling and ours together open a category once, and close it again.
-    doubleClick(4);
-    EXPECT_TRUE(Expanded(4));
-    doubleClick(4);
+    EXPECT_TRUE(doubleClick(4, true));
+    EXPECT_TRUE(doubleClick(4, false));
+    test::RunFor(50ms);  // must not happen: a second toggle of the same double click
     EXPECT_FALSE(Expanded(4));
 
     Select(2);
-    doubleClick(2);
+    EXPECT_TRUE(doubleClick(2, false));
     EXPECT_TRUE(RunUntil([this] { return Address() == site; }));
 }
 
@@ -383,12 +364,7 @@ TEST_F(MainWindowTest, TabReachesEveryToolBarAndEnterPressesItsButtons) {
     for (const auto& bar : bars) EXPECT_TRUE(bar.reached) << bar.name;
 
     // Into the sites bar, along it to "Search Sites", and pressed.
-    // The window has the keyboard (no window manager gives it under Xvfb): the bar's arrows need it.
-    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
-    focus->focus_change.in = TRUE;
-    focus->focus_change.window = GDK_WINDOW(g_object_ref(window->get_window()->gobj()));
-    gtk_widget_send_focus_change(GTK_WIDGET(window->gobj()), focus);
-    gdk_event_free(focus);
+    test::GiveKeyboard(*window);
     parts.Picture1.Toolbar5Buttons[0]->get_child()->grab_focus();
     test::PressKey(*window, GDK_KEY_Right);
     EXPECT_TRUE(parts.Picture1.Toolbar5Buttons[1]->get_child()->is_focus());
@@ -443,29 +419,29 @@ TEST_F(MainWindowTest, TheKeyboardMovesTheSplitterAfterF8) {
     tree.grab_focus();
     EXPECT_FALSE(bar.get_can_focus());  // Tab never stops on it
 
-    Key(GDK_KEY_F8, GdkModifierType(0));
+    test::PressKey(*window, GDK_KEY_F8);
     EXPECT_TRUE(bar.is_focus());
-    Key(GDK_KEY_Right, GdkModifierType(0));
+    test::PressKey(*window, GDK_KEY_Right);
     EXPECT_EQ(window->SplitterLeft(), start + kSplitterKeyStep);
     EXPECT_EQ(window->BrowserPaneSpan().left, start + kSplitterKeyStep + kSplitterWidth);
-    Key(GDK_KEY_End, GdkModifierType(0));
+    test::PressKey(*window, GDK_KEY_End);
     EXPECT_EQ(window->SplitterLeft(), clientTwips - 300);
-    Key(GDK_KEY_Escape, GdkModifierType(0));
+    test::PressKey(*window, GDK_KEY_Escape);
     EXPECT_EQ(window->SplitterLeft(), start);
     EXPECT_TRUE(tree.is_focus());
 
-    Key(GDK_KEY_F8, GdkModifierType(0));
-    for (int i = 0; i < 40; ++i) Key(GDK_KEY_Left, GdkModifierType(0));
+    test::PressKey(*window, GDK_KEY_F8);
+    for (int i = 0; i < 40; ++i) test::PressKey(*window, GDK_KEY_Left);
     EXPECT_EQ(window->SplitterLeft(), 60);
-    Key(GDK_KEY_Return, GdkModifierType(0));
+    test::PressKey(*window, GDK_KEY_Return);
     EXPECT_EQ(window->SplitterLeft(), 60);
     EXPECT_TRUE(tree.is_focus());
     EXPECT_TRUE(RunUntil([this] { return BrowserX() == TwipsToPixels(150); }));
-    Key(GDK_KEY_Left, GdkModifierType(0));  // the move has ended: the arrows are the tree's again
+    test::PressKey(*window, GDK_KEY_Left);  // the move has ended: the arrows are the tree's again
     EXPECT_EQ(window->SplitterLeft(), 60);
 
     window->parts().mnuBar.mnuHideShow.activate();
-    Key(GDK_KEY_F8, GdkModifierType(0));
+    test::PressKey(*window, GDK_KEY_F8);
     EXPECT_FALSE(bar.is_focus());
 }
 
@@ -480,9 +456,7 @@ TEST_F(MainWindowTest, ShrinkingStopsAtTheMinimumSize) {
         return minimum;
     };
     EXPECT_NEAR(requested(), minimumWidth(3125), 1);
-    window->resize(50, 50);
-    ASSERT_TRUE(RunUntil([this] { return window->get_width() < 640; }));
-    Settle();
+    ResizeTo(50, 50, [this] { return window->get_width() < 640; });
     EXPECT_GE(window->parts().panes.get_allocated_width(), minimumWidth(3125) - 1);
     const int statusTwips =
         std::max(static_cast<int>(PixelsToTwips(window->parts().sbMain.get_allocated_height())), 270);
@@ -503,19 +477,20 @@ TEST_F(MainWindowTest, TheSplitterNeverResizesTheWindowNorLetsAPaneCoverAnother)
     window->SplitterPressed();
     window->SplitterMoved(100000);
     window->SplitterReleased();
-    Settle(300ms);
+    test::RunFor(300ms);  // must not happen: the window growing
     EXPECT_EQ(window->get_width(), 640);
     EXPECT_EQ(window->get_height(), height);
     // The tree pane now leaves less than the rule's 1000 twips: the window cannot shrink at all.
     window->resize(300, 200);
-    Settle(300ms);
+    test::RunFor(300ms);  // must not happen: the window shrinking
     EXPECT_EQ(window->get_width(), 640);
 
     // At the left clamp the tree pane ends where the splitter starts.
     window->SplitterPressed();
     window->SplitterMoved(-100000);
     window->SplitterReleased();
-    Settle(300ms);
+    test::RunFor(300ms);  // must not happen: the window growing
+    ASSERT_TRUE(test::RunUntilLaidOut(*window));
     EXPECT_EQ(window->get_width(), 640);
     // What the panes place is the tree pane or the frame that clips it.
     Gtk::Widget* placed = &window->parts().Picture1;
@@ -530,8 +505,8 @@ TEST_F(MainWindowTest, TheMinimumSizeHoldsOnEveryResize) {
     int minimumWidth = 0, minimumHeight = 0;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        window->resize(300, 200);
-        Settle(300ms);
+        const int before = window->get_width();
+        ResizeTo(300, 200, [&] { return window->get_width() < before; });
         const int paneWidth = window->parts().panes.get_allocated_width();
         const int paneHeight = window->parts().panes.get_allocated_height();
         int requestedWidth = 0, natural = 0, requestedHeight = 0;
@@ -549,18 +524,17 @@ TEST_F(MainWindowTest, TheMinimumSizeHoldsOnEveryResize) {
             EXPECT_EQ(window->get_width(), minimumWidth);
             EXPECT_EQ(window->get_height(), minimumHeight);
         }
-        window->resize(700, 560);
-        Settle(200ms);
+        ResizeTo(700, 560, [this] { return window->get_width() == 700; });
     }
 }
 
 TEST_F(MainWindowTest, CreditsShowOnCtrlAltCAndFadeToBlack) {
     window->SetCreditsTiming(100, 2);
-    Key(GDK_KEY_c, GDK_CONTROL_MASK);
-    Key(GDK_KEY_c, GDK_MOD1_MASK);
+    test::PressKey(*window, GDK_KEY_c, GDK_CONTROL_MASK);
+    test::PressKey(*window, GDK_KEY_c, GDK_MOD1_MASK);
     EXPECT_FALSE(window->CreditsShowing());
 
-    Key(GDK_KEY_c, GdkModifierType(GDK_CONTROL_MASK | GDK_MOD1_MASK));
+    test::PressKey(*window, GDK_KEY_c, GdkModifierType(GDK_CONTROL_MASK | GDK_MOD1_MASK));
     ASSERT_TRUE(window->CreditsShowing());
     auto original = window->CreditsFrame();
     ASSERT_TRUE(original);
@@ -569,12 +543,13 @@ TEST_F(MainWindowTest, CreditsShowOnCtrlAltCAndFadeToBlack) {
                                       original->get_data() + original->get_stride() * original->get_height());
 
     ASSERT_TRUE(RunUntil([this] { return window->CreditsFading(); }, 2000ms));
-    Key(GDK_KEY_C, GdkModifierType(GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK));  // ignored while fading
+    test::PressKey(*window, GDK_KEY_C,
+                   GdkModifierType(GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK));  // ignored while fading
     EXPECT_TRUE(window->CreditsFading());
     ASSERT_TRUE(RunUntil([this] { return !window->CreditsShowing(); }, 3000ms));
 
     // Shift does not matter; the full-colour image comes back.
-    Key(GDK_KEY_C, GdkModifierType(GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK));
+    test::PressKey(*window, GDK_KEY_C, GdkModifierType(GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK));
     ASSERT_TRUE(window->CreditsShowing());
     auto again = window->CreditsFrame();
     again->flush();

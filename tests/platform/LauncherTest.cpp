@@ -111,6 +111,7 @@ TEST(DesktopLauncher, ADroppedPrintReportsNothing) {
     bool reported = false;
     auto pending = launcher.PrintTextFile(dir.path() + "readme.txt", [&reported](const Status&) { reported = true; });
     pending.reset();
+    // Must not happen: a report once the print command has ended.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
     RunUntil([&] { return std::chrono::steady_clock::now() > end; });
     EXPECT_FALSE(reported);

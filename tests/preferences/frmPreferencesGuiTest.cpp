@@ -15,16 +15,13 @@
 namespace quorvel {
 namespace {
 
-// Lets pending GTK work run, for at most a short while.
-void Pump() { test::RunPending(); }
-
 class PreferencesWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
     std::unique_ptr<frmPreferences> Load(EditorOpener opener = {}) {
         auto form = std::make_unique<frmPreferences>(services, std::move(opener));
         form->show();
-        Pump();
+        EXPECT_TRUE(test::RunUntil([&form] { return form->get_mapped(); }));
         return form;
     }
     std::string Get(const char* key) { return settings.GetSetting(kAppName, kSectionData, key, "<absent>"); }
@@ -87,8 +84,7 @@ TEST_F(PreferencesWindowTest, CancelAndTheCloseBoxStoreTheOptionButNotTheAddress
     auto boxed = Load();
     boxed->optCustom.set_active(true);
     boxed->close();  // the close box
-    Pump();
-    EXPECT_TRUE(boxed->Unloaded());
+    EXPECT_TRUE(test::RunUntil([&boxed] { return boxed->Unloaded(); }));
     EXPECT_EQ(Get(kKeyHP), "True");
     EXPECT_EQ(Get(kKeyHPSet), "<absent>");
 }
@@ -124,7 +120,7 @@ TEST_F(PreferencesWindowTest, EditHidesTheWindowOnceTheEditorShowsUntilItIsDone)
     form->txtHomePage.set_text("http://half.typed");
     form->cmdEdit.clicked();
     ASSERT_TRUE(back);
-    Pump();
+    test::RunPending();  // must not happen: the window going before the editor shows
     EXPECT_TRUE(form->get_visible());
     EXPECT_TRUE(form->has_grab());
     EXPECT_FALSE(form->cmdEdit.is_sensitive());  // a second click would open a second reading

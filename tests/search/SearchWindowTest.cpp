@@ -46,11 +46,9 @@ protected:
     // Gives the window the keyboard focus (no window manager does it under Xvfb) and moves it
     // from the text box to `to`, as a tab or a click would.
     static void MoveFocus(frmSearch& form, Gtk::Widget& to) {
-        GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+        test::EventPtr event = test::MakeEvent(form, GDK_FOCUS_CHANGE);
         event->focus_change.in = TRUE;
-        event->focus_change.window = static_cast<GdkWindow*>(g_object_ref(form.get_window()->gobj()));
-        gtk_widget_send_focus_change(GTK_WIDGET(form.gobj()), event);
-        gdk_event_free(event);
+        gtk_widget_send_focus_change(GTK_WIDGET(form.gobj()), event.get());
         form.txtSearch.grab_focus();
         to.grab_focus();
     }
@@ -178,11 +176,9 @@ TEST_F(SearchWindow, EnterSearchesTheTextAsTypedAndLeavingTheBoxTidiesIt) {
     // The window losing the focus is not leaving the box.
     form.txtSearch.grab_focus();
     form.txtSearch.set_text(" a  b ");
-    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+    test::EventPtr event = test::MakeEvent(form, GDK_FOCUS_CHANGE);
     event->focus_change.in = FALSE;
-    event->focus_change.window = static_cast<GdkWindow*>(g_object_ref(form.get_window()->gobj()));
-    gtk_widget_send_focus_change(GTK_WIDGET(form.gobj()), event);
-    gdk_event_free(event);
+    gtk_widget_send_focus_change(GTK_WIDGET(form.gobj()), event.get());
     EXPECT_EQ(form.txtSearch.get_text(), " a  b ");
 }
 
@@ -269,7 +265,7 @@ TEST_F(SearchWindow, UnloadDuringASearchEndsItAndGivesBackTheCursor) {
     EXPECT_EQ(slot.Instance(), nullptr);
     EXPECT_FALSE(owner.get_window()->get_cursor());
     // The scan's next slice must not run on the destroyed window.
-    test::RunFor(std::chrono::milliseconds(200));
+    test::RunFor(std::chrono::milliseconds(200));  // must not happen: a slice on the destroyed window
     EXPECT_NE(&Show(), nullptr);
 }
 

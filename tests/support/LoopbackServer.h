@@ -68,6 +68,21 @@ private:
     std::atomic<int> sending_{0};
 };
 
+// A port on 127.0.0.1 that is bound but never listens, for as long as the object lives: a
+// connection to it is refused, and no other program can take the port meanwhile.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    [[nodiscard]] std::string URL(const std::string& path) const;
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 // Writes a fresh self-signed certificate for 127.0.0.1 and its key into folder ("cert.pem",
 // "key.pem") with openssl; false when that failed.
 bool MakeSelfSignedCertificate(const std::string& folder);

@@ -2,9 +2,11 @@
 
 #include <glibmm.h>
 #include <gtest/gtest.h>
+#include <gtkmm.h>
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace quorvel::test {
 
@@ -23,7 +25,44 @@ inline bool RunUntil(const std::function<bool()>& done, std::chrono::millisecond
     return reached;
 }
 
-// Lets the main loop run for time: events that must not come, or layout that settles.
+// Runs the main loop until widget (shown) has been painted afresh. GTK lays out before it paints,
+// so by then every size or layout change queued before the call has taken effect.
+inline bool RunUntilDrawn(Gtk::Widget& widget, std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
+    bool drawn = false;
+    auto painted = widget.signal_draw().connect([&drawn](const Cairo::RefPtr<Cairo::Context>&) {
+        drawn = true;
+        return false;
+    });
+    widget.queue_draw();
+    const bool reached = RunUntil([&drawn] { return drawn; }, deadline);
+    painted.disconnect();
+    return reached;
+}
+
+// Runs the main loop until widget's layout has settled: painted, with nothing left for the loop
+// to run (text is measured while idle), and the same size after one more such round. A layout
+// that takes more than one pass (wrapped labels, measured text) has then ended.
+inline bool RunUntilLaidOut(Gtk::Widget& widget, std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    const auto size = [&widget] { return std::pair{widget.get_allocated_width(), widget.get_allocated_height()}; };
+    const auto round = [&widget, end] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (!RunUntilDrawn(widget, left)) return false;
+        auto context = Glib::MainContext::get_default();
+        while (std::chrono::steady_clock::now() < end && context->iteration(false)) {
+        }
+        return std::chrono::steady_clock::now() < end;
+    };
+    if (!round()) return false;
+    auto before = size();
+    while (round()) {
+        if (size() == before) return true;
+        before = size();
+    }
+    return false;
+}
+
+// Lets the main loop run for time, for a "must not happen" check: events that must not come.
 inline void RunFor(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
     RunUntil([end] { return std::chrono::steady_clock::now() >= end; }, time + std::chrono::milliseconds(100));

@@ -1,10 +1,6 @@
 #include "VerifyServer.h"
 
-#include <arpa/inet.h>
 #include <libsoup/soup.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <future>
@@ -199,27 +195,6 @@ std::vector<std::string> VerifyServer::Requests() const {
 int VerifyServer::MostWaiting() const {
     std::lock_guard lock(state_->mutex);
     return state_->mostWaiting;
-}
-
-ClosedPort::ClosedPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("cannot bind a port on 127.0.0.1");
-    }
-    port_ = ntohs(address.sin_port);
-}
-
-ClosedPort::~ClosedPort() {
-    if (fd_ >= 0) close(fd_);
-}
-
-std::string ClosedPort::URL(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 }  // namespace quorvel::test

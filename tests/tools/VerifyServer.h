@@ -46,19 +46,4 @@ private:
     std::thread thread_;
 };
 
-// A port on 127.0.0.1 that is bound but never listens, for as long as the object lives: a
-// connection to it is refused, and no other program can take the port meanwhile.
-class ClosedPort {
-public:
-    ClosedPort();
-    ~ClosedPort();
-    ClosedPort(const ClosedPort&) = delete;
-    ClosedPort& operator=(const ClosedPort&) = delete;
-    [[nodiscard]] std::string URL(const std::string& path) const;
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
 }  // namespace quorvel::test
