@@ -218,6 +218,8 @@ private:
     sigc::signal<void(const DownloadReport&)> downloadProgress_;
     sigc::signal<void()> firstLoadDownloaded_;
 
+    // Its handlers for a page that ends, stops answering or asks for a permission.
+    void ConnectPageSurvival();
     void EndPageNotAnswering();
     void ShowNotAnswering(bool show);
     Gtk::Box* area_ = nullptr;
@@ -238,6 +240,7 @@ private:
     std::string errorStatus_;
 
     friend struct WebBrowserCallbacks;
+    friend struct WebBrowserPageCallbacks;
     friend struct DownloadsCallbacks;
 };
 
