@@ -14,6 +14,7 @@
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -55,7 +56,7 @@ void Send(Gtk::Widget& widget, GdkEventType type, double x = 2, double y = 2) {
     gtk_widget_event(widget.gobj(), event.get());
 }
 
-class AboutBoxTest : public ::testing::Test {
+class AboutBoxTest : public ::testing::Test, protected test::TestServices {
 protected:
     static void SetUpTestSuite() {
         static auto app = Gtk::Application::create("org.quorvel.tests.about", Gio::APPLICATION_NON_UNIQUE);
@@ -69,11 +70,6 @@ protected:
         return box;
     }
 
-    test::TempDir dir;
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, dir.path(), launcher};
     std::vector<int> responses;
 };
 

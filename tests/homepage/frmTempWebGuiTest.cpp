@@ -18,6 +18,7 @@
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestServices.h"
 
 // The editor over the real hidden browser and the real writer: what the user edits reaches
 // home.htm, and every opening starts from the file on disk.
@@ -27,7 +28,7 @@ namespace {
 using test::ReadPage;
 using test::RunUntil;
 
-class EditorOnDiskTest : public ::testing::Test {
+class EditorOnDiskTest : public ::testing::Test, protected test::TestServices {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
     void SetUp() override {
@@ -53,11 +54,6 @@ protected:
         });
     }
 
-    test::TempDir dir;
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, dir.path(), launcher};
     test::FakeHomePageHost host;
     HomePageModel model;
     PageFileWriter writer{model, dir.path(), dialogs, host};

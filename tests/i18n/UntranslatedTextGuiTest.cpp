@@ -38,6 +38,7 @@
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestServices.h"
 #include "uninstall/Uninstall.h"
 
 namespace quorvel {
@@ -112,7 +113,7 @@ private:
     std::set<GtkWidget*> walked_;
 };
 
-class UntranslatedText : public ::testing::Test {
+class UntranslatedText : public ::testing::Test, protected test::TestServices {
 protected:
     static void SetUpTestSuite() {
         // "xx" is no language: only the test catalog answers it. LANGUAGE counts in any locale
@@ -131,12 +132,6 @@ protected:
         for (const auto& line : unwrapped) text += "\n  " + line;
         return text;
     }
-
-    test::TempDir dir;
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, dir.path(), launcher};
 };
 
 TEST_F(UntranslatedText, TheWalkFindsATextThatMissedTheCatalog) {

@@ -25,6 +25,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedSaveDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestServices.h"
 
 // Last: X11's macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -85,7 +86,7 @@ const char* kPage =
     "<p id='t'>apple pear apple plum apple</p><input id='f' value=''>"
     "</body></html>";
 
-class EditCommandsGuiTest : public ::testing::Test {
+class EditCommandsGuiTest : public ::testing::Test, protected test::TestServices {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
@@ -179,11 +180,6 @@ protected:
             RunUntil([this] { return !clipboard->wait_is_text_available() && !commands().ClipboardHasText(); }));
     }
 
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::TempDir dir;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, dir.path(), launcher};
     ScriptedSaveDialogs saves;
     test::RecordingHost host;
     std::unique_ptr<DownloadList> downloads;

@@ -36,6 +36,7 @@
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -180,7 +181,7 @@ unsigned LargestWebProcessMB() {
 
 enum class Kind { Main, Secondary };
 
-class PageSurvival : public ::testing::TestWithParam<Kind> {
+class PageSurvival : public ::testing::TestWithParam<Kind>, protected test::TestServices {
 protected:
     static void SetUpTestSuite() {
         // Before the first view of this process, which sets the web processes' limit for good.
@@ -292,11 +293,6 @@ protected:
         }));
     }
 
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::TempDir dir;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, dir.path(), launcher};
     test::RecordingHost host;
     std::unique_ptr<SecondaryWindows> secondary;
     RecordingCommands commands;

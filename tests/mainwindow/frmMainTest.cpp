@@ -20,6 +20,7 @@
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -37,7 +38,7 @@ struct RecordingCommands : MainWindowCommands {
     void ShowAddPagePopup() override { calls.push_back("AddPage"); }
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected test::TestServices {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
@@ -101,11 +102,6 @@ protected:
                window->parts().panes.get_allocation().get_x();
     }
 
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::TempDir dir;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, dir.path(), launcher};
     DirectoryTree tree;
     test::ClosedPort closed;  // the museum's address: a navigation to it fails at once
     std::string site;
