@@ -75,13 +75,8 @@ TEST_F(BrowserKeysTest, CtrlLSelectsTheAddressAndOtherKeysPassOn) {
 
 TEST_F(BrowserKeysTest, EscapeStopsAPageThatIsLoading) {
     // A page that takes a minute to arrive.
-    test::LoopbackServer server([](const test::LoopbackServer::Request&) {
-        test::LoopbackServer::Response r;
-        r.body = std::string(60, 'x');
-        r.chunk = 1;
-        r.chunkDelay = 1s;
-        return r;
-    });
+    test::LoopbackServer server(
+        [](const test::LoopbackServer::Request&) { return test::LoopbackServer::Response::MinuteLongPage(); });
     pane->Navigate(server.URL("/slow"));
     ASSERT_TRUE(RunUntil([&] { return server.Sending() > 0; }));
     ASSERT_TRUE(browser->Busy());

@@ -297,13 +297,7 @@ TEST_F(DownloadTest, EscapeCancelsTheNewestDownloadOnceNoPageIsLoading) {
     EXPECT_EQ(view.status, "Download of slow.bin cancelled");
 
     // A page loading takes the first Escape; the next one reaches the download.
-    LoopbackServer slowPage([](const LoopbackServer::Request&) {
-        LoopbackServer::Response r;
-        r.body = std::string(60, 'x');
-        r.chunk = 1;
-        r.chunkDelay = 1s;
-        return r;
-    });
+    LoopbackServer slowPage([](const LoopbackServer::Request&) { return LoopbackServer::Response::MinuteLongPage(); });
     pane->Navigate(slowPage.URL("/page"));
     ASSERT_TRUE(RunUntil([&] { return slowPage.Sending() > 0 && browser->Busy(); }));
     EXPECT_TRUE(test::PressKey(*window, GDK_KEY_Escape));

@@ -411,13 +411,8 @@ TEST_F(EditCommandsGuiTest, FindBarCountsAgainOnEveryPageAndEscapeClosesItWhileA
         << bar.Report();
 
     // A page that takes a minute to arrive: Escape in the find box closes the bar.
-    test::LoopbackServer server([](const test::LoopbackServer::Request&) {
-        test::LoopbackServer::Response r;
-        r.body = std::string(60, 'x');
-        r.chunk = 1;
-        r.chunkDelay = 1s;
-        return r;
-    });
+    test::LoopbackServer server(
+        [](const test::LoopbackServer::Request&) { return test::LoopbackServer::Response::MinuteLongPage(); });
     window->pane().Navigate(server.URL("/slow"));
     ASSERT_TRUE(RunUntil([&] { return server.Sending() > 0 && window->parts().wbMain.Busy(); }));
     ASSERT_EQ(window->get_focus(), &bar.txtFind);

@@ -36,6 +36,15 @@ public:
         // Announces this length instead of the body's and closes after the body (a transfer
         // that breaks off).
         std::size_t announcedLength = 0;
+
+        // A page that takes a minute to arrive, a byte a second: its load stays under way.
+        static Response MinuteLongPage() {
+            Response r;
+            r.body = std::string(60, 'x');
+            r.chunk = 1;
+            r.chunkDelay = std::chrono::seconds(1);
+            return r;
+        }
     };
     using Handler = std::function<Response(const Request&)>;
 
