@@ -1,6 +1,6 @@
 // What verify and diff decide, without the network: the verdict a site's answers add up to,
-// the table and JSON they are reported in, and the listing of what changed between two
-// directories.
+// the order its requests go out in, the table, JSON, JSON lines and CSV they are reported in,
+// and the listing of what changed between two directories.
 #include <gtest/gtest.h>
 #include <json-glib/json-glib.h>
 

@@ -64,6 +64,12 @@ VerifyServer::Reply Site(const std::string& method, const std::string& request, 
     if (path == "/chain-2") return Answer(302, "/ok");
     if (path == "/away") return Answer(301, other ? other->URL("/ok", 1) : "");
     if (path == "/to-secure") return Answer(301, secure ? secure->URL("/ok") : "");
+    // The same server by name: the IP address is then worth naming too.
+    if (path == "/to-secure-by-name") {
+        std::string address = secure ? secure->URL("/ok") : "";
+        if (const auto at = address.find("127.0.0.1"); at != std::string::npos) address.replace(at, 9, "localhost");
+        return Answer(301, address);
+    }
     if (path == "/gone") return Answer(404);
     if (path == "/forbidden") return Answer(403);
     if (path == "/broken") return Answer(500);
@@ -145,6 +151,9 @@ TEST_F(Verify, EachSiteGetsTheVerdictOfWhatItsServerDoes) {
         {web.URL("/broken"), Verdict::ServerError, Kind::Http, 500, "500 Internal Server Error"},
         {secure.URL("/ok"), Verdict::TlsError, Kind::Tls, 0, unknownAuthority},
         {redirecting.URL("/to-secure"), Verdict::TlsError, Kind::Tls, 0, unknownAuthority + " at " + secure.URL("/ok")},
+        {redirecting.URL("/to-secure-by-name"), Verdict::TlsError, Kind::Tls, 0,
+         unknownAuthority + " and is for another name at https://localhost:" +
+             secure.URL("/ok").substr(std::string("https://127.0.0.1:").size()) + " (127.0.0.1)"},
         {closed.URL("/"), Verdict::Unreachable, Kind::Refused, 0, "the connection was refused"},
         {web.URL("/never"), Verdict::Unreachable, Kind::Timeout, 0, "no answer within 2 seconds"},
         {web.URL("/loop-a"), Verdict::Unreachable, Kind::Loop, 301, "the redirects go round in a loop"},

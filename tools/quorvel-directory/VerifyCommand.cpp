@@ -359,11 +359,10 @@ int RunVerifyCommand(const std::vector<std::string>& args) {
     };
     CheckStop stop;
     v.check.stop = &stop;
-    CheckResult result;
-    {
-        const StopSignals signals(stop, bar);
-        result = CheckSites(addresses, v.check, progress);
-    }
+    // Held to the end: a signal while the results are written out waits, unanswered, rather
+    // than cut the table or the rewrite short.
+    const StopSignals signals(stop, bar);
+    const CheckResult result = CheckSites(addresses, v.check, progress);
     bar.Clear();
 
     std::vector<SiteReport> reported;
