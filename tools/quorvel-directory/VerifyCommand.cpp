@@ -175,7 +175,10 @@ public:
     }
     void Clear() {
         if (width_ == 0) return;
-        std::fputs(("\r" + std::string(width_, ' ') + "\r").c_str(), stderr);
+        std::string blank = "\r";
+        blank.append(width_, ' ');
+        blank += '\r';
+        std::fputs(blank.c_str(), stderr);
         std::fflush(stderr);
     }
 

@@ -169,14 +169,26 @@ std::string VerifySummary(const std::vector<SiteReport>& sites, const Unreported
     }
     const std::size_t errors = CountOf(sites, Severity::Error);
     const std::size_t warnings = CountOf(sites, Severity::Warning);
-    if (errors && warnings) {
-        out += " (" + Count(errors, "error", "errors") + ", " + Count(warnings, "warning", "warnings") + ")";
-    } else if (errors || warnings) {
-        out += " (" + (errors ? Count(errors, "error", "errors") : Count(warnings, "warning", "warnings")) + ")";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about " " + text in Release.
+    std::vector<std::string> severities;
+    if (errors) severities.push_back(Count(errors, "error", "errors"));
+    if (warnings) severities.push_back(Count(warnings, "warning", "warnings"));
+    for (std::size_t i = 0; i < severities.size(); ++i) {
+        out += i == 0 ? " (" : ", ";
+        out += severities[i];
     }
-    out += ".";
-    if (unreported.notChecked) out += " " + Sites(unreported.notChecked) + " not checked.";
-    if (unreported.ignored) out += " " + Sites(unreported.ignored) + " left out by --ignore.";
+    if (!severities.empty()) out += ')';
+    out += '.';
+    if (unreported.notChecked) {
+        out += ' ';
+        out += Sites(unreported.notChecked);
+        out += " not checked.";
+    }
+    if (unreported.ignored) {
+        out += ' ';
+        out += Sites(unreported.ignored);
+        out += " left out by --ignore.";
+    }
     return out;
 }
 
