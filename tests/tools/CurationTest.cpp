@@ -176,22 +176,22 @@ TEST(SiteTrace, TheAnswersOfASiteAddUpToOneVerdict) {
          "the server's name was not found"},
         {"bad certificate",
          "https://a.test/",
-         {Broke{Failure::Tls, "the certificate has expired", "192.0.2.1"}},
+         {Broke{Failure::Tls, "the certificate has expired", "127.0.0.21"}},
          {"https://a.test/"},
          Verdict::TlsError,
          Kind::Tls,
          0,
-         "the certificate has expired (192.0.2.1)"},
+         "the certificate has expired (127.0.0.21)"},
         // The failure is another server's, which its address and IP address name; the status is
         // the last request's, and that one got none.
         {"bad certificate after a redirect",
          a,
-         {Reply{301, "https://b.test/x"}, Broke{Failure::Tls, "the certificate is for another name", "192.0.2.9"}},
+         {Reply{301, "https://b.test/x"}, Broke{Failure::Tls, "the certificate is for another name", "127.0.0.29"}},
          {a, "https://b.test/x"},
          Verdict::TlsError,
          Kind::Tls,
          0,
-         "the certificate is for another name at https://b.test/x (192.0.2.9)",
+         "the certificate is for another name at https://b.test/x (127.0.0.29)",
          "",
          "https://b.test/x"},
         {"no answer after a redirect",
@@ -505,10 +505,10 @@ TEST(VerifyReport, JsonHoldsEverySiteInDirectoryOrderWithItsRedirects) {
 
 TEST(VerifyReport, JsonLinesReadBackIntoTheOutcomesTheyWereWrittenFrom) {
     SiteReport tls = Report(9, "Shops", "Secure", "http://shop.test/", Verdict::TlsError, Kind::Tls,
-                            "the certificate has expired at https://shop.test/ (192.0.2.4)");
+                            "the certificate has expired at https://shop.test/ (127.0.0.24)");
     tls.outcome.redirects.push_back(Redirect{301, "http://shop.test/", "https://shop.test/"});
     tls.outcome.finalAddress = "https://shop.test/";
-    tls.outcome.remoteAddress = "192.0.2.4";
+    tls.outcome.remoteAddress = "127.0.0.24";
     tls.outcome.certificateExpires = kNow;
     tls.outcome.retries = 1;
     std::string text;
