@@ -81,6 +81,8 @@ void DestroySource(GOwned<GSource, g_source_unref>& source) {
 
 }  // namespace
 
+// One check: its sites, the order their requests go out in, the requests in flight, and what a
+// stop asks of them. Named outside the anonymous namespace so that CheckStop can befriend it.
 class CheckRun {
 public:
     CheckRun(const CheckOptions& options, const CheckProgress& progress)
