@@ -81,6 +81,8 @@ private:
     void CloseEveryWindow();
     void Uninstall();
     void OpenAddress(const std::string& address);
+    // The application actions kSearchAction and kEditHomePageAction (app/CommandLine.h).
+    void OpenFromDesktop(const std::string& action);
     frmBrows* FrontSecondaryWindow();
 
     Services& services_;
@@ -109,6 +111,7 @@ private:
     bool startPageDone_ = false;
     bool started_ = false;
     std::string pendingAddress_;  // from the command line, opened once the main window has loaded
+    std::string pendingAction_;   // a desktop action asked for while starting
     int exitStatus_ = 0;
     sigc::signal<void()> mainShown_;
     sigc::signal<void()> closed_;
