@@ -7,16 +7,6 @@
 
 namespace quorvel {
 
-std::string_view DirectoryTree::Text(std::size_t index) const {
-    const Node& n = node(index);
-    return std::string_view(arena_).substr(n.textOffset, n.textLength);
-}
-
-std::string_view DirectoryTree::Tag(std::size_t index) const {
-    const Node& n = node(index);
-    return std::string_view(arena_).substr(n.tagOffset, n.tagLength);
-}
-
 std::uint32_t DirectoryTree::Store(std::string_view text) {
     const auto offset = static_cast<std::uint32_t>(arena_.size());
     arena_.append(text);

@@ -15,9 +15,15 @@ public:
     [[nodiscard]] std::size_t Count() const { return nodes_.size(); }
 
     // Node accessors take 1-based indexes, 1 to Count().
-    [[nodiscard]] std::string_view Text(std::size_t index) const;
+    [[nodiscard]] std::string_view Text(std::size_t index) const {
+        const Node& n = node(index);
+        return {arena_.data() + n.textOffset, n.textLength};
+    }
     // A category's tag is its name; a site's tag is its address.
-    [[nodiscard]] std::string_view Tag(std::size_t index) const;
+    [[nodiscard]] std::string_view Tag(std::size_t index) const {
+        const Node& n = node(index);
+        return {arena_.data() + n.tagOffset, n.tagLength};
+    }
     [[nodiscard]] bool IsCategory(std::size_t index) const { return node(index).parent == 0; }
     // Index of the parent category, or 0 for a category.
     [[nodiscard]] std::size_t Parent(std::size_t index) const { return node(index).parent; }
