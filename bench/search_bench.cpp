@@ -221,6 +221,9 @@ int main(int argc, char** argv) {
         const double window = BestOf(runs, [&] {
             form.RunSearchCommand();
             if (form.Searching()) loop->run();
+            // Until the view has caught up with its rows and painted them.
+            while (Glib::MainContext::get_default()->iteration(false)) {
+            }
         });
         std::printf(
             "window full search: %.1f ms (%zu rows, %d questions, %d label paints per run); "

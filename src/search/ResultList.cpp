@@ -64,9 +64,15 @@ int ResultList::Compare(std::uint32_t a, std::uint32_t b) const {
     return FoldedCompare(TitleOf(a), TitleOf(b));
 }
 
-ResultEntry ResultList::operator[](std::size_t i) const {
+ResultEntry ResultList::operator[](std::size_t i) const { return ByNumber(NumberOf(i)); }
+
+std::uint32_t ResultList::NumberOf(std::size_t i) const {
     SortIfNeeded();
-    const Stored& s = entries_[order_[i]];
+    return order_[i];
+}
+
+ResultEntry ResultList::ByNumber(std::uint32_t number) const {
+    const Stored& s = entries_[number];
     const std::string_view text(text_);
     return {text.substr(s.title, s.titleLength), text.substr(s.title + s.titleLength + 1, s.addressLength)};
 }
@@ -76,8 +82,9 @@ void ResultList::Clear() {
     order_.clear();
     text_.clear();
     keys_.clear();
-    sorted_ = true;
+    sortedCount_ = 0;
     slots_.assign(kFirstSlots, 0);
+    ++generation_;
     // Each full search sorts in the locale in force when it starts.
     collation_ = CollationKeys();
 }
@@ -101,7 +108,7 @@ bool ResultList::Add(std::string_view title, std::string_view address) {
     text_ += address;
     text_ += '\0';
     slots_[slot.index] = entry + 1;
-    if (!order_.empty() && sorted_) sorted_ = Compare(order_.back(), entry) < 0;
+    if (sortedCount_ == order_.size() && (order_.empty() || Compare(order_.back(), entry) < 0)) ++sortedCount_;
     order_.push_back(entry);
     return true;
 }
@@ -117,14 +124,19 @@ void ResultList::Retain(const std::vector<bool>& keep) {
     entries_ = std::move(kept);
     order_.resize(entries_.size());
     std::iota(order_.begin(), order_.end(), 0u);
+    sortedCount_ = order_.size();
     Rehash(slots_.size());
+    ++generation_;
 }
 
 void ResultList::SortIfNeeded() const {
-    if (sorted_) return;
+    if (sortedCount_ == order_.size()) return;
     // Titles that fold alike are never both present, so the order is a total order.
-    std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) { return Compare(a, b) < 0; });
-    sorted_ = true;
+    const auto less = [this](std::uint32_t a, std::uint32_t b) { return Compare(a, b) < 0; };
+    const auto sorted = order_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
+    std::sort(sorted, order_.end(), less);
+    std::inplace_merge(order_.begin(), sorted, order_.end(), less);
+    sortedCount_ = order_.size();
 }
 
 }  // namespace quorvel

@@ -41,6 +41,14 @@ public:
     // Keeps entry i (list order) when keep[i]; keep has Count() elements.
     void Retain(const std::vector<bool>& keep);
 
+    // Entries also have numbers, from 0, in the order they were added: a number stays with its
+    // entry while others are added, so that a view can show what the list held a while ago.
+    // Clear and Retain (which numbers the entries kept in list order) number them anew, and
+    // change Generation().
+    [[nodiscard]] std::uint32_t NumberOf(std::size_t i) const;  // of entry i in list order
+    [[nodiscard]] ResultEntry ByNumber(std::uint32_t number) const;
+    [[nodiscard]] std::uint64_t Generation() const { return generation_; }
+
 private:
     struct Stored {
         std::uint32_t title;  // offset in text_; title, NUL, address, NUL
@@ -65,12 +73,16 @@ private:
 
     // A full search adds thousands of entries: their texts go into one buffer, their collation
     // keys into another, entries keep the order they came in, and the list order is a
-    // permutation sorted once when the list is next read rather than kept up entry by entry.
+    // permutation sorted when the list is next read rather than kept up entry by entry.
     std::string text_;
     std::string keys_;
     std::vector<Stored> entries_;
     mutable std::vector<std::uint32_t> order_;
-    mutable bool sorted_ = true;
+    // order_ is sorted up to here; what follows came in out of order and is sorted, then merged
+    // in, when the list is next read, so a list read every few hundred entries is never sorted
+    // whole again.
+    mutable std::size_t sortedCount_ = 0;
+    std::uint64_t generation_ = 0;
     // The duplicate test: an open-addressing table of entry numbers (plus 1; 0 is an empty slot)
     // by the hash of the folded title, half empty at most, so a title is looked up and taken in
     // one probe.

@@ -86,14 +86,13 @@ public:
         return static_cast<int>(std::lround(static_cast<double>(units) / PANGO_SCALE * twipsPerPixel_));
     }
     // A window unloaded meanwhile, even while the question is up, stops its search.
-    // The list shows the matches found so far while a question or message is up: the search
-    // is paused then, so the view may read the result list.
+    // The list shows the matches found so far when a question or message comes up, and goes on
+    // showing them while the search goes on.
     bool AskContinue() override {
         Flush();
         if (form_.closing_) return false;
         form_.ShowResults();
         const bool yes = DialogsSearchProgress::AskContinue();
-        if (!form_.closing_) form_.ShowNoResults();
         return yes && !form_.closing_;
     }
     void ShowMessage(SearchMessage message) override {
@@ -101,7 +100,6 @@ public:
         if (form_.closing_) return;
         form_.ShowResults();
         DialogsSearchProgress::ShowMessage(message);
-        if (!form_.closing_) form_.ShowNoResults();
     }
 
     void Flush() {
@@ -307,7 +305,7 @@ void frmSearch::BuildLayout() {
     layout_.pack_start(Frame2, Gtk::PACK_SHRINK);
     layout_.set_size_request(TwipsToPixels(kClientWidth), -1);
     add(layout_);
-    // A tree view without a model draws a blank header.
+    // A tree view without a model draws a blank header; an empty model keeps it on view.
     ShowResults();
     txtSearch.grab_focus();
 }
@@ -321,10 +319,6 @@ void frmSearch::RunSearchCommand() {
     // handler below drops key presses, without greying the labels that report the progress.
     lblFound.add_modal_grab();
     BeginSearchCommand(*progress_);
-    // The list's model reads the result list directly, so it leaves the view before the list
-    // changes; emptying the view this way is one step with no row-by-row notifications. An
-    // empty model rather than none keeps the column header on view.
-    ShowNoResults();
     if (criteria_.scope == SearchScope::WithinResults) {
         narrowing_ = true;
         NarrowResults(criteria_, results_, *progress_);
@@ -336,6 +330,9 @@ void frmSearch::RunSearchCommand() {
         FinishSearch();
         return;
     }
+    // The list has been emptied: the view gets a model of its own for this search, the one
+    // step in which it lets go of the rows of the last search.
+    ShowResults();
     progress_->Flush();
     slice_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &frmSearch::OnSearchSlice));
 }
@@ -362,9 +359,11 @@ void frmSearch::FinishSearch() {
     searchFinished_.emit();
 }
 
-void frmSearch::ShowResults() { lvwMain.set_model(CreateResultListModel(results_)); }
-
-void frmSearch::ShowNoResults() { lvwMain.set_model(CreateResultListModel(noResults_)); }
+void frmSearch::ShowResults() {
+    if (model_ && model_->ShowAddedRows()) return;
+    model_ = std::make_unique<ResultListModel>(results_);
+    lvwMain.set_model(model_->model());
+}
 
 void frmSearch::GoToSite() {
     if (Searching()) return;

@@ -408,6 +408,104 @@ TEST_F(SearchWindow, HeaderAndFoundResultsStayOnViewAroundMessages) {
     EXPECT_TRUE(test::RunUntil([&] { return HeaderShown(again); }, std::chrono::seconds(2)));
 }
 
+// The list keeps one model for the whole search: at each continue question and at the end the
+// view is told of the rows found since, each where it sorts, and it keeps showing the rows it
+// had meanwhile; re-attaching thousands of rows at every question would have the view (and its
+// accessible form) build them all again.
+TEST_F(SearchWindow, KeepsOneModelAndAddsEachBatchOfRowsWhereItSorts) {
+    // Found in an order far from their sorted one, so that new rows go between the old ones.
+    tree = DirectoryTree();
+    tree.AddCategory("Many");
+    for (int i = 0; i < 1000; ++i) {
+        const int n = (i * 7919) % 1000;
+        tree.AddSite("Site " + std::to_string(10000 + n), "https://many.example/" + std::to_string(n));
+    }
+    struct Batch {
+        std::vector<std::string> rows;  // what the model shows
+        std::vector<int> inserted;      // where the view was told of a new row, in order
+        int viewRows = 0;               // the rows the view's accessible form knows of
+    };
+    std::vector<Batch> batches;
+    std::vector<int> inserted;
+    int models = 0;
+    WatchingDialogs watching;
+    frmSearch* form = nullptr;
+    auto viewRows = [&] {
+        // One accessible child per cell and per column header.
+        AtkObject* list = gtk_widget_get_accessible(GTK_WIDGET(form->lvwMain.gobj()));
+        return atk_object_get_n_accessible_children(list) - 1;
+    };
+    auto take = [&] {
+        batches.push_back({Rows(*form), inserted, viewRows()});
+        inserted.clear();
+    };
+    watching.rows = [&] {
+        take();
+        return batches.back().rows.size();
+    };
+    Services watchingServices{watching, settings, "/nonexistent/", launcher};
+    form = &slot.ShowFor(owner, watchingServices, tree, {});
+    std::vector<sigc::connection> connections;
+    // Whatever way the test ends, nothing calls back into it afterwards.
+    struct Disconnect {
+        std::vector<sigc::connection>& connections;
+        ~Disconnect() {
+            for (sigc::connection& c : connections) c.disconnect();
+        }
+    } disconnect{connections};
+    auto watch = [&] {
+        ++models;
+        if (auto model = form->lvwMain.get_model()) {
+            connections.push_back(model->signal_row_inserted().connect(
+                [&](const Gtk::TreeModel::Path& path, const Gtk::TreeModel::iterator&) {
+                    inserted.push_back(path[0]);
+                }));
+        }
+    };
+    watch();
+    connections.push_back(form->lvwMain.property_model().signal_changed().connect(watch));
+    const int modelsBefore = models;
+    for (int q = 0; q < 3; ++q) watching.AnswerMsgBox(MsgResult::Yes);
+    form->txtSearch.set_text("site");
+    form->cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(*form));
+    take();
+
+    EXPECT_LE(models - modelsBefore, 1) << "the view was given a new model during the search";
+    ASSERT_EQ(batches.size(), 4u);  // three questions, then the end
+    std::vector<std::string> before;
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const Batch& batch = batches[b];
+        SCOPED_TRACE("batch " + std::to_string(b));
+        EXPECT_EQ(batch.rows.size(), std::min<std::size_t>(300 * (b + 1), 1000));
+        EXPECT_TRUE(std::is_sorted(batch.rows.begin(), batch.rows.end()));
+        EXPECT_EQ(batch.viewRows, static_cast<int>(batch.rows.size()));
+        // Taking the rows the view was told of out of what it shows now leaves what it showed.
+        ASSERT_EQ(batch.inserted.size(), batch.rows.size() - before.size());
+        EXPECT_TRUE(std::is_sorted(batch.inserted.begin(), batch.inserted.end()));
+        std::vector<std::string> old;
+        for (std::size_t r = 0, k = 0; r < batch.rows.size(); ++r) {
+            if (k < batch.inserted.size() && batch.inserted[k] == static_cast<int>(r)) {
+                ++k;
+            } else {
+                old.push_back(batch.rows[r]);
+            }
+        }
+        EXPECT_EQ(old, before);
+        before = batch.rows;
+    }
+
+    // A narrowing pass takes rows away: the view gets the rows that are left once.
+    const int modelsAtNarrowing = models;
+    form->optWithin.set_active(true);
+    form->txtSearch.set_text("site 100");
+    form->cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(*form));
+    EXPECT_LE(models - modelsAtNarrowing, 1);
+    EXPECT_EQ(Rows(*form).size(), 100u);
+    EXPECT_EQ(viewRows(), 100);
+}
+
 TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {
     frmSearch& form = Show();
     form.txtSearch.set_text("bbc");
