@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SearchFixture.h"
+#include "platform/GtkDialogs.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
@@ -504,6 +505,47 @@ TEST_F(SearchWindow, KeepsOneModelAndAddsEachBatchOfRowsWhereItSorts) {
     EXPECT_LE(models - modelsAtNarrowing, 1);
     EXPECT_EQ(Rows(*form).size(), 100u);
     EXPECT_EQ(viewRows(), 100);
+}
+
+// The continue questions belong to the search window: each real message box opens over it, the
+// second too, which comes right after the first has gone, before the window manager has given
+// the focus back to any window. (A window manager gives the focus back to the window a box was
+// over, so after the last box the focus is in the search window.)
+TEST_F(SearchWindow, ContinueQuestionsOpenOverTheSearchWindow) {
+    // What a window manager does when a box comes up: the focus leaves the window for the box.
+    auto focus = [](Gtk::Window& window, bool in) {
+        test::EventPtr event = test::MakeEvent(window, GDK_FOCUS_CHANGE);
+        event->focus_change.in = in;
+        gtk_widget_send_focus_change(GTK_WIDGET(window.gobj()), event.get());
+    };
+    tree = test::LoadFixture(test::ManySitesSource(1000));
+    GtkDialogs boxes;
+    Services boxServices{boxes, settings, "/nonexistent/", launcher};
+    owner.show();
+    frmSearch& form = slot.ShowFor(owner, boxServices, tree, {});
+    ASSERT_TRUE(test::RunUntil([&] { return form.get_mapped(); }));
+    std::vector<Gtk::Window*> parents;
+    sigc::connection answer = Glib::signal_timeout().connect(
+        [&] {
+            for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+                auto* box = dynamic_cast<Gtk::MessageDialog*>(w);
+                if (!box || !box->get_mapped()) continue;
+                parents.push_back(box->get_transient_for());
+                if (Gtk::Window* parent = box->get_transient_for()) focus(*parent, false);
+                focus(*box, true);
+                box->hide();
+                box->response(parents.size() == 1 ? 0 : 1);  // Yes, then No
+            }
+            return true;
+        },
+        10);
+    form.txtSearch.set_text("site");
+    form.cmdSearch.clicked();
+    const bool finished = WaitForSearch(form);
+    answer.disconnect();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(parents, (std::vector<Gtk::Window*>{&form, &form}));
+    EXPECT_EQ(form.Results().Count(), 600u);
 }
 
 TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {
