@@ -12,6 +12,7 @@
 #include "common/I18n.h"
 #include "common/Utf8.h"
 #include "platform/Accessible.h"
+#include "platform/FormStyle.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
 #include "search/ResultListModel.h"
@@ -26,8 +27,11 @@ constexpr const char* kLabel1 =
        "Sponsor.\n(Search Text may be left blank if either box is checked.)");
 // Design geometry, in twips.
 constexpr int kClientWidth = 5685;
+constexpr int kClientHeight = 6345;
 constexpr int kListWidth = 5685;
-constexpr int kListHeight = 2640;
+// The list takes what the controls leave of the client area (its design height, 2640 twips, in
+// English); longer texts of a translation take from it down to this before the window grows.
+constexpr int kListMinimumHeight = 1500;
 
 // Between two checks of the clock during a scan.
 constexpr std::size_t kNodesPerStep = 4096;
@@ -174,6 +178,9 @@ frmSearch::frmSearch(SearchWindowSlot& owner, Services& services, const Director
     // size nothing in it needs to follow a resize.
     set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
     set_resizable(false);
+    // The window's design size holds its controls at a dialog font of 8 points, as the other
+    // small forms have it.
+    ApplyFormStyle(*this, "frmSearch");
     BuildLayout();
 
     Toolbar1Button[3].signal_clicked().connect(sigc::mem_fun(*this, &frmSearch::RunSearchCommand));
@@ -243,10 +250,11 @@ void frmSearch::BuildLayout() {
     lvwMain.set_enable_search(false);
     SetAccessibleName(lvwMain, column_.get_title());
     SetAccessibleName(txtSearch, _("Search text"), Text1.get_text());
+    txtSearch.set_size_request(-1, TwipsToPixels(300));
     lvwMainScroll.add(lvwMain);
     lvwMainScroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     lvwMainScroll.set_shadow_type(Gtk::SHADOW_IN);
-    lvwMainScroll.set_size_request(TwipsToPixels(kListWidth), TwipsToPixels(kListHeight));
+    lvwMainScroll.set_size_request(-1, TwipsToPixels(kListMinimumHeight));
 
     Frame1.set_label(_("Search Options"));
     optNormal.set_label(_("Search all Categories/Sites"));
@@ -303,7 +311,8 @@ void frmSearch::BuildLayout() {
     layout_.pack_start(lvwMainScroll, Gtk::PACK_EXPAND_WIDGET);
     layout_.pack_start(Frame1, Gtk::PACK_SHRINK);
     layout_.pack_start(Frame2, Gtk::PACK_SHRINK);
-    layout_.set_size_request(TwipsToPixels(kClientWidth), -1);
+    // The client area of the design; a translation whose texts need more makes it larger.
+    layout_.set_size_request(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
     add(layout_);
     // A tree view without a model draws a blank header; an empty model keeps it on view.
     ShowResults();

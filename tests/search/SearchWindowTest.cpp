@@ -9,6 +9,7 @@
 #include "SearchFixture.h"
 #include "platform/GtkDialogs.h"
 #include "platform/SettingsStore.h"
+#include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
 #include "support/GuiEnvironment.h"
@@ -546,6 +547,42 @@ TEST_F(SearchWindow, ContinueQuestionsOpenOverTheSearchWindow) {
     ASSERT_TRUE(finished);
     EXPECT_EQ(parents, (std::vector<Gtk::Window*>{&form, &form}));
     EXPECT_EQ(form.Results().Count(), 600u);
+}
+
+// The client area has the design size, 5685 x 6345 twips, with every control at least its
+// natural size; a longer text, as a translation may have, makes the window larger instead of
+// cutting the text.
+TEST_F(SearchWindow, HasTheDesignSizeAndGrowsForLongerTexts) {
+    frmSearch& form = Show();
+    ASSERT_TRUE(test::RunUntil([&form] { return form.get_mapped(); }));
+    auto fits = [&form] {
+        const std::pair<const char*, Gtk::Widget*> controls[] = {
+            {"Text1", &form.Text1},           {"Toolbar1", &form.Toolbar1},   {"txtSearch", &form.txtSearch},
+            {"optNormal", &form.optNormal},   {"optWithin", &form.optWithin}, {"Label1", &form.Label1},
+            {"chkSponsor", &form.chkSponsor}, {"chkPref", &form.chkPref},     {"lblFound", &form.lblFound},
+            {"lblScan", &form.lblScan},       {"cmdSearch", &form.cmdSearch}, {"cmdCancel", &form.cmdCancel}};
+        std::vector<std::string> cut;
+        for (const auto& [name, w] : controls) {
+            // Requests count the margins, allocations do not.
+            const int width = w->get_allocated_width() + w->get_margin_start() + w->get_margin_end();
+            int minimumWidth = 0, naturalWidth = 0, minimumHeight = 0, naturalHeight = 0;
+            w->get_preferred_width(minimumWidth, naturalWidth);
+            w->get_preferred_height_for_width(width, minimumHeight, naturalHeight);
+            if (width < minimumWidth ||
+                w->get_allocated_height() + w->get_margin_top() + w->get_margin_bottom() < minimumHeight)
+                cut.push_back(name);
+        }
+        return cut;
+    };
+    const int width = TwipsToPixels(5685), height = TwipsToPixels(6345);
+    ASSERT_TRUE(test::RunUntil([&] { return form.get_allocated_height() == height; }, std::chrono::seconds(2)))
+        << form.get_allocated_width() << "x" << form.get_allocated_height();
+    EXPECT_EQ(form.get_allocated_width(), width);
+    EXPECT_EQ(fits(), std::vector<std::string>{});
+
+    form.optWithin.set_label("Search within the results of the search before this one");
+    ASSERT_TRUE(test::RunUntil([&] { return form.get_allocated_width() > width; }, std::chrono::seconds(2)));
+    EXPECT_EQ(fits(), std::vector<std::string>{});
 }
 
 TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {
