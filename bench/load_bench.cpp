@@ -1,6 +1,7 @@
 // How long a user waits for the directory at start-up. Measures, in one run and on the same
-// synthetic directory: the floor (reading both files and unscrambling every line) and the full
-// load into the tree as the main window shows it (its model and view included).
+// synthetic directory: reading both files and finding their line ends; the floor (that, and
+// unscrambling every line); and the full load into the tree as the main window shows it (its
+// model and view included, the tree's destruction not: nobody waits for that).
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -11,6 +12,9 @@
 #include <functional>
 #include <string>
 
+#include <cstring>
+
+#include "common/ByteBuffer.h"
 #include "common/RegularFile.h"
 #include "directory/DirectoryLoader.h"
 #include "directory/Scramble.h"
@@ -42,32 +46,56 @@ void WriteSynthetic(const std::string& folder, int categories, int sitesPerCateg
     std::ofstream(folder + "Links2.dat", std::ios::binary) << two;
 }
 
-double BestMs(int runs, const std::function<void()>& work) {
+double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+
+// The best of runs of work, which returns how long the part of it that counts took.
+double BestMs(int runs, const std::function<double()>& work) {
     double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
+    for (int i = 0; i < runs; ++i) best = std::min(best, work());
     return best;
 }
 
-std::size_t Floor(const std::string& folder) {
-    auto one = ReadRegularFile(folder + "Links1.dat");
-    auto two = ReadRegularFile(folder + "Links2.dat");
-    LineReader r1(one.value()), r2(two.value());
-    std::string plain;
-    std::size_t bytes = 0;
-    while (!r1.AtEnd()) {
-        (void)DecryptInto(r1.Next(), plain);
-        bytes += plain.size();
-        (void)DecryptInto(r2.Next(), plain);
-        bytes += plain.size();
-    }
-    return bytes;
+// Both files into memory, as the loader reads them, and the line ends found.
+double Read(const std::string& folder, std::size_t& lines) {
+    const auto start = Clock::now();
+    ByteBuffer data;
+    if (!AppendRegularFile(folder + "Links1.dat", data) || !AppendRegularFile(folder + "Links2.dat", data))
+        std::exit(1);
+    lines = 0;
+    for (const char* p = data.data();
+         (p = static_cast<const char*>(std::memchr(p, '\n', data.size() - (p - data.data())))); ++p)
+        ++lines;
+    return Ms(start);
 }
 
-std::size_t FullLoad(const std::string& folder, GtkWidget* view) {
+// Reading, and every line unscrambled where it lies.
+double Floor(const std::string& folder) {
+    const auto start = Clock::now();
+    ByteBuffer data;
+    if (!AppendRegularFile(folder + "Links1.dat", data) || !AppendRegularFile(folder + "Links2.dat", data))
+        std::exit(1);
+    char* const end = data.data() + data.size();
+    bool ascii = true;
+    for (char* line = data.data(); line < end;) {
+        char* newline = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        char* lineEnd = newline ? newline : end;
+        const char* text = lineEnd > line && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+        if (!DecryptInPlace(line, line, static_cast<std::size_t>(text - line), ascii)) std::exit(1);
+        line = lineEnd + 1;
+    }
+    return Ms(start);
+}
+
+// The load into the tree alone.
+double TreeLoad(const std::string& folder) {
+    const auto start = Clock::now();
+    auto tree = LoadDirectory(folder);
+    if (!tree) std::exit(1);
+    return Ms(start);
+}
+
+double FullLoad(const std::string& folder, GtkWidget* view, std::size_t& entries) {
+    const auto start = Clock::now();
     auto tree = LoadDirectory(folder);
     if (!tree) {
         std::fprintf(stderr, "load failed: %s\n", tree.error().text().c_str());
@@ -78,9 +106,11 @@ std::size_t FullLoad(const std::string& folder, GtkWidget* view) {
         gtk_tree_view_set_model(GTK_TREE_VIEW(view), model);
         // Let the view lay out and paint what it shows.
         while (gtk_events_pending()) gtk_main_iteration();
-        gtk_tree_view_set_model(GTK_TREE_VIEW(view), nullptr);
     }
-    return tree.value().Count();
+    const double ms = Ms(start);
+    entries = tree.value().Count();
+    if (view) gtk_tree_view_set_model(GTK_TREE_VIEW(view), nullptr);
+    return ms;
 }
 
 }  // namespace
@@ -110,20 +140,26 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
 
     WriteSynthetic(folder, 10000, 19);  // 200,000 entries
-    const double floorMs = BestMs(7, [&] { (void)Floor(folder); });
+    std::size_t lines = 0;
+    const double readMs = BestMs(7, [&] { return Read(folder, lines); });
+    const double floorMs = BestMs(7, [&] { return Floor(folder); });
+    const double treeMs = BestMs(7, [&] { return TreeLoad(folder); });
     std::size_t entries = 0;
-    const double loadMs = BestMs(7, [&] { entries = FullLoad(folder, view); });
+    const double loadMs = BestMs(7, [&] { return FullLoad(folder, view, entries); });
     std::printf("entries: %zu (10000 categories)\n", entries);
+    std::printf("read (both files, %zu line ends): %.1f ms\n", lines, readMs);
     std::printf("floor (read + unscramble): %.1f ms\n", floorMs);
+    std::printf("load into the tree: %.1f ms\n", treeMs);
     std::printf("full load (tree, model%s): %.1f ms\n", view ? ", view" : "", loadMs);
 
     WriteSynthetic(folder, 50000, 19);  // 1,000,000 entries
     std::size_t bigEntries = 0;
-    const double bigMs = BestMs(2, [&] { bigEntries = FullLoad(folder, view); });
+    const double bigMs = BestMs(3, [&] { return FullLoad(folder, view, bigEntries); });
     std::printf("full load of %zu entries: %.1f ms\n", bigEntries, bigMs);
 
     std::filesystem::remove_all(folder);
     if (window) gtk_widget_destroy(window);
     std::printf("load/floor ratio: %.2f\n", loadMs / floorMs);
+    std::printf("load/read ratio: %.2f\n", loadMs / readMs);
     return 0;
 }

@@ -3,7 +3,10 @@
 //
 //   search_bench [RUNS]        best of RUNS runs (default 5), in milliseconds
 //
-// The last line reads "search/grep ratio: X", the engine's time over grep's.
+// The results are sorted in the collation of the user's locale, as Quorvel sorts them; where the
+// locale collates by code point (C.UTF-8, say) and en_US.UTF-8 can be had (LOCPATH may name a
+// folder that holds it), the engine is timed in that language's collation too. The last line
+// reads "search/grep ratio: X", the engine's time over grep's, in the user's locale.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +28,7 @@
 
 #include "directory/DirectoryTree.h"
 #include "platform/SettingsStore.h"
+#include "search/CollationKey.h"
 #include "search/SearchEngine.h"
 #include "search/frmSearch.h"
 
@@ -145,6 +150,8 @@ long RunGrep(const std::string& file) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::setlocale(LC_ALL, "");
+    const std::string collation = std::setlocale(LC_COLLATE, nullptr);
     const DirectoryTree tree = MakeDirectory();
     std::printf("directory: %zu entries (%zu categories, %zu sites); text \"%s\"; best of %d runs\n", tree.Count(),
                 tree.Roots().size(), tree.Count() - tree.Roots().size(), kText, runs);
@@ -154,7 +161,13 @@ int main(int argc, char** argv) {
     ResultList results;
     BenchProgress progress;
     const double engine = BestOf(runs, [&] { RunSearch(criteria, tree, results, progress); });
-    std::printf("engine full search: %.1f ms (%zu results)\n", engine, results.Count());
+    std::printf("engine full search: %.1f ms (%zu results, collated in %s)\n", engine, results.Count(),
+                collation.c_str());
+    double engineInLanguage = 0;
+    if (CollationKeys().CodePointOrder() && std::setlocale(LC_COLLATE, "en_US.UTF-8")) {
+        engineInLanguage = BestOf(runs, [&] { RunSearch(criteria, tree, results, progress); });
+        std::setlocale(LC_COLLATE, collation.c_str());
+    }
 
     // (b) grep over the same titles and addresses
     const std::string file =
@@ -178,6 +191,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("grep -c -F -i: %.1f ms (%ld lines)\n", grep, lines);
+    if (engineInLanguage > 0) {
+        std::printf("engine full search collated in en_US.UTF-8: %.1f ms; its ratio to grep: %.2f\n", engineInLanguage,
+                    engineInLanguage / grep);
+    }
 
     // (c) the search window
     if (gtk_init_check(&argc, &argv)) {
@@ -204,6 +221,9 @@ int main(int argc, char** argv) {
         const double window = BestOf(runs, [&] {
             form.RunSearchCommand();
             if (form.Searching()) loop->run();
+            // Until the view has caught up with its rows and painted them.
+            while (Glib::MainContext::get_default()->iteration(false)) {
+            }
         });
         std::printf(
             "window full search: %.1f ms (%zu rows, %d questions, %d label paints per run); "

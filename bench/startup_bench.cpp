@@ -3,6 +3,8 @@
 // round, under the one X display, each launch with fresh XDG folders, a fresh home and a session
 // bus of its own. The time runs from the launch until a mapped top-level window's title contains
 // the page's title; this program is an X client and learns of that from the server's events.
+// The first window either program maps is timed too: Quorvel's splash, the bare program's only
+// window, which is as early as a GTK program can show anything.
 // Meanwhile the launched program's processes (the program and every process it starts) are
 // sampled for their summed resident memory and their number.
 //
@@ -54,6 +56,7 @@ struct Program {
 struct Outcome {
     bool ok = false;
     double seconds = 0;
+    double firstWindowSeconds = 0;  // until the first top-level window was mapped
     long peakKb = 0;
     std::size_t processes = 0;
     std::map<std::string, int> names;  // at the moment there were most processes
@@ -256,9 +259,16 @@ public:
         XFlush(display_);
     }
 
+    // Starts watching for title, after what the previous program did last (its shut-down
+    // notice maps a window) has been taken off the queue: the round trip of XSync brings in
+    // every event that the server made before it.
     void Expect(const std::string& title) {
+        XSync(display_, False);
+        title_.clear();
+        Drain();
         title_ = title;
         found_.reset();
+        firstMapped_.reset();
     }
 
     // Handles every pending event; the time the title was first seen, if it was.
@@ -270,7 +280,11 @@ public:
                 case CreateNotify:
                     if (event.xcreatewindow.parent == root_) Watch(event.xcreatewindow.window);
                     break;
-                case MapNotify: Check(event.xmap.window); break;
+                case MapNotify:
+                    if (!firstMapped_ && event.xmap.event == root_ && !event.xmap.override_redirect)
+                        firstMapped_ = Clock::now();
+                    Check(event.xmap.window);
+                    break;
                 case PropertyNotify:
                     if (event.xproperty.atom == netWmName_ || event.xproperty.atom == XA_WM_NAME) {
                         Check(event.xproperty.window);
@@ -281,6 +295,9 @@ public:
         }
         return found_;
     }
+
+    // When the first top-level window was mapped since Expect, if one was.
+    std::optional<Clock::time_point> FirstMapped() const { return firstMapped_; }
 
     int fd() const { return ConnectionNumber(display_); }
 
@@ -320,6 +337,7 @@ private:
     Atom netWmName_;
     std::string title_;
     std::optional<Clock::time_point> found_;
+    std::optional<Clock::time_point> firstMapped_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -351,7 +369,6 @@ Outcome RunOnce(const Program& program, const std::string& page, const std::stri
     env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus->second);
 
     watch.Expect(title);
-    watch.Drain();
     const auto start = Clock::now();
     const pid_t pid = Spawn(command, env);
     if (verbose) std::fprintf(stderr, "%s launched at %.3f\n", program.name.c_str(), Monotonic(start));
@@ -379,10 +396,15 @@ Outcome RunOnce(const Program& program, const std::string& page, const std::stri
         FD_SET(watch.fd(), &readable);
         select(watch.fd() + 1, &readable, nullptr, nullptr, &timeout);
     }
-    if (seen) {
-        if (verbose) std::fprintf(stderr, "%s showed the title at %.3f\n", program.name.c_str(), Monotonic(*seen));
+    if (seen && watch.FirstMapped()) {
+        if (verbose) {
+            std::fprintf(stderr, "%s mapped its first window at %.3f\n", program.name.c_str(),
+                         Monotonic(*watch.FirstMapped()));
+            std::fprintf(stderr, "%s showed the title at %.3f\n", program.name.c_str(), Monotonic(*seen));
+        }
         outcome.ok = true;
         outcome.seconds = std::chrono::duration<double>(*seen - start).count();
+        outcome.firstWindowSeconds = std::chrono::duration<double>(*watch.FirstMapped() - start).count();
     }
     tree.Sample(outcome);
     EndAll(tree.members());
@@ -451,7 +473,7 @@ int main(int argc, char** argv) {
     RunOnce(quorvel, page, title, watch);
 
     std::vector<Outcome> bares, quorvels;
-    std::vector<double> ratios;
+    std::vector<double> ratios, firstWindowRatios;
     for (int round = 0; round < rounds; ++round) {
         // The order alternates, so neither program always runs on the other's warm caches.
         Outcome b, q;
@@ -467,12 +489,16 @@ int main(int argc, char** argv) {
                          !b.ok ? bare.name.c_str() : quorvel.name.c_str(), title.c_str());
             return 1;
         }
-        std::printf("round %d: bare %.3f s, Quorvel %.3f s, ratio %.2f\n", round + 1, b.seconds, q.seconds,
-                    q.seconds / b.seconds);
+        std::printf(
+            "round %d: bare %.3f s, Quorvel %.3f s, ratio %.2f; first window: bare %.3f s, Quorvel's splash %.3f s, "
+            "ratio %.2f\n",
+            round + 1, b.seconds, q.seconds, q.seconds / b.seconds, b.firstWindowSeconds, q.firstWindowSeconds,
+            q.firstWindowSeconds / b.firstWindowSeconds);
         std::fflush(stdout);
         bares.push_back(b);
         quorvels.push_back(q);
         ratios.push_back(q.seconds / b.seconds);
+        firstWindowRatios.push_back(q.firstWindowSeconds / b.firstWindowSeconds);
     }
     for (const auto* runs : {&bares, &quorvels}) {
         std::vector<double> seconds, memory;
@@ -495,6 +521,12 @@ int main(int argc, char** argv) {
     for (const Outcome& o : bares) bareSeconds.push_back(o.seconds);
     std::printf("the splash's pause alone (%.3f s) is %.2f x the bare program's median\n", kSplashPause,
                 kSplashPause / Median(bareSeconds));
+    std::vector<double> bareFirst, splash;
+    for (const Outcome& o : bares) bareFirst.push_back(o.firstWindowSeconds);
+    for (const Outcome& o : quorvels) splash.push_back(o.firstWindowSeconds);
+    std::printf("first window mapped: bare WebKitGTK median %.3f s, Quorvel's splash median %.3f s\n",
+                Median(bareFirst), Median(splash));
+    std::printf("splash/bare-first-window ratio: %.2f\n", Median(firstWindowRatios));
     std::printf("startup/bare ratio: %.2f\n", Median(ratios));
     XCloseDisplay(display);
     return 0;

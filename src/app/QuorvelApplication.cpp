@@ -166,12 +166,12 @@ void QuorvelApplication::OpenFromDesktop(const std::string& action) {
 }
 
 void QuorvelApplication::Main() {
-    UseProgramIcon(services_.appFolder);
+    UseProgramClass();
     // Only a new installation folder (or none recorded) counts as the first start, so the
     // desktop entry is made once per installation and a deleted one is left deleted.
     const std::string recorded = services_.settings.GetSetting(kAppName, kSectionRegistration, kKeyPath, "");
     auto previous = UnscrambleFromSettings(recorded);
-    const bool firstStart = recorded.empty() || !previous || previous.value() != services_.appFolder;
+    firstStart_ = recorded.empty() || !previous || previous.value() != services_.appFolder;
 
     auto stored = ScrambleForSettings(services_.appFolder);
     Status written = stored ? services_.settings.SaveSetting(kAppName, kSectionRegistration, kKeyPath, stored.value())
@@ -180,10 +180,8 @@ void QuorvelApplication::Main() {
         FailStartup(_("QVL: REG ERROR"), written.error());
         return;
     }
-    // The user's own start page, from the installation's default the first time.
-    if (services_.HomeFolder() != services_.appFolder)
-        (void)EnsureUserHomePage(services_.appFolder, services_.HomeFolder());
-    if (firstStart) (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel");
+    // The rest of what start-up writes waits until the splash is on screen (WriteStartupFiles).
+    startupFilesDue_ = true;
 
     splash_ = std::make_unique<frmSplash>();
     add_window(*splash_);
@@ -219,10 +217,22 @@ void QuorvelApplication::Main() {
         kSplashDelayMs);
 }
 
+void QuorvelApplication::WriteStartupFiles() {
+    if (!startupFilesDue_) return;
+    startupFilesDue_ = false;
+    // The user's own start page, from the installation's default the first time.
+    if (services_.HomeFolder() != services_.appFolder)
+        (void)EnsureUserHomePage(services_.appFolder, services_.HomeFolder());
+    if (firstStart_) (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel");
+}
+
 void QuorvelApplication::CreateMainWindow() {
     splashPainted_.disconnect();
     earlyMain_.disconnect();
     if (main_) return;
+    // Before the main window, which opens the user's start page and shows the icon.
+    WriteStartupFiles();
+    UseProgramIcon(services_.appFolder);
     // With the first page, which makes the web context: its downloads are served from the start.
     downloads_ = std::make_unique<DownloadList>(options_.saveDialogs ? *options_.saveDialogs : saveDialogs_);
     secondaryWindows_ = std::make_unique<SecondaryWindows>(*secondaryCommands_, downloads_.get());
@@ -414,6 +424,8 @@ void QuorvelApplication::CloseEveryWindow() {
 
 void QuorvelApplication::OnShutdown() {
     shutDown_ = true;
+    // A start ended under the splash (SIGTERM) still leaves its first start's desktop entry.
+    WriteStartupFiles();
     startPageLoaded_.disconnect();
     // A download still running would leave its partial file behind.
     if (downloads_) downloads_->CancelAll();

@@ -71,6 +71,9 @@ protected:
 private:
     void OnShutdown();
     void Main();
+    // The user's start page and, on the first start of an installation, the desktop entry:
+    // written once the splash is up, or at the end of a start ended before that.
+    void WriteStartupFiles();
     void CreateMainWindow();
     bool LoadStep();
     void FinishLoad();
@@ -110,6 +113,8 @@ private:
     sigc::connection startPageLoaded_;
     bool startPageDone_ = false;
     bool started_ = false;
+    bool firstStart_ = false;
+    bool startupFilesDue_ = false;
     std::string pendingAddress_;  // from the command line, opened once the main window has loaded
     std::string pendingAction_;   // a desktop action asked for while starting
     int exitStatus_ = 0;

@@ -16,19 +16,30 @@ constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x20
 
 }  // namespace
 
-void AppendUtf8(std::string_view bytes, std::string& out) {
-    // Directory lines are mostly ASCII: copy such runs whole.
-    std::size_t ascii = 0;
-    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
-    out.append(bytes.data(), ascii);
-    for (char ch : bytes.substr(ascii)) {
+std::size_t WriteUtf8(std::string_view bytes, char* out) {
+    char* const start = out;
+    for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b < 0x80) {
-            out.push_back(ch);
-        } else {
-            utf8::AppendCodePoint(b < 0xA0 ? kHigh[b - 0x80] : b, out);
+            *out++ = ch;
+            continue;
         }
+        const char32_t cp = b < 0xA0 ? kHigh[b - 0x80] : b;
+        if (cp < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        } else {
+            *out++ = static_cast<char>(0xE0 | (cp >> 12));
+            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return static_cast<std::size_t>(out - start);
+}
+
+void AppendUtf8(std::string_view bytes, std::string& out) {
+    const std::size_t at = out.size();
+    out.resize(at + 3 * bytes.size());
+    out.resize(at + WriteUtf8(bytes, out.data() + at));
 }
 
 std::string ToUtf8(std::string_view bytes) {

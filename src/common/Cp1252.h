@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@ namespace quorvel::cp1252 {
 
 // Appends the UTF-8 form of the Windows-1252 bytes to out.
 void AppendUtf8(std::string_view bytes, std::string& out);
+// Writes the UTF-8 form of the Windows-1252 bytes to out, which has room for three bytes each,
+// and returns how many it wrote.
+std::size_t WriteUtf8(std::string_view bytes, char* out);
 [[nodiscard]] std::string ToUtf8(std::string_view bytes);
 
 // The Windows-1252 byte for a Unicode code point, if it has one.

@@ -33,9 +33,11 @@ private:
     int fd_;
 };
 
-// Reads the regular file at path up to limit bytes. A larger file fails unless cut is given;
-// then its first limit bytes are read and *cut says so.
-Result<std::string> ReadUpTo(const std::string& path, std::size_t limit, bool* cut) {
+// Reads the regular file at path up to limit bytes into the buffer that resize gives (resize(n)
+// makes it n bytes long and returns where they start), and returns how many bytes it read. A
+// larger file fails unless cut is given; then its first limit bytes are read and *cut says so.
+template <typename Resize>
+Result<std::size_t> ReadUpTo(const std::string& path, std::size_t limit, bool* cut, Resize resize) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever. What the
     // file is, is only known after the open; checking before it would race with a swap.
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -54,27 +56,32 @@ Result<std::string> ReadUpTo(const std::string& path, std::size_t limit, bool* c
         size = limit;
     }
 
-    std::string data;
-    data.resize(size);
+    std::size_t room = size;
+    char* data = resize(room);
     std::size_t done = 0;
     // The file may grow while it is read: take what fits under the limit and stop at its end.
+    // Once it has given what it said it holds, one byte more tells whether it grew, before any
+    // room is made for more.
     for (;;) {
-        if (done == data.size()) {
-            if (data.size() >= limit) {
-                char probe = 0;
-                const ssize_t more = read(file.get(), &probe, 1);
-                if (more == 0) break;
-                if (more < 0 && errno == EINTR) continue;
-                if (more < 0) return AccessError(path, std::strerror(errno));
+        if (done == room) {
+            char probe = 0;
+            const ssize_t more = read(file.get(), &probe, 1);
+            if (more == 0) break;
+            if (more < 0 && errno == EINTR) continue;
+            if (more < 0) return AccessError(path, std::strerror(errno));
+            if (room >= limit) {
                 if (cut) {
                     *cut = true;
                     break;
                 }
                 return AccessError(path, Compose(_("the file is larger than %1 bytes"), {std::to_string(limit)}));
             }
-            data.resize(std::min(limit, data.size() + 65536));
+            room = std::min(limit, room + 65536);
+            data = resize(room);
+            data[done++] = probe;
+            continue;
         }
-        const ssize_t n = read(file.get(), data.data() + done, data.size() - done);
+        const ssize_t n = read(file.get(), data + done, room - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return AccessError(path, std::strerror(errno));
@@ -82,21 +89,45 @@ Result<std::string> ReadUpTo(const std::string& path, std::size_t limit, bool* c
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
-    data.resize(done);
+    return done;
+}
+
+Result<std::string> ReadIntoString(const std::string& path, std::size_t limit, bool* cut) {
+    std::string data;
+    auto read = ReadUpTo(path, limit, cut, [&data](std::size_t n) {
+        data.resize(n);
+        return data.data();
+    });
+    if (!read) return read.error();
+    data.resize(read.value());
     return data;
 }
 
 }  // namespace
 
 Result<std::string> ReadRegularFile(const std::string& path, std::size_t limit) {
-    return ReadUpTo(path, limit, nullptr);
+    return ReadIntoString(path, limit, nullptr);
 }
 
 Result<std::string> ReadStartOfRegularFile(const std::string& path, std::size_t limit, bool& whole) {
     bool cut = false;
-    Result<std::string> read = ReadUpTo(path, limit, &cut);
+    Result<std::string> read = ReadIntoString(path, limit, &cut);
     whole = !cut;
     return read;
+}
+
+Status AppendRegularFile(const std::string& path, ByteBuffer& out, std::size_t limit) {
+    const std::size_t start = out.size();
+    auto read = ReadUpTo(path, limit, nullptr, [&out, start](std::size_t n) {
+        out.Resize(start + n);
+        return out.data() + start;
+    });
+    if (!read) {
+        out.Resize(start);
+        return read.error();
+    }
+    out.Resize(start + read.value());
+    return Ok();
 }
 
 }  // namespace quorvel

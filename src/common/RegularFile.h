@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "common/ByteBuffer.h"
 #include "common/Result.h"
 
 // Reading the program's own files (the directory, settings.ini, home.htm, readme.txt) without
@@ -22,5 +23,9 @@ inline constexpr std::size_t kRegularFileLimit = std::size_t{256} << 20;
 // At most the first limit bytes of the regular file at path; whole says whether that is all of
 // it. The errors are those of ReadRegularFile, less the one for a large file.
 [[nodiscard]] Result<std::string> ReadStartOfRegularFile(const std::string& path, std::size_t limit, bool& whole);
+
+// Appends the whole content of the regular file at path to out, without filling its room first;
+// out is as it was when this fails. The errors are those of ReadRegularFile.
+[[nodiscard]] Status AppendRegularFile(const std::string& path, ByteBuffer& out, std::size_t limit = kRegularFileLimit);
 
 }  // namespace quorvel

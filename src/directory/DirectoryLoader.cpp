@@ -1,6 +1,10 @@
 #include "directory/DirectoryLoader.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "common/Compose.h"
 #include "common/Cp1252.h"
@@ -12,12 +16,16 @@
 namespace quorvel {
 
 bool IsSiteAddress(std::string_view line) {
-    static constexpr std::array<std::string_view, 7> kPrefixes = {"file:///", "https", "mailto", "telnet",
-                                                                  "gopher",   "ftp",   "http"};
-    for (std::string_view prefix : kPrefixes) {
-        if (line.starts_with(prefix)) return true;
+    // Most lines are sites, and their first letter tells which prefixes to try.
+    if (line.empty()) return false;
+    switch (line[0]) {
+        case 'h': return line.starts_with("http");  // "https" starts so too
+        case 'f': return line.starts_with("ftp") || line.starts_with("file:///");
+        case 'm': return line.starts_with("mailto");
+        case 't': return line.starts_with("telnet");
+        case 'g': return line.starts_with("gopher");
+        default: return false;
     }
-    return false;
 }
 
 std::string_view LineReader::Next() {
@@ -34,24 +42,80 @@ std::string_view LineReader::Next() {
     return line;
 }
 
-DirectoryLoader::DirectoryLoader(std::string folder) : folder_(std::move(folder)) {}
+DirectoryLoader::DirectoryLoader(std::string folder)
+    : folder_(std::move(folder)),
+      categories_(64, NameHash{&tree_}, NameEqual{&tree_}) {}
+
+std::size_t DirectoryLoader::NameHash::operator()(std::uint32_t node) const {
+    return std::hash<std::string_view>()(tree->Text(node));
+}
+
+bool DirectoryLoader::NameEqual::operator()(std::uint32_t a, std::uint32_t b) const {
+    return tree->Text(a) == tree->Text(b);
+}
 
 Status DirectoryLoader::Open() {
-    auto one = ReadRegularFile(folder_ + std::string(kLinks1));
-    if (!one) return one.error();
-    auto two = ReadRegularFile(folder_ + std::string(kLinks2));
-    if (!two) return two.error();
-    OpenFrom(std::move(one).value(), std::move(two).value());
+    const std::string path1 = folder_ + std::string(kLinks1);
+    const std::string path2 = folder_ + std::string(kLinks2);
+    // Room for both files and the conversion of what is not ASCII in them, so that the storage
+    // is made once. The sizes are only a guess here: the reads find out what the files are.
+    struct stat info1 {
+    }, info2{};
+    const std::size_t size1 = stat(path1.c_str(), &info1) == 0 ? static_cast<std::size_t>(info1.st_size) : 0;
+    const std::size_t size2 = stat(path2.c_str(), &info2) == 0 ? static_cast<std::size_t>(info2.st_size) : 0;
+    ByteBuffer& storage = tree_.Storage();
+    storage.Reserve(std::min(kRegularFileLimit, size1) + std::min(kRegularFileLimit, size2) + (size1 + size2) / 16 +
+                    4096);
+    if (auto read = AppendRegularFile(path1, storage); !read) return read.error();
+    const std::size_t read1 = storage.size();
+    if (auto read = AppendRegularFile(path2, storage); !read) return read.error();
+    Start(read1);
     return Ok();
 }
 
 void DirectoryLoader::OpenFrom(std::string links1, std::string links2) {
-    links1_ = std::move(links1);
-    links2_ = std::move(links2);
-    reader1_ = LineReader(links1_);
-    reader2_ = LineReader(links2_);
-    // Most lines are short: a rough size keeps the arena from growing step by step.
-    tree_.Reserve(links1_.size() / 24 + 1, links1_.size() + links2_.size());
+    ByteBuffer& storage = tree_.Storage();
+    storage.Reserve(links1.size() + links2.size() + (links1.size() + links2.size()) / 16 + 4096);
+    storage.Append(links1);
+    storage.Append(links2);
+    Start(links1.size());
+}
+
+void DirectoryLoader::Start(std::size_t links1Size) {
+    links1_ = Lines{0, links1Size};
+    links2_ = Lines{links1Size, tree_.Storage().size()};
+    // Most lines are short: a rough count keeps the nodes from growing step by step.
+    tree_.Reserve(links1Size / 24 + 1, 0);
+}
+
+bool DirectoryLoader::NextLine(Lines& lines, Span& line) {
+    if (lines.next >= lines.end) return false;
+    const char* data = tree_.Storage().data();
+    const std::size_t start = lines.next;
+    const void* newline = std::memchr(data + start, '\n', lines.end - start);
+    std::size_t end = lines.end;
+    if (newline) {
+        end = static_cast<std::size_t>(static_cast<const char*>(newline) - data);
+        lines.next = end + 1;
+    } else {
+        lines.next = lines.end;
+    }
+    // As LineReader: one CR before the line's end belongs to the ending.
+    if (end > start && data[end - 1] == '\r') --end;
+    line = Span{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start)};
+    return true;
+}
+
+DirectoryLoader::Span DirectoryLoader::Text(Span plain, bool ascii) {
+    if (ascii) return plain;
+    ByteBuffer& storage = tree_.Storage();
+    const std::size_t at = storage.size();
+    // Three bytes at most for each; the storage may move as it makes room.
+    storage.Extend(3 * std::size_t{plain.length});
+    const std::size_t written =
+        cp1252::WriteUtf8(std::string_view(storage.data() + plain.offset, plain.length), storage.data() + at);
+    storage.Resize(at + written);
+    return Span{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(written)};
 }
 
 DirectoryLoader::Progress DirectoryLoader::Fail(Error error) {
@@ -67,39 +131,46 @@ DirectoryLoader::Progress DirectoryLoader::TooLong(std::size_t entry, std::strin
 
 DirectoryLoader::Progress DirectoryLoader::Load(std::size_t maxEntries) {
     for (std::size_t i = 0; i < maxEntries; ++i) {
-        if (reader1_.AtEnd()) return Progress::Done;
+        Span line1, line2;
+        if (!NextLine(links1_, line1)) return Progress::Done;
         const std::size_t entry = tree_.Count() + 1;
-        const std::string_view line1 = reader1_.Next();
-        if (reader2_.AtEnd()) {
+        if (!NextLine(links2_, line2)) {
             return Fail(Error{errors::kInputPastEnd, Compose(_("Input past end of file: %1 has no line %2"),
                                                              {kLinks2, std::to_string(entry)})});
         }
-        const std::string_view line2 = reader2_.Next();
         // Scrambling keeps the length, and a Links2.dat line is shown only for a site. A line over
         // the bound never reaches the tree.
-        if (line1.size() > kMaxDirectoryLine) return TooLong(entry, kLinks1);
-        if (!DecryptInto(line1, plain1_) || !DecryptInto(line2, plain2_)) {
+        if (line1.length > kMaxDirectoryLine) return TooLong(entry, kLinks1);
+        char* data = tree_.Storage().data();
+        bool ascii1 = true, ascii2 = true;
+        if (!DecryptInPlace(data + line1.offset, data + line1.offset, line1.length, ascii1) ||
+            !DecryptInPlace(data + line2.offset, data + line2.offset, line2.length, ascii2)) {
             return Fail(Error{errors::kInvalidArgument,
                               Compose(_("Invalid procedure call or argument (line %1)"), {std::to_string(entry)})});
         }
-        if (line2.size() > kMaxDirectoryLine && IsSiteAddress(plain1_)) return TooLong(entry, kLinks2);
-        if (IsSiteAddress(plain1_)) {
+        const bool site = IsSiteAddress(std::string_view(data + line1.offset, line1.length));
+        if (line2.length > kMaxDirectoryLine && site) return TooLong(entry, kLinks2);
+        if (site) {
             if (tree_.Roots().empty()) {
                 return Fail(Error{errors::kElementNotFound,
                                   Compose(_("Element not found (line %1 is a site before the first category)"),
                                           {std::to_string(entry)})});
             }
-            tree_.AddSiteCp1252(plain2_, plain1_);
+            const Span title = Text(line2, ascii2);
+            const Span address = Text(line1, ascii1);
+            tree_.AddSiteAt(title.offset, title.length, address.offset, address.length);
         } else {
-            if (!keys_.insert(plain1_).second) {
+            const Span name = Text(line1, ascii1);
+            tree_.AddCategoryAt(name.offset, name.length);
+            const auto node = static_cast<std::uint32_t>(tree_.Count());
+            if (!categories_.insert(node).second) {
                 return Fail(Error{errors::kKeyNotUnique,
                                   Compose(_("Key is not unique in collection (category \"%1\" on line %2)"),
-                                          {cp1252::ToUtf8(plain1_), std::to_string(entry)})});
+                                          {tree_.Text(node), std::to_string(entry)})});
             }
-            tree_.AddCategoryCp1252(plain1_);
         }
     }
-    return reader1_.AtEnd() ? Progress::Done : Progress::More;
+    return links1_.next >= links1_.end ? Progress::Done : Progress::More;
 }
 
 std::string_view DirectoryLoader::CurrentCategory() const {

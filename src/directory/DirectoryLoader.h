@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ public:
 
     // folder is the application folder, ending with '/'.
     explicit DirectoryLoader(std::string folder);
+    DirectoryLoader(const DirectoryLoader&) = delete;
+    DirectoryLoader& operator=(const DirectoryLoader&) = delete;
 
     // Reads both files (ReadRegularFile: 53 when one is missing, 75 when it is no regular file or
     // cannot be read). Must succeed before Load.
@@ -65,18 +68,39 @@ public:
     [[nodiscard]] DirectoryTree TakeTree() { return std::move(tree_); }
 
 private:
+    // Both files lie in the tree's storage, one after the other; each line is unscrambled where
+    // it lies. Places are offsets, since the storage may move as converted texts are added.
+    struct Span {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    struct Lines {
+        std::size_t next = 0;  // where the next line starts
+        std::size_t end = 0;   // where the file ends
+    };
+    // The names of the categories, by node, for the test of a name that comes twice.
+    struct NameHash {
+        const DirectoryTree* tree;
+        std::size_t operator()(std::uint32_t node) const;
+    };
+    struct NameEqual {
+        const DirectoryTree* tree;
+        bool operator()(std::uint32_t a, std::uint32_t b) const;
+    };
+
+    void Start(std::size_t links1Size);
+    bool NextLine(Lines& lines, Span& line);
+    // The UTF-8 text of an unscrambled line: the line itself when it is ASCII, else its
+    // conversion, added to the storage.
+    Span Text(Span plain, bool ascii);
     Progress Fail(Error error);
     Progress TooLong(std::size_t entry, std::string_view file);
 
     std::string folder_;
-    std::string links1_;
-    std::string links2_;
-    LineReader reader1_{std::string_view{}};
-    LineReader reader2_{std::string_view{}};
-    std::string plain1_;
-    std::string plain2_;
-    std::unordered_set<std::string> keys_;
     DirectoryTree tree_;
+    Lines links1_;
+    Lines links2_;
+    std::unordered_set<std::uint32_t, NameHash, NameEqual> categories_;
     Error error_;
 };
 

@@ -16,8 +16,12 @@ namespace quorvel {
 [[nodiscard]] Result<std::string> Decrypt(std::string_view scrambled);
 
 // Decrypt into out (replacing its content) without allocating when out has room; returns false
-// when a code would fall below 0. The loader's hot path.
+// when a code would fall below 0.
 [[nodiscard]] bool DecryptInto(std::string_view scrambled, std::string& out);
+// Decrypt of length bytes from scrambled to plain, which may be the same place: the loader
+// unscrambles the files where they were read. false when a code would fall below 0 (plain is
+// then partly written); ascii says whether every plain byte is below 0x80.
+[[nodiscard]] bool DecryptInPlace(const char* scrambled, char* plain, std::size_t length, bool& ascii);
 
 // The error both routines fail with.
 [[nodiscard]] Error InvalidCharacterCode();

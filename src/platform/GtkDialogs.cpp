@@ -8,7 +8,7 @@
 
 namespace quorvel {
 
-Gtk::Window* ActiveWindow() {
+Gtk::Window* ActiveWindow(Gtk::Window* fallback) {
     // A modal window (the home page editor) takes all input, so its questions belong over it,
     // even in the moment after a box closes, when the focus has not come back to it yet or
     // the window manager has handed it to the main window.
@@ -22,7 +22,24 @@ Gtk::Window* ActiveWindow() {
         if (!visible) visible = w;
     }
     if (active && (active->get_modal() || !modal)) return active;
-    return modal ? modal : visible;
+    if (modal) return modal;
+    if (fallback && fallback->get_visible()) return fallback;
+    return visible;
+}
+
+GtkDialogs::GtkDialogs() { g_weak_ref_init(&lastParent_, nullptr); }
+
+GtkDialogs::~GtkDialogs() { g_weak_ref_clear(&lastParent_); }
+
+Gtk::Window* GtkDialogs::Parent() {
+    Gtk::Window* last = nullptr;
+    if (gpointer held = g_weak_ref_get(&lastParent_)) {
+        last = Glib::wrap(GTK_WINDOW(held));
+        g_object_unref(held);
+    }
+    Gtk::Window* parent = ActiveWindow(last);
+    g_weak_ref_set(&lastParent_, parent ? parent->gobj() : nullptr);
+    return parent;
 }
 
 namespace {
@@ -67,7 +84,7 @@ MsgResult GtkDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIco
         dialog.set_image(*image);
         image->show();
     }
-    if (Gtk::Window* parent = ActiveWindow()) dialog.set_transient_for(*parent);
+    if (Gtk::Window* parent = Parent()) dialog.set_transient_for(*parent);
     dialog.set_title(title);
     // Announced as an alert with its title and its whole message, whatever its icon: a box
     // without an icon would otherwise be a plain dialog that a screen reader does not read out.
@@ -103,7 +120,7 @@ MsgResult GtkDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIco
 std::optional<std::string> GtkDialogs::InputBox(const std::string& prompt, const std::string& title,
                                                 const std::string& defaultText) {
     Gtk::Dialog dialog(title, true);
-    if (Gtk::Window* parent = ActiveWindow()) dialog.set_transient_for(*parent);
+    if (Gtk::Window* parent = Parent()) dialog.set_transient_for(*parent);
     dialog.add_button(_("_Cancel"), Gtk::RESPONSE_CANCEL);
     dialog.add_button(_("_OK"), Gtk::RESPONSE_OK);
     dialog.set_default_response(Gtk::RESPONSE_OK);

@@ -46,8 +46,9 @@ gboolean SetChild(GtkTreeModel* model, GtkTreeIter* iter, std::optional<std::siz
 }
 
 GtkTreeModelFlags GetFlags(GtkTreeModel* model) {
-    return static_cast<GtkTreeModelFlags>(GTK_TREE_MODEL_ITERS_PERSIST |
-                                          (RowsOf(model).ListOnly() ? GTK_TREE_MODEL_LIST_ONLY : 0));
+    const quorvel::IndexedRows& rows = RowsOf(model);
+    return static_cast<GtkTreeModelFlags>((rows.ItersPersist() ? GTK_TREE_MODEL_ITERS_PERSIST : 0) |
+                                          (rows.ListOnly() ? GTK_TREE_MODEL_LIST_ONLY : 0));
 }
 gint GetNColumns(GtkTreeModel* model) { return RowsOf(model).Columns(); }
 GType GetColumnType(GtkTreeModel*, gint) { return G_TYPE_STRING; }
@@ -157,6 +158,13 @@ GtkTreePath* IndexTreePathOf(const IndexedRows& rows, std::size_t row) {
     for (std::optional<std::size_t> at = row; at; at = rows.Parent(*at))
         gtk_tree_path_prepend_index(path, static_cast<gint>(rows.Position(*at)));
     return path;
+}
+
+void IndexTreeRowInserted(GtkTreeModel* model, std::size_t row) {
+    GtkTreeIter iter;
+    SetIter(model, &iter, row);
+    g_autoptr(GtkTreePath) path = IndexTreePathOf(RowsOf(model), row);
+    gtk_tree_model_row_inserted(model, path, &iter);
 }
 
 }  // namespace quorvel

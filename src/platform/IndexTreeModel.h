@@ -14,11 +14,14 @@
 namespace quorvel {
 
 // The rows such a model shows, each named by a number of the owner's choosing. The rows must
-// not change while a view shows the model.
+// not change while a view shows the model, except that a list may grow: its owner adds the rows
+// and tells the view of each (IndexTreeRowInserted).
 class IndexedRows {
 public:
     virtual ~IndexedRows() = default;
     [[nodiscard]] virtual bool ListOnly() const = 0;
+    // False for a list that grows: an iter names a place, which another row may take.
+    [[nodiscard]] virtual bool ItersPersist() const { return true; }
     [[nodiscard]] virtual int Columns() const = 0;
     // Sets value, a string value already, to column's text of row.
     virtual void Text(std::size_t row, int column, GValue* value) const = 0;
@@ -36,5 +39,7 @@ public:
 [[nodiscard]] std::size_t IndexTreeRowOf(const GtkTreeIter* iter);
 // A new path to row in rows.
 [[nodiscard]] GtkTreePath* IndexTreePathOf(const IndexedRows& rows, std::size_t row);
+// Tells the views of model, made by NewIndexTreeModel, that row has been added.
+void IndexTreeRowInserted(GtkTreeModel* model, std::size_t row);
 
 }  // namespace quorvel

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "search/AsciiWords.h"
+
 namespace quorvel {
 namespace {
 
@@ -35,16 +37,65 @@ inline const unsigned char* Bytes(std::string_view text) { return reinterpret_ca
 
 }  // namespace
 
-std::string FoldCase(std::string_view text) {
-    std::string out(text);
+void FoldCaseInto(std::string_view text, std::string& out) {
+    out.resize(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(Fold(Bytes(text), i, text.size()));
+}
+
+std::string FoldCase(std::string_view text) {
+    std::string out;
+    FoldCaseInto(text, out);
     return out;
 }
 
 std::size_t FoldedHash(std::string_view text) {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (std::size_t i = 0; i < text.size(); ++i) hash = (hash ^ Fold(Bytes(text), i, text.size())) * 1099511628211ull;
+    // Texts that fold alike are both ASCII or both not (folding keeps a byte on its side of
+    // 0x80), so each kind may be hashed its own way: ASCII eight bytes at a time, the rest byte
+    // by byte (FNV-1a).
+    using namespace ascii_words;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = kMultiplier ^ text.size();
+    std::size_t i = 0;
+    bool ascii = true;
+    for (; i + 8 <= text.size(); i += 8) {
+        const std::uint64_t word = Load(text.data() + i);
+        if (AnyHighByte(word)) {
+            ascii = false;
+            break;
+        }
+        hash = (hash ^ Lower(word)) * kMultiplier;
+        hash ^= hash >> 29;
+    }
+    if (ascii) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, text.size() - i);
+        if (!AnyHighByte(word)) {
+            // The last bytes of a title (its numbers, say) must reach every bit of the hash.
+            hash = (hash ^ Lower(word)) * kMultiplier;
+            hash ^= hash >> 32;
+            hash *= 0xD6E8FEB86659FD93ull;
+            return static_cast<std::size_t>(hash ^ (hash >> 32));
+        }
+    }
+    hash = 14695981039346656037ull;
+    for (i = 0; i < text.size(); ++i) hash = (hash ^ Fold(Bytes(text), i, text.size())) * 1099511628211ull;
     return static_cast<std::size_t>(hash);
+}
+
+bool FoldAsciiInto(std::string_view text, char* out) {
+    using namespace ascii_words;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        const std::uint64_t word = Load(text.data() + i);
+        if (AnyHighByte(word) || AnyZeroByte(word)) return false;
+        Store(out + i, Lower(word));
+    }
+    for (; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == 0 || b >= 0x80) return false;
+        out[i] = static_cast<char>(kAsciiLower[b]);
+    }
+    return true;
 }
 
 int FoldedCompare(std::string_view a, std::string_view b) {
@@ -67,27 +118,27 @@ bool TextFinder::FoundIn(std::string_view haystack) const {
     const auto* f = reinterpret_cast<const unsigned char*>(folded_.data());
     const unsigned char first = f[0];
     const std::size_t last = n - m;
+    auto restMatchesAt = [&](std::size_t p) {
+        std::size_t j = 1;
+        while (j < m && Fold(h, p + j, n) == f[j]) ++j;
+        return j == m;
+    };
     if (first < 0x80) {
-        // The first byte decides almost every position; look for it in both cases with memchr,
-        // which is far quicker than a byte loop over the site titles and addresses.
-        const unsigned char upper = (first >= 'a' && first <= 'z') ? static_cast<unsigned char>(first - 32) : first;
-        const unsigned char* end = h + last + 1;
-        auto next = [end](const unsigned char* from, unsigned char c) {
-            const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
-            return hit ? static_cast<const unsigned char*>(hit) : end;
-        };
-        const unsigned char* a = next(h, first);
-        const unsigned char* b = upper != first ? next(h, upper) : end;
-        while (a != end || b != end) {
-            const unsigned char* hit = a < b ? a : b;
-            const std::size_t p = static_cast<std::size_t>(hit - h);
-            std::size_t j = 1;
-            while (j < m && Fold(h, p + j, n) == f[j]) ++j;
-            if (j == m) return true;
-            if (hit == a)
-                a = next(a + 1, first);
-            else
-                b = next(b + 1, upper);
+        // The first byte decides almost every position. Only ASCII bytes fold to an ASCII byte,
+        // and a letter's two cases differ in bit 0x20 alone: a byte is a candidate when, with
+        // that bit set for a letter, it is the first byte. Eight bytes are tested at once.
+        using namespace ascii_words;
+        const unsigned char caseBit = (first >= 'a' && first <= 'z') ? 0x20 : 0;
+        const std::uint64_t caseBits = kOnes * caseBit;
+        const std::uint64_t firsts = kOnes * first;
+        std::size_t p = 0;
+        for (; p + 8 <= last + 1; p += 8) {
+            for (std::uint64_t marks = ZeroBytes((Load(h + p) | caseBits) ^ firsts); marks != 0; marks &= marks - 1) {
+                if (restMatchesAt(p + static_cast<std::size_t>(PlaceOfMark(marks & (0 - marks))))) return true;
+            }
+        }
+        for (; p <= last; ++p) {
+            if ((h[p] | caseBit) == first && restMatchesAt(p)) return true;
         }
         return false;
     }

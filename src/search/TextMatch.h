@@ -9,6 +9,11 @@ namespace quorvel {
 
 // The folded (lower-case) form; equal for two texts that differ only in letter case.
 [[nodiscard]] std::string FoldCase(std::string_view text);
+// The same into out, replacing its content (no allocation once out has room).
+void FoldCaseInto(std::string_view text, std::string& out);
+// Folds an ASCII text without a NUL into out (text.size() bytes); false, with out partly
+// written, for any other text.
+[[nodiscard]] bool FoldAsciiInto(std::string_view text, char* out);
 
 // Hash and three-way comparison of the folded forms, without building them.
 [[nodiscard]] std::size_t FoldedHash(std::string_view text);

@@ -12,6 +12,7 @@
 #include "common/I18n.h"
 #include "common/Utf8.h"
 #include "platform/Accessible.h"
+#include "platform/FormStyle.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
 #include "search/ResultListModel.h"
@@ -26,8 +27,11 @@ constexpr const char* kLabel1 =
        "Sponsor.\n(Search Text may be left blank if either box is checked.)");
 // Design geometry, in twips.
 constexpr int kClientWidth = 5685;
+constexpr int kClientHeight = 6345;
 constexpr int kListWidth = 5685;
-constexpr int kListHeight = 2640;
+// The list takes what the controls leave of the client area (its design height, 2640 twips, in
+// English); longer texts of a translation take from it down to this before the window grows.
+constexpr int kListMinimumHeight = 1500;
 
 // Between two checks of the clock during a scan.
 constexpr std::size_t kNodesPerStep = 4096;
@@ -86,14 +90,13 @@ public:
         return static_cast<int>(std::lround(static_cast<double>(units) / PANGO_SCALE * twipsPerPixel_));
     }
     // A window unloaded meanwhile, even while the question is up, stops its search.
-    // The list shows the matches found so far while a question or message is up: the search
-    // is paused then, so the view may read the result list.
+    // The list shows the matches found so far when a question or message comes up, and goes on
+    // showing them while the search goes on.
     bool AskContinue() override {
         Flush();
         if (form_.closing_) return false;
         form_.ShowResults();
         const bool yes = DialogsSearchProgress::AskContinue();
-        if (!form_.closing_) form_.ShowNoResults();
         return yes && !form_.closing_;
     }
     void ShowMessage(SearchMessage message) override {
@@ -101,7 +104,6 @@ public:
         if (form_.closing_) return;
         form_.ShowResults();
         DialogsSearchProgress::ShowMessage(message);
-        if (!form_.closing_) form_.ShowNoResults();
     }
 
     void Flush() {
@@ -176,6 +178,9 @@ frmSearch::frmSearch(SearchWindowSlot& owner, Services& services, const Director
     // size nothing in it needs to follow a resize.
     set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
     set_resizable(false);
+    // The window's design size holds its controls at a dialog font of 8 points, as the other
+    // small forms have it.
+    ApplyFormStyle(*this, "frmSearch");
     BuildLayout();
 
     Toolbar1Button[3].signal_clicked().connect(sigc::mem_fun(*this, &frmSearch::RunSearchCommand));
@@ -245,10 +250,11 @@ void frmSearch::BuildLayout() {
     lvwMain.set_enable_search(false);
     SetAccessibleName(lvwMain, column_.get_title());
     SetAccessibleName(txtSearch, _("Search text"), Text1.get_text());
+    txtSearch.set_size_request(-1, TwipsToPixels(300));
     lvwMainScroll.add(lvwMain);
     lvwMainScroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     lvwMainScroll.set_shadow_type(Gtk::SHADOW_IN);
-    lvwMainScroll.set_size_request(TwipsToPixels(kListWidth), TwipsToPixels(kListHeight));
+    lvwMainScroll.set_size_request(-1, TwipsToPixels(kListMinimumHeight));
 
     Frame1.set_label(_("Search Options"));
     optNormal.set_label(_("Search all Categories/Sites"));
@@ -305,9 +311,10 @@ void frmSearch::BuildLayout() {
     layout_.pack_start(lvwMainScroll, Gtk::PACK_EXPAND_WIDGET);
     layout_.pack_start(Frame1, Gtk::PACK_SHRINK);
     layout_.pack_start(Frame2, Gtk::PACK_SHRINK);
-    layout_.set_size_request(TwipsToPixels(kClientWidth), -1);
+    // The client area of the design; a translation whose texts need more makes it larger.
+    layout_.set_size_request(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
     add(layout_);
-    // A tree view without a model draws a blank header.
+    // A tree view without a model draws a blank header; an empty model keeps it on view.
     ShowResults();
     txtSearch.grab_focus();
 }
@@ -321,10 +328,6 @@ void frmSearch::RunSearchCommand() {
     // handler below drops key presses, without greying the labels that report the progress.
     lblFound.add_modal_grab();
     BeginSearchCommand(*progress_);
-    // The list's model reads the result list directly, so it leaves the view before the list
-    // changes; emptying the view this way is one step with no row-by-row notifications. An
-    // empty model rather than none keeps the column header on view.
-    ShowNoResults();
     if (criteria_.scope == SearchScope::WithinResults) {
         narrowing_ = true;
         NarrowResults(criteria_, results_, *progress_);
@@ -336,6 +339,9 @@ void frmSearch::RunSearchCommand() {
         FinishSearch();
         return;
     }
+    // The list has been emptied: the view gets a model of its own for this search, the one
+    // step in which it lets go of the rows of the last search.
+    ShowResults();
     progress_->Flush();
     slice_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &frmSearch::OnSearchSlice));
 }
@@ -362,9 +368,11 @@ void frmSearch::FinishSearch() {
     searchFinished_.emit();
 }
 
-void frmSearch::ShowResults() { lvwMain.set_model(CreateResultListModel(results_)); }
-
-void frmSearch::ShowNoResults() { lvwMain.set_model(CreateResultListModel(noResults_)); }
+void frmSearch::ShowResults() {
+    if (model_ && model_->ShowAddedRows()) return;
+    model_ = std::make_unique<ResultListModel>(results_);
+    lvwMain.set_model(model_->model());
+}
 
 void frmSearch::GoToSite() {
     if (Searching()) return;

@@ -10,6 +10,7 @@
 #include "directory/DirectoryTree.h"
 #include "platform/Services.h"
 #include "search/ResultList.h"
+#include "search/ResultListModel.h"
 #include "search/SearchEngine.h"
 
 // The search window: one per program, modeless, kept over the window it was opened from. It runs
@@ -99,7 +100,6 @@ private:
     bool OnSearchSlice();
     void FinishSearch();
     void ShowResults();
-    void ShowNoResults();
     void OpenAddressOf(const Gtk::TreeModel::iterator& row);
     bool on_delete_event(GdkEventAny* event) override;
     bool on_key_press_event(GdkEventKey* event) override;
@@ -110,7 +110,7 @@ private:
     OpenAddress openInMainPane_;
     Gtk::TreeViewColumn column_;
     ResultList results_;
-    const ResultList noResults_;  // what the view shows while results_ changes
+    std::unique_ptr<ResultListModel> model_;  // the view's, over results_
     SearchCriteria criteria_;
     std::unique_ptr<Progress> progress_;
     std::unique_ptr<DirectorySearch> search_;

@@ -1,5 +1,6 @@
 // Start-up and shut-down of the whole program in this process, with scripted dialogs and
 // settings in memory: the splash, the tree load, the main window, and the ordered close.
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +70,7 @@ struct ProgramRun {
     int startPageRequests = 0;
     bool startPageLoaded = false;
     bool addressSelectedAtShow = true;
+    bool shortcutWhenSplashCame = true;
 };
 
 // Runs the program over folder until it ends, closing it through Exit once it is shown, or
@@ -80,9 +82,11 @@ enum class CloseFrom {
     SignalInNestedLoop,
     SignalInPrintDialog,
     Uninstall,
-    AfterStartPage
+    AfterStartPage,
+    SplashComing
 };
 // AfterStartPage: through Exit once the main window is shown and its start page has loaded.
+// SplashComing: the session ends (SIGTERM) as the splash comes, before it has been painted.
 
 bool PrintDialogShown() {
     for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
@@ -107,6 +111,13 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         app->quit();
     };
     app = QuorvelApplication::create(services, options);
+    g_remove((DesktopFolder() + "Quorvel.desktop").c_str());
+    app->signal_window_added().connect([&](Gtk::Window* window) {
+        if (window != app->splash()) return;
+        run.shortcutWhenSplashCame = ShortcutOnDesktop();
+        if (closeFrom == CloseFrom::SplashComing)
+            Glib::signal_idle().connect_once([&app] { app->EndSession(); }, G_PRIORITY_HIGH);
+    });
     auto firstSight = Glib::signal_timeout().connect(
         [&] {
             frmMain* main = app->mainWindow();
@@ -246,6 +257,20 @@ struct SmallProgram {
     }
     ProgramRun Run(CloseFrom closeFrom) { return RunProgram(folder, settings, dialogs, closeFrom); }
 };
+
+// The splash comes as early as it can: what start-up writes besides the installation record
+// (the desktop entry of a first start, the user's start page) waits until it is up, and a start
+// ended before it was painted still leaves the desktop entry.
+TEST(Startup, TheSplashComesBeforeTheDesktopEntryIsWritten) {
+    for (const CloseFrom closeFrom : {CloseFrom::Exit, CloseFrom::SplashComing}) {
+        SmallProgram program;
+        const ProgramRun run = program.Run(closeFrom);
+        EXPECT_FALSE(run.shortcutWhenSplashCame);
+        EXPECT_TRUE(ShortcutOnDesktop());
+        EXPECT_EQ(run.shown, closeFrom == CloseFrom::Exit);
+        EXPECT_EQ(run.status, 0);
+    }
+}
 
 TEST(Startup, TheStartPageLoadsUnderTheSplashAndOnlyOnce) {
     // The engine is slower to start than the splash is shown: the page is asked for as soon as

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/Cp1252.h"
 #include "common/ErrorCodes.h"
 #include "directory/DirectoryFixture.h"
 #include "directory/DirectoryLoader.h"
@@ -69,6 +70,34 @@ TEST(DirectoryLoader, KeepsEmptyCategoriesAndConvertsWindows1252) {
     EXPECT_EQ(loaded.value().Text(3), "Na\xC3\xAFve \xE2\x80\x9Cquoted\xE2\x80\x9D");
 }
 
+// Lines are unscrambled where the files were read and stay there when they are ASCII; the others
+// are converted to UTF-8 beside them, and the texts stay right however often the storage has to
+// grow for that and whatever the lengths of the lines.
+TEST(DirectoryLoader, KeepsEveryTextWhileLinesAreConvertedBesideTheFiles) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int c = 0; c < 40; ++c) {
+        entries.emplace_back((c % 2 ? "Caf\xE9 " : "Category ") + std::to_string(c), "");
+        for (int s = 0; s < 50; ++s) {
+            const std::string n = std::to_string(c * 50 + s);
+            std::string title =
+                s % 3 == 0 ? std::string(s, '\xE9') + "\x80 site " + n : "Site " + n + std::string(s, 'x');
+            entries.emplace_back("https://www.example.org/" + std::string(s % 30, 'p') + "/" + n, title);
+        }
+    }
+    TempDir dir;
+    WriteDirectory(dir, entries);
+    auto loaded = LoadDirectory(dir.path());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text();
+    const DirectoryTree& tree = loaded.value();
+    ASSERT_EQ(tree.Count(), entries.size());
+    for (std::size_t i = 1; i <= tree.Count(); ++i) {
+        const auto& [line1, line2] = entries[i - 1];
+        const bool category = tree.IsCategory(i);
+        EXPECT_EQ(tree.Text(i), cp1252::ToUtf8(category ? line1 : line2)) << "node " << i;
+        EXPECT_EQ(tree.Tag(i), cp1252::ToUtf8(line1)) << "node " << i;
+    }
+}
+
 TEST(DirectoryLoader, ReportsEveryBrokenDirectoryWithItsNumber) {
     struct Case {
         const char* name;
@@ -80,6 +109,7 @@ TEST(DirectoryLoader, ReportsEveryBrokenDirectoryWithItsNumber) {
         {"site first", {{"http://a", "A"}, {"News", ""}}, 0, errors::kElementNotFound},
         {"duplicate category", {{"News", ""}, {"http://a", "A"}, {"News", ""}}, 0, errors::kKeyNotUnique},
         {"Links2 shorter", {{"News", ""}, {"http://a", "A"}, {"http://b", "B"}}, 1, errors::kInputPastEnd},
+        {"duplicate category, not ASCII", {{"Caf\xE9", ""}, {"Other", ""}, {"Caf\xE9", ""}}, 0, errors::kKeyNotUnique},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -112,6 +142,19 @@ TEST(DirectoryLoader, ReportsMissingFilesAndInvalidCodes) {
         auto loaded = LoadDirectory(dir.path());
         ASSERT_FALSE(loaded.ok());
         EXPECT_EQ(loaded.error().number, errors::kInvalidArgument);
+    }
+    {
+        // Also in the unused Links2.dat line of a category, deep in a long line: position 9
+        // moves by 9, and a 5 there has nowhere to go.
+        TempDir dir;
+        std::string unused = Encrypt(std::string(20, 'a')).value();
+        unused[8] = '\x05';
+        dir.Write("Links1.dat", Encrypt("News").value() + "\r\n" + Encrypt("More").value() + "\r\n");
+        dir.Write("Links2.dat", "\r\n" + unused + "\r\n");
+        auto loaded = LoadDirectory(dir.path());
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error().number, errors::kInvalidArgument);
+        EXPECT_NE(loaded.error().description.find("line 2"), std::string::npos) << loaded.error().description;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "QuorvelConfig.h"
@@ -56,6 +57,46 @@ TEST(Scramble, EveryPrintableTextRoundTripsAndStaysOnOneLine) {
         ASSERT_TRUE(enc.ok());
         EXPECT_EQ(enc.value().find_first_of("\r\n"), std::string::npos);
         EXPECT_EQ(Decrypt(enc.value()).value(), text);
+    }
+}
+
+// The loader's way of unscrambling (eight bytes at a time, in place) gives what the position
+// rule gives, for every byte value at every place of lines longer than a word and than the
+// period of the shifts; it refuses a line whose code falls below 0 wherever that place is, and
+// says whether the plain line is ASCII.
+TEST(Scramble, UnscramblingInPlaceFollowsThePositionRuleEverywhere) {
+    for (std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 2 * M + 3, 4 * M + 8, 100}) {
+        for (int seed = 0; seed < 256; seed += 5) {
+            std::string scrambled(length, '\0');
+            for (std::size_t i = 0; i < length; ++i) scrambled[i] = static_cast<char>((seed + i * 37) % 256);
+            std::string expected;
+            bool valid = true;
+            for (std::size_t i = 0; i < length; ++i) {
+                const int position = static_cast<int>(i + 1);
+                const int code = static_cast<unsigned char>(scrambled[i]) - (position % 2 == 1 ? position % M : 0);
+                valid = valid && code >= 0;
+                expected.push_back(static_cast<char>(code));
+            }
+            std::string plain = scrambled;
+            bool ascii = false;
+            const bool ok = DecryptInPlace(plain.data(), plain.data(), plain.size(), ascii);
+            ASSERT_EQ(ok, valid) << "length " << length << ", seed " << seed;
+            std::string copied;
+            ASSERT_EQ(DecryptInto(scrambled, copied), valid);
+            if (!valid) continue;
+            EXPECT_EQ(plain, expected) << "length " << length << ", seed " << seed;
+            EXPECT_EQ(copied, expected);
+            EXPECT_EQ(ascii, std::all_of(expected.begin(), expected.end(),
+                                         [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+        }
+    }
+    // One code below 0 at any odd position of a long printable line.
+    for (std::size_t place = 0; place < 40; place += 2) {
+        std::string scrambled = Encrypt(std::string(40, 'x')).value();
+        if ((place + 1) % M == 0) continue;  // not shifted
+        scrambled[place] = static_cast<char>((place + 1) % M - 1);
+        bool ascii = false;
+        EXPECT_FALSE(DecryptInPlace(scrambled.data(), scrambled.data(), scrambled.size(), ascii)) << place;
     }
 }
 

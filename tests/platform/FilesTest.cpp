@@ -76,6 +76,22 @@ TEST(ReadRegularFile, ReadsFilesAndRefusesWhatIsNoFileWithoutBlocking) {
     EXPECT_EQ(start.value(), "1234");
     EXPECT_TRUE(whole);
     EXPECT_FALSE(ReadStartOfRegularFile(fifo, 4, whole).ok());
+
+    // Appended to what a buffer holds, which a failure leaves as it was; a file that holds more
+    // than its size says (as /proc's do) is read whole.
+    ByteBuffer buffer;
+    buffer.Append("before|");
+    ASSERT_TRUE(AppendRegularFile(file, buffer).ok());
+    EXPECT_EQ(buffer.view(), std::string("before|x\0y", 10));
+    EXPECT_EQ(AppendRegularFile(fifo, buffer).error().number, errors::kFileAccess);
+    EXPECT_EQ(AppendRegularFile(dir.path() + "five.dat", buffer, 4).error().number, errors::kFileAccess);
+    EXPECT_EQ(buffer.view(), std::string("before|x\0y", 10));
+    auto status = ReadRegularFile("/proc/self/cmdline");
+    ASSERT_TRUE(status.ok());
+    EXPECT_GT(status.value().size(), 0u);
+    ByteBuffer grown;
+    ASSERT_TRUE(AppendRegularFile("/proc/self/cmdline", grown).ok());
+    EXPECT_EQ(grown.view(), status.value());
 }
 
 TEST(ReplaceFileAtomically, KeepsPermissionsAndLeavesOnlyTheNewFile) {

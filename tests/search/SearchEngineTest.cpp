@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <algorithm>
 #include <clocale>
 #include <string>
 #include <vector>
 
 #include "SearchFixture.h"
+#include "search/CollationKey.h"
 #include "search/SearchEngine.h"
 #include "support/LocaleScope.h"
 #include "support/ScriptedDialogs.h"
@@ -99,6 +102,16 @@ TEST(TextFinder, MatchesContiguousTextIgnoringCase) {
         {"\xC3\x97", "\xC3\xB7", false},  // × is no letter: not ÷
         {"*p:", "*P:CNN", true},
         {"z", "", false},
+        // Long texts go eight bytes at a time: matches in any place of a word, at the very end,
+        // across two words; only letters have a second case.
+        {"zzz", "aaaaaaaaaaaaaaaaaaaaZZZ", true},
+        {"zzz", "aaaaaaaaaaaaaaaaaaaaZZ", false},
+        {"gar", "https://www.example.org/GaRdens", true},
+        {"den.", "https://www.gardens.example/garden.html", true},
+        {"zz", "abcdefgzhijklmnopqrstuvwxyz", false},
+        {"{x", "aaaaaaaaaaaaaaaa[x", false},  // '{' and '[' differ in the letters' case bit
+        {"`x", "aaaaaaaaaaaaaaaa@x", false},
+        {"\xC3\xA9t\xC3\xA9", "aaaaaaaaaaaaaaaaL'\xC3\x89T\xC3\x89", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextFinder(c.needle).FoundIn(c.haystack), c.found) << c.needle << " in " << c.haystack;
@@ -377,6 +390,14 @@ TEST(ResultList, OrdersByTitleAndRefusesTitlesEqualIgnoringCase) {
     EXPECT_TRUE(list.Add("alpha", "again"));  // a removed title may come back
     EXPECT_EQ(list[1].address, "again");
     EXPECT_EQ(list[2].title, "beta");
+
+    // Titles past eight bytes, alike but for case in every word, or for their last character.
+    ResultList longer;
+    EXPECT_TRUE(longer.Add("A Long Title Of Many Words 000123", "l1"));
+    EXPECT_FALSE(longer.Add("a long title of MANY words 000123", "l2"));
+    EXPECT_TRUE(longer.Add("A Long Title Of Many Words 000124", "l3"));
+    EXPECT_FALSE(longer.Add("A LONG TITLE OF MANY WORDS 000124", "l4"));
+    EXPECT_EQ(longer.Count(), 2u);
 }
 
 TEST(ResultList, SortsByTheLocalesCollationWithMarkedTitlesFirst) {
@@ -436,6 +457,53 @@ TEST(ResultList, SortsByTheLocalesCollationWithMarkedTitlesFirst) {
             EXPECT_EQ(list[i].address, "address of " + listed.back());
         }
         EXPECT_EQ(listed, c.listed) << c.locale << ", first added " << c.added.front();
+    }
+}
+
+// The keys order titles exactly as GLib's collation key of the folded title does, in a locale
+// that collates by language and in those that collate by code point: ASCII titles of every sort
+// (the quick path), accented ones, and damaged ones (a NUL, a cut-off character).
+TEST(CollationKeys, AreTheKeysGLibMakesOfTheFoldedText) {
+    std::vector<std::string> texts = {"",
+                                      "Apple",
+                                      "apple pie",
+                                      "Apple-Pie",
+                                      "apple_pie 2",
+                                      "APPLE PIE 10",
+                                      "  leading blanks",
+                                      "tab\there",
+                                      "\x01control\x7f",
+                                      "a.b,c;d:e!f?g(h)i[j]k{l}m<n>o/p\\q|r~s`t^u'v\"w#x$y%z&+=*@",
+                                      "\xC3\x89"
+                                      "cole",
+                                      "caf\xC3\xA9 au lait",
+                                      "\xC5\xB8"
+                                      "es",
+                                      "\xEF\xAC\x81"
+                                      "ne print",  // the ligature fi, which normalising takes apart
+                                      std::string("nul\0inside", 10),
+                                      "cut \xC3"};
+    // And a spread of ASCII titles from a small alphabet of letters, digits, blanks and marks.
+    const std::string alphabet = "aAbZz09 -.'&/";
+    for (unsigned n = 0; n < 600; ++n) {
+        std::string text;
+        for (unsigned v = n * 2654435761u, length = 1 + n % 9; length-- > 0; v = v * 1103515245u + 12345u)
+            text += alphabet[(v >> 16) % alphabet.size()];
+        texts.push_back(text);
+    }
+    for (const char* locale : {"en_US.UTF-8", "C.UTF-8", "C"}) {
+        test::LocaleScope scope(LC_COLLATE, locale);
+        ASSERT_TRUE(scope.ok()) << locale;
+        CollationKeys keys;
+        EXPECT_EQ(keys.CodePointOrder(), std::string(locale) != "en_US.UTF-8");
+        for (const std::string& text : texts) {
+            const std::string folded = FoldCase(text);
+            g_autofree gchar* valid = g_utf8_make_valid(folded.data(), static_cast<gssize>(folded.size()));
+            g_autofree gchar* expected = g_utf8_collate_key(valid, -1);
+            std::string key = "before";
+            keys.Append(text, key);
+            EXPECT_EQ(key, std::string("before") + expected) << locale << ": \"" << text << "\"";
+        }
     }
 }
 

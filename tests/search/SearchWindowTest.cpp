@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "SearchFixture.h"
+#include "platform/GtkDialogs.h"
 #include "platform/SettingsStore.h"
+#include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
 #include "support/GuiEnvironment.h"
@@ -406,6 +408,181 @@ TEST_F(SearchWindow, HeaderAndFoundResultsStayOnViewAroundMessages) {
     frmSearch& again = slot.ShowFor(owner, services, tree, {});
     ASSERT_TRUE(test::RunUntil([&] { return again.get_mapped(); }));
     EXPECT_TRUE(test::RunUntil([&] { return HeaderShown(again); }, std::chrono::seconds(2)));
+}
+
+// The list keeps one model for the whole search: at each continue question and at the end the
+// view is told of the rows found since, each where it sorts, and it keeps showing the rows it
+// had meanwhile; re-attaching thousands of rows at every question would have the view (and its
+// accessible form) build them all again.
+TEST_F(SearchWindow, KeepsOneModelAndAddsEachBatchOfRowsWhereItSorts) {
+    // Found in an order far from their sorted one, so that new rows go between the old ones.
+    tree = DirectoryTree();
+    tree.AddCategory("Many");
+    for (int i = 0; i < 1000; ++i) {
+        const int n = (i * 7919) % 1000;
+        tree.AddSite("Site " + std::to_string(10000 + n), "https://many.example/" + std::to_string(n));
+    }
+    struct Batch {
+        std::vector<std::string> rows;  // what the model shows
+        std::vector<int> inserted;      // where the view was told of a new row, in order
+        int viewRows = 0;               // the rows the view's accessible form knows of
+    };
+    std::vector<Batch> batches;
+    std::vector<int> inserted;
+    int models = 0;
+    WatchingDialogs watching;
+    frmSearch* form = nullptr;
+    auto viewRows = [&] {
+        // One accessible child per cell and per column header.
+        AtkObject* list = gtk_widget_get_accessible(GTK_WIDGET(form->lvwMain.gobj()));
+        return atk_object_get_n_accessible_children(list) - 1;
+    };
+    auto take = [&] {
+        batches.push_back({Rows(*form), inserted, viewRows()});
+        inserted.clear();
+    };
+    watching.rows = [&] {
+        take();
+        return batches.back().rows.size();
+    };
+    Services watchingServices{watching, settings, "/nonexistent/", launcher};
+    form = &slot.ShowFor(owner, watchingServices, tree, {});
+    std::vector<sigc::connection> connections;
+    // Whatever way the test ends, nothing calls back into it afterwards.
+    struct Disconnect {
+        std::vector<sigc::connection>& connections;
+        ~Disconnect() {
+            for (sigc::connection& c : connections) c.disconnect();
+        }
+    } disconnect{connections};
+    auto watch = [&] {
+        ++models;
+        if (auto model = form->lvwMain.get_model()) {
+            connections.push_back(model->signal_row_inserted().connect(
+                [&](const Gtk::TreeModel::Path& path, const Gtk::TreeModel::iterator&) {
+                    inserted.push_back(path[0]);
+                }));
+        }
+    };
+    watch();
+    connections.push_back(form->lvwMain.property_model().signal_changed().connect(watch));
+    const int modelsBefore = models;
+    for (int q = 0; q < 3; ++q) watching.AnswerMsgBox(MsgResult::Yes);
+    form->txtSearch.set_text("site");
+    form->cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(*form));
+    take();
+
+    EXPECT_LE(models - modelsBefore, 1) << "the view was given a new model during the search";
+    ASSERT_EQ(batches.size(), 4u);  // three questions, then the end
+    std::vector<std::string> before;
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const Batch& batch = batches[b];
+        SCOPED_TRACE("batch " + std::to_string(b));
+        EXPECT_EQ(batch.rows.size(), std::min<std::size_t>(300 * (b + 1), 1000));
+        EXPECT_TRUE(std::is_sorted(batch.rows.begin(), batch.rows.end()));
+        EXPECT_EQ(batch.viewRows, static_cast<int>(batch.rows.size()));
+        // Taking the rows the view was told of out of what it shows now leaves what it showed.
+        ASSERT_EQ(batch.inserted.size(), batch.rows.size() - before.size());
+        EXPECT_TRUE(std::is_sorted(batch.inserted.begin(), batch.inserted.end()));
+        std::vector<std::string> old;
+        for (std::size_t r = 0, k = 0; r < batch.rows.size(); ++r) {
+            if (k < batch.inserted.size() && batch.inserted[k] == static_cast<int>(r)) {
+                ++k;
+            } else {
+                old.push_back(batch.rows[r]);
+            }
+        }
+        EXPECT_EQ(old, before);
+        before = batch.rows;
+    }
+
+    // A narrowing pass takes rows away: the view gets the rows that are left once.
+    const int modelsAtNarrowing = models;
+    form->optWithin.set_active(true);
+    form->txtSearch.set_text("site 100");
+    form->cmdSearch.clicked();
+    ASSERT_TRUE(WaitForSearch(*form));
+    EXPECT_LE(models - modelsAtNarrowing, 1);
+    EXPECT_EQ(Rows(*form).size(), 100u);
+    EXPECT_EQ(viewRows(), 100);
+}
+
+// The continue questions belong to the search window: each real message box opens over it, the
+// second too, which comes right after the first has gone, before the window manager has given
+// the focus back to any window. (A window manager gives the focus back to the window a box was
+// over, so after the last box the focus is in the search window.)
+TEST_F(SearchWindow, ContinueQuestionsOpenOverTheSearchWindow) {
+    // What a window manager does when a box comes up: the focus leaves the window for the box.
+    auto focus = [](Gtk::Window& window, bool in) {
+        test::EventPtr event = test::MakeEvent(window, GDK_FOCUS_CHANGE);
+        event->focus_change.in = in;
+        gtk_widget_send_focus_change(GTK_WIDGET(window.gobj()), event.get());
+    };
+    tree = test::LoadFixture(test::ManySitesSource(1000));
+    GtkDialogs boxes;
+    Services boxServices{boxes, settings, "/nonexistent/", launcher};
+    owner.show();
+    frmSearch& form = slot.ShowFor(owner, boxServices, tree, {});
+    ASSERT_TRUE(test::RunUntil([&] { return form.get_mapped(); }));
+    std::vector<Gtk::Window*> parents;
+    sigc::connection answer = Glib::signal_timeout().connect(
+        [&] {
+            for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+                auto* box = dynamic_cast<Gtk::MessageDialog*>(w);
+                if (!box || !box->get_mapped()) continue;
+                parents.push_back(box->get_transient_for());
+                if (Gtk::Window* parent = box->get_transient_for()) focus(*parent, false);
+                focus(*box, true);
+                box->hide();
+                box->response(parents.size() == 1 ? 0 : 1);  // Yes, then No
+            }
+            return true;
+        },
+        10);
+    form.txtSearch.set_text("site");
+    form.cmdSearch.clicked();
+    const bool finished = WaitForSearch(form);
+    answer.disconnect();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(parents, (std::vector<Gtk::Window*>{&form, &form}));
+    EXPECT_EQ(form.Results().Count(), 600u);
+}
+
+// The client area has the design size, 5685 x 6345 twips, with every control at least its
+// natural size; a longer text, as a translation may have, makes the window larger instead of
+// cutting the text.
+TEST_F(SearchWindow, HasTheDesignSizeAndGrowsForLongerTexts) {
+    frmSearch& form = Show();
+    ASSERT_TRUE(test::RunUntil([&form] { return form.get_mapped(); }));
+    auto fits = [&form] {
+        const std::pair<const char*, Gtk::Widget*> controls[] = {
+            {"Text1", &form.Text1},           {"Toolbar1", &form.Toolbar1},   {"txtSearch", &form.txtSearch},
+            {"optNormal", &form.optNormal},   {"optWithin", &form.optWithin}, {"Label1", &form.Label1},
+            {"chkSponsor", &form.chkSponsor}, {"chkPref", &form.chkPref},     {"lblFound", &form.lblFound},
+            {"lblScan", &form.lblScan},       {"cmdSearch", &form.cmdSearch}, {"cmdCancel", &form.cmdCancel}};
+        std::vector<std::string> cut;
+        for (const auto& [name, w] : controls) {
+            // Requests count the margins, allocations do not.
+            const int width = w->get_allocated_width() + w->get_margin_start() + w->get_margin_end();
+            int minimumWidth = 0, naturalWidth = 0, minimumHeight = 0, naturalHeight = 0;
+            w->get_preferred_width(minimumWidth, naturalWidth);
+            w->get_preferred_height_for_width(width, minimumHeight, naturalHeight);
+            if (width < minimumWidth ||
+                w->get_allocated_height() + w->get_margin_top() + w->get_margin_bottom() < minimumHeight)
+                cut.push_back(name);
+        }
+        return cut;
+    };
+    const int width = TwipsToPixels(5685), height = TwipsToPixels(6345);
+    ASSERT_TRUE(test::RunUntil([&] { return form.get_allocated_height() == height; }, std::chrono::seconds(2)))
+        << form.get_allocated_width() << "x" << form.get_allocated_height();
+    EXPECT_EQ(form.get_allocated_width(), width);
+    EXPECT_EQ(fits(), std::vector<std::string>{});
+
+    form.optWithin.set_label("Search within the results of the search before this one");
+    ASSERT_TRUE(test::RunUntil([&] { return form.get_allocated_width() > width; }, std::chrono::seconds(2)));
+    EXPECT_EQ(fits(), std::vector<std::string>{});
 }
 
 TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {

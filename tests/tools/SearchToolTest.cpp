@@ -1,3 +1,4 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +46,34 @@ TEST_F(SearchTool, PrintsResultsInListOrderThenTheCount) {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, c.out);
     }
+}
+
+// Under the user's locale the tool lists the results in the order the search window shows them:
+// the locale's collation ("École" among the E's), not the order of code points.
+TEST_F(SearchTool, ListsInTheUsersLocalesOrderAsTheWindowDoes) {
+    Pack(
+        "[Things]\n"
+        "  https://zebra.example/ | Zebra Site\n"
+        "  https://fox.example/ | Fox\n"
+        "  https://ecole.example/ | \xC3\x89"
+        "cole\n"
+        "  https://eagle.example/ | Eagle\n"
+        "  https://eclair.example/ | \xC3\xA9"
+        "clair\n");
+    g_setenv("LOCPATH", QUORVEL_TEST_LOCALES, TRUE);
+    g_setenv("LC_ALL", "en_US.UTF-8", TRUE);
+    const ToolRun run = RunTool({"search", dir.path(), "."});
+    g_unsetenv("LC_ALL");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Eagle\thttps://eagle.example/\n"
+              "\xC3\xA9"
+              "clair\thttps://eclair.example/\n"
+              "\xC3\x89"
+              "cole\thttps://ecole.example/\n"
+              "Fox\thttps://fox.example/\n"
+              "Zebra Site\thttps://zebra.example/\n"
+              "Sites Found: 5\n");
 }
 
 TEST_F(SearchTool, ReportsNoMatchAndRefusesAnEmptyRequest) {

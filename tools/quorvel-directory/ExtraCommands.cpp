@@ -1,3 +1,4 @@
+#include <clocale>
 #include <iostream>
 #include <string>
 
@@ -32,6 +33,8 @@ int Search(const std::vector<std::string>& args) {
     }
     auto tree = LoadForTool(args[1]);
     if (!tree) return 1;
+    // The results in the order the search window lists them: the user's locale's collation.
+    std::setlocale(LC_COLLATE, "");
     ResultList results;
     ToolSearchProgress progress;
     RunSearch(criteria, *tree, results, progress);
