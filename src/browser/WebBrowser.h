@@ -153,6 +153,10 @@ public:
 private:
     void Connect();
     void NoteLoadStarted();
+    // NavigateComplete2, noting the address it reported.
+    void ReportNavigateComplete(const std::string& uri);
+    // The page on view moved to uri without a load: the events of a navigation that ends there.
+    void JumpedWithinPage(const std::string& uri);
     // The engine's record of the window geometry, sides of 0 included.
     [[nodiscard]] std::optional<Geometry> CurrentGeometry() const;
 
@@ -188,6 +192,12 @@ private:
     // The address of the last navigation decided, until its page commits or the address
     // changes to it without a load (a jump within the page).
     std::string lastDecided_;
+    // The address the last NavigateComplete2 reported: the address box's since then.
+    std::string reportedURI_;
+    // Whether a load has started since WebKit last became busy: a busy spell without one was a
+    // jump within the page.
+    bool episodeLoaded_ = false;
+    sigc::connection jumpIdle_;
     // Frame documents being loaded, with their "finished" and "failed" handlers.
     struct FrameLoad {
         GObjectRef<WebKitWebResource> resource;
