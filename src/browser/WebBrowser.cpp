@@ -8,6 +8,7 @@
 #include "browser/ErrorPage.h"
 #include "browser/KeyBindingsChild.h"
 #include "browser/PagePermissions.h"
+#include "browser/StrandedKeys.h"
 #include "browser/WebContext.h"
 #include "common/I18n.h"
 #include "platform/Accessible.h"
@@ -339,6 +340,7 @@ WebBrowser::WebBrowser(RelatedTo related)
 
 void WebBrowser::Connect() {
     keyBindings_ = std::make_unique<KeyBindingsChild>(view_);
+    strandedKeys_ = std::make_unique<StrandedKeys>(view_);
     widget_ = Gtk::manage(Glib::wrap(GTK_WIDGET(view_)));
     // The page's own content speaks for itself; the view needs a name of its own.
     SetAccessibleName(*widget_, _("Web page"));
@@ -392,6 +394,7 @@ WebBrowser::~WebBrowser() {
     }
     frameLoads_.clear();
     keyBindings_.reset();
+    strandedKeys_.reset();
     g_object_unref(view_);
     g_weak_ref_clear(&openerView_);
 }
@@ -482,6 +485,8 @@ void WebBrowser::Stop() {
 }
 
 void WebBrowser::GrabFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
+
+bool WebBrowser::TakeBackStrandedKey(GdkEventKey* event) { return strandedKeys_->HandBack(event); }
 
 std::string WebBrowser::LocationURL() const { return Text(webkit_web_view_get_uri(view_)); }
 

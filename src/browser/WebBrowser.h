@@ -23,6 +23,7 @@ typedef struct _WebKitWebResource WebKitWebResource;
 namespace quorvel {
 
 class KeyBindingsChild;
+class StrandedKeys;
 
 // The bar over a page that has stopped answering.
 inline constexpr const char* kNotAnsweringText = N_("This page is not answering. You can wait for it, or stop it.");
@@ -82,6 +83,10 @@ public:
     void ClosePrintDialog();
     // Puts the keyboard focus into the page.
     void GrabFocus();
+    // A key press the window that holds the view is given, before anything handles it: true when
+    // it was a key the page left, come back after the focus left the view, and the view has taken
+    // it (see StrandedKeys.h). Nothing else must handle it then.
+    bool TakeBackStrandedKey(GdkEventKey* event);
 
     [[nodiscard]] std::string LocationURL() const override;
     [[nodiscard]] std::string LocationName() const override;
@@ -223,6 +228,7 @@ private:
     sigc::connection created_;
     Glib::RefPtr<Gio::Cancellable> resync_;
     std::unique_ptr<KeyBindingsChild> keyBindings_;
+    std::unique_ptr<StrandedKeys> strandedKeys_;
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const std::string&)> frameComplete_;
     sigc::signal<void(const DownloadReport&)> downloadProgress_;

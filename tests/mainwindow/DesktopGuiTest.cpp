@@ -1,0 +1,168 @@
+// The main window on the X display as a user meets it: clicks and keys through the X server
+// (XTest), on pages served on 127.0.0.1, each case without and with a window manager (openbox),
+// which frames and focuses the windows as on every desktop.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "mainwindow/frmMain.h"
+#include "support/GuiEnvironment.h"
+#include "support/LoopbackServer.h"
+#include "support/MainLoopWait.h"
+#include "support/TestServices.h"
+
+// Last: X11's macros clash with names in the headers above.
+#include "support/WindowManager.h"
+#include "support/XTestInput.h"
+
+namespace quorvel {
+namespace {
+
+using test::RunUntil;
+using namespace std::chrono_literals;
+namespace x = test::xinput;
+
+// A tall page whose title names the last key it was given; typed holds the characters typed.
+const char* kKeyPage =
+    "<html><head><title>%s</title><script>var typed = '';</script></head>"
+    "<body onkeydown=\"document.title = 'key ' + event.key; if (event.key.length == 1) typed += event.key\">"
+    "<div style=\"height:20000px\">top</div></body></html>";
+
+std::string KeyPage(const std::string& title) {
+    g_autofree gchar* page = g_strdup_printf(kKeyPage, title.c_str());
+    return page;
+}
+
+class DesktopTest : public ::testing::TestWithParam<bool>, protected test::TestServices {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
+
+    void SetUp() override {
+        if (GetParam()) {
+            windowManager.emplace();
+            ASSERT_TRUE(windowManager->running());
+        } else {
+            ASSERT_FALSE(test::WindowManager::Running()) << "another window manager runs on the display";
+        }
+        dir.Write("home.htm", KeyPage("Personal"));
+        window = std::make_unique<frmMain>(services);
+        window->Load(DirectoryTree{});
+        ASSERT_TRUE(
+            RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
+        window->present();
+        if (!RunUntil([this] { return window->is_active(); }, 3s)) {
+            // GDK checks for a new window manager only every so often: one started since then
+            // (by a test before, in this process) is not asked, and it refuses the old way.
+            Display* display = x::XDisplay();
+            XSetInputFocus(display, GDK_WINDOW_XID(window->get_window()->gobj()), RevertToParent, CurrentTime);
+            XFlush(display);
+        }
+        ASSERT_TRUE(RunUntil([this] { return window->is_active(); })) << "the window has no input focus";
+        ASSERT_TRUE(RunUntil([this] { return !view().Busy() && window->get_title() == "Quorvel - Personal"; }));
+        ASSERT_TRUE(test::RunUntilLaidOut(*window));
+    }
+
+    void TearDown() override {
+        window.reset();
+        test::RunPending();
+    }
+
+    WebBrowser& view() { return window->parts().wbMain; }
+    Gtk::Entry& entry() { return *window->parts().chrome.cmbURL.get_entry(); }
+    std::string Address() { return entry().get_text(); }
+    bool PageHasFocus() { return window->get_focus() == &view().widget(); }
+
+    // Runs a script in the page; its result as text.
+    std::string Evaluate(const std::string& script) {
+        std::optional<std::string> text;
+        webkit_web_view_evaluate_javascript(
+            view().view(), script.c_str(), -1, nullptr, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                auto* out = static_cast<std::optional<std::string>*>(data);
+                g_autoptr(JSCValue) value =
+                    webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+                g_autofree gchar* s = value ? jsc_value_to_string(value) : nullptr;
+                *out = s ? s : "";
+            },
+            &text);
+        EXPECT_TRUE(RunUntil([&text] { return text.has_value(); }));
+        return text.value_or("");
+    }
+    int ScrollY() { return std::atoi(Evaluate("String(window.scrollY)").c_str()); }
+
+    // Types address into the address box, as Ctrl+L and typing would, and presses Enter there.
+    void EnterAddress(const std::string& address, const std::string& title) {
+        x::Press(XK_l, true);
+        ASSERT_TRUE(entry().is_focus());
+        entry().set_text(address);
+        x::Press(XK_Return);
+        ASSERT_TRUE(RunUntil([&] { return window->get_title() == "Quorvel - " + title && !view().Busy(); }))
+            << window->get_title();
+    }
+
+    test::LoopbackServer server{[](const test::LoopbackServer::Request& request) {
+        test::LoopbackServer::Response page;
+        page.body = KeyPage(request.path.substr(1));
+        return page;
+    }};
+    std::optional<test::WindowManager> windowManager;
+    std::unique_ptr<frmMain> window;
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, DesktopTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "none"; });
+
+// As at the start, and again after Ctrl+L in the page: a click on the page gives it every key
+// typed next (WebKit once lost the first of them after Ctrl+L), and the address box none.
+TEST_P(DesktopTest, AClickOnThePageGivesItTheKeyboard) {
+    x::Press(XK_l, true);
+    ASSERT_TRUE(entry().is_focus());
+    const std::string address = Address();
+    auto& page = view().widget();
+    const auto clickAndType = [&](const std::string& letters) {
+        x::Click(page, page.get_allocated_width() / 2, page.get_allocated_height() / 2);
+        EXPECT_TRUE(RunUntil([this] { return PageHasFocus(); }));
+        x::Type(letters);
+        EXPECT_TRUE(RunUntil([&] { return window->get_title() == "Quorvel - key " + letters.substr(1); }))
+            << window->get_title();
+    };
+    clickAndType("zy");
+    EXPECT_EQ(Evaluate("typed"), "zy");
+    x::Press(XK_l, true);
+    ASSERT_TRUE(entry().is_focus());
+    clickAndType("xw");
+    EXPECT_EQ(Evaluate("typed"), "zyxw");
+    EXPECT_EQ(Address(), address);
+}
+
+// After Enter has brought its page, the keys are the page's: Space and Page Down scroll it, and
+// Page Down no longer picks another entry of the address list. Ctrl+L still goes back to the box.
+TEST_P(DesktopTest, ThePageHasTheKeyboardOnceEnterHasBroughtIt) {
+    EnterAddress(server.URL("/Second"), "Second");
+    EnterAddress(server.URL("/First"), "First");
+    ASSERT_EQ(window->pane().rules().AddressList().size(), 2u);
+    EXPECT_TRUE(RunUntil([this] { return PageHasFocus(); }));
+
+    x::Press(XK_space);
+    EXPECT_TRUE(RunUntil([this] { return ScrollY() > 0; }));
+    const int scrolled = ScrollY();
+    x::Press(XK_Page_Down);
+    EXPECT_TRUE(RunUntil([&] { return ScrollY() > scrolled; }));
+    test::RunFor(300ms);  // must not happen: another entry of the list chosen
+    EXPECT_EQ(Address(), server.URL("/First"));
+    EXPECT_EQ(window->get_title(), "Quorvel - key PageDown");
+
+    x::Press(XK_l, true);
+    EXPECT_TRUE(entry().is_focus());
+    int start = 0, end = 0;
+    EXPECT_TRUE(entry().get_selection_bounds(start, end));
+    EXPECT_EQ(end - start, static_cast<int>(Address().size()));
+}
+
+}  // namespace
+}  // namespace quorvel
