@@ -11,6 +11,7 @@
 #include <string>
 
 #include "mainwindow/frmMain.h"
+#include "platform/Twips.h"
 #include "support/GuiEnvironment.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
@@ -162,6 +163,69 @@ TEST_P(DesktopTest, ThePageHasTheKeyboardOnceEnterHasBroughtIt) {
     int start = 0, end = 0;
     EXPECT_TRUE(entry().get_selection_bounds(start, end));
     EXPECT_EQ(end - start, static_cast<int>(Address().size()));
+}
+
+// The width a pane of GTK's own takes hold of the pointer at, its handle's and what lies around it.
+int GtkPaneGrabWidth(bool wideHandle) {
+    Gtk::OffscreenWindow window;
+    Gtk::Paned paned(Gtk::ORIENTATION_HORIZONTAL);
+    Gtk::Label left("left"), right("right");
+    paned.set_wide_handle(wideHandle);
+    paned.pack1(left);
+    paned.pack2(right);
+    window.add(paned);
+    window.set_default_size(300, 200);
+    window.show_all();
+    EXPECT_TRUE(test::RunUntilLaidOut(window));
+    GdkWindow* handle = gtk_paned_get_handle_window(paned.gobj());
+    return handle ? gdk_window_get_width(handle) : 0;
+}
+
+// The splitter takes hold of the pointer beside its bar, as a paned window's handle does, while
+// the bar keeps the width it is drawn at; a press further into a pane is the pane's.
+TEST_P(DesktopTest, TheSplitterTakesHoldBesideItsBar) {
+    auto& panes = window->parts().panes;
+    const auto bar = window->parts().picSplitter.get_allocation();
+    const auto zone = window->parts().grabZone.get_allocation();
+    const int barLeft = bar.get_x() - panes.get_allocation().get_x();
+    EXPECT_EQ(bar.get_width(), TwipsToPixels(kSplitterWidth));
+    const int gtkWidth = std::max(GtkPaneGrabWidth(false), GtkPaneGrabWidth(true));
+    ASSERT_GT(gtkWidth, 0);
+    EXPECT_GE(zone.get_width(), gtkWidth);
+    EXPECT_LE(zone.get_x(), bar.get_x() - 2);
+    EXPECT_GE(zone.get_x() + zone.get_width(), bar.get_x() + bar.get_width() + 2);
+    EXPECT_EQ(zone.get_y(), bar.get_y());
+    EXPECT_EQ(zone.get_height(), bar.get_height());
+
+    const int y = bar.get_y() - panes.get_allocation().get_y() + bar.get_height() / 2;
+    struct Case {
+        const char* where;
+        int x;      // in the pane area
+        bool held;  // the splitter follows
+    };
+    const Case cases[] = {
+        {"2 px left of the boundary with the tree pane", barLeft - 2, true},
+        {"2 px right of the boundary with the page", barLeft + bar.get_width() + 1, true},
+        {"on the bar", barLeft + bar.get_width() / 2, true},
+        {"well into the page", barLeft + bar.get_width() + 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const int before = window->SplitterLeft();
+        x::Drag(panes, c.x, y, c.x + 40, y);
+        ASSERT_TRUE(test::RunUntilLaidOut(*window));
+        if (c.held) {
+            // The bar's left edge goes where the pointer was let go.
+            EXPECT_NEAR(window->SplitterLeft(), before + PixelsToTwips(c.x + 40 - barLeft), 15);
+            // Put back for the next case.
+            window->SplitterPressed();
+            window->SplitterMoved(before - window->SplitterLeft());
+            window->SplitterReleased();
+            ASSERT_TRUE(test::RunUntilLaidOut(*window));
+        } else {
+            EXPECT_EQ(window->SplitterLeft(), before);
+        }
+    }
 }
 
 }  // namespace

@@ -80,4 +80,22 @@ inline void Click(Gtk::Widget& widget, int x, int y) {
     AwaitReleases(before, 1, "the click");
 }
 
+// Presses the first button at the point (x, y) of widget, moves to (toX, toY) with it held and
+// lets it go there; returns once GTK has handled the release.
+inline void Drag(Gtk::Widget& widget, int x, int y, int toX, int toY) {
+    MoveTo(widget, x, y);
+    Display* display = XDisplay();
+    const int before = releases;
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XFlush(display);
+    // In steps, as a hand moves it.
+    for (int step = 1; step <= 4; ++step) {
+        MoveTo(widget, x + (toX - x) * step / 4, y + (toY - y) * step / 4);
+        RunPending();
+    }
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    AwaitReleases(before, 1, "the drag");
+}
+
 }  // namespace quorvel::test::xinput
