@@ -300,6 +300,19 @@ struct WebBrowserCallbacks {
 
     static void Close(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->onQuit_.emit(); }
 
+    // Part of the page uncovered (a window or a tool tip over it has gone) is painted again from
+    // the last picture of the page. With a picture the engine hands over in shared memory (as
+    // without a GPU), WebKit fills the part mirrored top to bottom instead, and the uncovered part
+    // keeps what covered it until the whole view is painted: it is painted whole, a moment later.
+    static gboolean Draw(GtkWidget* view, cairo_t* cr, gpointer) {
+        GdkRectangle clip{};
+        if (gdk_cairo_get_clip_rectangle(cr, &clip) &&
+            (clip.x > 0 || clip.y > 0 || clip.x + clip.width < gtk_widget_get_allocated_width(view) ||
+             clip.y + clip.height < gtk_widget_get_allocated_height(view)))
+            gtk_widget_queue_draw(view);
+        return FALSE;
+    }
+
     static void Title(WebKitWebView*, GParamSpec*, gpointer self) {
         static_cast<WebBrowser*>(self)->titleChanged_.emit();
     }
@@ -361,6 +374,7 @@ void WebBrowser::Connect() {
     add(view_, "close", G_CALLBACK(&WebBrowserCallbacks::Close));
     add(view_, "resource-load-started", G_CALLBACK(&WebBrowserCallbacks::ResourceStarted));
     add(view_, "notify::title", G_CALLBACK(&WebBrowserCallbacks::Title));
+    add(view_, "draw", G_CALLBACK(&WebBrowserCallbacks::Draw));
     add(view_, "notify::uri", G_CALLBACK(&WebBrowserCallbacks::UriChanged));
     add(view_, "notify::is-loading", G_CALLBACK(&WebBrowserCallbacks::LoadingChanged));
     add(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(&WebBrowserCallbacks::HistoryChanged));

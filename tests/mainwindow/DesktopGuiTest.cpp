@@ -165,6 +165,55 @@ TEST_P(DesktopTest, ThePageHasTheKeyboardOnceEnterHasBroughtIt) {
     EXPECT_EQ(end - start, static_cast<int>(Address().size()));
 }
 
+// The pixels of the screen within rect (screen coordinates) that are not colour (0xRRGGBB).
+int PixelsOtherThan(const GdkRectangle& rect, guint32 colour) {
+    g_autoptr(GdkPixbuf) shot =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.x, rect.y, rect.width, rect.height);
+    if (!shot) return rect.width * rect.height;
+    const int channels = gdk_pixbuf_get_n_channels(shot), stride = gdk_pixbuf_get_rowstride(shot);
+    const guchar* pixels = gdk_pixbuf_read_pixels(shot);
+    int other = 0;
+    for (int y = 0; y < rect.height; ++y) {
+        for (int x = 0; x < rect.width; ++x) {
+            const guchar* p = pixels + y * stride + x * channels;
+            if ((guint32(p[0]) << 16 | guint32(p[1]) << 8 | p[2]) != colour) ++other;
+        }
+    }
+    return other;
+}
+
+// A window over the page, then gone: a modal window (Preferences, a message box) or a tool tip.
+// The page shows again where it was, as the screen reads back, within a moment.
+TEST_P(DesktopTest, ThePageIsPaintedAgainWhereAWindowOverItHasGone) {
+    constexpr guint32 kRed = 0xc00000;
+    dir.Write("red.htm", "<html><head><title>Red</title></head><body style=\"background:#c00000\"></body></html>");
+    window->pane().Navigate(dir.path() + "red.htm");
+    ASSERT_TRUE(RunUntil([&] { return window->get_title() == "Quorvel - Red" && !view().Busy(); }));
+    auto& page = view().widget();
+    int x = 0, y = 0;
+    page.get_window()->get_origin(x, y);
+    // Off the page's middle, whose mirror image is itself.
+    const GdkRectangle covered{x + 20, y + 30, 250, 70};
+    ASSERT_TRUE(RunUntil([&] { return PixelsOtherThan(covered, kRed) == 0; })) << "the page is not on the screen";
+    for (const Gtk::WindowType type : {Gtk::WINDOW_TOPLEVEL, Gtk::WINDOW_POPUP}) {
+        SCOPED_TRACE(type == Gtk::WINDOW_POPUP ? "a tool tip" : "a modal window");
+        Gtk::Window over(type);
+        over.set_transient_for(*window);
+        over.set_modal(type == Gtk::WINDOW_TOPLEVEL);
+        over.set_decorated(false);
+        over.set_default_size(covered.width, covered.height);
+        over.move(covered.x, covered.y);
+        Gtk::Label text("Over the page");
+        over.add(text);
+        over.show_all();
+        ASSERT_TRUE(RunUntil([&] { return PixelsOtherThan(covered, kRed) > covered.width * covered.height / 2; }))
+            << "the window is not over the page";
+        over.hide();
+        EXPECT_TRUE(RunUntil([&] { return PixelsOtherThan(covered, kRed) == 0; }, 5s))
+            << PixelsOtherThan(covered, kRed) << " pixels still not the page's";
+    }
+}
+
 // The width a pane of GTK's own takes hold of the pointer at, its handle's and what lies around it.
 int GtkPaneGrabWidth(bool wideHandle) {
     Gtk::OffscreenWindow window;
