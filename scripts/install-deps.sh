@@ -8,7 +8,7 @@ packages=(
   libgtest-dev googletest
   libxtst-dev xvfb xauth dbus dbus-x11 adwaita-icon-theme fonts-dejavu-core
   librsvg2-common librsvg2-bin libgl1-mesa-dri
-  desktop-file-utils appstream openssl glib-networking libx11-dev libglib2.0-bin xdotool
+  desktop-file-utils appstream openssl glib-networking libx11-dev libglib2.0-bin xdotool openbox
   dpkg-dev lintian x11-utils file
   gettext libgettextpo-dev locales
 )

@@ -73,6 +73,7 @@ private:
     void StartFittingTimer() override {
         if (onStartFittingTimer) onStartFittingTimer();
     }
+    void FocusPage() override { pane_->browser().GrabFocus(); }
 
     Gtk::Window& window_;
     Gtk::ToolButton* back_ = nullptr;

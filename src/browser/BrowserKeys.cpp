@@ -13,7 +13,12 @@ BrowserKeys::BrowserKeys(Gtk::Window& window, BrowserPane& pane, Gtk::ComboBoxTe
     // web view takes every key it is given, and these keys must work wherever the focus is.
     // A dialog is a window of its own, so its keys never come here.
     connection_ = window.signal_key_press_event().connect(
-        [this](GdkEventKey* event) { return KeyPressed(event->keyval, event->state); }, false);
+        [this](GdkEventKey* event) {
+            // A key the page left, come back once the focus has moved on, is the page's still.
+            if (pane_.browser().TakeBackStrandedKey(event)) return true;
+            return KeyPressed(event->keyval, event->state);
+        },
+        false);
     // A page's own full screen (a video's) and the window manager's change it too.
     state_ = window.signal_window_state_event().connect([this](GdkEventWindowState* event) {
         if (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)

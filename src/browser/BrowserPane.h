@@ -89,6 +89,7 @@ private:
         void SetBackEnabled(bool enabled) override { inner_.SetBackEnabled(enabled); }
         void SetForwardEnabled(bool enabled) override { inner_.SetForwardEnabled(enabled); }
         void StartFittingTimer() override { inner_.StartFittingTimer(); }
+        void FocusPage() override { inner_.FocusPage(); }
         bool updating = false;
 
     private:

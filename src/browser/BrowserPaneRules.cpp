@@ -1,6 +1,7 @@
 #include "browser/BrowserPaneRules.h"
 
 #include <limits>
+#include <utility>
 
 #include "QuorvelConfig.h"
 #include "common/Compose.h"
@@ -60,11 +61,14 @@ void BrowserPaneRules::StartTypedNavigation() {
     }
     control_.Navigate(text);
     recordNavigation_ = true;
+    focusPageOnCommit_ = true;
 }
 
 void BrowserPaneRules::AddressEntryChosen() {
     const std::string text = view_.AddressText();
-    if (!text.empty()) control_.Navigate(text);
+    if (text.empty()) return;
+    control_.Navigate(text);
+    focusPageOnCommit_ = true;
 }
 
 void BrowserPaneRules::AddressFocusChanged(bool focused) { addressFocused_ = focused; }
@@ -103,6 +107,7 @@ void BrowserPaneRules::NavigateComplete2(const std::string& url) {
         PublishList();
     }
     recordNavigation_ = false;
+    if (std::exchange(focusPageOnCommit_, false) && addressFocused_) view_.FocusPage();
 }
 
 void BrowserPaneRules::DocumentComplete(const std::string& url) {

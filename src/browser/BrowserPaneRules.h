@@ -93,6 +93,10 @@ private:
     bool documentComplete_ = false;     // between a DocumentComplete and the next BeforeNavigate2
     bool statusShowsName_ = false;      // status panel 1 shows LocationName, to follow a late title
     bool statusHoldsDownload_ = false;  // status panel 1 says how a download ended
+    // A navigation from the address box (Enter, "Go", a list entry) is under way: when its page
+    // commits with the focus still in the box, the page takes the focus, so the keys that follow
+    // (Space, Page Down) are the page's.
+    bool focusPageOnCommit_ = false;
 };
 
 }  // namespace quorvel

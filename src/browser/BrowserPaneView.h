@@ -30,6 +30,10 @@ public:
     virtual void SetBackEnabled(bool enabled) = 0;
     virtual void SetForwardEnabled(bool enabled) = 0;
 
+    // The page takes the keyboard focus from the address box: a navigation started there has
+    // brought its page.
+    virtual void FocusPage() {}
+
     // Secondary windows: DocumentComplete switches the window-fitting timer on, after the caption
     // is set and before the progress bar is hidden. The main window has no such timer.
     virtual void StartFittingTimer() {}

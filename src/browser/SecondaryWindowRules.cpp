@@ -54,11 +54,11 @@ void PageSizeRequests::Report(const PixelRect& reported, bool windowFeatures, co
 }
 
 void PageSizeRequests::PageReported(const PixelRect& reported, const PixelRect& ownFrame) {
-    // resizeTo and resizeBy report the window's own place with a new size; moveTo and moveBy a
-    // new place with the window's own size.
-    const bool ownPlace = reported.x == ownFrame.x && reported.y == ownFrame.y;
+    // resizeTo and resizeBy report a new size, at the window's own place unless the engine moved
+    // it to keep a window of that size on the screen; moveTo and moveBy report a new place with
+    // the window's own size.
     const bool ownSize = reported.width == ownFrame.width && reported.height == ownFrame.height;
-    if (ownPlace && !ownSize && reported.width > 0 && reported.height > 0)
+    if (!ownSize && reported.width > 0 && reported.height > 0)
         pending_ = RequestedSize{reported.width, reported.height};
 }
 

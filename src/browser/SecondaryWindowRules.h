@@ -72,8 +72,10 @@ struct RequestedSize {
 //   window opens with (a side the features do not name stays 0);
 // - before the window is shown, the frame it gives the new page (the window's own default size
 //   when the page named none): never a request;
-// - later, the page's resizeTo and resizeBy, which take the window's own place, and moveTo and
-//   moveBy, which take the window's own size; the window serves the first and does not move;
+// - later, the page's resizeTo and resizeBy, which take the window's own place (or one the engine
+//   moves it up or left to, for the new size to stay on the screen), and moveTo and moveBy, which
+//   take the window's own size; the window serves the first and does not move but to stay
+//   within the work area;
 // - the re-reading of the window's frame that the window itself asks for (Resync).
 // A record that no longer matches the window (the user resized it, the window was fitted) must
 // be re-read, or a page asking again for the size it asked before would change nothing the

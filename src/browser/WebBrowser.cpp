@@ -8,6 +8,7 @@
 #include "browser/ErrorPage.h"
 #include "browser/KeyBindingsChild.h"
 #include "browser/PagePermissions.h"
+#include "browser/StrandedKeys.h"
 #include "browser/WebContext.h"
 #include "common/I18n.h"
 #include "platform/Accessible.h"
@@ -89,6 +90,22 @@ struct WebBrowserCallbacks {
                 browser->frameCandidates_.erase(browser->frameCandidates_.begin());
             browser->lastDecided_ = Text(uri);
             browser->beforeNavigate2_.emit(Text(uri));
+            // A link to the place already on view (the same #fragment again) only scrolls: WebKit
+            // reports neither a load nor a new address, so the jump is ended here.
+            const auto kind = webkit_navigation_action_get_navigation_type(action);
+            if (!webkit_web_view_is_loading(view) && Text(uri).find('#') != std::string::npos &&
+                Text(uri) == Text(webkit_web_view_get_uri(view)) && kind != WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED &&
+                kind != WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED && kind != WEBKIT_NAVIGATION_TYPE_RELOAD) {
+                browser->jumpIdle_.disconnect();
+                browser->jumpIdle_ = Glib::signal_idle().connect(
+                    [browser, target = Text(uri)] {
+                        if (!webkit_web_view_is_loading(browser->view_) && browser->lastDecided_ == target &&
+                            browser->LocationURL() == target)
+                            browser->JumpedWithinPage(target);
+                        return false;
+                    },
+                    Glib::PRIORITY_HIGH);
+            }
         }
         return FALSE;  // WebKit's own handler decides
     }
@@ -96,6 +113,7 @@ struct WebBrowserCallbacks {
     static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<WebBrowser*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
+            self->episodeLoaded_ = true;
             self->loadSerial_ = self->navigationSerial_;
             self->started_ = true;
             self->committed_ = false;
@@ -123,7 +141,7 @@ struct WebBrowserCallbacks {
             // A new page: what the last one asked for and was refused is told again.
             self->blocked_.NewPage();
             self->blockedStatus_.clear();
-            self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(view)));
+            self->ReportNavigateComplete(Text(webkit_web_view_get_uri(view)));
         } else if (event == WEBKIT_LOAD_FINISHED) {
             self->stopPending_ = false;
             self->endedPageLoading_ = false;
@@ -160,7 +178,7 @@ struct WebBrowserCallbacks {
         if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
             // The page on view stays: the address box goes back to it, as at the end of a load.
             if (webkit_web_view_get_uri(self->view_))
-                self->navigateComplete2_.emit(Text(webkit_web_view_get_uri(self->view_)));
+                self->ReportNavigateComplete(Text(webkit_web_view_get_uri(self->view_)));
             return FALSE;
         }
         // WebKit's own page is a bare line; ours names the address and the reason.
@@ -239,18 +257,30 @@ struct WebBrowserCallbacks {
         static_cast<WebBrowser*>(self)->FrameLoadEnded(resource, !IsCancellation(error));
     }
 
-    // A jump within the page (a fragment link, back or forward between fragments) changes the
-    // address without any load: end the navigation its decision began, as a load would.
+    // A jump within the page changes the address without any load: a fragment link, or a
+    // script's history.pushState or replaceState. The navigation its decision began (if any) ends
+    // as a load would, and the address box follows the page.
     static void UriChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
         auto* self = static_cast<WebBrowser*>(data);
-        if (webkit_web_view_is_loading(view) || self->lastDecided_.empty()) return;
+        if (webkit_web_view_is_loading(view)) return;
         const std::string uri = Text(webkit_web_view_get_uri(view));
-        if (uri != self->lastDecided_) return;
-        self->lastDecided_.clear();
-        auto& candidates = self->frameCandidates_;
-        candidates.erase(std::remove(candidates.begin(), candidates.end(), uri), candidates.end());
-        self->navigateComplete2_.emit(uri);
-        self->documentComplete_.emit(uri);
+        if (uri.empty() || uri == self->reportedURI_ || !self->shownAPage_) return;
+        self->JumpedWithinPage(uri);
+    }
+
+    // Back, Forward or a typed address to another place in the page on view: WebKit is busy for a
+    // moment and changes the address, with no load in between and often no decision either.
+    static void LoadingChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
+        auto* self = static_cast<WebBrowser*>(data);
+        if (webkit_web_view_is_loading(view)) {
+            self->episodeLoaded_ = false;
+            return;
+        }
+        if (self->episodeLoaded_ || !self->shownAPage_) return;
+        const std::string uri = Text(webkit_web_view_get_uri(view));
+        // A navigation turned away (a mail address) leaves the page where it was.
+        if (uri.empty() || (uri == self->reportedURI_ && uri != self->lastDecided_)) return;
+        self->JumpedWithinPage(uri);
     }
 
     static void ReadyToShow(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->readyToShow_.emit(); }
@@ -269,6 +299,19 @@ struct WebBrowserCallbacks {
     }
 
     static void Close(WebKitWebView*, gpointer self) { static_cast<WebBrowser*>(self)->onQuit_.emit(); }
+
+    // Part of the page uncovered (a window or a tool tip over it has gone) is painted again from
+    // the last picture of the page. With a picture the engine hands over in shared memory (as
+    // without a GPU), WebKit fills the part mirrored top to bottom instead, and the uncovered part
+    // keeps what covered it until the whole view is painted: it is painted whole, a moment later.
+    static gboolean Draw(GtkWidget* view, cairo_t* cr, gpointer) {
+        GdkRectangle clip{};
+        if (gdk_cairo_get_clip_rectangle(cr, &clip) &&
+            (clip.x > 0 || clip.y > 0 || clip.x + clip.width < gtk_widget_get_allocated_width(view) ||
+             clip.y + clip.height < gtk_widget_get_allocated_height(view)))
+            gtk_widget_queue_draw(view);
+        return FALSE;
+    }
 
     static void Title(WebKitWebView*, GParamSpec*, gpointer self) {
         static_cast<WebBrowser*>(self)->titleChanged_.emit();
@@ -310,6 +353,7 @@ WebBrowser::WebBrowser(RelatedTo related)
 
 void WebBrowser::Connect() {
     keyBindings_ = std::make_unique<KeyBindingsChild>(view_);
+    strandedKeys_ = std::make_unique<StrandedKeys>(view_);
     widget_ = Gtk::manage(Glib::wrap(GTK_WIDGET(view_)));
     // The page's own content speaks for itself; the view needs a name of its own.
     SetAccessibleName(*widget_, _("Web page"));
@@ -330,7 +374,9 @@ void WebBrowser::Connect() {
     add(view_, "close", G_CALLBACK(&WebBrowserCallbacks::Close));
     add(view_, "resource-load-started", G_CALLBACK(&WebBrowserCallbacks::ResourceStarted));
     add(view_, "notify::title", G_CALLBACK(&WebBrowserCallbacks::Title));
+    add(view_, "draw", G_CALLBACK(&WebBrowserCallbacks::Draw));
     add(view_, "notify::uri", G_CALLBACK(&WebBrowserCallbacks::UriChanged));
+    add(view_, "notify::is-loading", G_CALLBACK(&WebBrowserCallbacks::LoadingChanged));
     add(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(&WebBrowserCallbacks::HistoryChanged));
     add(webkit_web_view_get_window_properties(view_), "notify::geometry",
         G_CALLBACK(&WebBrowserCallbacks::GeometryChanged));
@@ -339,6 +385,7 @@ void WebBrowser::Connect() {
 
 WebBrowser::~WebBrowser() {
     created_.disconnect();
+    jumpIdle_.disconnect();
     if (resync_) resync_->cancel();
     deferredStop_.disconnect();
     endedIdle_.disconnect();
@@ -361,6 +408,7 @@ WebBrowser::~WebBrowser() {
     }
     frameLoads_.clear();
     keyBindings_.reset();
+    strandedKeys_.reset();
     g_object_unref(view_);
     g_weak_ref_clear(&openerView_);
 }
@@ -380,6 +428,21 @@ void WebBrowser::FrameLoadEnded(gpointer resource, bool report) {
     g_signal_handler_disconnect(load.resource.get(), load.finished);
     g_signal_handler_disconnect(load.resource.get(), load.failed);
     if (report) frameComplete_.emit(load.url);
+}
+
+void WebBrowser::ReportNavigateComplete(const std::string& uri) {
+    reportedURI_ = uri;
+    navigateComplete2_.emit(uri);
+}
+
+void WebBrowser::JumpedWithinPage(const std::string& uri) {
+    jumpIdle_.disconnect();
+    lastDecided_.clear();
+    frameCandidates_.erase(std::remove(frameCandidates_.begin(), frameCandidates_.end(), uri), frameCandidates_.end());
+    // The stop held for a load that never came has nothing left to stop.
+    stopPending_ = false;
+    ReportNavigateComplete(uri);
+    documentComplete_.emit(uri);
 }
 
 void WebBrowser::NoteLoadStarted() {
@@ -436,6 +499,8 @@ void WebBrowser::Stop() {
 }
 
 void WebBrowser::GrabFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
+
+bool WebBrowser::TakeBackStrandedKey(GdkEventKey* event) { return strandedKeys_->HandBack(event); }
 
 std::string WebBrowser::LocationURL() const { return Text(webkit_web_view_get_uri(view_)); }
 

@@ -23,6 +23,7 @@ typedef struct _WebKitWebResource WebKitWebResource;
 namespace quorvel {
 
 class KeyBindingsChild;
+class StrandedKeys;
 
 // The bar over a page that has stopped answering.
 inline constexpr const char* kNotAnsweringText = N_("This page is not answering. You can wait for it, or stop it.");
@@ -82,6 +83,10 @@ public:
     void ClosePrintDialog();
     // Puts the keyboard focus into the page.
     void GrabFocus();
+    // A key press the window that holds the view is given, before anything handles it: true when
+    // it was a key the page left, come back after the focus left the view, and the view has taken
+    // it (see StrandedKeys.h). Nothing else must handle it then.
+    bool TakeBackStrandedKey(GdkEventKey* event);
 
     [[nodiscard]] std::string LocationURL() const override;
     [[nodiscard]] std::string LocationName() const override;
@@ -153,6 +158,10 @@ public:
 private:
     void Connect();
     void NoteLoadStarted();
+    // NavigateComplete2, noting the address it reported.
+    void ReportNavigateComplete(const std::string& uri);
+    // The page on view moved to uri without a load: the events of a navigation that ends there.
+    void JumpedWithinPage(const std::string& uri);
     // The engine's record of the window geometry, sides of 0 included.
     [[nodiscard]] std::optional<Geometry> CurrentGeometry() const;
 
@@ -188,6 +197,12 @@ private:
     // The address of the last navigation decided, until its page commits or the address
     // changes to it without a load (a jump within the page).
     std::string lastDecided_;
+    // The address the last NavigateComplete2 reported: the address box's since then.
+    std::string reportedURI_;
+    // Whether a load has started since WebKit last became busy: a busy spell without one was a
+    // jump within the page.
+    bool episodeLoaded_ = false;
+    sigc::connection jumpIdle_;
     // Frame documents being loaded, with their "finished" and "failed" handlers.
     struct FrameLoad {
         GObjectRef<WebKitWebResource> resource;
@@ -213,6 +228,7 @@ private:
     sigc::connection created_;
     Glib::RefPtr<Gio::Cancellable> resync_;
     std::unique_ptr<KeyBindingsChild> keyBindings_;
+    std::unique_ptr<StrandedKeys> strandedKeys_;
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const std::string&)> frameComplete_;
     sigc::signal<void(const DownloadReport&)> downloadProgress_;

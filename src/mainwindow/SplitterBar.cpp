@@ -12,6 +12,18 @@ namespace {
 constexpr int kSplitterTopOffset = 840 - kPaneTop;
 constexpr int kShadowTopOffset = 825 - kPaneTop;
 
+// The window an event box without a window of its own to draw in takes its input with.
+GdkWindow* InputWindow(Gtk::EventBox& box) {
+    GdkWindow* drawnIn = box.get_realized() ? gtk_widget_get_window(GTK_WIDGET(box.gobj())) : nullptr;
+    if (!drawnIn) return nullptr;
+    for (GList* child = gdk_window_peek_children(drawnIn); child; child = child->next) {
+        gpointer owner = nullptr;
+        gdk_window_get_user_data(GDK_WINDOW(child->data), &owner);
+        if (owner == box.gobj()) return GDK_WINDOW(child->data);
+    }
+    return nullptr;
+}
+
 Gdk::Rectangle Pixels(int left, int top, int width, int height) {
     return Gdk::Rectangle(TwipsToPixels(left), TwipsToPixels(top), std::max(TwipsToPixels(width), 1),
                           std::max(TwipsToPixels(height), 1));
@@ -20,20 +32,25 @@ Gdk::Rectangle Pixels(int left, int top, int width, int height) {
 }  // namespace
 
 SplitterBar::SplitterBar() {
-    picSplitter.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
     picSplitter.set_size_request(TwipsToPixels(kSplitterWidth), -1);
-    connections_.push_back(picSplitter.signal_realize().connect([this] {
-        picSplitter.get_window()->set_cursor(Gdk::Cursor::create(picSplitter.get_display(), "col-resize"));
+    grabZone.set_visible_window(false);
+    grabZone.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
+    connections_.push_back(grabZone.signal_realize().connect([this] {
+        if (GdkWindow* input = InputWindow(grabZone))
+            gdk_window_set_cursor(input, Gdk::Cursor::create(grabZone.get_display(), "col-resize")->gobj());
     }));
-    connections_.push_back(picSplitter.signal_button_press_event().connect([this](GdkEventButton* event) {
+    // A pane shown again, or made after it, comes above it; the panes are laid out again then.
+    connections_.push_back(grabZone.signal_size_allocate().connect([this](Gtk::Allocation&) { RaiseGrabZone(); }));
+    connections_.push_back(grabZone.signal_button_press_event().connect([this](GdkEventButton* event) {
         if (event->button == 1 && event->type == GDK_BUTTON_PRESS) Pressed();
         return true;
     }));
-    connections_.push_back(picSplitter.signal_motion_notify_event().connect([this](GdkEventMotion* event) {
-        Moved(static_cast<int>(PixelsToTwips(static_cast<int>(event->x))));
+    connections_.push_back(grabZone.signal_motion_notify_event().connect([this](GdkEventMotion* event) {
+        // The zone begins before the bar.
+        Moved(static_cast<int>(PixelsToTwips(static_cast<int>(event->x) - kSplitterGrabMargin)));
         return true;
     }));
-    connections_.push_back(picSplitter.signal_button_release_event().connect([this](GdkEventButton* event) {
+    connections_.push_back(grabZone.signal_button_release_event().connect([this](GdkEventButton* event) {
         if (event->button == 1) Released();
         return true;
     }));
@@ -75,8 +92,20 @@ SplitterBar::~SplitterBar() {
 
 void SplitterBar::Place(PaneLayout& panes, int areaWidth, int splitterHeight, int shadowHeight) {
     areaWidth_ = areaWidth;
-    panes.SetRect(picSplitter, Pixels(left_, kSplitterTopOffset, kSplitterWidth, splitterHeight));
+    const Gdk::Rectangle bar = Pixels(left_, kSplitterTopOffset, kSplitterWidth, splitterHeight);
+    panes.SetRect(picSplitter, bar);
+    panes.SetRect(grabZone, Gdk::Rectangle(bar.get_x() - kSplitterGrabMargin, bar.get_y(),
+                                           bar.get_width() + 2 * kSplitterGrabMargin, bar.get_height()));
     panes.SetRect(picShadow, Pixels(shadowLeft_, kShadowTopOffset, kShadowWidth, shadowHeight));
+}
+
+void SplitterBar::RaiseGrabZone() {
+    if (GdkWindow* input = InputWindow(grabZone)) gdk_window_raise(input);
+}
+
+void SplitterBar::SetVisible(bool visible) {
+    picSplitter.set_visible(visible);
+    grabZone.set_visible(visible);
 }
 
 void SplitterBar::Pressed() { dragging_ = true; }

@@ -10,6 +10,10 @@
 
 namespace quorvel {
 
+// How far the grab zone reaches past the bar on each side, in pixels: as far as GTK's own panes
+// reach past their handles.
+inline constexpr int kSplitterGrabMargin = 4;
+
 // The splitter between the tree pane and the browser pane (picSplitter) and the shadow
 // (picShadow) that follows a drag of it: the panes stay where they are while the mouse moves,
 // and take their places at the shadow, kept within the pane area, once the button is let go.
@@ -20,12 +24,15 @@ public:
     SplitterBar(const SplitterBar&) = delete;
     SplitterBar& operator=(const SplitterBar&) = delete;
 
-    // Puts the bar and its shadow on panes, a pane area areaWidth twips wide; heights in twips.
+    // Puts the bar, its grab zone and its shadow on panes, a pane area areaWidth twips wide;
+    // heights in twips.
     void Place(PaneLayout& panes, int areaWidth, int splitterHeight, int shadowHeight);
+    // Shows or hides the bar with its grab zone (with the tree pane).
+    void SetVisible(bool visible);
     // The bar's left edge in the pane area, in twips.
     [[nodiscard]] int Left() const { return left_; }
 
-    // The drag, as the bar's mouse events drive it; x is in twips from the bar's left.
+    // The drag, as the grab zone's mouse events drive it; x is in twips from the bar's left.
     void Pressed();
     void Moved(int xTwips);
     void Released();
@@ -45,9 +52,14 @@ public:
     std::function<void(const SplitterPlacement&)> onReleased;
 
     Gtk::EventBox picSplitter;
+    // Where the pointer takes hold of the bar: wider than it on either side, laid over the panes'
+    // edges but drawing nothing, as a paned window's handle takes more than it draws. It takes the
+    // input only, in a window kept above the panes beside it.
+    Gtk::EventBox grabZone;
     Gtk::DrawingArea picShadow;
 
 private:
+    void RaiseGrabZone();
     void MoveTo(int left);
     void EndKeyboardMove(bool restoreFocus);
 

@@ -71,6 +71,7 @@ frmMain::frmMain(Services& services, PaneLinks links)
     panes.Put(splitter_.picSplitter);
     panes.Put(wbMain.area());
     panes.Put(splitter_.picShadow);
+    panes.Put(splitter_.grabZone);
     panes.Put(picFolks);
     panes.onAllocate = [this](int width, int height) { LayoutPanes(width, height); };
 
@@ -267,12 +268,12 @@ void frmMain::SetTreePaneVisible(bool visible) {
         browser_ = ShowTreePane(browser_, treeWidth_, splitter_.Left(), kSplitterWidth);
         Picture1.show();
         treeClip_.show();
-        splitter_.picSplitter.show();
+        splitter_.SetVisible(true);
     } else {
         browser_ = HideTreePane(browser_, treeLeft_, treeWidth_, kSplitterWidth);
         Picture1.hide();
         treeClip_.hide();
-        splitter_.picSplitter.hide();
+        splitter_.SetVisible(false);
     }
     treeVisible_ = visible;
     hideShowCaption_ = std::string(TreePaneCaption(visible));

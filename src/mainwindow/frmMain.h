@@ -126,6 +126,7 @@ public:
         PaneLayout& panes;
         TreePane& Picture1;
         Gtk::EventBox& picSplitter;
+        Gtk::EventBox& grabZone;
         Gtk::DrawingArea& picShadow;
         WebBrowser& wbMain;
         CreditsPicture& picFolks;
@@ -133,8 +134,9 @@ public:
         StatusBar& sbMain;
     };
     Parts parts() {
-        return {mnuBar, CoolBar1, panes,   Picture1,      splitter_.picSplitter, splitter_.picShadow,
-                wbMain, picFolks, chrome_, chrome_.sbMain};
+        return {
+            mnuBar, CoolBar1, panes,   Picture1,      splitter_.picSplitter, splitter_.grabZone, splitter_.picShadow,
+            wbMain, picFolks, chrome_, chrome_.sbMain};
     }
 
 protected:

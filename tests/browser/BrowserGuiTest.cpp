@@ -17,6 +17,7 @@
 #include "common/GOwned.h"
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
+#include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
 #include "support/TempDir.h"
 
@@ -389,31 +390,65 @@ TEST_F(BrowserGuiTest, NewWindowHandlerServesTheRequestOrRefusesIt) {
     newWindows.serve = nullptr;
 }
 
-TEST_F(BrowserGuiTest, JumpWithinThePageCompletesItsNavigation) {
+// WebKit raises no load events for a jump within the page, and for some none at all: each ends
+// with the address box on the page's real address, the caption on its title and no progress.
+TEST_F(BrowserGuiTest, JumpsWithinThePageLeaveTheAddressAndTitleOfThePage) {
     const std::string uri = FileURI(dir.Write("long.htm",
                                               "<title>Long Page</title><a id=\"l\" href=\"#bottom\">down</a>"
+                                              "<div style=\"height:5000px\"></div><p id=\"mid\">mid</p>"
                                               "<div style=\"height:5000px\"></div><p id=\"bottom\">bottom</p>"));
     Load(uri);
     ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Long Page"; }));
-    events.clear();
-    // WebKit raises no load events for a fragment jump; the decision that began it is ended.
-    RunScript(*browser, "document.getElementById('l').click()");
-    const std::string target = uri + "#bottom";
-    ASSERT_TRUE(RunUntil([&] { return !Matching("DocumentComplete").empty(); }));
-    EXPECT_EQ(events, (std::vector<std::string>{"BeforeNavigate2 " + target, "NavigateComplete2 " + target,
-                                                "DocumentComplete " + target}));
-    EXPECT_EQ(view.caption, "Quorvel - Long Page");
-    EXPECT_EQ(view.address, target);
-    EXPECT_FALSE(view.progressVisible);
+    const auto click = [this] { RunScript(*browser, "document.getElementById('l').click()"); };
+    const auto typed = [this](const std::string& address) {
+        view.address = address;
+        pane->AddressKeyPress(kEnterKey);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string address;
+    };
+    const Step steps[] = {
+        {"a fragment link", click, uri + "#bottom"},
+        {"the same link again", click, uri + "#bottom"},
+        {"a fragment typed", [&] { typed(uri + "#mid"); }, uri + "#mid"},
+        {"Back", [this] { pane->GoBack(); }, uri + "#bottom"},
+        {"Back to the top", [this] { pane->GoBack(); }, uri},
+        {"Forward", [this] { pane->GoForward(); }, uri + "#bottom"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = documents;
+        step.act();
+        ASSERT_TRUE(RunUntil([&] { return browser->LocationURL() == step.address && documents > before; }))
+            << browser->LocationURL();
+        EXPECT_EQ(view.address, step.address);
+        EXPECT_EQ(view.caption, "Quorvel - Long Page");
+        EXPECT_FALSE(view.progressVisible);
+        EXPECT_EQ(view.status, "Long Page");
+    }
+    // The typed one entered the list; the others were no typed navigations.
+    EXPECT_EQ(pane->rules().AddressList(), std::deque<std::string>{uri + "#mid"});
+}
 
-    // Back to the top of the page: WebKit decides nothing there, and nothing is left showing.
-    events.clear();
+// A script's history.pushState and replaceState change the page's address without any navigation.
+TEST_F(BrowserGuiTest, TheAddressBoxFollowsAnAddressTheScriptSets) {
+    test::LoopbackServer server([](const test::LoopbackServer::Request&) {
+        test::LoopbackServer::Response page;
+        page.body = "<title>Application</title><p>one page</p>";
+        return page;
+    });
+    Load(server.URL("/app"));
+    RunScript(*browser, "history.pushState({}, '', '/app/settings')");
+    EXPECT_TRUE(RunUntil([&] { return view.address == server.URL("/app/settings"); })) << view.address;
+    RunScript(*browser, "history.replaceState({}, '', '/app/profile')");
+    EXPECT_TRUE(RunUntil([&] { return view.address == server.URL("/app/profile"); })) << view.address;
     pane->GoBack();
-    ASSERT_TRUE(RunUntil([&] { return browser->LocationURL() == uri; }));
-    RunFor(200ms);  // must not happen: a navigation reported
-    EXPECT_TRUE(Matching("BeforeNavigate2").empty());
-    EXPECT_EQ(view.caption, "Quorvel - Long Page");
+    EXPECT_TRUE(RunUntil([&] { return view.address == server.URL("/app"); })) << view.address;
+    EXPECT_EQ(view.caption, "Quorvel - Application");
     EXPECT_FALSE(view.progressVisible);
+    EXPECT_EQ(Matching("BeforeNavigate2").size(), 1u) << "no navigation but the first";
 }
 
 TEST_F(BrowserGuiTest, BlankFrameAddedByAScriptLeavesThePaneOnThePage) {

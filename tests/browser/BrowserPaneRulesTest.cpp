@@ -24,6 +24,7 @@ using test::FakeView;
 //   page <url> [<title words>]                 what the control shows from now on
 //   progress <p> <max>                         csc <command> <0|1>
 //   load <url> [<title>]   the control's full sequence for one page: before, page, commit, done, status Done
+//   focus <in|out>     the address box gains or loses the focus     navigate <url>  tree, Home
 struct Pane {
     explicit Pane(PaneKind kind) : rules(kind, control, view) {}
 
@@ -71,6 +72,10 @@ struct Pane {
             int command = 0, enable = 0;
             numbers >> command >> enable;
             rules.CommandStateChange(command, enable != 0);
+        } else if (verb == "focus") {
+            rules.AddressFocusChanged(arg == "in");
+        } else if (verb == "navigate") {
+            rules.Navigate(arg);
         } else if (verb == "load") {
             Run({"before " + first(), "page " + arg, "commit " + first(), "done " + first(), "status Done"});
         } else {
@@ -438,6 +443,35 @@ TEST(BrowserPaneActions, FocusAndRecordFlags) {
     EXPECT_TRUE(pane.rules.RecordNavigation());
     pane.Run({"commit http://a/"});
     EXPECT_FALSE(pane.rules.RecordNavigation());
+}
+
+// The page takes the focus once a navigation from the address box has brought it, and only if
+// the user has left the focus there meanwhile.
+TEST(BrowserPaneActions, ThePageTakesTheFocusFromTheAddressBoxWhenItsNavigationCommits) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> script;
+        int pageFocused;
+    };
+    const Case cases[] = {
+        {"Enter", {"focus in", "type http://a/", "key enter", "before http://a/", "commit http://a/"}, 1},
+        {"Go", {"focus in", "type http://a/", "go", "load http://a/"}, 1},
+        {"a list entry", {"focus in", "choose http://a/", "load http://a/"}, 1},
+        {"not before the commit", {"focus in", "type http://a/", "key enter", "before http://a/"}, 0},
+        {"the focus moved on", {"focus in", "type http://a/", "key enter", "focus out", "load http://a/"}, 0},
+        {"an empty box", {"focus in", "type ", "key enter", "load http://b/"}, 0},
+        {"the tree", {"focus in", "navigate http://a/", "load http://a/"}, 0},
+        {"once only", {"focus in", "type http://a/", "key enter", "load http://a/", "focus in", "load http://b/"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pane pane(PaneKind::Main);
+        pane.Run(c.script);
+        EXPECT_EQ(pane.view.pageFocused, c.pageFocused);
+    }
+    Pane secondary(PaneKind::Secondary);
+    secondary.Run(cases[0].script);
+    EXPECT_EQ(secondary.view.pageFocused, 1);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ public:
     void SetBackEnabled(bool enabled) override { back = enabled; }
     void SetForwardEnabled(bool enabled) override { forward = enabled; }
     void StartFittingTimer() override { ++fittingStarts; }
+    void FocusPage() override { ++pageFocused; }
 
     std::string caption = "Quorvel";
     std::vector<std::string> captions;  // every caption set, in order
@@ -53,6 +54,7 @@ public:
     bool back = true;
     bool forward = true;
     int fittingStarts = 0;
+    int pageFocused = 0;  // times the page was given the focus
 };
 
 }  // namespace quorvel::test

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@
 #include "support/KeyPress.h"
 #include "support/RecordingHost.h"
 #include "support/ScriptedDialogs.h"
+
+// Last: X11's macros clash with names in the headers above.
+#include "support/WindowManager.h"
 
 namespace quorvel {
 namespace {
@@ -329,6 +333,58 @@ TEST_F(frmBrowsGuiTest, WindowFitsAroundTheSizeThePageAsksForAndKeepsItsLimits) 
         },
         5s))
         << WindowSize(popup).first << "x" << WindowSize(popup).second;
+}
+
+// With and without a window manager, which places the window and may move it.
+class frmBrowsPlacedTest : public frmBrowsGuiTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) {
+            windowManager.emplace();
+            ASSERT_TRUE(windowManager->running());
+        }
+        frmBrowsGuiTest::SetUp();
+    }
+    void TearDown() override {
+        frmBrowsGuiTest::TearDown();
+        windowManager.reset();
+    }
+    std::optional<test::WindowManager> windowManager;
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, frmBrowsPlacedTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "none"; });
+
+// A size that fits the work area but not the room below the window: the window grows to it and
+// moves up, all of it within the work area.
+TEST_P(frmBrowsPlacedTest, ASizeLargerThanTheRoomBelowMovesTheWindowUp) {
+    Load(opener);
+    frmBrows& popup = OpenBy("sized");
+    popup.move(40, 374);
+    ASSERT_TRUE(RunUntil([&] {
+        int x = 0, y = 0;
+        popup.get_position(x, y);
+        return y == 374;
+    }));
+    Evaluate(popup.browser(), "window.resizeTo(1200, 800)");
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return BrowserSize(popup) == std::pair{1200, 800};
+        },
+        5s))
+        << BrowserSize(popup).first << "x" << BrowserSize(popup).second;
+    GdkRectangle area{}, frame{};
+    gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_display_get_default(), popup.get_window()->gobj()),
+                             &area);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            gdk_window_get_frame_extents(popup.get_window()->gobj(), &frame);
+            return frame.y + frame.height <= area.y + area.height;
+        },
+        5s))
+        << frame.y << "+" << frame.height << " below " << area.y + area.height;
+    EXPECT_GE(frame.y, area.y);
+    EXPECT_LT(frame.y, 374);
 }
 
 TEST_F(frmBrowsGuiTest, ToolBarAndMenusReachTheProgramAboveTheBrowser) {

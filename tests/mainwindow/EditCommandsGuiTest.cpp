@@ -28,13 +28,7 @@
 #include "support/TestServices.h"
 
 // Last: X11's macros clash with names in the headers above.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <gdk/gdkx.h>
-#undef None
-#undef Status
-#undef Bool
-#undef DestroyAll
+#include "support/XTestInput.h"
 
 namespace quorvel {
 namespace {
@@ -49,37 +43,8 @@ std::string FileURI(const std::string& path) {
     return result;
 }
 
-// Key releases that GTK has handled, counted on their way in.
-int keyReleases = 0;
-void CountKeyReleases(GdkEvent* event, gpointer) {
-    if (event->type == GDK_KEY_RELEASE) ++keyReleases;
-    gtk_main_do_event(event);
-}
-
-// Key presses through the X server, as a keyboard makes them: they reach the window that has
-// the input focus and go through GTK's whole key handling. Returns once GTK has handled the
-// last key's release, and so its press.
-void Press(KeySym symbol, bool control = false) {
-    static const bool counting = [] {
-        gdk_event_handler_set(CountKeyReleases, nullptr, nullptr);
-        return true;
-    }();
-    ASSERT_TRUE(counting);
-    const int released = keyReleases + (control ? 2 : 1);
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    const KeyCode controlKey = XKeysymToKeycode(display, XK_Control_L);
-    const KeyCode key = XKeysymToKeycode(display, symbol);
-    if (control) XTestFakeKeyEvent(display, controlKey, True, CurrentTime);
-    XTestFakeKeyEvent(display, key, True, CurrentTime);
-    XTestFakeKeyEvent(display, key, False, CurrentTime);
-    if (control) XTestFakeKeyEvent(display, controlKey, False, CurrentTime);
-    XFlush(display);
-    EXPECT_TRUE(RunUntil([released] { return keyReleases >= released; })) << "the keys did not arrive";
-}
-
-void Type(const std::string& lowercaseLetters) {
-    for (char c : lowercaseLetters) Press(static_cast<KeySym>(c));
-}
+using test::xinput::Press;
+using test::xinput::Type;
 
 const char* kPage =
     "<html><head><title>Edit page</title></head><body>"
