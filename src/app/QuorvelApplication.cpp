@@ -156,8 +156,10 @@ void QuorvelApplication::Main() {
         return;
     }
     // The user's own start page, from the installation's default the first time.
-    if (services_.HomeFolder() != services_.appFolder)
-        (void)EnsureUserHomePage(services_.appFolder, services_.HomeFolder());
+    if (services_.HomeFolder() != services_.appFolder) {
+        if (Status made = EnsureUserHomePage(services_.appFolder, services_.HomeFolder()); !made)
+            homePageNotMade_ = made.error();
+    }
     if (firstStart) (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel");
 
     splash_ = std::make_unique<frmSplash>();
@@ -252,6 +254,15 @@ void QuorvelApplication::FinishLoad() {
     // The splash goes once the main window holds the application alive.
     DestroyLater(std::move(splash_));
     if (!options_.screenshot.empty()) ScheduleScreenshot();
+    // Said over the window whose start page it leaves missing; nothing is left half made, so the
+    // next start tries again.
+    if (homePageNotMade_ && main_ && main_->get_visible()) {
+        const Error error = *std::exchange(homePageNotMade_, std::nullopt);
+        services_.dialogs.MsgBox(Compose(_("Your personal home page could not be made from the default page.\n\n%1\n\n"
+                                           "Quorvel tries again the next time it starts."),
+                                         {error.description}),
+                                 MsgButtons::OK, MsgIcon::Exclamation, _("Home Page Not Saved"));
+    }
     mainShown_.emit();
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "directory/DirectoryLoader.h"
@@ -109,6 +110,8 @@ private:
     bool startPageDone_ = false;
     bool started_ = false;
     std::string pendingAddress_;  // from the command line, opened once the main window has loaded
+    // Why the user's start page could not be made from the default; told once the window is up.
+    std::optional<Error> homePageNotMade_;
     int exitStatus_ = 0;
     sigc::signal<void()> mainShown_;
     sigc::signal<void()> closed_;

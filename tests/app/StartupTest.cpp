@@ -93,9 +93,9 @@ bool PrintDialogShown() {
 }
 
 ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs,
-                      CloseFrom closeFrom = CloseFrom::Exit) {
+                      CloseFrom closeFrom = CloseFrom::Exit, const std::string& homeFolder = {}) {
     test::RecordingLauncher launcher;
-    Services services{dialogs, settings, folder.path(), launcher};
+    Services services{dialogs, settings, folder.path(), launcher, homeFolder};
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.StartupTest";
     options.unique = false;
@@ -414,6 +414,23 @@ TEST(Startup, AFailedInstallRecordEndsTheProgramWithTheRegError) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "QVL: REG ERROR");
     EXPECT_EQ(dialogs.shown()[0].text.rfind("75 : ", 0), 0u);
+}
+
+// The user's start page cannot be made from the default (here a file stands where its folder
+// would go): the program starts, and says so over the main window, after it is shown.
+TEST(Startup, AStartPageThatCannotBeMadeIsToldAndTheProgramGoesOn) {
+    SmallProgram program;
+    TempDir user;
+    user.Write("quorvel", "not a folder");
+    const ProgramRun run =
+        RunProgram(program.folder, program.settings, program.dialogs, CloseFrom::Exit, user.path() + "quorvel/");
+    EXPECT_TRUE(run.shown);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(program.dialogs.shown().size(), 1u);
+    EXPECT_EQ(program.dialogs.shown()[0].title, "Home Page Not Saved");
+    EXPECT_EQ(program.dialogs.shown()[0].icon, MsgIcon::Exclamation);
+    EXPECT_NE(program.dialogs.shown()[0].text.find(user.path() + "quorvel/"), std::string::npos)
+        << program.dialogs.shown()[0].text;
 }
 
 TEST(Splash, ShowsTheVersionWithoutLeadingZeros) {
