@@ -4,8 +4,12 @@
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <glib.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -200,6 +204,72 @@ TEST(Process, ASessionBusThatCannotBeReachedIsDoneWithoutAndSaidSo) {
     EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0);
     EXPECT_EQ(home.Read("shot.png").substr(0, 4), "\x89PNG");
     EXPECT_NE(home.Read("errors.txt").find("session bus"), std::string::npos) << home.Read("errors.txt");
+}
+
+// A session bus that takes connections and never says a word: a listening socket whose
+// connections queue up unanswered, as they do at a bus that hangs.
+class SilentBus {
+public:
+    explicit SilentBus(const std::string& path) : address_("unix:path=" + path) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un where{};
+        where.sun_family = AF_UNIX;
+        path.copy(where.sun_path, sizeof where.sun_path - 1);
+        listening_ =
+            fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 && listen(fd_, 8) == 0;
+    }
+    ~SilentBus() {
+        for (const int client : clients_) close(client);
+        if (fd_ >= 0) close(fd_);
+    }
+    SilentBus(const SilentBus&) = delete;
+    SilentBus& operator=(const SilentBus&) = delete;
+    [[nodiscard]] bool listening() const { return listening_; }
+    [[nodiscard]] const std::string& address() const { return address_; }
+    // Waits for a program to connect, and keeps the connection open without answering.
+    bool WaitForCaller(std::chrono::seconds limit) {
+        pollfd incoming{fd_, POLLIN, 0};
+        if (poll(&incoming, 1, static_cast<int>(std::chrono::milliseconds(limit).count())) != 1) return false;
+        const int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0) clients_.push_back(client);
+        return client >= 0;
+    }
+
+private:
+    std::string address_;
+    int fd_ = -1;
+    bool listening_ = false;
+    std::vector<int> clients_;
+};
+
+// GDBus's handshake has no deadline: such a bus held the start before any window for good, and
+// SIGTERM with it. Now the start gives up on the bus after a few seconds and says so, and a
+// SIGTERM meanwhile ends the start at once, before anything is written.
+TEST(Process, ASessionBusThatNeverAnswersIsDoneWithoutAndSigtermStillEndsTheStart) {
+    {
+        test::TempDir home;
+        SilentBus bus(home.path() + "bus");
+        ASSERT_TRUE(bus.listening());
+        const std::string picture = home.path() + "shot.png";
+        ProgramProcess program(home.path(), "org.quorvel.ProcessTestSilentBus" + std::to_string(getpid()),
+                               {"--screenshot", picture}, "", false, home.path() + "errors.txt",
+                               {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+        EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0);
+        EXPECT_EQ(home.Read("shot.png").substr(0, 4), "\x89PNG");
+        EXPECT_NE(home.Read("errors.txt").find("did not answer"), std::string::npos) << home.Read("errors.txt");
+    }
+    {
+        test::TempDir home;
+        SilentBus bus(home.path() + "bus");
+        ASSERT_TRUE(bus.listening());
+        ProgramProcess program(home.path(), "org.quorvel.ProcessTestSilentBusTerm" + std::to_string(getpid()), {}, "",
+                               false, "", {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+        ASSERT_TRUE(bus.WaitForCaller(std::chrono::seconds(30)));
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 0);
+        // Ended while it waited for the bus: the start never reached its first setting.
+        EXPECT_FALSE(g_file_test((home.path() + ".config/VADU/settings.ini").c_str(), G_FILE_TEST_EXISTS));
+    }
 }
 
 // Whether a top-level window of the display has this title (other processes' windows too).
