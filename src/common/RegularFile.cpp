@@ -99,4 +99,10 @@ Result<std::string> ReadStartOfRegularFile(const std::string& path, std::size_t 
     return read;
 }
 
+bool IsSpecialFile(const std::string& path) {
+    // stat, not open: opening a FIFO would wait for a writer.
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 }  // namespace quorvel

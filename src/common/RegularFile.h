@@ -23,4 +23,8 @@ inline constexpr std::size_t kRegularFileLimit = std::size_t{256} << 20;
 // it. The errors are those of ReadRegularFile, less the one for a large file.
 [[nodiscard]] Result<std::string> ReadStartOfRegularFile(const std::string& path, std::size_t limit, bool& whole);
 
+// Whether something other than a regular file stands at path, once symbolic links are followed:
+// a device, a FIFO, a socket or a folder. False when nothing is there.
+[[nodiscard]] bool IsSpecialFile(const std::string& path);
+
 }  // namespace quorvel

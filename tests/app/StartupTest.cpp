@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/QuorvelApplication.h"
+#include "app/SecondaryWindowCommands.h"
 #include "app/frmSplash.h"
 #include "app/frmUnload.h"
 #include "browser/DownloadList.h"
@@ -431,6 +432,61 @@ TEST(Startup, AStartPageThatCannotBeMadeIsToldAndTheProgramGoesOn) {
     EXPECT_EQ(program.dialogs.shown()[0].icon, MsgIcon::Exclamation);
     EXPECT_NE(program.dialogs.shown()[0].text.find(user.path() + "quorvel/"), std::string::npos)
         << program.dialogs.shown()[0].text;
+}
+
+// A start page that is no file: a link to /dev/zero was offered as a download at every start,
+// and the engine waited on a FIFO for ever. Both are refused as the editor refuses them ("Home
+// Page Not Read"): at start, once the window is shown, and by Home in the main window and in a
+// secondary one. Nothing is ever offered to save.
+TEST(Startup, AStartPageThatIsNoFileIsRefusedAndNeverOfferedAsADownload) {
+    struct Case {
+        const char* what;
+        std::function<int(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [](const std::string& path) { return symlink("/dev/zero", path.c_str()); }},
+        {"a FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0600); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallProgram program;
+        const std::string page = program.folder.path() + "home.htm";
+        std::filesystem::remove(page);
+        ASSERT_EQ(c.make(page), 0);
+        ScriptedSaveDialogs offers;
+        test::RecordingLauncher launcher;
+        Services services{program.dialogs, program.settings, program.folder.path(), launcher};
+        QuorvelApplication::Options options;
+        options.appId = "org.quorvel.StartupTestNoFile";
+        options.unique = false;
+        options.saveDialogs = &offers;
+        auto app = QuorvelApplication::create(services, options);
+        std::size_t toldAtShow = 0;
+        std::optional<std::string> secondaryHome = "not asked";
+        std::string shownAddress;
+        app->signal_main_window_shown().connect([&] {
+            toldAtShow = program.dialogs.shown().size();
+            frmMain* main = app->mainWindow();
+            main->Toolbar3_ButtonClick(7);  // Home, with the personal page chosen
+            SearchWindowSlot search;
+            SecondaryWindowCommands secondary(
+                services, search, [] { return nullptr; }, [] { return nullptr; }, [] { return nullptr; });
+            secondaryHome = secondary.HomeAddress();
+            shownAddress = main->parts().wbMain.LocationURL();
+            main->Unload();
+        });
+        EXPECT_EQ(test::RunToEnd(app), 0);
+        EXPECT_EQ(toldAtShow, 1u);
+        ASSERT_EQ(program.dialogs.shown().size(), 3u);
+        for (const auto& told : program.dialogs.shown()) {
+            EXPECT_EQ(told.title, "Home Page Not Read");
+            EXPECT_NE(told.text.find(page), std::string::npos) << told.text;
+            EXPECT_NE(told.text.find("not a regular file"), std::string::npos) << told.text;
+        }
+        EXPECT_FALSE(secondaryHome.has_value());  // the secondary window stays where it is
+        EXPECT_EQ(shownAddress.find("home.htm"), std::string::npos) << shownAddress;
+        EXPECT_TRUE(offers.asked.empty());
+    }
 }
 
 TEST(Splash, ShowsTheVersionWithoutLeadingZeros) {
