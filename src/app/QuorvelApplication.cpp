@@ -20,6 +20,7 @@
 #include "platform/DesktopEntry.h"
 #include "platform/ProgramIcon.h"
 #include "platform/UserFiles.h"
+#include "platform/WebSandbox.h"
 #include "platform/WindowLifetime.h"
 #include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
@@ -166,6 +167,9 @@ void QuorvelApplication::Main() {
     add_window(*splash_);
     splash_->show();
     SetCursor(splash_.get(), "wait");
+    // The web engine ends the whole program when its sandbox cannot start. The sandbox is tried
+    // while the splash shows, and no web view is made before it has answered.
+    services_.launcher.TryWebSandbox([this](const Status& sandbox) { SandboxTried(sandbox); });
     // The web engine takes longer to start (its processes, then the page) than the splash is
     // shown, so it starts under the splash: once the splash has been painted, the main window is
     // made hidden and its start page begins to load. The user sees the same start-up, only the
@@ -174,7 +178,7 @@ void QuorvelApplication::Main() {
         [this](const Cairo::RefPtr<Cairo::Context>&) {
             splashPainted_.disconnect();
             earlyMain_ = Glib::signal_idle().connect([this] {
-                CreateMainWindow();
+                AfterSandboxTrial([this] { CreateMainWindow(); });
                 return false;
             });
             return false;
@@ -183,17 +187,53 @@ void QuorvelApplication::Main() {
     splashTimer_ = Glib::signal_timeout().connect(
         [this] {
             Glib::signal_idle().connect_once([this] {
-                CreateMainWindow();
-                loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
-                if (auto opened = loader_->Open(); !opened) {
-                    FailStartup(_("QVL: TreeLoad Error"), opened.error());
-                    return;
-                }
-                loadIdle_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &QuorvelApplication::LoadStep));
+                AfterSandboxTrial([this] {
+                    CreateMainWindow();
+                    loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
+                    if (auto opened = loader_->Open(); !opened) {
+                        FailStartup(_("QVL: TreeLoad Error"), opened.error());
+                        return;
+                    }
+                    loadIdle_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &QuorvelApplication::LoadStep));
+                });
             });
             return false;  // the timer fires once
         },
         kSplashDelayMs);
+}
+
+void QuorvelApplication::AfterSandboxTrial(std::function<void()> step) {
+    switch (sandbox_) {
+        case SandboxTrial::Passed: step(); break;
+        case SandboxTrial::Running: afterSandbox_.push_back(std::move(step)); break;
+        case SandboxTrial::Failed: break;  // the start has ended
+    }
+}
+
+void QuorvelApplication::SandboxTried(const Status& sandbox) {
+    if (sandbox_ != SandboxTrial::Running) return;
+    if (!sandbox) {
+        // Never a page without the sandbox: the start ends, saying why.
+        sandbox_ = SandboxTrial::Failed;
+        afterSandbox_.clear();
+        const std::string reason = sandbox.error().description;
+        g_printerr("%s", Compose(_("quorvel: the web sandbox cannot start (%1): Quorvel cannot show web pages here, "
+                                   "and shows none without it.\n"),
+                                 {reason})
+                             .c_str());
+        // Translators: %1 is the sandbox's own message, %2 the sandbox program.
+        FailStartup(_("Error Loading Program"),
+                    Error{sandbox.error().number,
+                          Compose(_("Quorvel cannot show web pages here: the sandbox that keeps web pages apart from "
+                                    "the rest of the computer cannot start (%1). Quorvel shows no page without "
+                                    "it.\n\nThe sandbox is bubblewrap (%2). It needs a system that lets it make "
+                                    "namespaces and mounts of its own, which a chroot or a restricted container may "
+                                    "not."),
+                                  {reason, kWebSandboxProgram})});
+        return;
+    }
+    sandbox_ = SandboxTrial::Passed;
+    for (auto& step : std::exchange(afterSandbox_, {})) step();
 }
 
 void QuorvelApplication::CreateMainWindow() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "directory/DirectoryLoader.h"
 #include "platform/SaveDialogs.h"
@@ -72,6 +73,10 @@ protected:
 private:
     void OnShutdown();
     void Main();
+    // Runs step once the web sandbox has been found to start (at once when it has been), never
+    // when it cannot: nothing that makes a web view runs before.
+    void AfterSandboxTrial(std::function<void()> step);
+    void SandboxTried(const Status& sandbox);
     void CreateMainWindow();
     bool LoadStep();
     void FinishLoad();
@@ -113,6 +118,8 @@ private:
     // Why the user's start page could not be made from the default; told once the window is up.
     std::optional<Error> homePageNotMade_;
     int exitStatus_ = 0;
+    enum class SandboxTrial { Running, Passed, Failed } sandbox_ = SandboxTrial::Running;
+    std::vector<std::function<void()>> afterSandbox_;
     sigc::signal<void()> mainShown_;
     sigc::signal<void()> closed_;
 };

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,10 +42,11 @@ public:
     // Starts the program with arguments in the folder cwd (the test's own when empty). holdTerm
     // starts it with SIGTERM blocked, so that a signal sent at once is still pending when its own
     // code first runs, however fast or slow the start is. Its standard error goes to errorFile
-    // when one is named.
+    // when one is named. The program is started through the command in front, when one is given.
     ProgramProcess(const std::string& home, const std::string& appId, std::vector<std::string> arguments = {},
                    const std::string& cwd = "", bool holdTerm = false, const std::string& errorFile = "",
-                   const std::vector<std::pair<std::string, std::string>>& environment = {})
+                   const std::vector<std::pair<std::string, std::string>>& environment = {},
+                   std::vector<std::string> front = {})
         : setup_{holdTerm, errorFile} {
         const std::string exe = std::string(QUORVEL_APP_DIR) + "/quorvel";
         g_auto(GStrv) env = g_get_environ();
@@ -55,7 +57,9 @@ public:
         for (const auto& [name, value] : environment) env = g_environ_setenv(env, name.c_str(), value.c_str(), TRUE);
         // Each test's copies run under an id of their own, apart from any other copy.
         arguments.insert(arguments.begin(), "--gapplication-app-id=" + appId);
-        std::vector<gchar*> argv{const_cast<gchar*>(exe.c_str())};
+        std::vector<gchar*> argv;
+        for (auto& a : front) argv.push_back(a.data());
+        argv.push_back(const_cast<gchar*>(exe.c_str()));
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
         g_autoptr(GError) error = nullptr;
@@ -292,6 +296,51 @@ bool WindowTitled(const std::string& title) {
     }
     XCloseDisplay(display);
     return found;
+}
+
+// A web sandbox that cannot start (bubblewrap refused its mounts, as in a chroot): the engine
+// ended the whole program with SIGTRAP and no word. The sandbox is tried before any page, and
+// the start ends saying why, in a message box and on standard error, with no page shown
+// unsandboxed. The engine starts its sandbox from a fixed path (/usr/bin/bwrap), not through
+// PATH, so the failing stand-in takes that path for the program alone: bound over it in a mount
+// namespace of the program's own.
+TEST(Process, AWebSandboxThatCannotStartEndsTheStartSayingWhy) {
+    test::TempDir home;
+    const std::string fake = home.Write(
+        "bwrap", "#!/bin/sh\necho \"bwrap: Can't mount proc on /newroot/proc: Operation not permitted\" >&2\nexit 1\n");
+    ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+    // unshare -m, then the stand-in bound over the engine's sandbox program, then the command.
+    const std::vector<std::string> front{
+        "/usr/bin/unshare", "-m", "--", "/bin/sh", "-c", "mount --bind \"$0\" /usr/bin/bwrap && exec \"$@\"", fake};
+    {
+        // Making a mount namespace takes the right to (root here); without it there is no test.
+        std::vector<gchar*> argv;
+        for (const auto& a : front) argv.push_back(const_cast<gchar*>(a.c_str()));
+        argv.push_back(const_cast<gchar*>("/usr/bin/bwrap"));
+        argv.push_back(nullptr);
+        g_autofree gchar* err = nullptr;
+        gint status = 0;
+        if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &err, &status,
+                          nullptr) ||
+            std::string(err ? err : "").find("Can't mount proc") == std::string::npos)
+            GTEST_SKIP() << "no mount namespace of its own can be made here: " << (err ? err : "");
+    }
+    ProgramProcess program(home.path(), "org.quorvel.ProcessTestSandbox" + std::to_string(getpid()), {}, "", false,
+                           home.path() + "errors.txt", {}, front);
+    ASSERT_TRUE(program.started());
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    bool told = false;
+    while (!told && Clock::now() < deadline && program.Wait(std::chrono::seconds(0)) == -1) {
+        told = WindowTitled("Error Loading Program");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(WindowTitled("Quorvel - "));
+    program.Signal(SIGTERM);  // closes the message box as its Cancel would
+    EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 1);
+    const std::string errors = home.Read("errors.txt");
+    EXPECT_NE(errors.find("web sandbox cannot start"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Can't mount proc on /newroot/proc"), std::string::npos) << errors;
 }
 
 TEST(Process, AFailedInstanceTestSaysSoAndWritesNothing) {

@@ -489,6 +489,72 @@ TEST(Startup, AStartPageThatIsNoFileIsRefusedAndNeverOfferedAsADownload) {
     }
 }
 
+// The engine ends the program when its sandbox cannot start, so the sandbox is tried first: while
+// the splash shows (the splash does not wait for it), and before anything makes a web view. A
+// sandbox that cannot start ends the start with a message; no window is made without it.
+TEST(Startup, TheSandboxIsTriedUnderTheSplashBeforeAnyWebView) {
+    for (const bool starts : {true, false}) {
+        SCOPED_TRACE(starts ? "the sandbox starts" : "the sandbox cannot start");
+        SmallProgram program;
+        test::RecordingLauncher launcher;
+        launcher.holdSandboxAnswer = true;
+        Services services{program.dialogs, program.settings, program.folder.path(), launcher};
+        QuorvelApplication::Options options;
+        options.appId = "org.quorvel.StartupTestSandbox";
+        options.unique = false;
+        auto app = QuorvelApplication::create(services, options);
+        bool paintedWhileTrying = false;
+        bool windowBeforeAnswer = false;
+        bool shown = false;
+        sigc::connection painted;
+        auto sawSplash = Glib::signal_timeout().connect(
+            [&] {
+                frmSplash* splash = app->splash();
+                if (!splash) return true;
+                painted = splash->signal_draw().connect(
+                    [&](const Cairo::RefPtr<Cairo::Context>&) {
+                        painted.disconnect();
+                        paintedWhileTrying = static_cast<bool>(launcher.sandboxAnswer);
+                        // Past the turn in which the main window would be made after the splash's
+                        // first paint: still none, until the trial answers.
+                        Glib::signal_idle().connect_once(
+                            [&] {
+                                windowBeforeAnswer = app->mainWindow() != nullptr;
+                                auto answer = std::exchange(launcher.sandboxAnswer, nullptr);
+                                answer(starts ? Ok() : Status(Error{75, "bwrap: Can't mount proc"}));
+                            },
+                            Glib::PRIORITY_LOW);
+                        return false;
+                    },
+                    true);
+                splash->queue_draw();
+                return false;
+            },
+            1);
+        app->signal_main_window_shown().connect([&] {
+            shown = true;
+            app->mainWindow()->Unload();
+        });
+        const int status = test::RunToEnd(app);
+        sawSplash.disconnect();
+        EXPECT_EQ(launcher.sandboxTrials, 1);
+        EXPECT_TRUE(paintedWhileTrying);
+        EXPECT_FALSE(windowBeforeAnswer);
+        EXPECT_EQ(shown, starts);
+        if (starts) {
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(program.dialogs.shown().empty());
+        } else {
+            EXPECT_EQ(app->exitStatus(), QuorvelApplication::kExitStartupFailed);
+            EXPECT_EQ(app->mainWindow(), nullptr);
+            ASSERT_EQ(program.dialogs.shown().size(), 1u);
+            EXPECT_EQ(program.dialogs.shown()[0].title, "Error Loading Program");
+            EXPECT_NE(program.dialogs.shown()[0].text.find("bwrap: Can't mount proc"), std::string::npos)
+                << program.dialogs.shown()[0].text;
+        }
+    }
+}
+
 TEST(Splash, ShowsTheVersionWithoutLeadingZeros) {
     EXPECT_EQ(frmSplash::VersionText(1, 4, 5), "Version 1.4.5");
     EXPECT_EQ(frmSplash::VersionText(10, 0, 12), "Version 10.0.12");
