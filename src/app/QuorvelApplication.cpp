@@ -211,7 +211,7 @@ void QuorvelApplication::AfterSandboxTrial(std::function<void()> step) {
 }
 
 void QuorvelApplication::SandboxTried(const Status& sandbox) {
-    if (sandbox_ != SandboxTrial::Running) return;
+    if (sandbox_ != SandboxTrial::Running || shutDown_) return;
     if (!sandbox) {
         // Never a page without the sandbox: the start ends, saying why.
         sandbox_ = SandboxTrial::Failed;
@@ -417,6 +417,7 @@ void QuorvelApplication::RequestExit() {
         splashPainted_.disconnect();
         earlyMain_.disconnect();
         loadIdle_.disconnect();
+        afterSandbox_.clear();  // a trial that answers now makes no window
         CloseEveryWindow();
         quit();
     }

@@ -491,10 +491,15 @@ TEST(Startup, AStartPageThatIsNoFileIsRefusedAndNeverOfferedAsADownload) {
 
 // The engine ends the program when its sandbox cannot start, so the sandbox is tried first: while
 // the splash shows (the splash does not wait for it), and before anything makes a web view. A
-// sandbox that cannot start ends the start with a message; no window is made without it.
+// sandbox that cannot start ends the start with a message; no window is made without it. Nor after
+// the session has ended while the trial ran.
 TEST(Startup, TheSandboxIsTriedUnderTheSplashBeforeAnyWebView) {
-    for (const bool starts : {true, false}) {
-        SCOPED_TRACE(starts ? "the sandbox starts" : "the sandbox cannot start");
+    enum class Outcome { Starts, CannotStart, SessionEndsMeanwhile };
+    for (const Outcome outcome : {Outcome::Starts, Outcome::CannotStart, Outcome::SessionEndsMeanwhile}) {
+        const bool starts = outcome != Outcome::CannotStart;
+        SCOPED_TRACE(outcome == Outcome::Starts        ? "the sandbox starts"
+                     : outcome == Outcome::CannotStart ? "the sandbox cannot start"
+                                                       : "the session ends meanwhile");
         SmallProgram program;
         test::RecordingLauncher launcher;
         launcher.holdSandboxAnswer = true;
@@ -505,6 +510,7 @@ TEST(Startup, TheSandboxIsTriedUnderTheSplashBeforeAnyWebView) {
         auto app = QuorvelApplication::create(services, options);
         bool paintedWhileTrying = false;
         bool windowBeforeAnswer = false;
+        bool windowAfterEnd = false;
         bool shown = false;
         sigc::connection painted;
         auto sawSplash = Glib::signal_timeout().connect(
@@ -520,8 +526,11 @@ TEST(Startup, TheSandboxIsTriedUnderTheSplashBeforeAnyWebView) {
                         Glib::signal_idle().connect_once(
                             [&] {
                                 windowBeforeAnswer = app->mainWindow() != nullptr;
+                                if (outcome == Outcome::SessionEndsMeanwhile) app->EndSession();
                                 auto answer = std::exchange(launcher.sandboxAnswer, nullptr);
                                 answer(starts ? Ok() : Status(Error{75, "bwrap: Can't mount proc"}));
+                                windowAfterEnd =
+                                    outcome == Outcome::SessionEndsMeanwhile && app->mainWindow() != nullptr;
                             },
                             Glib::PRIORITY_LOW);
                         return false;
@@ -540,8 +549,12 @@ TEST(Startup, TheSandboxIsTriedUnderTheSplashBeforeAnyWebView) {
         EXPECT_EQ(launcher.sandboxTrials, 1);
         EXPECT_TRUE(paintedWhileTrying);
         EXPECT_FALSE(windowBeforeAnswer);
-        EXPECT_EQ(shown, starts);
-        if (starts) {
+        EXPECT_EQ(shown, outcome == Outcome::Starts);
+        if (outcome == Outcome::SessionEndsMeanwhile) {
+            EXPECT_EQ(status, 0);
+            EXPECT_FALSE(windowAfterEnd);
+            EXPECT_TRUE(program.dialogs.shown().empty());
+        } else if (starts) {
             EXPECT_EQ(status, 0);
             EXPECT_TRUE(program.dialogs.shown().empty());
         } else {
