@@ -1,8 +1,11 @@
-// verify_bench: `quorvel-directory verify` over 2,000 sites served on 127.0.0.1, half of them
-// answering after 100 ms, with the default number of jobs. The sites are spread over 100 ports
-// (100 servers, as verify counts them), so that its share per server is not what bounds it.
+// verify_bench: `quorvel-directory verify` over 2,000 sites served on loopback, half of them
+// answering after 100 ms, with the default jobs and politeness (a few requests at once to one
+// host, spaced out). The sites are spread over 250 addresses 127.0.0.2 to 127.0.0.251 (which
+// answer on Linux without any set-up), as a real directory spreads over many hosts, so that
+// the pace per host is not what bounds the run.
 //
-// The last line reads "verify/ideal ratio: X": the time taken over sites x delay / jobs.
+// Only the delayed sites wait: the ideal is delayed sites x delay / jobs, and the last line
+// reads "verify/ideal ratio: X", the time taken over that.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,19 +29,21 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSites = 2000;
-constexpr int kPorts = 100;
+constexpr int kHosts = 250;
 constexpr auto kDelay = 100ms;
 
 }  // namespace
 
 int main() {
+    std::vector<std::string> hosts;
+    for (int i = 0; i < kHosts; ++i) hosts.push_back("127.0.0." + std::to_string(i + 2));
     quorvel::test::VerifyServer server(
         [](const std::string&, const std::string& path) {
             quorvel::test::VerifyServer::Reply reply;
             if (path.starts_with("/slow/")) reply.delay = kDelay;
             return reply;
         },
-        kPorts);
+        hosts);
     const std::string folder = (std::filesystem::temp_directory_path() / "quorvel-verify-bench/").string();
     std::filesystem::create_directories(folder);
     const std::string source = folder + "directory.txt";
@@ -47,7 +52,7 @@ int main() {
         for (int i = 0; i < kSites; ++i) {
             if (i % 20 == 0) out << "[Category " << i / 20 << "]\n";
             const std::string path = (i % 2 ? "/slow/" : "/fast/") + std::to_string(i);
-            out << "  " << server.URL(path, i % kPorts) << " | Site " << i << "\n";
+            out << "  " << server.URL(path, i % kHosts) << " | Site " << i << "\n";
         }
     }
 
@@ -73,15 +78,20 @@ int main() {
         return 1;
     }
 
-    const double jobs = quorvel::CheckOptions{}.jobs;
+    const quorvel::CheckOptions defaults;
+    const double jobs = defaults.jobs;
     const double delay = std::chrono::duration<double>(kDelay).count();
-    const double bound = kSites * delay / jobs;
-    const double delayedBound = kSites / 2 * delay / jobs;
-    std::printf("sites: %d on %d ports of 127.0.0.1, %d answering after %.0f ms; jobs: %.0f\n", kSites, kPorts,
-                kSites / 2, delay * 1000, jobs);
+    const int delayed = kSites / 2;
+    const double ideal = delayed * delay / jobs;
+    const double pace = (kSites + kHosts - 1) / kHosts * std::chrono::duration<double>(defaults.hostDelay).count();
+    std::printf(
+        "sites: %d on %d hosts of 127.0.0.0/8, %d answering after %.0f ms; jobs: %.0f, per host: %u at once, "
+        "%lld ms apart\n",
+        kSites, kHosts, delayed, delay * 1000, jobs, defaults.perHost,
+        static_cast<long long>(defaults.hostDelay.count()));
     std::printf("verify: %.2f s\n", seconds);
-    std::printf("only the delayed sites x delay / jobs: %.2f s (ratio %.2f)\n", delayedBound, seconds / delayedBound);
-    std::printf("sites x delay / jobs: %.2f s\n", bound);
-    std::printf("verify/ideal ratio: %.2f\n", seconds / bound);
+    std::printf("one host's sites at its pace: %.2f s\n", pace);
+    std::printf("ideal (delayed sites x delay / jobs): %.2f s\n", ideal);
+    std::printf("verify/ideal ratio: %.2f\n", seconds / ideal);
     return 0;
 }

@@ -2,7 +2,7 @@
 #
 #   PREFIX/lib/quorvel/        the program, Uninstall Quorvel, the directory, home.htm, readme.txt
 #   PREFIX/bin/quorvel         a link to the program
-#   PREFIX/share/...           desktop entry, icon, AppStream metainfo, man page
+#   PREFIX/share/...           desktop entry, icons, AppStream metainfo, man page, translations
 #
 # A prefix install (the default) also installs the remover PREFIX/libexec/quorvel/st6unst and the
 # menu entry of Uninstall Quorvel, and lists everything it created in the installation log
@@ -14,39 +14,17 @@
 # as it was before the install and the last one sees everything installed.
 
 set(_appdir ${QUORVEL_INSTALL_APPDIR})
-set(_iconsdir ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+set(_hicolor ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
+set(_iconsdir ${_hicolor}/scalable/apps)
+set(_symbolicdir ${_hicolor}/symbolic/apps)
+set(_icondirs ${_iconsdir} ${_symbolicdir})
+foreach(_size IN LISTS QUORVEL_ICON_SIZES)
+  list(APPEND _icondirs ${_hicolor}/${_size}x${_size}/apps)
+endforeach()
 set(_appsdir ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 set(_metainfodir ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 set(_man1dir ${CMAKE_INSTALL_MANDIR}/man1)
 set(_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorvel)
-
-# The Debian package's change log names its maintainer and the release date.
-set(QUORVEL_PACKAGE_MAINTAINER "The Quorvel developers <${QUORVEL_CONTACT_EMAIL}>" CACHE STRING
-    "Maintainer of the Debian package, as \"Name <address>\"")
-
-# The change log's date in the form Debian wants (RFC 2822), from the release date; the weekday by
-# Zeller's congruence, as CMake reads no dates.
-string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" _date "${QUORVEL_RELEASE_DATE}")
-if(NOT _date)
-  message(FATAL_ERROR "QUORVEL_RELEASE_DATE must read YYYY-MM-DD, not ${QUORVEL_RELEASE_DATE}")
-endif()
-set(_day_text ${CMAKE_MATCH_3})
-math(EXPR _year "${CMAKE_MATCH_1}")
-math(EXPR _month "1${CMAKE_MATCH_2} - 100")
-math(EXPR _day "1${CMAKE_MATCH_3} - 100")
-set(_y ${_year})
-set(_m ${_month})
-if(_m LESS 3)
-  math(EXPR _m "${_m} + 12")
-  math(EXPR _y "${_y} - 1")
-endif()
-math(EXPR _weekday "(${_day} + (13 * (${_m} + 1)) / 5 + ${_y} + ${_y} / 4 - ${_y} / 100 + ${_y} / 400) % 7")
-set(_weekdays Sat Sun Mon Tue Wed Thu Fri)
-set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(GET _weekdays ${_weekday} _weekday_name)
-math(EXPR _month_index "${_month} - 1")
-list(GET _months ${_month_index} _month_name)
-set(QUORVEL_RELEASE_DATE_RFC2822 "${_weekday_name}, ${_day_text} ${_month_name} ${_year} 00:00:00 +0000")
 
 # The quorvel command: a relative link, so the installed tree can be moved as a whole.
 file(RELATIVE_PATH _link_target "/${CMAKE_INSTALL_BINDIR}" "/${_appdir}/quorvel")
@@ -94,7 +72,7 @@ function(quorvel_install_layout)
     # Folders of our own, always listed; the other destination folders (and their parents) are
     # listed only when this install created them.
     set(own ${_appdir} ${QUORVEL_INSTALL_REMOVERDIR})
-    set(shared ${CMAKE_INSTALL_BINDIR} ${_iconsdir} ${_appsdir} ${_metainfodir} ${_man1dir})
+    set(shared ${CMAKE_INSTALL_BINDIR} ${_icondirs} ${_appsdir} ${_metainfodir} ${_man1dir})
     foreach(lang IN LISTS QUORVEL_LANGUAGES)
       list(APPEND shared ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)
     endforeach()
@@ -114,7 +92,14 @@ include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/InstallLogBegin.cmake\")
     install(TARGETS st6unst RUNTIME DESTINATION ${QUORVEL_INSTALL_REMOVERDIR} ${only})
   endif()
   install(FILES ${CMAKE_BINARY_DIR}/install/bin/quorvel DESTINATION ${CMAKE_INSTALL_BINDIR} ${only})
-  install(FILES ${PROJECT_SOURCE_DIR}/data/quorvel.svg DESTINATION ${_iconsdir} RENAME ${QUORVEL_APP_ID}.svg ${only})
+  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/quorvel.svg DESTINATION ${_iconsdir} RENAME ${QUORVEL_APP_ID}.svg
+          ${only})
+  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/quorvel-symbolic.svg DESTINATION ${_symbolicdir}
+          RENAME ${QUORVEL_APP_ID}-symbolic.svg ${only})
+  foreach(size IN LISTS QUORVEL_ICON_SIZES)
+    install(FILES ${QUORVEL_ICONS_DIR}/${size}x${size}/quorvel.png DESTINATION ${_hicolor}/${size}x${size}/apps
+            RENAME ${QUORVEL_APP_ID}.png ${only})
+  endforeach()
   install(FILES ${CMAKE_BINARY_DIR}/install/${QUORVEL_APP_ID}.metainfo.xml DESTINATION ${_metainfodir} ${only})
   foreach(lang IN LISTS QUORVEL_LANGUAGES)
     install(FILES ${QUORVEL_LOCALE_DIR}/${lang}/LC_MESSAGES/quorvel.mo
@@ -140,12 +125,12 @@ on the installation log.")
   configure_file(${PROJECT_SOURCE_DIR}/data/quorvel.1.in ${stage}/quorvel.1 @ONLY)
   if(L_PACKAGE)
     quorvel_gzip_at_build(${stage}/quorvel.1 ${stage}/quorvel.1.gz)
-    configure_file(${PROJECT_SOURCE_DIR}/data/debian-changelog.in ${stage}/changelog @ONLY)
-    quorvel_gzip_at_build(${stage}/changelog ${stage}/changelog.gz)
+    quorvel_gzip_at_build(${QUORVEL_CHANGELOG} ${stage}/changelog.gz)
     string(MAKE_C_IDENTIFIER "package-files${L_COMPONENT}" files_target)
     add_custom_target(${files_target} ALL DEPENDS ${stage}/quorvel.1.gz ${stage}/changelog.gz)
     install(FILES ${stage}/quorvel.1.gz DESTINATION ${_man1dir} ${only})
-    install(FILES ${stage}/changelog.gz ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${_docdir} ${only})
+    configure_file(${PROJECT_SOURCE_DIR}/data/copyright.in ${stage}/copyright @ONLY)
+    install(FILES ${stage}/changelog.gz ${stage}/copyright DESTINATION ${_docdir} ${only})
   else()
     install(FILES ${stage}/quorvel.1 DESTINATION ${_man1dir} ${only})
   endif()

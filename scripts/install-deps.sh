@@ -7,10 +7,10 @@ packages=(
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libjson-glib-dev libsoup-3.0-dev
   libgtest-dev googletest
   libxtst-dev xvfb xauth dbus dbus-x11 adwaita-icon-theme fonts-dejavu-core
-  librsvg2-common libgl1-mesa-dri
+  librsvg2-common librsvg2-bin libgl1-mesa-dri
   desktop-file-utils appstream openssl glib-networking libx11-dev libglib2.0-bin xdotool
-  dpkg-dev lintian x11-utils
-  gettext locales
+  dpkg-dev lintian x11-utils file
+  gettext libgettextpo-dev locales
 )
 
 missing=()

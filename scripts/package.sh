@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of Quorvel, build-package/package/quorvel_VERSION_ARCH.deb, in a tree
 # of its own configured for a package manager (QUORVEL_PACKAGED, prefix /usr, Debian's build
-# flags), and checks it with lintian.
+# flags), and checks it with lintian --pedantic.
 #
 #   scripts/package.sh          build the package
 #   scripts/package.sh --try    build it, install it on this machine with dpkg -i, start Quorvel
@@ -37,10 +37,10 @@ deb=$(echo "$PWD/$build"/package/quorvel_*.deb)
 [ -f "$deb" ] || { echo "cpack made no package" >&2; exit 1; }
 
 status=0
-lintian --fail-on error "$deb" >"$build/lintian.log" 2>&1 || status=$?
+lintian --pedantic --fail-on error,warning,pedantic "$deb" >"$build/lintian.log" 2>&1 || status=$?
 grep -v '^running with root' "$build/lintian.log" || true
 if [ "$status" != 0 ]; then
-  echo "lintian reports an error in $deb" >&2
+  echo "lintian --pedantic reports a tag in $deb" >&2
   exit 1
 fi
 echo "The package: $deb"

@@ -20,6 +20,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return line;
     };
     bool optionsEnded = false;
+    std::string actionOption;  // the option that set windowAction, as given
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         // A lone "-" is not an option; it is passed on like an address.
@@ -33,6 +34,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::Version;
         } else if (arg == "--clear-website-data") {
             if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::ClearWebsiteData;
+        } else if (arg == "--search" || arg == "--edit-home-page") {
+            if (!actionOption.empty() && actionOption != arg)
+                return fail(Compose(_("options '%1' and '%2' cannot be used together"), {actionOption, arg}));
+            actionOption = arg;
+            line.windowAction = arg == "--search" ? kSearchAction : kEditHomePageAction;
         } else if (arg == "--screenshot") {
             if (i + 1 >= args.size()) return fail(_("option '--screenshot' needs a file name"));
             line.screenshot = args[++i];
@@ -53,6 +59,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     // Clearing starts no browser: an address or a picture would be silently dropped.
     if (line.action == CommandLine::Action::ClearWebsiteData && (!line.addresses.empty() || !line.screenshot.empty()))
         return fail(_("option '--clear-website-data' takes no address and no --screenshot"));
+    if (line.action == CommandLine::Action::ClearWebsiteData && !actionOption.empty())
+        return fail(
+            Compose(_("options '%1' and '%2' cannot be used together"), {"--clear-website-data", actionOption}));
+    // The window opens in the running copy, which would be brought to the front for an address
+    // afterwards and hide it: one or the other.
+    if (!actionOption.empty() && !line.addresses.empty())
+        return fail(Compose(_("option '%1' takes no address"), {actionOption}));
     return line;
 }
 
@@ -73,6 +86,10 @@ std::string CommandLineHelp() {
         "      --version          show the version and exit\n"
         "      --screenshot FILE  start as usual, write a PNG picture of the main window to FILE\n"
         "                         once the start page has loaded, and close\n"
+        "      --search           open the directory search in the running Quorvel (which\n"
+        "                         starts first when it is not running)\n"
+        "      --edit-home-page   open the home page editor in the running Quorvel (which\n"
+        "                         starts first when it is not running)\n"
         "      --clear-website-data\n"
         "                         remove the cookies, cache and other website data Quorvel\n"
         "                         keeps, say what was removed, and exit (not while Quorvel runs)\n"

@@ -13,8 +13,14 @@ struct CommandLine {
     std::string screenshot;              // --screenshot FILE
     std::vector<std::string> addresses;  // every argument that is not an option, in order
     std::string appId;                   // --gapplication-app-id ID: GApplication's own option
+    std::string windowAction;            // --search, --edit-home-page: kSearchAction, kEditHomePageAction
     std::string error;                   // Action::Error: what was wrong, one line
 };
+
+// The application actions that open a window of the running copy (or of this start, when no copy
+// runs), as the desktop entry's actions "Search the Directory" and "Edit Home Page" ask for them.
+inline constexpr const char* kSearchAction = "search";
+inline constexpr const char* kEditHomePageAction = "edit-home-page";
 
 // args are argv[1..]. "--" ends the options: everything after it is an address, even "-x".
 [[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -67,6 +67,15 @@ void ProgramWindows::ShowPreferencesOver(Gtk::Window& owner) {
     DestroyLater(std::move(preferences_));
 }
 
+void ProgramWindows::ShowEditor() {
+    if (closed_) return;
+    if (editor_->get_visible()) {
+        editor_->present();
+        return;
+    }
+    editor_->Open([] {});
+}
+
 void ProgramWindows::ShowAddPagePopup() { popup_->Open(main_); }
 
 void ProgramWindows::SetCategoryCaptions(const std::array<std::string, kHomeCategories>& captions) {

@@ -51,6 +51,9 @@ public:
         if (onUninstall) onUninstall();
     }
     void ShowAddPagePopup() override;
+    // The home page editor on its own, as the desktop entry's "Edit Home Page" opens it: Done
+    // hides it and nothing else comes back.
+    void ShowEditor();
 
     // HomePageHost
     void SetCategoryCaptions(const std::array<std::string, kHomeCategories>& captions) override;

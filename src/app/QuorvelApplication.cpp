@@ -65,6 +65,9 @@ QuorvelApplication::QuorvelApplication(Services& services, Options options)
         [this]() -> frmMain* { return main_ && main_->get_visible() && !main_->Unloading() ? main_.get() : nullptr; },
         [this] { return windows_.get(); }, [this] { return secondaryWindows_.get(); });
     secondaryCommands_->onEndSession = [this] { EndSession(); };
+    // The desktop entry's actions, from this start's command line or a later one's.
+    add_action(kSearchAction, [this] { OpenFromDesktop(kSearchAction); });
+    add_action(kEditHomePageAction, [this] { OpenFromDesktop(kEditHomePageAction); });
 }
 
 QuorvelApplication::~QuorvelApplication() = default;
@@ -138,6 +141,28 @@ void QuorvelApplication::OpenAddress(const std::string& address) {
         secondaryWindows_->OpenAddress(window->browser(), address).present();
     } else if (!main_) {
         pendingAddress_ = address;
+    }
+}
+
+void QuorvelApplication::OpenFromDesktop(const std::string& action) {
+    // A question or a modal window is waiting for its answer: the window follows it, as it
+    // would follow a click there.
+    if (NestedLoop::Running()) {
+        WhenOutermost([this, action] {
+            if (!shutDown_) OpenFromDesktop(action);
+        });
+        return;
+    }
+    if (windows_) {
+        if (action == kSearchAction)
+            windows_->ShowSearch();
+        else
+            windows_->ShowEditor();
+    } else if (main_ ? !main_->Unloading() : !secondaryWindows_) {
+        pendingAction_ = action;  // still starting: once the main window has loaded
+    } else if (frmBrows* window = FrontSecondaryWindow()) {
+        // The main window has closed, and the directory and the editor with it.
+        window->present();
     }
 }
 
@@ -303,6 +328,7 @@ void QuorvelApplication::FinishLoad() {
                                          {error.description}),
                                  MsgButtons::OK, MsgIcon::Exclamation, _("Home Page Not Saved"));
     }
+    if (!pendingAction_.empty()) OpenFromDesktop(std::exchange(pendingAction_, std::string()));
     mainShown_.emit();
 }
 

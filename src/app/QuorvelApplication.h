@@ -87,6 +87,8 @@ private:
     void CloseEveryWindow();
     void Uninstall();
     void OpenAddress(const std::string& address);
+    // The application actions kSearchAction and kEditHomePageAction (app/CommandLine.h).
+    void OpenFromDesktop(const std::string& action);
     frmBrows* FrontSecondaryWindow();
 
     Services& services_;
@@ -115,6 +117,7 @@ private:
     bool startPageDone_ = false;
     bool started_ = false;
     std::string pendingAddress_;  // from the command line, opened once the main window has loaded
+    std::string pendingAction_;   // a desktop action asked for while starting
     // Why the user's start page could not be made from the default; told once the window is up.
     std::optional<Error> homePageNotMade_;
     int exitStatus_ = 0;

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     // print why on a console the user rarely has: it is said in a message box, as any failure to
     // start is. Registering here is what run() does next.
     app->signal_handle_local_options().connect(
-        [&app, &dialogs, &signals](const Glib::RefPtr<Glib::VariantDict>&) -> int {
+        [&app, &dialogs, &signals, &line](const Glib::RefPtr<Glib::VariantDict>&) -> int {
             // GApplication's own connection to the session bus waits for ever for a bus that
             // takes the connection and never answers: the bus is asked first, within a deadline,
             // and the end of the session is heard meanwhile (nothing has started that would need
@@ -116,6 +116,12 @@ int main(int argc, char** argv) {
                                             {address.empty() ? _("none named") : address})
                                .c_str(),
                            stderr);
+            }
+            // A desktop action: the running copy opens its window and this start has done its
+            // part; without one, this start runs and opens the window once it has loaded.
+            if (!line.windowAction.empty()) {
+                app->activate_action(line.windowAction);
+                if (app->is_remote()) return 0;
             }
             return -1;  // go on
         },

@@ -57,6 +57,11 @@ TEST(CommandLine, RefusesUnknownOptionsAndAMissingFileName) {
         {"--gapplication-app-id", "org..Quorvel"},
         // Of GApplication's options only the id is offered.
         {"--gapplication-service"},
+        // A desktop action opens one window of the running copy, which an address would hide.
+        {"--search", "https://a.org/"},
+        {"a.htm", "--edit-home-page"},
+        {"--search", "--edit-home-page"},
+        {"--clear-website-data", "--search"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -97,9 +102,30 @@ TEST(CommandLine, HandsTheApplicationIdAndTheAddressesOnToGApplication) {
     }
 }
 
+TEST(CommandLine, DesktopActionsNameTheApplicationActionTheyActivate) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, ""},
+        {{"--search"}, kSearchAction},
+        {{"--edit-home-page"}, kEditHomePageAction},
+        {{"--search", "--gapplication-app-id=org.quorvel.Two", "--search"}, kSearchAction},
+        {{"--screenshot", "s.png", "--edit-home-page"}, kEditHomePageAction},
+        {{"--", "--search"}, ""},  // a file of that name
+    };
+    for (const auto& [args, action] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CommandLine line = ParseCommandLine(args);
+        EXPECT_EQ(line.action, Action::Run) << line.error;
+        EXPECT_EQ(line.windowAction, action);
+    }
+    EXPECT_EQ(ParseCommandLine({"--search", "x.org"}).error, "option '--search' takes no address");
+    EXPECT_EQ(ParseCommandLine({"--edit-home-page", "--search"}).error,
+              "options '--edit-home-page' and '--search' cannot be used together");
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = CommandLineHelp();
-    for (const char* option : {"--help", "--version", "--screenshot", "--clear-website-data", "--gapplication-app-id"})
+    for (const char* option : {"--help", "--version", "--screenshot", "--search", "--edit-home-page",
+                               "--clear-website-data", "--gapplication-app-id"})
         EXPECT_NE(help.find(option), std::string::npos);
     // What an address does, and what a second start does with it.
     for (const char* text : {"An ADDRESS is", "already running"}) EXPECT_NE(help.find(text), std::string::npos);

@@ -343,6 +343,39 @@ TEST(Process, AWebSandboxThatCannotStartEndsTheStartSayingWhy) {
     EXPECT_NE(errors.find("Can't mount proc on /newroot/proc"), std::string::npos) << errors;
 }
 
+// Waits until a top-level window of the display has this title.
+bool WaitForWindowTitled(const std::string& title, std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        if (WindowTitled(title)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The desktop entry's actions start quorvel --search and --edit-home-page: the running copy opens
+// the window, and the start ends at once without running a copy of its own.
+TEST(Process, ADesktopActionOpensItsWindowInTheRunningCopy) {
+    test::TempDir home;
+    KeyFileSettings settings(home.path() + ".config");
+    const std::string appId = "org.quorvel.ProcessTestAction" + std::to_string(getpid());
+    ProgramProcess first(home.path(), appId);
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(WaitForMainWindow(settings, std::chrono::seconds(40)));
+    const std::string before = home.Read(".config/VADU/settings.ini");
+
+    ProgramProcess search(home.path(), appId, {"--search"});
+    EXPECT_EQ(search.Wait(std::chrono::seconds(20)), 0);
+    EXPECT_TRUE(WaitForWindowTitled("Quorvel - Categories/Sites Search", std::chrono::seconds(20)));
+    ProgramProcess editor(home.path(), appId, {"--edit-home-page"});
+    EXPECT_EQ(editor.Wait(std::chrono::seconds(20)), 0);
+    EXPECT_TRUE(WaitForWindowTitled("Home Page Editor", std::chrono::seconds(20)));
+    EXPECT_EQ(home.Read(".config/VADU/settings.ini"), before);
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(std::chrono::seconds(30)), 0);
+}
+
 TEST(Process, AFailedInstanceTestSaysSoAndWritesNothing) {
     test::TempDir home;
     const std::string appId = "org.quorvel.ProcessTestTaken" + std::to_string(getpid());

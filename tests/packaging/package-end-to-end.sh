@@ -3,15 +3,15 @@
 # its layout and metadata, a start with --screenshot, the window's class against the desktop
 # entry, the uninstall command and Uninstall Quorvel answered at the keyboard, and lintian.
 # Nothing of the machine's own system folders is touched (scripts/package.sh --try does that).
-# Arguments: CPACK CPACK-CONFIG APP-ID VERSION RELEASE-DATE
+# Arguments: CPACK CPACK-CONFIG APP-ID VERSION RELEASE-DATE LANGUAGES (blank-separated)
 set -euo pipefail
-cpack=$1 config=$2 appid=$3 version=$4 date=$5
+cpack=$1 config=$2 appid=$3 version=$4 date=$5 languages=$6
 if ! command -v dpkg-deb >/dev/null; then
   echo "SKIPPED: dpkg-deb is not installed; the Debian package is built and tested on Debian-based systems only."
   exit 77
 fi
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in dpkg-shlibdeps lintian xdotool xprop desktop-file-validate appstreamcli; do
+for tool in dpkg-shlibdeps lintian xdotool xprop desktop-file-validate appstreamcli file; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 source "$(dirname "$0")/../support/desktop-user.sh"
@@ -34,9 +34,18 @@ app="$root/usr/lib/quorvel"
 for f in usr/bin/quorvel usr/lib/quorvel/quorvel usr/lib/quorvel/uninstall-quorvel usr/lib/quorvel/Links1.dat \
          usr/lib/quorvel/Links2.dat usr/lib/quorvel/home.htm usr/lib/quorvel/readme.txt \
          "usr/share/applications/$appid.desktop" "usr/share/icons/hicolor/scalable/apps/$appid.svg" \
+         "usr/share/icons/hicolor/symbolic/apps/$appid-symbolic.svg" \
          "usr/share/metainfo/$appid.metainfo.xml" usr/share/man/man1/quorvel.1.gz \
          usr/share/doc/quorvel/copyright usr/share/doc/quorvel/changelog.gz; do
   [ -e "$root/$f" ] || fail "not in the package: $f"
+done
+for size in 16 24 32 48 64 128 256 512; do
+  png="$root/usr/share/icons/hicolor/${size}x$size/apps/$appid.png"
+  [ "$(file -b "$png" | grep -o "$size x $size")" = "$size x $size" ] || fail "no ${size}x$size icon: $(file -b "$png")"
+done
+# The translations, one for each language of po/LINGUAS.
+for lang in $languages; do
+  [ -s "$root/usr/share/locale/$lang/LC_MESSAGES/quorvel.mo" ] || fail "no $lang translation in the package"
 done
 left_out=$(cd "$root" && find . \( -name St6unst.log -o -name st6unst -o -name '*.Uninstall.desktop' \) -print)
 [ -z "$left_out" ] || fail "a package holds no installation log, remover or uninstall entry: $left_out"
@@ -46,10 +55,34 @@ echo "== Its desktop entry and metainfo"
 entry="$root/usr/share/applications/$appid.desktop"
 metainfo="$root/usr/share/metainfo/$appid.metainfo.xml"
 desktop-file-validate "$entry"
-appstreamcli validate --no-net "$metainfo"
+# Pedantic, the one note left is the capital letter of the id (see the README).
+appstreamcli validate --pedantic --no-net "$metainfo" >"$tmp/appstream.log" 2>&1 || fail "appstreamcli: $(cat "$tmp/appstream.log")"
+notes=$(grep -E '^[EWIP]: ' "$tmp/appstream.log" | grep -v "cid-contains-uppercase-letter" || true)
+[ -z "$notes" ] || fail "appstreamcli validate --pedantic: $notes"
 grep -qFx "StartupWMClass=$appid" "$entry" || fail "the entry names no window class"
 grep -qFx "Exec=quorvel %U" "$entry" || fail "the entry does not start the command on PATH: $(grep Exec "$entry")"
-grep -qF "<release version=\"$version\" date=\"$date\"/>" "$metainfo" || fail "the metainfo's release is not $version of $date"
+# The desktop actions start the command with their option, which the running copy carries out.
+grep -qFx "Actions=search;edit-home-page;" "$entry" || fail "the entry lists no actions"
+grep -qFx "Exec=quorvel --search" "$entry" || fail "no Search the Directory action"
+grep -qFx "Exec=quorvel --edit-home-page" "$entry" || fail "no Edit Home Page action"
+for lang in $languages; do
+  grep -q "^Name\[$lang\]=" "$entry" || fail "the entry's action names are not translated into $lang"
+  grep -q "<summary xml:lang=\"$lang\">" "$metainfo" || fail "the metainfo is not translated into $lang"
+done
+grep -qF "<release version=\"$version\" date=\"$date\">" "$metainfo" || fail "the metainfo's release is not $version of $date"
+grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metainfo's licence"
+for kind in homepage bugtracker help; do
+  grep -q "<url type=\"$kind\">https://" "$metainfo" || fail "the metainfo has no $kind address"
+done
+grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo has no screenshot"
+grep -q '<control>keyboard</control>' "$metainfo" || fail "the metainfo names no supported controls"
+# The copyright file is machine-readable and names the licence; the change log has every release.
+copyright="$root/usr/share/doc/quorvel/copyright"
+head -1 "$copyright" | grep -qF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not machine-readable"
+grep -qFx 'License: GPL-3+' "$copyright" || fail "the copyright file does not name GPL-3+"
+zcat "$root/usr/share/doc/quorvel/changelog.gz" | dpkg-parsechangelog -l - -S Version | grep -qFx "$version" ||
+  fail "the change log does not parse as Debian's"
 zcat "$root/usr/share/man/man1/quorvel.1.gz" | grep -q "^\.TH QUORVEL 1 \"$date\"" || fail "the man page's date"
 zcat "$root/usr/share/doc/quorvel/changelog.gz" | head -1 | grep -qF "quorvel ($version)" || fail "the change log's version"
 
@@ -109,7 +142,7 @@ snapshot | diff "$tmp/before" - || fail "Uninstall Quorvel changed the package's
 
 echo "== lintian"
 status=0
-lintian --fail-on error "$deb" >"$tmp/lintian.log" 2>&1 || status=$?
+lintian --pedantic --fail-on error,warning,pedantic "$deb" >"$tmp/lintian.log" 2>&1 || status=$?
 grep -v '^running with root' "$tmp/lintian.log" || true
-[ "$status" = 0 ] || fail "lintian reports an error"
+[ "$status" = 0 ] || fail "lintian --pedantic reports a tag"
 echo "OK"

@@ -149,12 +149,13 @@ void LoopbackServer::Serve(GSocketConnection* connection) {
     g_io_stream_close(stream, nullptr, nullptr);
 }
 
-bool MakeSelfSignedCertificate(const std::string& folder) {
+bool MakeSelfSignedCertificate(const std::string& folder, int days) {
     const std::string cert = folder + "cert.pem";
     const std::string key = folder + "key.pem";
-    const char* argv[] = {"openssl", "req",       "-x509", "-newkey",       "rsa:2048", "-nodes",
-                          "-days",   "1",         "-subj", "/CN=127.0.0.1", "-addext",  "subjectAltName=IP:127.0.0.1",
-                          "-keyout", key.c_str(), "-out",  cert.c_str(),    nullptr};
+    const std::string valid = std::to_string(days);
+    const char* argv[] = {"openssl", "req",         "-x509", "-newkey",       "rsa:2048", "-nodes",
+                          "-days",   valid.c_str(), "-subj", "/CN=127.0.0.1", "-addext",  "subjectAltName=IP:127.0.0.1",
+                          "-keyout", key.c_str(),   "-out",  cert.c_str(),    nullptr};
     gint status = -1;
     const bool ran = g_spawn_sync(
         nullptr, const_cast<gchar**>(argv), nullptr,

@@ -92,8 +92,8 @@ private:
     int port_ = 0;
 };
 
-// Writes a fresh self-signed certificate for 127.0.0.1 and its key into folder ("cert.pem",
-// "key.pem") with openssl; false when that failed.
-bool MakeSelfSignedCertificate(const std::string& folder);
+// Writes a fresh self-signed certificate for 127.0.0.1, valid for days from now, and its key into
+// folder ("cert.pem", "key.pem") with openssl; false when that failed.
+bool MakeSelfSignedCertificate(const std::string& folder, int days = 1);
 
 }  // namespace quorvel::test

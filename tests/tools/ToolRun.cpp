@@ -1,5 +1,6 @@
 #include "ToolRun.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -7,13 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-
 extern char** environ;
 
 namespace quorvel::test {
 
-ToolRun RunTool(const std::vector<std::string>& args, const std::string& input) {
+ToolProcess::ToolProcess(const std::vector<std::string>& args, const std::string& input) {
     const std::string tool = QUORVEL_DIRECTORY_TOOL;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(tool.c_str()));
@@ -21,7 +20,10 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& input) 
     argv.push_back(nullptr);
 
     int inPipe[2], outPipe[2], errPipe[2];
-    if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+    if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+        ADD_FAILURE() << "cannot make pipes for quorvel-directory";
+        return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
@@ -30,38 +32,46 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& input) 
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     posix_spawn_file_actions_addclose(&actions, outPipe[0]);
     posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    started_ = g_get_monotonic_time() / 1000;
+    const int spawned = posix_spawn(&pid_, tool.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(inPipe[0]);
     close(outPipe[1]);
     close(errPipe[1]);
-    // Test inputs are far smaller than a pipe's buffer: written whole before any output is read.
-    if (spawned == 0 && !input.empty() &&
-        write(inPipe[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    out_ = outPipe[0];
+    err_ = errPipe[0];
+    if (spawned != 0) {
+        pid_ = -1;
+        ADD_FAILURE() << "cannot start " << tool;
+    } else if (!input.empty() && write(inPipe[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        // Test inputs are far smaller than a pipe's buffer: written whole before any output is read.
         ADD_FAILURE() << "cannot give quorvel-directory its input";
     }
     close(inPipe[1]);
-    ToolRun run;
-    if (spawned != 0) {
-        close(outPipe[0]);
-        close(errPipe[0]);
-        ADD_FAILURE() << "cannot start " << tool;
-        return run;
+}
+
+ToolProcess::~ToolProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&run.out, &run.err};
-    int open = 2;
-    while (open > 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            kill(pid, SIGKILL);
-            ADD_FAILURE() << "quorvel-directory did not finish in time";
-            break;
-        }
-        if (poll(fds, 2, static_cast<int>(left.count())) < 0) break;
+    if (out_ >= 0) close(out_);
+    if (err_ >= 0) close(err_);
+}
+
+void ToolProcess::Signal(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
+bool ToolProcess::Read(long long deadline, const std::function<bool()>& done) {
+    while (!done()) {
+        if (!outOpen_ && !errOpen_) return false;
+        const long long left = deadline - g_get_monotonic_time() / 1000;
+        if (left <= 0) return false;
+        pollfd fds[2] = {{outOpen_ ? out_ : -1, POLLIN, 0}, {errOpen_ ? err_ : -1, POLLIN, 0}};
+        bool* open[2] = {&outOpen_, &errOpen_};
+        std::string* sinks[2] = {&run_.out, &run_.err};
+        if (poll(fds, 2, static_cast<int>(left)) < 0) return false;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             char buffer[4096];
@@ -69,19 +79,34 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& input) 
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
             } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
+                *open[i] = false;
             }
         }
     }
-    for (const pollfd& fd : fds) {
-        if (fd.fd >= 0) close(fd.fd);
+    return true;
+}
+
+bool ToolProcess::WaitForError(const std::string& text, std::chrono::milliseconds timeout) {
+    if (pid_ <= 0) return false;
+    return Read(g_get_monotonic_time() / 1000 + timeout.count(),
+                [&] { return run_.err.find(text) != std::string::npos; });
+}
+
+ToolRun ToolProcess::Finish() {
+    if (pid_ <= 0) return run_;
+    if (!Read(started_ + 30000, [this] { return !outOpen_ && !errOpen_; })) {
+        kill(pid_, SIGKILL);
+        ADD_FAILURE() << "quorvel-directory did not finish in time";
     }
     int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    run_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run_;
+}
+
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& input) {
+    return ToolProcess(args, input).Finish();
 }
 
 }  // namespace quorvel::test

@@ -4,24 +4,49 @@
 
 #include <algorithm>
 #include <future>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "common/GOwned.h"
 
 namespace quorvel::test {
 
+// An answer that waits: for its delay, or until the test releases it.
+struct Pending {
+    GObjectRef<SoupServerMessage> message;
+    VerifyServer::Reply reply;
+    VerifyServer::State* state;
+    std::string host;
+};
+
 struct VerifyServer::State {
     Route route;
     // The server thread's own, for the time it runs.
     GMainContext* context = nullptr;
     GMainLoop* loop = nullptr;
-    std::vector<int> ports;
+    std::vector<std::pair<std::string, int>> sockets;  // host and port of each
     bool tls = false;
     mutable std::mutex mutex;
-    std::vector<std::string> requests;
+    mutable std::condition_variable arrived;
+    std::vector<Arrival> log;
     int waiting = 0;
     int mostWaiting = 0;
+    std::map<std::string, int> waitingOn;
+    int mostWaitingOnOneHost = 0;
+    std::vector<Pending*> held;  // the server thread's alone
+
+    void Wait(const std::string& host) {
+        std::lock_guard lock(mutex);
+        mostWaiting = std::max(mostWaiting, ++waiting);
+        mostWaitingOnOneHost = std::max(mostWaitingOnOneHost, ++waitingOn[host]);
+    }
+    void Answered(const std::string& host) {
+        std::lock_guard lock(mutex);
+        --waiting;
+        --waitingOn[host];
+    }
 };
 
 namespace {
@@ -34,12 +59,6 @@ void AddTimer(guint ms, GSourceFunc tick, gpointer data, GDestroyNotify destroy)
     g_source_attach(source, g_main_context_get_thread_default());
 }
 
-struct Pending {
-    GObjectRef<SoupServerMessage> message;
-    VerifyServer::Reply reply;
-    VerifyServer::State* state;
-};
-
 // A body that goes on while the client reads: one piece every 50 ms until the message ends.
 struct Trickle {
     GObjectRef<SoupServerMessage> message;
@@ -48,11 +67,12 @@ struct Trickle {
 };
 
 void Answer(SoupServerMessage* message, const VerifyServer::Reply& reply) {
-    soup_server_message_set_status(message, static_cast<guint>(reply.status), nullptr);
-    if (!reply.location.empty()) {
-        soup_message_headers_replace(soup_server_message_get_response_headers(message), "Location",
-                                     reply.location.c_str());
-    }
+    // libsoup has no phrase of its own for 429; real servers send this one.
+    soup_server_message_set_status(message, static_cast<guint>(reply.status),
+                                   reply.status == 429 ? "Too Many Requests" : nullptr);
+    SoupMessageHeaders* sent = soup_server_message_get_response_headers(message);
+    if (!reply.location.empty()) soup_message_headers_replace(sent, "Location", reply.location.c_str());
+    for (const auto& [name, value] : reply.headers) soup_message_headers_replace(sent, name.c_str(), value.c_str());
     if (!reply.endless) {
         soup_server_message_set_response(message, "text/html", SOUP_MEMORY_STATIC, "<p>site</p>", 11);
         return;
@@ -87,34 +107,41 @@ void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTabl
     GUri* uri = soup_server_message_get_uri(message);
     std::string full = path;
     if (const char* query = g_uri_get_query(uri)) full += std::string("?") + query;
+    std::string host;
+    if (GSocketAddress* local = soup_server_message_get_local_address(message); G_IS_INET_SOCKET_ADDRESS(local)) {
+        g_autofree gchar* text =
+            g_inet_address_to_string(g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(local)));
+        host = text;
+    }
     {
         std::lock_guard lock(state->mutex);
-        state->requests.push_back(method + " " + full);
+        state->log.push_back({method + " " + full, host, std::chrono::steady_clock::now()});
     }
+    state->arrived.notify_all();
     const VerifyServer::Reply reply = state->route(method, full);
     if (reply.never) {
         soup_server_message_pause(message);
         return;
     }
+    if (reply.held) {
+        state->Wait(host);
+        soup_server_message_pause(message);
+        state->held.push_back(new Pending{Ref(message), reply, state, host});
+        return;
+    }
     if (reply.delay.count() > 0) {
-        {
-            std::lock_guard lock(state->mutex);
-            state->mostWaiting = std::max(state->mostWaiting, ++state->waiting);
-        }
+        state->Wait(host);
         soup_server_message_pause(message);
         AddTimer(
             static_cast<guint>(reply.delay.count()),
             +[](gpointer p) -> gboolean {
                 auto* pending = static_cast<Pending*>(p);
-                {
-                    std::lock_guard lock(pending->state->mutex);
-                    --pending->state->waiting;
-                }
+                pending->state->Answered(pending->host);
                 Answer(pending->message.get(), pending->reply);
                 soup_server_message_unpause(pending->message.get());
                 return G_SOURCE_REMOVE;
             },
-            new Pending{Ref(message), reply, state}, +[](gpointer p) { delete static_cast<Pending*>(p); });
+            new Pending{Ref(message), reply, state, host}, +[](gpointer p) { delete static_cast<Pending*>(p); });
         return;
     }
     Answer(message, reply);
@@ -122,13 +149,14 @@ void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTabl
 
 }  // namespace
 
-VerifyServer::VerifyServer(Route route, int ports, const std::string& certificateFile, const std::string& keyFile)
+VerifyServer::VerifyServer(Route route, std::vector<std::string> addresses, const std::string& certificateFile,
+                           const std::string& keyFile)
     : state_(std::make_unique<State>()) {
     state_->route = std::move(route);
     state_->tls = !certificateFile.empty();
     std::promise<std::string> started;
     auto ready = started.get_future();
-    thread_ = std::thread([this, ports, certificateFile, keyFile, &started] {
+    thread_ = std::thread([this, addresses, certificateFile, keyFile, &started] {
         State& s = *state_;
         // Timers still waiting to answer go with the context, which frees what they hold.
         g_autoptr(GMainContext) context = g_main_context_new();
@@ -148,18 +176,26 @@ VerifyServer::VerifyServer(Route route, int ports, const std::string& certificat
                                                        : soup_server_new(nullptr, nullptr);
             soup_server_add_handler(server, nullptr, &Handle, &s, nullptr);
             std::string problem;
-            for (int i = 0; i < ports && problem.empty(); ++i) {
-                const auto flags = static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY |
-                                                                        (certificate ? SOUP_SERVER_LISTEN_HTTPS : 0));
+            std::set<std::pair<std::string, int>> known;
+            for (const std::string& address : addresses) {
+                const auto flags = static_cast<SoupServerListenOptions>(certificate ? SOUP_SERVER_LISTEN_HTTPS : 0);
+                g_autoptr(GSocketAddress) where = g_inet_socket_address_new_from_string(address.c_str(), 0);
                 g_autoptr(GError) refused = nullptr;
-                if (!soup_server_listen_local(server, 0, flags, &refused)) problem = refused->message;
-            }
-            if (problem.empty()) {
+                if (!where || !soup_server_listen(server, where, flags, &refused)) {
+                    problem = address + ": " + (refused ? refused->message : "not an address");
+                    break;
+                }
+                // The socket just opened is the one URI not seen before.
                 g_autoslist(GUri) uris = soup_server_get_uris(server);
-                for (GSList* u = uris; u; u = u->next) s.ports.push_back(g_uri_get_port(static_cast<GUri*>(u->data)));
+                for (GSList* u = uris; u; u = u->next) {
+                    auto* uri = static_cast<GUri*>(u->data);
+                    const std::pair<std::string, int> socket{g_uri_get_host(uri), g_uri_get_port(uri)};
+                    if (known.insert(socket).second) s.sockets.push_back(socket);
+                }
             }
             started.set_value(problem);
             if (problem.empty()) g_main_loop_run(loop);
+            for (Pending* pending : s.held) delete pending;
             soup_server_disconnect(server);
         }
         g_main_context_pop_thread_default(context);
@@ -182,19 +218,56 @@ VerifyServer::~VerifyServer() {
     thread_.join();
 }
 
-std::string VerifyServer::URL(const std::string& path, int port) const {
-    return std::string(state_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(state_->ports.at(port)) +
-           path;
+std::string VerifyServer::URL(const std::string& path, int socket) const {
+    const auto& [host, port] = state_->sockets.at(static_cast<std::size_t>(socket));
+    return std::string(state_->tls ? "https" : "http") + "://" + host + ":" + std::to_string(port) + path;
 }
 
 std::vector<std::string> VerifyServer::Requests() const {
     std::lock_guard lock(state_->mutex);
-    return state_->requests;
+    std::vector<std::string> requests;
+    for (const Arrival& arrival : state_->log) requests.push_back(arrival.request);
+    return requests;
+}
+
+std::vector<VerifyServer::Arrival> VerifyServer::Log() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->log;
 }
 
 int VerifyServer::MostWaiting() const {
     std::lock_guard lock(state_->mutex);
     return state_->mostWaiting;
+}
+
+int VerifyServer::MostWaitingOnOneHost() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->mostWaitingOnOneHost;
+}
+
+bool VerifyServer::WaitFor(const std::string& request, int times, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->arrived.wait_for(lock, timeout, [&] {
+        return std::count_if(state_->log.begin(), state_->log.end(),
+                             [&](const Arrival& a) { return a.request == request; }) >= times;
+    });
+}
+
+void VerifyServer::Release() {
+    g_main_context_invoke(
+        state_->context,
+        +[](gpointer data) -> gboolean {
+            auto* state = static_cast<State*>(data);
+            for (Pending* pending : state->held) {
+                state->Answered(pending->host);
+                Answer(pending->message.get(), pending->reply);
+                soup_server_message_unpause(pending->message.get());
+                delete pending;
+            }
+            state->held.clear();
+            return G_SOURCE_REMOVE;
+        },
+        state_.get());
 }
 
 }  // namespace quorvel::test

@@ -25,7 +25,8 @@ log="$stage/$appdir/St6unst.log"
 for f in "$appdir/quorvel" "$appdir/uninstall-quorvel" "$appdir/Links1.dat" "$appdir/Links2.dat" \
          "$appdir/home.htm" "$appdir/readme.txt" "$appdir/St6unst.log" bin/quorvel "$removerdir/st6unst" \
          "share/applications/$appid.desktop" "share/applications/$appid.Uninstall.desktop" \
-         "share/icons/hicolor/scalable/apps/$appid.svg" "share/metainfo/$appid.metainfo.xml" \
+         "share/icons/hicolor/scalable/apps/$appid.svg" "share/icons/hicolor/symbolic/apps/$appid-symbolic.svg" \
+         "share/icons/hicolor/48x48/apps/$appid.png" "share/metainfo/$appid.metainfo.xml" \
          share/man/man1/quorvel.1; do
   [ -e "$stage/$f" ] || fail "not installed: $f"
 done

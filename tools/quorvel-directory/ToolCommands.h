@@ -12,6 +12,8 @@ namespace quorvel {
 int RunExtraToolCommand(const std::vector<std::string>& args);
 // verify and diff, the same way.
 int RunCuratorCommand(const std::vector<std::string>& args);
+// verify itself, args[0] being "verify".
+int RunVerifyCommand(const std::vector<std::string>& args);
 
 // The directory in dir as the program loads it; when it cannot be loaded, the program's own
 // message goes to standard error and there is none.

@@ -32,7 +32,10 @@ constexpr const char* kUsage =
     "  quorvel-directory scramble             scramble each line of standard input\n"
     "  quorvel-directory unscramble           unscramble each line of standard input\n"
     "  quorvel-directory search DIR TEXT [--preferred] [--sponsored]\n"
-    "  quorvel-directory verify DIR|SOURCE [--jobs N] [--timeout SECONDS] [--json]\n"
+    "  quorvel-directory verify DIR|SOURCE [--all] [--format table|json|csv] [--json] [--jobs N]\n"
+    "                                         [--per-host N] [--host-delay MS] [--timeout SECONDS]\n"
+    "                                         [--cert-days N] [--fail-on errors|warnings]\n"
+    "                                         [--ignore REGEX]... [--json-lines FILE] [--resume FILE]\n"
     "                                         [--rewrite-moved SOURCE OUT]\n"
     "                                         check every site address on the network\n"
     "  quorvel-directory diff OLD NEW         list what changed between two directories\n";
