@@ -20,6 +20,7 @@
 #include "platform/DesktopEntry.h"
 #include "platform/ProgramIcon.h"
 #include "platform/UserFiles.h"
+#include "platform/WebSandbox.h"
 #include "platform/WindowLifetime.h"
 #include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
@@ -187,6 +188,9 @@ void QuorvelApplication::Main() {
     add_window(*splash_);
     splash_->show();
     SetCursor(splash_.get(), "wait");
+    // The web engine ends the whole program when its sandbox cannot start. The sandbox is tried
+    // while the splash shows, and no web view is made before it has answered.
+    services_.launcher.TryWebSandbox([this](const Status& sandbox) { SandboxTried(sandbox); });
     // The web engine takes longer to start (its processes, then the page) than the splash is
     // shown, so it starts under the splash: once the splash has been painted, the main window is
     // made hidden and its start page begins to load. The user sees the same start-up, only the
@@ -195,7 +199,7 @@ void QuorvelApplication::Main() {
         [this](const Cairo::RefPtr<Cairo::Context>&) {
             splashPainted_.disconnect();
             earlyMain_ = Glib::signal_idle().connect([this] {
-                CreateMainWindow();
+                AfterSandboxTrial([this] { CreateMainWindow(); });
                 return false;
             });
             return false;
@@ -204,13 +208,15 @@ void QuorvelApplication::Main() {
     splashTimer_ = Glib::signal_timeout().connect(
         [this] {
             Glib::signal_idle().connect_once([this] {
-                CreateMainWindow();
-                loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
-                if (auto opened = loader_->Open(); !opened) {
-                    FailStartup(_("QVL: TreeLoad Error"), opened.error());
-                    return;
-                }
-                loadIdle_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &QuorvelApplication::LoadStep));
+                AfterSandboxTrial([this] {
+                    CreateMainWindow();
+                    loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
+                    if (auto opened = loader_->Open(); !opened) {
+                        FailStartup(_("QVL: TreeLoad Error"), opened.error());
+                        return;
+                    }
+                    loadIdle_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &QuorvelApplication::LoadStep));
+                });
             });
             return false;  // the timer fires once
         },
@@ -221,9 +227,45 @@ void QuorvelApplication::WriteStartupFiles() {
     if (!startupFilesDue_) return;
     startupFilesDue_ = false;
     // The user's own start page, from the installation's default the first time.
-    if (services_.HomeFolder() != services_.appFolder)
-        (void)EnsureUserHomePage(services_.appFolder, services_.HomeFolder());
+    if (services_.HomeFolder() != services_.appFolder) {
+        if (Status made = EnsureUserHomePage(services_.appFolder, services_.HomeFolder()); !made)
+            homePageNotMade_ = made.error();
+    }
     if (firstStart_) (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel");
+}
+
+void QuorvelApplication::AfterSandboxTrial(std::function<void()> step) {
+    switch (sandbox_) {
+        case SandboxTrial::Passed: step(); break;
+        case SandboxTrial::Running: afterSandbox_.push_back(std::move(step)); break;
+        case SandboxTrial::Failed: break;  // the start has ended
+    }
+}
+
+void QuorvelApplication::SandboxTried(const Status& sandbox) {
+    if (sandbox_ != SandboxTrial::Running || shutDown_) return;
+    if (!sandbox) {
+        // Never a page without the sandbox: the start ends, saying why.
+        sandbox_ = SandboxTrial::Failed;
+        afterSandbox_.clear();
+        const std::string reason = sandbox.error().description;
+        g_printerr("%s", Compose(_("quorvel: the web sandbox cannot start (%1): Quorvel cannot show web pages here, "
+                                   "and shows none without it.\n"),
+                                 {reason})
+                             .c_str());
+        // Translators: %1 is the sandbox's own message, %2 the sandbox program.
+        FailStartup(_("Error Loading Program"),
+                    Error{sandbox.error().number,
+                          Compose(_("Quorvel cannot show web pages here: the sandbox that keeps web pages apart from "
+                                    "the rest of the computer cannot start (%1). Quorvel shows no page without "
+                                    "it.\n\nThe sandbox is bubblewrap (%2). It needs a system that lets it make "
+                                    "namespaces and mounts of its own, which a chroot or a restricted container may "
+                                    "not."),
+                                  {reason, kWebSandboxProgram})});
+        return;
+    }
+    sandbox_ = SandboxTrial::Passed;
+    for (auto& step : std::exchange(afterSandbox_, {})) step();
 }
 
 void QuorvelApplication::CreateMainWindow() {
@@ -287,6 +329,15 @@ void QuorvelApplication::FinishLoad() {
     // The splash goes once the main window holds the application alive.
     DestroyLater(std::move(splash_));
     if (!options_.screenshot.empty()) ScheduleScreenshot();
+    // Said over the window whose start page it leaves missing; nothing is left half made, so the
+    // next start tries again.
+    if (homePageNotMade_ && main_ && main_->get_visible()) {
+        const Error error = *std::exchange(homePageNotMade_, std::nullopt);
+        services_.dialogs.MsgBox(Compose(_("Your personal home page could not be made from the default page.\n\n%1\n\n"
+                                           "Quorvel tries again the next time it starts."),
+                                         {error.description}),
+                                 MsgButtons::OK, MsgIcon::Exclamation, _("Home Page Not Saved"));
+    }
     if (!pendingAction_.empty()) OpenFromDesktop(std::exchange(pendingAction_, std::string()));
     mainShown_.emit();
 }
@@ -402,6 +453,7 @@ void QuorvelApplication::RequestExit() {
         splashPainted_.disconnect();
         earlyMain_.disconnect();
         loadIdle_.disconnect();
+        afterSandbox_.clear();  // a trial that answers now makes no window
         CloseEveryWindow();
         quit();
     }

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "directory/DirectoryLoader.h"
 #include "platform/SaveDialogs.h"
@@ -74,6 +76,10 @@ private:
     // The user's start page and, on the first start of an installation, the desktop entry:
     // written once the splash is up, or at the end of a start ended before that.
     void WriteStartupFiles();
+    // Runs step once the web sandbox has been found to start (at once when it has been), never
+    // when it cannot: nothing that makes a web view runs before.
+    void AfterSandboxTrial(std::function<void()> step);
+    void SandboxTried(const Status& sandbox);
     void CreateMainWindow();
     bool LoadStep();
     void FinishLoad();
@@ -117,7 +123,11 @@ private:
     bool startupFilesDue_ = false;
     std::string pendingAddress_;  // from the command line, opened once the main window has loaded
     std::string pendingAction_;   // a desktop action asked for while starting
+    // Why the user's start page could not be made from the default; told once the window is up.
+    std::optional<Error> homePageNotMade_;
     int exitStatus_ = 0;
+    enum class SandboxTrial { Running, Passed, Failed } sandbox_ = SandboxTrial::Running;
+    std::vector<std::function<void()>> afterSandbox_;
     sigc::signal<void()> mainShown_;
     sigc::signal<void()> closed_;
 };

@@ -4,6 +4,7 @@
 #include "app/ProgramWindows.h"
 #include "browser/SecondaryWindows.h"
 #include "directory/DirectoryTree.h"
+#include "homepage/AddSite.h"
 #include "mainwindow/frmMain.h"
 #include "platform/WindowLifetime.h"
 #include "preferences/HomeRule.h"
@@ -24,7 +25,12 @@ SecondaryWindowCommands::SecondaryWindowCommands(Services& services, SearchWindo
 
 SecondaryWindowCommands::~SecondaryWindowCommands() = default;
 
-std::string SecondaryWindowCommands::HomeAddress() { return HomeTarget(services_.settings, services_.HomeFolder()); }
+std::optional<std::string> SecondaryWindowCommands::HomeAddress() {
+    std::string target = HomeTarget(services_.settings, services_.HomeFolder());
+    if (target == services_.HomeFolder() + "home.htm" && !PageMayBeOpened(services_.dialogs, target))
+        return std::nullopt;
+    return target;
+}
 
 void SecondaryWindowCommands::ShowSearch(frmBrows& from) {
     // The main window empties the directory when it closes: a search from a window that

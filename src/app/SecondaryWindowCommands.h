@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "browser/frmBrows.h"
 #include "platform/Services.h"
@@ -28,7 +29,7 @@ public:
 
     Dialogs& dialogs() override { return services_.dialogs; }
     std::string AppFolder() override { return services_.appFolder; }
-    std::string HomeAddress() override;
+    std::optional<std::string> HomeAddress() override;
     void ShowSearch(frmBrows& from) override;
     void ShowPreferences(frmBrows& from) override;
     void ShowAbout(frmBrows& from) override;

@@ -69,7 +69,33 @@ int main(int argc, char** argv) {
     // print why on a console the user rarely has: it is said in a message box, as any failure to
     // start is. Registering here is what run() does next.
     app->signal_handle_local_options().connect(
-        [&app, &dialogs, &line](const Glib::RefPtr<Glib::VariantDict>&) -> int {
+        [&app, &dialogs, &signals, &line](const Glib::RefPtr<Glib::VariantDict>&) -> int {
+            // GApplication's own connection to the session bus waits for ever for a bus that
+            // takes the connection and never answers: the bus is asked first, within a deadline,
+            // and the end of the session is heard meanwhile (nothing has started that would need
+            // closing: it simply ends the start).
+            bool ended = false;
+            signals.SetHandler([&ended] { ended = true; });
+            const quorvel::SessionBusAnswer bus =
+                quorvel::AskSessionBus(quorvel::kSessionBusDeadline, [&ended] { return ended; });
+            signals.SetHandler([&app] { app->EndSession(); });
+            if (bus.state == quorvel::SessionBusAnswer::State::Stopped) return 0;
+            bool doneWithout = false;
+            if (bus.state != quorvel::SessionBusAnswer::State::Answered) {
+                quorvel::DoWithoutSessionBus();
+                doneWithout = true;
+                const std::string address = bus.address.empty() ? _("none named") : bus.address;
+                const std::string text =
+                    bus.state == quorvel::SessionBusAnswer::State::Silent
+                        // Translators: %1 is the bus's address, %2 a number of seconds.
+                        ? quorvel::Compose(_("quorvel: the session bus (%1) did not answer within %2 seconds; Quorvel "
+                                             "starts without it, so a later start will not find this copy.\n"),
+                                           {address, std::to_string(quorvel::kSessionBusDeadline.count())})
+                        : quorvel::Compose(_("quorvel: the session bus cannot be reached (%1); Quorvel starts "
+                                             "without it, so a later start will not find this copy.\n"),
+                                           {address});
+                std::fputs(text.c_str(), stderr);
+            }
             try {
                 app->register_application();
             } catch (const Glib::Error& e) {
@@ -83,7 +109,7 @@ int main(int argc, char** argv) {
             }
             // Without a session bus GApplication registers without it: this copy is then neither
             // found by a later start nor finds a running one. The program still starts, and says why.
-            if (!app->get_dbus_connection()) {
+            if (!app->get_dbus_connection() && !doneWithout) {
                 const std::string address = quorvel::DoWithoutSessionBus();
                 std::fputs(quorvel::Compose(_("quorvel: the session bus cannot be reached (%1); Quorvel starts "
                                               "without it, so a later start will not find this copy.\n"),

@@ -145,7 +145,9 @@ void frmBrows::Toolbar3Click(int index) {
         case 4: pane().Refresh(); break;
         case 5: commands().Print(); break;
         case 6: host_.ShowSearch(*this); break;
-        case 7: pane().Navigate(host_.HomeAddress()); break;
+        case 7:
+            if (auto home = host_.HomeAddress()) pane().Navigate(*home);
+            break;
         default: break;
     }
 }

@@ -29,7 +29,8 @@ public:
     virtual ~SecondaryWindowHost() = default;
     virtual Dialogs& dialogs() = 0;
     [[nodiscard]] virtual std::string AppFolder() = 0;
-    [[nodiscard]] virtual std::string HomeAddress() = 0;
+    // Where Home goes; nullopt when it goes nowhere (the host has said why).
+    [[nodiscard]] virtual std::optional<std::string> HomeAddress() = 0;
     virtual void ShowSearch(frmBrows& from) = 0;
     virtual void ShowPreferences(frmBrows& from) = 0;
     virtual void ShowAbout(frmBrows& from) = 0;

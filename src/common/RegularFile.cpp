@@ -130,4 +130,10 @@ Status AppendRegularFile(const std::string& path, ByteBuffer& out, std::size_t l
     return Ok();
 }
 
+bool IsSpecialFile(const std::string& path) {
+    // stat, not open: opening a FIFO would wait for a writer.
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 }  // namespace quorvel

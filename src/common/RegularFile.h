@@ -27,5 +27,8 @@ inline constexpr std::size_t kRegularFileLimit = std::size_t{256} << 20;
 // Appends the whole content of the regular file at path to out, without filling its room first;
 // out is as it was when this fails. The errors are those of ReadRegularFile.
 [[nodiscard]] Status AppendRegularFile(const std::string& path, ByteBuffer& out, std::size_t limit = kRegularFileLimit);
+// Whether something other than a regular file stands at path, once symbolic links are followed:
+// a device, a FIFO, a socket or a folder. False when nothing is there.
+[[nodiscard]] bool IsSpecialFile(const std::string& path);
 
 }  // namespace quorvel

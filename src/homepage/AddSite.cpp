@@ -6,6 +6,7 @@
 #include "common/Compose.h"
 #include "common/I18n.h"
 #include "common/OneLine.h"
+#include "common/RegularFile.h"
 #include "common/Utf8.h"
 #include "homepage/HomePageReading.h"
 #include "homepage/HomePageWriter.h"
@@ -116,6 +117,14 @@ bool PageFileExists(const std::string& path) {
 }
 
 void TellPageNotRead(Dialogs& dialogs, const std::string& path) {
+    // Trying again does not help a device or a FIFO either.
+    if (IsSpecialFile(path)) {
+        dialogs.MsgBox(Compose(_("The home page file \"%1\" cannot be read: it is not a regular file (a device, a FIFO "
+                                 "or a folder stands in its place).\n\nIt is left as it is: nothing is written to it."),
+                               {path}),
+                       MsgButtons::OK, MsgIcon::Exclamation, _("Home Page Not Read"));
+        return;
+    }
     // Trying again does not help a page that is too large to be read: say so instead.
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -132,6 +141,12 @@ void TellPageNotRead(Dialogs& dialogs, const std::string& path) {
                              "written to it until it has been read again. Please try again in a moment."),
                            {path}),
                    MsgButtons::OK, MsgIcon::Exclamation, _("Home Page Not Read"));
+}
+
+bool PageMayBeOpened(Dialogs& dialogs, const std::string& path) {
+    if (!IsSpecialFile(path)) return true;
+    TellPageNotRead(dialogs, path);
+    return false;
 }
 
 }  // namespace quorvel

@@ -42,7 +42,13 @@ AddSiteOutcome AddCurrentPageToCategory(HomePageModel& model, int category, std:
 [[nodiscard]] bool PageFileExists(const std::string& path);
 
 // Tells the user that the page at path exists but could not be read ("Home Page Not Read"), so
-// it is left as it is; and why, when it is larger than kLargestHomePage.
+// it is left as it is; and why, when it is larger than kLargestHomePage or no regular file.
 void TellPageNotRead(Dialogs& dialogs, const std::string& path);
+
+// Whether the personal page at path may be opened in a browser window. Not when something other
+// than a regular file stands there (a link to /dev/zero, a FIFO, a folder): the engine would
+// offer a device as a download, and wait on a FIFO for ever. The user is then told, as the
+// editor tells it ("Home Page Not Read").
+bool PageMayBeOpened(Dialogs& dialogs, const std::string& path);
 
 }  // namespace quorvel

@@ -112,29 +112,32 @@ bool HomeEditor::LeaveHeading(int category, const std::string& text) {
     return true;
 }
 
+// With no site chosen, the name and address boxes store nothing: an empty one blanks no site, and
+// refusing it would hold the keyboard user, who passes through both boxes on the way to Done, in
+// the box for good.
 bool HomeEditor::LeaveName(const std::string& text) {
     txtName_ = text;
+    const int index = listIndex_[currentCategory_];
+    if (index < 0) return true;
     if (text.empty()) {
         dialogs_.MsgBox(_("Site Name cannot be blank."), MsgButtons::OK, MsgIcon::Exclamation, _("Invalid Entry"));
         return false;
     }
-    const int index = listIndex_[currentCategory_];
-    if (index >= 0) {
-        lstURL_[currentCategory_][index] = text;
-        model_.Sites[currentCategory_][index].Name = text;
-    }
+    lstURL_[currentCategory_][index] = text;
+    model_.Sites[currentCategory_][index].Name = text;
     return true;
 }
 
 bool HomeEditor::LeaveAddress(const std::string& text) {
     txtURL_ = text;
+    const int index = listIndex_[currentCategory_];
+    if (index < 0) return true;
     if (text.empty()) {
         dialogs_.MsgBox(_("You must enter a full URL address in this field"), MsgButtons::OK, MsgIcon::Exclamation,
                         _("Invalid Entry"));
         return false;
     }
-    const int index = listIndex_[currentCategory_];
-    if (index >= 0) model_.Sites[currentCategory_][index].Address = text;
+    model_.Sites[currentCategory_][index].Address = text;
     return true;
 }
 

@@ -134,6 +134,13 @@ void frmTemp::BuildLayout() {
         lstURL[j].append_column("", columns_.name);
         lstURL[j].set_headers_visible(false);
         lstURL[j].get_selection()->set_mode(Gtk::SELECTION_SINGLE);
+        // A list that takes the focus with no row under its cursor (Tab, or the press that is
+        // about to choose a row) selects its first row by itself, and Delete Site would then
+        // take that row unasked: focus alone chooses nothing. The cursor still lands on the
+        // row, so an arrow key or Space chooses it.
+        lstURL[j].get_selection()->set_select_function([this](const Glib::RefPtr<Gtk::TreeModel>&,
+                                                              const Gtk::TreeModel::Path&,
+                                                              bool selected) { return selected || !focusing_; });
         scrollers_[j].set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
         scrollers_[j].set_shadow_type(Gtk::SHADOW_IN);
         scrollers_[j].add(lstURL[j]);
@@ -218,6 +225,8 @@ void frmTemp::ConnectSignals() {
         // deselects its list.
         connections_.push_back(optList[j].signal_clicked().connect([this, j] { OnCategoryClicked(j); }));
         connections_.push_back(lstURL[j].get_selection()->signal_changed().connect([this, j] { OnSiteSelected(j); }));
+        connections_.push_back(lstURL[j].signal_grab_focus().connect([this] { focusing_ = true; }, false));
+        connections_.push_back(lstURL[j].signal_grab_focus().connect([this] { focusing_ = false; }, true));
         // Before the default handler: a refused box keeps the focus and the click is dropped.
         connections_.push_back(lstURL[j].signal_button_press_event().connect(
             [this](GdkEventButton*) { return !CommitPendingBox(); }, false));

@@ -111,6 +111,8 @@ private:
     Gtk::Entry* pendingBox_ = nullptr;
     bool rendering_ = false;
     bool checking_ = false;
+    // A list is taking the focus: what GTK selects meanwhile is not the user's choice.
+    bool focusing_ = false;
     sigc::signal<void(const std::array<std::string, kHomeCategories>&)> headingsRead_;
     std::vector<sigc::connection> connections_;
 };

@@ -7,9 +7,12 @@
 #endif
 
 #include <algorithm>
+#include <utility>
 
 #include "QuorvelConfig.h"
 #include "common/I18n.h"
+#include "common/RegularFile.h"
+#include "homepage/AddSite.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"
 #include "preferences/HomeRule.h"
@@ -157,12 +160,17 @@ void frmMain::Load(DirectoryTree tree) {
     // may already be in it (the page loads while the window is hidden) and stays unselected, as
     // when it arrives after the window is up.
     if (Gtk::Entry* entry = chrome_.cmbURL.get_entry(); entry && entry->is_focus()) entry->select_region(0, 0);
+    if (std::exchange(startPageRefused_, false))
+        TellPageNotRead(services_.dialogs, services_.HomeFolder() + "home.htm");
 }
 
 void frmMain::OpenStartPage() {
     if (startPageOpened_) return;
     startPageOpened_ = true;
-    pane().Navigate(services_.HomeFolder() + "home.htm");
+    // A page that is no file is not handed to the engine; the user is told once the window is
+    // up (Load), not over the splash.
+    startPageRefused_ = IsSpecialFile(services_.HomeFolder() + "home.htm");
+    if (!startPageRefused_) pane().Navigate(services_.HomeFolder() + "home.htm");
 }
 
 std::string frmMain::NativeHandle() {
@@ -303,7 +311,11 @@ std::string frmMain::TreeTipFor(std::size_t node) { return Picture1.TreeTipFor(n
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-void frmMain::GoHome() { pane().Navigate(HomeTarget(services_.settings, services_.HomeFolder())); }
+void frmMain::GoHome() {
+    const std::string target = HomeTarget(services_.settings, services_.HomeFolder());
+    if (target == services_.HomeFolder() + "home.htm" && !PageMayBeOpened(services_.dialogs, target)) return;
+    pane().Navigate(target);
+}
 
 void frmMain::Toolbar3_ButtonClick(int index) {
     switch (NavigationButton(index)) {

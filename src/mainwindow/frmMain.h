@@ -175,6 +175,7 @@ private:
 
     bool unloading_ = false;
     bool startPageOpened_ = false;
+    bool startPageRefused_ = false;  // no file: told once the window is shown
     bool minimized_ = false;
 
     // Geometry in twips (see MainLayout.h).

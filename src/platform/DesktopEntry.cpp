@@ -88,4 +88,25 @@ Status MakeShortcut(const std::string& target, const std::string& folder, const 
     return Ok();
 }
 
+std::string ShortcutProgram(const std::string& path) {
+    g_autoptr(GKeyFile) entry = g_key_file_new();
+    if (!g_key_file_load_from_file(entry, path.c_str(), G_KEY_FILE_NONE, nullptr)) return {};
+    // The key file's escapes are undone here; what is left is quoted by the desktop entry rules,
+    // whose double quotes and backslashes are the shell's. (GDesktopAppInfo reads the line too,
+    // but tells only the first word, which for our own entries may be "env".)
+    g_autofree gchar* exec =
+        g_key_file_get_string(entry, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
+    g_auto(GStrv) words = nullptr;
+    if (!exec || !g_shell_parse_argv(exec, nullptr, &words, nullptr)) return {};
+    const char* program = words[0];
+    if (program && std::string(program) == "env") program = words[1];
+    if (!program) return {};
+    std::string unescaped;
+    for (const char* c = program; *c; ++c) {
+        unescaped += *c;
+        if (c[0] == '%' && c[1] == '%') ++c;
+    }
+    return unescaped;
+}
+
 }  // namespace quorvel

@@ -30,4 +30,9 @@ namespace quorvel {
 Status MakeShortcut(const std::string& target, const std::string& folder, const std::string& name,
                     const std::string& icon = {});
 
+// The program the desktop entry at path starts: the first word of its Exec line, or the word
+// after "env" (as ExecLine writes a path that holds a '%'), unquoted by the desktop entry rules.
+// Empty when the entry cannot be read or starts nothing.
+[[nodiscard]] std::string ShortcutProgram(const std::string& path);
+
 }  // namespace quorvel

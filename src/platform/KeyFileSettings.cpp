@@ -129,6 +129,15 @@ std::string ReadableLines(std::string_view text) {
     return kept;
 }
 
+// Old editors end lines with a lone CR, which GKeyFile takes for part of one long line: the
+// header would swallow every key after it. Such a CR ends a line; a CR LF stays as it is.
+std::string LoneCrAsLineEnd(std::string_view text) {
+    std::string lines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == '\r' && (i + 1 == lines.size() || lines[i + 1] != '\n')) lines[i] = '\n';
+    return lines;
+}
+
 enum class Loaded { Missing, Whole, Repaired, Unreadable };
 
 struct LoadedFile {
@@ -149,6 +158,11 @@ LoadedFile Load(const std::string& path) {
     file.bytes = std::move(read).value();
     file.cut = !whole;
     std::string_view text = file.bytes;
+    std::string lines;
+    if (text.find('\r') != std::string_view::npos) {
+        lines = LoneCrAsLineEnd(text);
+        text = lines;
+    }
     // The line the limit cut through is not read at all.
     if (file.cut) text = text.substr(0, text.rfind('\n') + 1);
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());

@@ -6,6 +6,7 @@
 #include "common/ErrorCodes.h"
 #include "common/GOwned.h"
 #include "common/I18n.h"
+#include "platform/WebSandbox.h"
 
 namespace quorvel {
 
@@ -139,6 +140,10 @@ Status DesktopLauncher::StartProgram(const std::vector<std::string>& argv) {
 void LaunchMail(Launcher& launcher, Dialogs& dialogs, const std::string& target) {
     if (!launcher.OpenMail(target).ok())
         dialogs.MsgBox(_("Unable to launch your email program"), MsgButtons::OK, MsgIcon::Information, _("Error"));
+}
+
+void DesktopLauncher::TryWebSandbox(std::function<void(const Status&)> done) {
+    quorvel::TryWebSandbox(kWebSandboxProgram, std::move(done));
 }
 
 }  // namespace quorvel

@@ -9,8 +9,8 @@
 #include "platform/Dialogs.h"
 
 // Every other program that Quorvel starts goes through this service: the desktop's mail
-// program, the system's print command, the desktop's network settings and the uninstaller's
-// remover. The program uses
+// program, the system's print command, the desktop's network settings, the uninstaller's
+// remover and the trial of the web sandbox. The program uses
 // DesktopLauncher; tests use a recording double, so that no test starts a program by accident.
 namespace quorvel {
 
@@ -39,6 +39,9 @@ public:
     // and without waiting for it; it inherits the environment and runs on after this process
     // has ended. The system's reason when it could not be started.
     [[nodiscard]] virtual Status StartProgram(const std::vector<std::string>& argv) = 0;
+    // Tries whether the web engine's sandbox can start here (see TryWebSandbox) and reports once,
+    // from the main loop in the real launcher: Ok, or why it cannot.
+    virtual void TryWebSandbox(std::function<void(const Status&)> done) = 0;
 };
 
 // The network settings programs tried in order.
@@ -57,6 +60,7 @@ public:
     [[nodiscard]] std::unique_ptr<PendingPrint> PrintTextFile(const std::string& path, PrintDone done) override;
     bool OpenNetworkSettings() override;
     [[nodiscard]] Status StartProgram(const std::vector<std::string>& argv) override;
+    void TryWebSandbox(std::function<void(const Status&)> done) override;
 
 private:
     std::vector<std::vector<std::string>> networkCommands_ = NetworkSettingsCommands();

@@ -1,10 +1,14 @@
 #include "platform/UserFiles.h"
 
-#include <gio/gio.h>
+#include <glib.h>
 #include <glib/gstdio.h>
+#include <sys/stat.h>
 
+#include "common/Compose.h"
 #include "common/ErrorCodes.h"
 #include "common/I18n.h"
+#include "common/RegularFile.h"
+#include "platform/AtomicFile.h"
 
 namespace quorvel {
 
@@ -15,17 +19,17 @@ std::string UserDataFolder() {
 
 Status EnsureUserHomePage(const std::string& appFolder, const std::string& userFolder) {
     const std::string target = userFolder + "home.htm";
-    if (g_file_test(target.c_str(), G_FILE_TEST_EXISTS)) return Ok();
+    // An empty page is no page anyone made: it is what a copy cut short (a full disk) left
+    // behind before the copy was written as every other file is, and it would stay blank.
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0 && !(S_ISREG(info.st_mode) && info.st_size == 0)) return Ok();
     if (g_mkdir_with_parents(userFolder.c_str(), 0700) != 0)
-        return Error{errors::kFileAccess, _("Path/File access error")};
-    g_autoptr(GFile) from = g_file_new_for_path((appFolder + "home.htm").c_str());
-    g_autoptr(GFile) to = g_file_new_for_path(target.c_str());
-    g_autoptr(GError) error = nullptr;
-    // Without OVERWRITE the copy fails rather than replace a page that appeared meanwhile.
-    if (g_file_copy(from, to, G_FILE_COPY_NONE, nullptr, nullptr, nullptr, &error)) return Ok();
-    const bool missing = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND);
-    return Error{missing ? errors::kFileNotFound : errors::kFileAccess,
-                 missing ? _("File not found") : _("Path/File access error")};
+        return Error{errors::kFileAccess,
+                     Compose(_("cannot create the folder %1: %2"), {userFolder, g_strerror(errno)})};
+    auto page = ReadRegularFile(appFolder + "home.htm");
+    if (!page) return page.error();
+    // Whole or not at all: a copy that fails leaves no page, and the next start tries again.
+    return ReplaceFileAtomically(target, page.value());
 }
 
 }  // namespace quorvel

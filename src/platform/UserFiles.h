@@ -12,7 +12,9 @@ namespace quorvel {
 [[nodiscard]] std::string UserDataFolder();
 
 // The first time the user needs a start page, userFolder's home.htm is made from appFolder's
-// default copy. An existing page is never replaced.
+// default copy, atomically: a copy that fails (a full disk) leaves no page behind, and the error
+// says why. An existing page is never replaced, except an empty one, which a failed copy of
+// earlier versions left.
 Status EnsureUserHomePage(const std::string& appFolder, const std::string& userFolder);
 
 }  // namespace quorvel

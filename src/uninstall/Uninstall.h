@@ -50,7 +50,8 @@ struct UninstallSteps {
 };
 
 // The steps after Yes and after the other windows are gone: delete the desktop shortcut if it
-// is there, and start the remover on the log of the installation's folder (not for a package).
+// is there and starts a program of the installation's folder, and start the remover on the log
+// of that folder (not for a package).
 void FinishUninstall(const UninstallSteps& steps);
 
 // The one message of a package's uninstall: the package is removed with the system's tool.

@@ -4,8 +4,13 @@
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <glib.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -37,10 +42,11 @@ public:
     // Starts the program with arguments in the folder cwd (the test's own when empty). holdTerm
     // starts it with SIGTERM blocked, so that a signal sent at once is still pending when its own
     // code first runs, however fast or slow the start is. Its standard error goes to errorFile
-    // when one is named.
+    // when one is named. The program is started through the command in front, when one is given.
     ProgramProcess(const std::string& home, const std::string& appId, std::vector<std::string> arguments = {},
                    const std::string& cwd = "", bool holdTerm = false, const std::string& errorFile = "",
-                   const std::vector<std::pair<std::string, std::string>>& environment = {})
+                   const std::vector<std::pair<std::string, std::string>>& environment = {},
+                   std::vector<std::string> front = {})
         : setup_{holdTerm, errorFile} {
         const std::string exe = std::string(QUORVEL_APP_DIR) + "/quorvel";
         g_auto(GStrv) env = g_get_environ();
@@ -51,7 +57,9 @@ public:
         for (const auto& [name, value] : environment) env = g_environ_setenv(env, name.c_str(), value.c_str(), TRUE);
         // Each test's copies run under an id of their own, apart from any other copy.
         arguments.insert(arguments.begin(), "--gapplication-app-id=" + appId);
-        std::vector<gchar*> argv{const_cast<gchar*>(exe.c_str())};
+        std::vector<gchar*> argv;
+        for (auto& a : front) argv.push_back(a.data());
+        argv.push_back(const_cast<gchar*>(exe.c_str()));
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
         g_autoptr(GError) error = nullptr;
@@ -202,6 +210,72 @@ TEST(Process, ASessionBusThatCannotBeReachedIsDoneWithoutAndSaidSo) {
     EXPECT_NE(home.Read("errors.txt").find("session bus"), std::string::npos) << home.Read("errors.txt");
 }
 
+// A session bus that takes connections and never says a word: a listening socket whose
+// connections queue up unanswered, as they do at a bus that hangs.
+class SilentBus {
+public:
+    explicit SilentBus(const std::string& path) : address_("unix:path=" + path) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un where{};
+        where.sun_family = AF_UNIX;
+        path.copy(where.sun_path, sizeof where.sun_path - 1);
+        listening_ =
+            fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 && listen(fd_, 8) == 0;
+    }
+    ~SilentBus() {
+        for (const int client : clients_) close(client);
+        if (fd_ >= 0) close(fd_);
+    }
+    SilentBus(const SilentBus&) = delete;
+    SilentBus& operator=(const SilentBus&) = delete;
+    [[nodiscard]] bool listening() const { return listening_; }
+    [[nodiscard]] const std::string& address() const { return address_; }
+    // Waits for a program to connect, and keeps the connection open without answering.
+    bool WaitForCaller(std::chrono::seconds limit) {
+        pollfd incoming{fd_, POLLIN, 0};
+        if (poll(&incoming, 1, static_cast<int>(std::chrono::milliseconds(limit).count())) != 1) return false;
+        const int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0) clients_.push_back(client);
+        return client >= 0;
+    }
+
+private:
+    std::string address_;
+    int fd_ = -1;
+    bool listening_ = false;
+    std::vector<int> clients_;
+};
+
+// GDBus's handshake has no deadline: such a bus held the start before any window for good, and
+// SIGTERM with it. Now the start gives up on the bus after a few seconds and says so, and a
+// SIGTERM meanwhile ends the start at once, before anything is written.
+TEST(Process, ASessionBusThatNeverAnswersIsDoneWithoutAndSigtermStillEndsTheStart) {
+    {
+        test::TempDir home;
+        SilentBus bus(home.path() + "bus");
+        ASSERT_TRUE(bus.listening());
+        const std::string picture = home.path() + "shot.png";
+        ProgramProcess program(home.path(), "org.quorvel.ProcessTestSilentBus" + std::to_string(getpid()),
+                               {"--screenshot", picture}, "", false, home.path() + "errors.txt",
+                               {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+        EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0);
+        EXPECT_EQ(home.Read("shot.png").substr(0, 4), "\x89PNG");
+        EXPECT_NE(home.Read("errors.txt").find("did not answer"), std::string::npos) << home.Read("errors.txt");
+    }
+    {
+        test::TempDir home;
+        SilentBus bus(home.path() + "bus");
+        ASSERT_TRUE(bus.listening());
+        ProgramProcess program(home.path(), "org.quorvel.ProcessTestSilentBusTerm" + std::to_string(getpid()), {}, "",
+                               false, "", {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+        ASSERT_TRUE(bus.WaitForCaller(std::chrono::seconds(30)));
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 0);
+        // Ended while it waited for the bus: the start never reached its first setting.
+        EXPECT_FALSE(g_file_test((home.path() + ".config/VADU/settings.ini").c_str(), G_FILE_TEST_EXISTS));
+    }
+}
+
 // Whether a top-level window of the display has this title (other processes' windows too).
 bool WindowTitled(const std::string& title) {
     Display* display = XOpenDisplay(nullptr);
@@ -222,6 +296,51 @@ bool WindowTitled(const std::string& title) {
     }
     XCloseDisplay(display);
     return found;
+}
+
+// A web sandbox that cannot start (bubblewrap refused its mounts, as in a chroot): the engine
+// ended the whole program with SIGTRAP and no word. The sandbox is tried before any page, and
+// the start ends saying why, in a message box and on standard error, with no page shown
+// unsandboxed. The engine starts its sandbox from a fixed path (/usr/bin/bwrap), not through
+// PATH, so the failing stand-in takes that path for the program alone: bound over it in a mount
+// namespace of the program's own.
+TEST(Process, AWebSandboxThatCannotStartEndsTheStartSayingWhy) {
+    test::TempDir home;
+    const std::string fake = home.Write(
+        "bwrap", "#!/bin/sh\necho \"bwrap: Can't mount proc on /newroot/proc: Operation not permitted\" >&2\nexit 1\n");
+    ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+    // unshare -m, then the stand-in bound over the engine's sandbox program, then the command.
+    const std::vector<std::string> front{
+        "/usr/bin/unshare", "-m", "--", "/bin/sh", "-c", "mount --bind \"$0\" /usr/bin/bwrap && exec \"$@\"", fake};
+    {
+        // Making a mount namespace takes the right to (root here); without it there is no test.
+        std::vector<gchar*> argv;
+        for (const auto& a : front) argv.push_back(const_cast<gchar*>(a.c_str()));
+        argv.push_back(const_cast<gchar*>("/usr/bin/bwrap"));
+        argv.push_back(nullptr);
+        g_autofree gchar* err = nullptr;
+        gint status = 0;
+        if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &err, &status,
+                          nullptr) ||
+            std::string(err ? err : "").find("Can't mount proc") == std::string::npos)
+            GTEST_SKIP() << "no mount namespace of its own can be made here: " << (err ? err : "");
+    }
+    ProgramProcess program(home.path(), "org.quorvel.ProcessTestSandbox" + std::to_string(getpid()), {}, "", false,
+                           home.path() + "errors.txt", {}, front);
+    ASSERT_TRUE(program.started());
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    bool told = false;
+    while (!told && Clock::now() < deadline && program.Wait(std::chrono::seconds(0)) == -1) {
+        told = WindowTitled("Error Loading Program");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(WindowTitled("Quorvel - "));
+    program.Signal(SIGTERM);  // closes the message box as its Cancel would
+    EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 1);
+    const std::string errors = home.Read("errors.txt");
+    EXPECT_NE(errors.find("web sandbox cannot start"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Can't mount proc on /newroot/proc"), std::string::npos) << errors;
 }
 
 // Waits until a top-level window of the display has this title.

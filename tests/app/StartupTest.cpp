@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/QuorvelApplication.h"
+#include "app/SecondaryWindowCommands.h"
 #include "app/frmSplash.h"
 #include "app/frmUnload.h"
 #include "browser/DownloadList.h"
@@ -97,9 +98,9 @@ bool PrintDialogShown() {
 }
 
 ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs,
-                      CloseFrom closeFrom = CloseFrom::Exit) {
+                      CloseFrom closeFrom = CloseFrom::Exit, const std::string& homeFolder = {}) {
     test::RecordingLauncher launcher;
-    Services services{dialogs, settings, folder.path(), launcher};
+    Services services{dialogs, settings, folder.path(), launcher, homeFolder};
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.StartupTest";
     options.unique = false;
@@ -439,6 +440,157 @@ TEST(Startup, AFailedInstallRecordEndsTheProgramWithTheRegError) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "QVL: REG ERROR");
     EXPECT_EQ(dialogs.shown()[0].text.rfind("75 : ", 0), 0u);
+}
+
+// The user's start page cannot be made from the default (here a file stands where its folder
+// would go): the program starts, and says so over the main window, after it is shown.
+TEST(Startup, AStartPageThatCannotBeMadeIsToldAndTheProgramGoesOn) {
+    SmallProgram program;
+    TempDir user;
+    user.Write("quorvel", "not a folder");
+    const ProgramRun run =
+        RunProgram(program.folder, program.settings, program.dialogs, CloseFrom::Exit, user.path() + "quorvel/");
+    EXPECT_TRUE(run.shown);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(program.dialogs.shown().size(), 1u);
+    EXPECT_EQ(program.dialogs.shown()[0].title, "Home Page Not Saved");
+    EXPECT_EQ(program.dialogs.shown()[0].icon, MsgIcon::Exclamation);
+    EXPECT_NE(program.dialogs.shown()[0].text.find(user.path() + "quorvel/"), std::string::npos)
+        << program.dialogs.shown()[0].text;
+}
+
+// A start page that is no file: a link to /dev/zero was offered as a download at every start,
+// and the engine waited on a FIFO for ever. Both are refused as the editor refuses them ("Home
+// Page Not Read"): at start, once the window is shown, and by Home in the main window and in a
+// secondary one. Nothing is ever offered to save.
+TEST(Startup, AStartPageThatIsNoFileIsRefusedAndNeverOfferedAsADownload) {
+    struct Case {
+        const char* what;
+        std::function<int(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [](const std::string& path) { return symlink("/dev/zero", path.c_str()); }},
+        {"a FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0600); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallProgram program;
+        const std::string page = program.folder.path() + "home.htm";
+        std::filesystem::remove(page);
+        ASSERT_EQ(c.make(page), 0);
+        ScriptedSaveDialogs offers;
+        test::RecordingLauncher launcher;
+        Services services{program.dialogs, program.settings, program.folder.path(), launcher};
+        QuorvelApplication::Options options;
+        options.appId = "org.quorvel.StartupTestNoFile";
+        options.unique = false;
+        options.saveDialogs = &offers;
+        auto app = QuorvelApplication::create(services, options);
+        std::size_t toldAtShow = 0;
+        std::optional<std::string> secondaryHome = "not asked";
+        std::string shownAddress;
+        app->signal_main_window_shown().connect([&] {
+            toldAtShow = program.dialogs.shown().size();
+            frmMain* main = app->mainWindow();
+            main->Toolbar3_ButtonClick(7);  // Home, with the personal page chosen
+            SearchWindowSlot search;
+            SecondaryWindowCommands secondary(
+                services, search, [] { return nullptr; }, [] { return nullptr; }, [] { return nullptr; });
+            secondaryHome = secondary.HomeAddress();
+            shownAddress = main->parts().wbMain.LocationURL();
+            main->Unload();
+        });
+        EXPECT_EQ(test::RunToEnd(app), 0);
+        EXPECT_EQ(toldAtShow, 1u);
+        ASSERT_EQ(program.dialogs.shown().size(), 3u);
+        for (const auto& told : program.dialogs.shown()) {
+            EXPECT_EQ(told.title, "Home Page Not Read");
+            EXPECT_NE(told.text.find(page), std::string::npos) << told.text;
+            EXPECT_NE(told.text.find("not a regular file"), std::string::npos) << told.text;
+        }
+        EXPECT_FALSE(secondaryHome.has_value());  // the secondary window stays where it is
+        EXPECT_EQ(shownAddress.find("home.htm"), std::string::npos) << shownAddress;
+        EXPECT_TRUE(offers.asked.empty());
+    }
+}
+
+// The engine ends the program when its sandbox cannot start, so the sandbox is tried first: while
+// the splash shows (the splash does not wait for it), and before anything makes a web view. A
+// sandbox that cannot start ends the start with a message; no window is made without it. Nor after
+// the session has ended while the trial ran.
+TEST(Startup, TheSandboxIsTriedUnderTheSplashBeforeAnyWebView) {
+    enum class Outcome { Starts, CannotStart, SessionEndsMeanwhile };
+    for (const Outcome outcome : {Outcome::Starts, Outcome::CannotStart, Outcome::SessionEndsMeanwhile}) {
+        const bool starts = outcome != Outcome::CannotStart;
+        SCOPED_TRACE(outcome == Outcome::Starts        ? "the sandbox starts"
+                     : outcome == Outcome::CannotStart ? "the sandbox cannot start"
+                                                       : "the session ends meanwhile");
+        SmallProgram program;
+        test::RecordingLauncher launcher;
+        launcher.holdSandboxAnswer = true;
+        Services services{program.dialogs, program.settings, program.folder.path(), launcher};
+        QuorvelApplication::Options options;
+        options.appId = "org.quorvel.StartupTestSandbox";
+        options.unique = false;
+        auto app = QuorvelApplication::create(services, options);
+        bool paintedWhileTrying = false;
+        bool windowBeforeAnswer = false;
+        bool windowAfterEnd = false;
+        bool shown = false;
+        sigc::connection painted;
+        auto sawSplash = Glib::signal_timeout().connect(
+            [&] {
+                frmSplash* splash = app->splash();
+                if (!splash) return true;
+                painted = splash->signal_draw().connect(
+                    [&](const Cairo::RefPtr<Cairo::Context>&) {
+                        painted.disconnect();
+                        paintedWhileTrying = static_cast<bool>(launcher.sandboxAnswer);
+                        // Past the turn in which the main window would be made after the splash's
+                        // first paint: still none, until the trial answers.
+                        Glib::signal_idle().connect_once(
+                            [&] {
+                                windowBeforeAnswer = app->mainWindow() != nullptr;
+                                if (outcome == Outcome::SessionEndsMeanwhile) app->EndSession();
+                                auto answer = std::exchange(launcher.sandboxAnswer, nullptr);
+                                answer(starts ? Ok() : Status(Error{75, "bwrap: Can't mount proc"}));
+                                windowAfterEnd =
+                                    outcome == Outcome::SessionEndsMeanwhile && app->mainWindow() != nullptr;
+                            },
+                            Glib::PRIORITY_LOW);
+                        return false;
+                    },
+                    true);
+                splash->queue_draw();
+                return false;
+            },
+            1);
+        app->signal_main_window_shown().connect([&] {
+            shown = true;
+            app->mainWindow()->Unload();
+        });
+        const int status = test::RunToEnd(app);
+        sawSplash.disconnect();
+        EXPECT_EQ(launcher.sandboxTrials, 1);
+        EXPECT_TRUE(paintedWhileTrying);
+        EXPECT_FALSE(windowBeforeAnswer);
+        EXPECT_EQ(shown, outcome == Outcome::Starts);
+        if (outcome == Outcome::SessionEndsMeanwhile) {
+            EXPECT_EQ(status, 0);
+            EXPECT_FALSE(windowAfterEnd);
+            EXPECT_TRUE(program.dialogs.shown().empty());
+        } else if (starts) {
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(program.dialogs.shown().empty());
+        } else {
+            EXPECT_EQ(app->exitStatus(), QuorvelApplication::kExitStartupFailed);
+            EXPECT_EQ(app->mainWindow(), nullptr);
+            ASSERT_EQ(program.dialogs.shown().size(), 1u);
+            EXPECT_EQ(program.dialogs.shown()[0].title, "Error Loading Program");
+            EXPECT_NE(program.dialogs.shown()[0].text.find("bwrap: Can't mount proc"), std::string::npos)
+                << program.dialogs.shown()[0].text;
+        }
+    }
 }
 
 TEST(Splash, ShowsTheVersionWithoutLeadingZeros) {

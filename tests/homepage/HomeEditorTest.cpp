@@ -236,6 +236,17 @@ TEST_F(HomeEditorTest, LeavingABoxChecksItsText) {
         EXPECT_EQ(dialogs.shown()[0].text, c.text);
         EXPECT_EQ(dialogs.shown()[0].icon, c.icon);
     }
+
+    // With no site chosen the boxes store nothing, so an empty one blanks nothing and is let go:
+    // a keyboard user passes through both on the way to Done.
+    model = HomePageModel{};
+    dialogs = ScriptedDialogs{};
+    Fill({2, 0, 0, 0});
+    const HomePageModel before = model;
+    EXPECT_TRUE(editor.LeaveName(""));
+    EXPECT_TRUE(editor.LeaveAddress(""));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(model, before);
 }
 
 TEST_F(HomeEditorTest, LeavingBoxesStoresIntoTheSelectedEntry) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 
 #include <gtkmm.h>
 
@@ -157,6 +158,77 @@ TEST_F(EditorWindowTest, SelectingASiteShowsItAndDeleteRemovesIt) {
     EXPECT_EQ(model.SiteCounts[0], 0);
     EXPECT_EQ(form->txtName.get_text(), "News site");  // the boxes keep the deleted entry
     EXPECT_EQ(writer.writes, 0);
+}
+
+// GTK selects a list's first row when the list takes the focus with no row under its cursor; in
+// the editor that row would then go with Delete Site, unasked. Focus alone selects nothing: Tab,
+// then Delete Site asks to choose a site; an arrow key or Space is the user's choice.
+TEST_F(EditorWindowTest, TabbingIntoAListSelectsNothing) {
+    page->page.Sites[0][1] = HomeSite{"http://second.example/", "Second"};
+    page->page.SiteCounts[0] = 2;
+    struct Case {
+        const char* what;
+        guint key;   // 0: a click on the row chosen
+        int chosen;  // the row the user chose
+    };
+    const std::vector<Case> cases = {{"a click on the first row", 0, 0},
+                                     {"a click on the second row", 0, 1},
+                                     {"an arrow key", GDK_KEY_Down, 0},
+                                     {"Space", GDK_KEY_space, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        // Another page each time: the list is filled anew and has no cursor yet.
+        page->page.Sites[0][0].Name = c.what;
+        Open();
+        Gtk::TreeView& list = form->lstURL[0];
+        Focus(form->txtTitle);
+        if (c.key != 0) {
+            for (int tab = 0; tab < 30 && !list.has_focus(); ++tab) test::PressKey(*form, GDK_KEY_Tab);
+            ASSERT_TRUE(list.has_focus());
+            EXPECT_EQ(list.get_selection()->count_selected_rows(), 0);
+            EXPECT_EQ(form->Editor().ListIndex(0), -1);
+            EXPECT_EQ(form->txtName.get_text(), "");
+
+            form->cmdDelete[0].clicked();
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.shown()[0].title, "Choose a site");
+            EXPECT_EQ(Rows(0), (std::vector<std::string>{c.what, "Second"}));
+            test::PressKey(list, c.key);
+        } else {
+            // A press on a list that does not hold the focus yet: the focus comes with the press,
+            // and only the row pressed is chosen, never the first on the way.
+            std::set<std::string> chosen;
+            auto recording = list.get_selection()->signal_changed().connect([&] {
+                if (auto selected = list.get_selection()->get_selected())
+                    chosen.insert(list.get_model()->get_path(selected).to_string());
+            });
+            Gdk::Rectangle first, row;
+            ASSERT_TRUE(RunUntil([&] {  // the rows are measured after they are shown
+                list.get_cell_area(Gtk::TreePath("0"), *list.get_column(0), first);
+                list.get_cell_area(Gtk::TreePath("1"), *list.get_column(0), row);
+                return first.get_height() > 0 && row.get_y() >= first.get_y() + first.get_height();
+            }));
+            list.get_cell_area(Gtk::TreePath(std::to_string(c.chosen)), *list.get_column(0), row);
+            for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+                test::EventPtr click(gdk_event_new(type));
+                click->button.window = GDK_WINDOW(g_object_ref(list.get_bin_window()->gobj()));
+                click->button.x = row.get_x() + 5;
+                click->button.y = row.get_y() + row.get_height() / 2.0;
+                click->button.button = 1;
+                click->button.time = GDK_CURRENT_TIME;
+                gdk_event_set_device(click.get(),
+                                     gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+                gtk_widget_event(GTK_WIDGET(list.gobj()), click.get());
+            }
+            recording.disconnect();
+            EXPECT_TRUE(list.has_focus());
+            EXPECT_EQ(chosen, std::set<std::string>{std::to_string(c.chosen)});
+        }
+        EXPECT_EQ(form->Editor().ListIndex(0), c.chosen);
+        EXPECT_EQ(form->txtName.get_text(), c.chosen == 0 ? c.what : "Second");
+        form->cmdDone.clicked();
+    }
 }
 
 // Delete Site with the focus in the name or address box: the box shows the following entry with

@@ -101,6 +101,7 @@ on_display timeout 60 dbus-run-session -- "$root/usr/bin/quorvel" --screenshot "
   fail "the screenshot run failed: $(tail -5 "$gui_log")"
 [ -s "$tmp/shot.png" ] || fail "no screenshot"
 [ -f "$shortcut" ] || fail "no desktop shortcut after the first start"
+cp "$shortcut" "$tmp/shortcut"
 
 echo "== Help > Uninstall Quorvel, answered Yes"
 class="^${appid//./\\.}\$"
@@ -123,7 +124,8 @@ wait_end "$pid" || fail "the program ended with status $?"
 snapshot | diff "$tmp/before" - || fail "the uninstall command changed the package's files"
 
 echo "== Uninstall Quorvel, answered No, then Yes"
-touch "$shortcut"
+# The shortcut as the first start made it: the uninstallers remove only one that starts this copy.
+cp "$tmp/shortcut" "$shortcut"
 class="^${appid//./\\.}\\.Uninstall\$"
 start_gui "$class" "^Uninstall\$" "$app/uninstall-quorvel" || fail "Uninstall Quorvel asks nothing"
 press "$window" alt+n

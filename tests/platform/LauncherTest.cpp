@@ -1,6 +1,7 @@
 // The desktop launcher against stand-in programs: a fake "lp", fake network settings programs and
 // a fake mail program registered through the XDG folders of this test process only.
 #include "platform/Launcher.h"
+#include "platform/WebSandbox.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -164,6 +165,41 @@ TEST(DesktopLauncher, OpensOnlyMailAddressesInTheMailProgram) {
 
     EXPECT_FALSE(launcher.OpenMail("file:///etc/passwd").ok());
     EXPECT_FALSE(launcher.OpenMail("").ok());
+}
+
+// The trial of the web sandbox reports once, from the main loop, what the sandbox program did:
+// the engine's own sandbox program here, and stand-ins that fail as it fails where it cannot
+// start, that never start, or that are not there.
+TEST(WebSandbox, TheTrialReportsWhetherTheSandboxStartsAndWhyNot) {
+    test::TempDir dir;
+    struct Case {
+        const char* what;
+        std::string program;
+        bool starts;
+        std::string reason;  // a part of the reason given
+    };
+    const Case cases[] = {
+        {"this machine's", kWebSandboxProgram, true, ""},
+        {"mounts refused",
+         Program(dir, "bwrap",
+                 "echo \"bwrap: Can't mount proc on /newroot/proc: Operation not permitted\" >&2; exit 1"),
+         false, "Can't mount proc on /newroot/proc"},
+        {"silent failure", Program(dir, "quiet", "exit 3"), false, "status 3"},
+        {"never starts", Program(dir, "stuck", "exec sleep 60"), false, "did not start within 1 seconds"},
+        {"not there", dir.path() + "bin/none", false, dir.path() + "bin/none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<Status> outcome;
+        TryWebSandbox(
+            c.program, [&outcome](const Status& status) { outcome = status; }, std::chrono::seconds(1));
+        EXPECT_FALSE(outcome.has_value());  // never from inside the call
+        ASSERT_TRUE(RunUntil([&] { return outcome.has_value(); }));
+        EXPECT_EQ(outcome->ok(), c.starts) << (outcome->ok() ? "" : outcome->error().description);
+        if (!c.starts) {
+            EXPECT_NE(outcome->error().description.find(c.reason), std::string::npos) << outcome->error().description;
+        }
+    }
 }
 
 TEST(LaunchMail, SaysSoWhenNoMailProgramStarts) {

@@ -95,9 +95,10 @@ TEST(KeyFileSettings, KeysAfterADamagedHeaderStayInTheirGroup) {
     }
 }
 
-// Valid files that are unusual: a byte-order mark in front, and a file of many megabytes of
-// comments around the values. Both read whole and keep every value when written again.
-TEST(KeyFileSettings, AByteOrderMarkAndALargeFileLoseNoValue) {
+// Valid files that are unusual: a byte-order mark in front, lines ended by a lone CR (as old
+// editors end them), and a file of many megabytes of comments around the values. Each reads
+// whole and keeps every value when written again.
+TEST(KeyFileSettings, UnusualFilesLoseNoValue) {
     std::string padding;
     while (padding.size() < (std::size_t{3} << 20)) padding += "# a comment line that pads the file to a large size\n";
     struct Case {
@@ -106,6 +107,8 @@ TEST(KeyFileSettings, AByteOrderMarkAndALargeFileLoseNoValue) {
     };
     const Case cases[] = {
         {"byte-order mark", "\xEF\xBB\xBF[Data]\r\nHP=False\r\nHPSet=http://127.0.0.1:8911/c.html\r\n"},
+        {"lone CR line ends", "[Data]\rHP=False\r# kept\rHPSet=http://127.0.0.1:8911/c.html\r[Registration]\rPath=p"},
+        {"CR and CR LF mixed", "[Data]\r\nHP=False\rHPSet=http://127.0.0.1:8911/c.html\r\n\r"},
         {"padded with comments",
          "[Data]\n" + padding + "HP=False\n" + padding + "HPSet=http://127.0.0.1:8911/c.html\n"},
     };
@@ -128,18 +131,22 @@ TEST(KeyFileSettings, AByteOrderMarkAndALargeFileLoseNoValue) {
 // A file beyond what is read at once: the values in its first part are read, and the file is
 // kept whole as the backup before it is written again.
 TEST(KeyFileSettings, AFileBeyondTheReadingLimitKeepsItsFirstValuesAndABackup) {
-    std::string text = "[Data]\nHP=False\nHPSet=http://127.0.0.1:8911/c.html\n";
-    while (text.size() < (std::size_t{40} << 20)) text += "# a comment line that pads the file to a huge size\n";
-    text += "Late=value\n";
-    test::TempDir dir;
-    dir.Write("VADU/settings.ini", text);
-    KeyFileSettings settings(dir.path());
-    EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
-    ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHWnd, "42").ok());
-    KeyFileSettings reopened(dir.path());
-    EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHPSet, ""), "http://127.0.0.1:8911/c.html");
-    EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHWnd, ""), "42");
-    EXPECT_EQ(dir.Read("VADU/settings.ini.bak"), text);
+    for (const char* end : {"\n", "\r"}) {
+        SCOPED_TRACE(end[0] == '\r' ? "lone CR line ends" : "LF line ends");
+        std::string text = std::string("[Data]") + end + "HP=False" + end + "HPSet=http://127.0.0.1:8911/c.html" + end;
+        while (text.size() < (std::size_t{40} << 20))
+            text += std::string("# a comment line that pads the file to a huge size") + end;
+        text += std::string("Late=value") + end;
+        test::TempDir dir;
+        dir.Write("VADU/settings.ini", text);
+        KeyFileSettings settings(dir.path());
+        EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHP, "True"), "False");
+        ASSERT_TRUE(settings.SaveSetting(kAppName, kSectionData, kKeyHWnd, "42").ok());
+        KeyFileSettings reopened(dir.path());
+        EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHPSet, ""), "http://127.0.0.1:8911/c.html");
+        EXPECT_EQ(reopened.GetSetting(kAppName, kSectionData, kKeyHWnd, ""), "42");
+        EXPECT_EQ(dir.Read("VADU/settings.ini.bak"), text);
+    }
 }
 
 TEST(KeyFileSettings, SomethingThatIsNoFileReadsAsDefaultsAndIsMovedAside) {

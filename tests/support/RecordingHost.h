@@ -2,6 +2,7 @@
 
 // What the secondary browser windows ask of the program above them, recorded: the search window,
 // Preferences and the About box (with the window that asked), and the end of the session.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,7 @@ class RecordingHost : public SecondaryWindowHost {
 public:
     Dialogs& dialogs() override { return dialogs_; }
     std::string AppFolder() override { return "/"; }
-    std::string HomeAddress() override { return home; }
+    std::optional<std::string> HomeAddress() override { return home; }
     void ShowSearch(frmBrows& from) override { calls.push_back({"Search", &from}); }
     void ShowPreferences(frmBrows& from) override { calls.push_back({"Preferences", &from}); }
     void ShowAbout(frmBrows& from) override { calls.push_back({"About", &from}); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,15 +36,31 @@ public:
         return Ok();
     }
 
+    // Answers at once, from inside the call, as sandboxError says; or, with holdSandboxAnswer,
+    // keeps done in sandboxAnswer for the test to call.
+    void TryWebSandbox(std::function<void(const Status&)> done) override {
+        ++sandboxTrials;
+        if (holdSandboxAnswer)
+            sandboxAnswer = std::move(done);
+        else if (sandboxError)
+            done(*sandboxError);
+        else
+            done(Ok());
+    }
+
     // What was asked.
     std::vector<std::string> mails;
     std::vector<std::string> prints;
     int networkSettings = 0;
+    int sandboxTrials = 0;
     std::vector<std::vector<std::string>> programs;
     // How to answer: errors to return, and whether a network settings program "started".
     std::optional<Error> mailError;
     std::optional<Error> printError;
     std::optional<Error> programError;
+    std::optional<Error> sandboxError;
+    bool holdSandboxAnswer = false;
+    std::function<void(const Status&)> sandboxAnswer;
     bool networkSettingsStart = true;
 };
 

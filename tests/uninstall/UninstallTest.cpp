@@ -1,8 +1,10 @@
 // The uninstall procedure that both programs share.
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "directory/Scramble.h"
+#include "platform/DesktopEntry.h"
 #include "support/MemorySettings.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -56,7 +58,7 @@ struct Started {
 
 TEST(Uninstall, DeletesTheShortcutIfThereAndStartsTheRemoverOnTheStoredFolder) {
     test::TempDir desktop;
-    desktop.Write("Quorvel.desktop", "[Desktop Entry]\n");
+    ASSERT_TRUE(MakeShortcut("/opt/q/lib/quorvel/quorvel", desktop.path(), "Quorvel").ok());
     desktop.Write("Other.desktop", "[Desktop Entry]\n");
     MemorySettings settings;
     ASSERT_TRUE(
@@ -78,6 +80,53 @@ TEST(Uninstall, DeletesTheShortcutIfThereAndStartsTheRemoverOnTheStoredFolder) {
     EXPECT_EQ(started.runs[1], expected);
 }
 
+// Each installation makes the shortcut on its first start, so the one on the desktop may start
+// another installation: the uninstaller of one removed the shortcut of the other. Only a
+// shortcut that starts this installation's program goes, by either uninstaller.
+TEST(Uninstall, OnlyTheShortcutOfThisInstallationGoes) {
+    test::TempDir installations;
+    struct Case {
+        const char* what;
+        std::string removed;   // the folder of the installation removed
+        std::string shortcut;  // the program the shortcut starts; empty: a hand-made entry
+        bool stored;           // the program's own uninstall ("Path"), or the separate one
+        bool goes;
+    };
+    const std::string a = installations.path() + "A/lib/quorvel/";
+    const std::string b = installations.path() + "B/lib/quorvel/";
+    const std::string odd = installations.path() + "100% \"odd\" $x/";
+    for (const std::string& folder : {a, b, odd}) ASSERT_EQ(g_mkdir_with_parents(folder.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(a.c_str(), (installations.path() + "linked").c_str()), 0);
+    const Case cases[] = {
+        {"this installation's", a, a + "quorvel", false, true},
+        {"another installation's", a, b + "quorvel", false, false},
+        {"another's, from the program", a, b + "quorvel", true, false},
+        {"this one's, from the program", b, b + "quorvel", true, true},
+        {"a folder with a %, quotes and a $", odd, odd + "quorvel", false, true},
+        {"this one's, named through a link", installations.path() + "linked/", a + "quorvel", false, true},
+        {"one that starts nothing", a, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir desktop;
+        if (c.shortcut.empty()) {
+            desktop.Write("Quorvel.desktop", "[Desktop Entry]\nType=Application\nName=Quorvel\n");
+        } else {
+            ASSERT_TRUE(MakeShortcut(c.shortcut, desktop.path(), "Quorvel").ok());
+        }
+        MemorySettings settings;
+        ASSERT_TRUE(
+            settings.SaveSetting(kAppName, kSectionRegistration, kKeyPath, ScrambleForSettings(c.removed).value())
+                .ok());
+        Started started;
+        UninstallSteps steps{settings, desktop.path(), "/r/st6unst", started.start()};
+        if (!c.stored) steps.ownFolder = c.removed;
+        FinishUninstall(steps);
+        EXPECT_NE(g_file_test((desktop.path() + "Quorvel.desktop").c_str(), G_FILE_TEST_EXISTS), c.goes);
+        EXPECT_EQ(started.runs.size(), 1u);  // the installation goes either way
+    }
+}
+
 TEST(Uninstall, NoStoredFolderOrAnUnreadableOneGivesTheLogAtTheRoot) {
     for (const char* stored : {"", "\xff"}) {
         MemorySettings settings;
@@ -94,7 +143,7 @@ TEST(Uninstall, NoStoredFolderOrAnUnreadableOneGivesTheLogAtTheRoot) {
 
 TEST(Uninstall, UnderAPackageManagerOnlyTheShortcutGoesAndTheUserIsToldHowToRemoveThePackage) {
     test::TempDir desktop;
-    desktop.Write("Quorvel.desktop", "[Desktop Entry]\n");
+    ASSERT_TRUE(MakeShortcut("/usr/lib/quorvel/quorvel", desktop.path(), "Quorvel").ok());
     MemorySettings settings;
     ASSERT_TRUE(
         settings.SaveSetting(kAppName, kSectionRegistration, kKeyPath, ScrambleForSettings("/usr/lib/quorvel/").value())

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "directory/Scramble.h"
+#include "platform/DesktopEntry.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
@@ -22,7 +23,7 @@ protected:
         static auto app = Gtk::Application::create("org.quorvel.tests.uninstall", Gio::APPLICATION_NON_UNIQUE);
     }
     void SetUp() override {
-        desktop.Write("Quorvel.desktop", "[Desktop Entry]\n");
+        ShortcutTo("/opt/q/lib/quorvel/quorvel");
         ASSERT_TRUE(settings
                         .SaveSetting(kAppName, kSectionRegistration, kKeyPath,
                                      ScrambleForSettings("/opt/q/lib/quorvel/").value())
@@ -41,6 +42,8 @@ protected:
             events.push_back("end");
         };
     }
+    // The desktop shortcut, as the first start of the installation of program makes it.
+    void ShortcutTo(const std::string& program) { ASSERT_TRUE(MakeShortcut(program, desktop.path(), "Quorvel").ok()); }
     bool ShortcutThere() const { return g_file_test((desktop.path() + "Quorvel.desktop").c_str(), G_FILE_TEST_EXISTS); }
     frmUninstall::UnloadOthers Unloader() {
         return [this](std::function<void()> done) {
@@ -88,6 +91,7 @@ TEST_F(UninstallForm, TheSeparateProgramRemovesItsOwnInstallationWithNoOtherWind
     dialogs.AnswerMsgBox(MsgResult::Yes);
     form->ownFolder = "/opt/b/lib/quorvel/";
     form->remover = "/opt/b/libexec/quorvel/st6unst";
+    ShortcutTo("/opt/b/lib/quorvel/quorvel");
     form->Load(nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{
                           "start /opt/b/libexec/quorvel/st6unst -n /opt/b/lib/quorvel/St6unst.log", "end"}));
@@ -114,7 +118,10 @@ TEST_F(UninstallForm, UnderAPackageManagerBothProgramsAskCloseRemoveTheShortcutA
         dialogs.clear();
         SetUp();
         form->packageManaged = true;
-        if (c.separateProgram) form->ownFolder = "/usr/lib/quorvel/";
+        if (c.separateProgram) {
+            form->ownFolder = "/usr/lib/quorvel/";
+            ShortcutTo("/usr/lib/quorvel/quorvel");
+        }
         dialogs.AnswerMsgBox(c.answer);
         // The box is answered at once in the test; when it shows, the shortcut must be gone.
         std::size_t boxesBeforeMessage = 0;

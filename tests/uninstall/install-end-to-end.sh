@@ -105,8 +105,9 @@ for _ in $(seq 1 100); do [ -e "$tmp/made" ] || break; sleep 0.1; done
 while IFS= read -r f; do
   [ -e "$f" ] || [ -L "$f" ] || fail "the second installation's uninstaller removed $f"
 done <"$tmp/logged"
-# The desktop shortcut is the one both installations share: the first one's test needs it back.
-cp "$tmp/shortcut" "$home/Desktop/Quorvel.desktop"
+# The desktop shortcut starts the first installation: the second one's uninstaller leaves it.
+cmp -s "$tmp/shortcut" "$home/Desktop/Quorvel.desktop" ||
+  fail "the second installation's uninstaller removed the first one's desktop shortcut"
 echo "== Uninstall, answered No"
 uninstall_answering "$app/uninstall-quorvel" alt+n
 [ -f "$log" ] && [ -f "$home/Desktop/Quorvel.desktop" ] || fail "No removed something"
