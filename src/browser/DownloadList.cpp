@@ -28,6 +28,9 @@ struct Download {
     bool failed = false;
     bool cancelled = false;  // asked of WebKit once: a second cancel crashes it
     int lastPercent = -1;
+    // What its window shows of it while it runs, for a window that takes it over.
+    std::string runningText;
+    double runningPercent = -1;
     std::vector<gulong> handlers;
     GWeakRef view;  // the page whose window shows the download
 };
@@ -63,6 +66,10 @@ struct DownloadsCallbacks {
     }
 
     static void Report(Download& record, DownloadReport::State state, const std::string& text, double percent = -1) {
+        if (state == DownloadReport::State::Running) {
+            record.runningText = text;
+            record.runningPercent = percent;
+        }
         if (WebBrowser* browser = BrowserOf(record))
             browser->downloadProgress_.emit({record.id, record.name, state, text, percent});
     }
@@ -266,6 +273,25 @@ void DownloadList::CancelAll() {
         if (!record->cancelled) webkit_download_cancel(record->download);
         RemovePartialFile(*record);
         Forget(record);
+    }
+}
+
+std::size_t DownloadList::Receiving() const {
+    return static_cast<std::size_t>(std::count_if(list_.begin(), list_.end(), [](const auto& d) {
+        return !d->destination.empty() && !d->failed && !d->cancelled;
+    }));
+}
+
+void DownloadList::WindowClosing(const WebBrowser& browser) {
+    for (auto& record : list_) {
+        if (DownloadsCallbacks::BrowserOf(*record) != &browser) continue;
+        WebBrowser* next = chooser_ ? chooser_(browser) : nullptr;
+        if (!next || next == &browser) continue;
+        g_weak_ref_set(&record->view, next->view());
+        // Still asking where to go: its first report goes to the new window as it comes.
+        if (record->destination.empty() || record->failed || record->cancelled) continue;
+        DownloadsCallbacks::Report(*record, DownloadReport::State::Running, record->runningText,
+                                   record->runningPercent);
     }
 }
 
