@@ -13,14 +13,7 @@ void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
         case OLECMDID::Print: {
             g_autoptr(WebKitPrintOperation) operation = webkit_print_operation_new(view_);
             if (option == OLECMDEXECOPT::PromptUser) {
-                GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
-                // WebKit runs the dialog in a nested loop of its own.
-                RunModal(
-                    [operation, top](const std::function<void()>& end) {
-                        webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
-                        end();
-                    },
-                    [this] { ClosePrintDialog(); });
+                RunPrintDialog(operation);
             } else {
                 webkit_print_operation_print(operation);
             }
@@ -33,6 +26,20 @@ void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
             webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
             break;
     }
+}
+
+void WebBrowser::RunPrintDialog(WebKitPrintOperation* operation) {
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+    // The page (window.print()) waits until the dialog is answered.
+    UserWaitBegins();
+    // WebKit runs the dialog in a nested loop of its own.
+    RunModal(
+        [operation, top](const std::function<void()>& end) {
+            webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
+            end();
+        },
+        [this] { ClosePrintDialog(); });
+    UserWaitEnded();
 }
 
 void WebBrowser::ClosePrintDialog() {

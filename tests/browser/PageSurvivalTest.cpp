@@ -30,8 +30,7 @@ TEST(PageEnded, EachReasonHasItsOwnWordsAndAWayBack) {
         const PageEndTexts texts = PageEndedTexts(c.reason);
         EXPECT_EQ(texts.heading, c.heading);
         EXPECT_NE(std::string(texts.explanation).find(c.explains), std::string::npos) << texts.explanation;
-        EXPECT_NE(std::string(texts.explanation).find("Your other windows are not affected."), std::string::npos);
-        const std::string html = PageEndedPage("http://127.0.0.1:8080/a?b=1&c=2", c.reason);
+        const std::string html = PageEndedPage("http://127.0.0.1:8080/a?b=1&c=2", c.reason, 0);
         // Its title is the lost address, so the caption names it.
         EXPECT_NE(html.find("<title>http://127.0.0.1:8080/a?b=1&amp;c=2</title>"), std::string::npos) << html;
         EXPECT_NE(html.find("<h1>" + c.heading + "</h1>"), std::string::npos) << html;
@@ -43,8 +42,30 @@ TEST(PageEnded, EachReasonHasItsOwnWordsAndAWayBack) {
     }
 }
 
+TEST(PageEnded, OtherWindowsAreSaidToBeUnaffectedOnlyWhenNoneEndedWithIt) {
+    const std::pair<std::size_t, std::string> cases[] = {
+        {0, "Your other windows are not affected."},
+        {1, "The page of 1 other window, shown by the same part of Quorvel, ended with it."},
+        {3, "The pages of 3 other windows, shown by the same part of Quorvel, ended with it."},
+    };
+    for (const auto& [others, text] : cases) {
+        EXPECT_EQ(OtherWindowsText(others), text);
+        const std::string html = PageEndedPage("http://a/", PageEndReason::Crashed, others);
+        EXPECT_NE(html.find(text), std::string::npos) << html;
+        EXPECT_EQ(html.find("not affected") == std::string::npos, others > 0) << html;
+    }
+    // Stopping a page that does not answer says which other windows stop with it.
+    EXPECT_EQ(NotAnsweringText(0), "This page is not answering. You can wait for it, or stop it.");
+    EXPECT_EQ(NotAnsweringText(1),
+              "This page is not answering. You can wait for it, or stop it. Stopping it also stops the page of 1 "
+              "other window that shares it.");
+    EXPECT_EQ(NotAnsweringText(2),
+              "This page is not answering. You can wait for it, or stop it. Stopping it also stops the pages of 2 "
+              "other windows that share it.");
+}
+
 TEST(PageEnded, TheLostAddressCannotChangeThePage) {
-    const std::string html = PageEndedPage("http://x/\"><script>alert(1)</script>", PageEndReason::Crashed);
+    const std::string html = PageEndedPage("http://x/\"><script>alert(1)</script>", PageEndReason::Crashed, 0);
     EXPECT_EQ(html.find("<script"), std::string::npos) << html;
     EXPECT_EQ(html.find("<a "), std::string::npos) << html;
     EXPECT_NE(html.find("data-address=\"http://x/&quot;&gt;&lt;script&gt;"), std::string::npos) << html;
