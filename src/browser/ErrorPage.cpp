@@ -23,13 +23,12 @@ std::string Page(const std::string& address, const std::string& heading, const s
            Escape(heading) + "</h1>\n<p class=\"address\">" + Escape(address) + "</p>\n" + body + "</body></html>\n";
 }
 
-// Loads address again in place of our page. The page is our own text under the lost page's
-// address, so F5 loads that address again; a script's reload of such a page would not: the
-// button goes to the address in place of this page. The address reaches the script as text,
-// never as code.
-std::string ReloadButton(const std::string& address) {
-    return "<p><button type=\"button\" data-address=\"" + Escape(address) +
-           "\" onclick=\"location.replace(this.dataset.address)\">" + Escape(_("Reload")) + "</button></p>\n";
+// Loads the lost address again, as F5 does. A script of our page could not: a reload would load
+// our page again, and a page under a file's address may not go to that file; so the button asks
+// the browser, which takes the request only from its own page.
+std::string ReloadButton() {
+    return std::string("<p><button type=\"button\" onclick=\"location.replace('") + kReloadPageAddress + "')\">" +
+           Escape(_("Reload")) + "</button></p>\n";
 }
 
 }  // namespace
@@ -64,7 +63,9 @@ std::string CertificateErrorPage(const std::string& address, unsigned flags) {
 }
 
 std::string LoadErrorPage(const std::string& address, const std::string& reason) {
-    return Page(address, _("This page could not be loaded"), "<p>" + Escape(reason) + "</p>\n");
+    return Page(address, _("This page could not be loaded"),
+                "<p>" + Escape(reason) + "</p>\n<p>" + Escape(_("Press F5 or click Reload to try again.")) + "</p>\n" +
+                    ReloadButton());
 }
 
 PageEndTexts PageEndedTexts(PageEndReason reason) {
@@ -91,7 +92,7 @@ std::string PageEndedPage(const std::string& address, PageEndReason reason, std:
     const PageEndTexts texts = PageEndedTexts(reason);
     return Page(address, texts.heading,
                 "<p>" + Escape(texts.explanation) + " " + Escape(OtherWindowsText(othersEnded)) + "</p>\n<p>" +
-                    Escape(_("Press F5 or click Reload to load it again.")) + "</p>\n" + ReloadButton(address));
+                    Escape(_("Press F5 or click Reload to load it again.")) + "</p>\n" + ReloadButton());
 }
 
 std::string NotAnsweringText(std::size_t sharing) {

@@ -16,7 +16,8 @@ namespace quorvel {
 // A page whose certificate was rejected: the address, the problems, and that it was not loaded
 // to protect the user. It offers no way to continue.
 [[nodiscard]] std::string CertificateErrorPage(const std::string& address, unsigned flags);
-// Any other failure (connection refused, unknown host, missing file): the address and reason.
+// Any other failure (connection refused, unknown host, missing file): the address, the reason and
+// a Reload button that tries the address again, as F5 does.
 [[nodiscard]] std::string LoadErrorPage(const std::string& address, const std::string& reason);
 
 // Why a page's web process ended before its page was done with it.
@@ -42,6 +43,9 @@ struct PageEndTexts {
 // The bar over a page that has stopped answering; sharing: how many other windows' pages are
 // shown by the same process, which stopping it stops too.
 [[nodiscard]] std::string NotAnsweringText(std::size_t sharing);
+
+// Where the Reload button of our pages goes: the browser loads the lost address again instead.
+inline constexpr const char* kReloadPageAddress = "quorvel-reload:";
 
 // The status line under a page refused for its certificate.
 inline constexpr const char* kNotSecureStatus = N_("Not secure: the connection to this site is not secure");

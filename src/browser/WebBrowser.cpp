@@ -46,6 +46,18 @@ struct WebBrowserCallbacks {
             WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
             const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
             auto* browser = static_cast<WebBrowser*>(self);
+            // The Reload button of our page in place of one that failed or ended loads the lost
+            // address again; from any other page the address is nothing.
+            if (Text(uri) == kReloadPageAddress) {
+                webkit_policy_decision_ignore(decision);
+                browser->loadSerial_ = browser->navigationSerial_;
+                if (browser->ownPage_ && !browser->reloadIdle_.connected())
+                    browser->reloadIdle_ = Glib::signal_idle().connect([browser] {
+                        browser->Refresh();
+                        return false;
+                    });
+                return TRUE;
+            }
             // An "about:" document in a frame (an empty frame, as advertising scripts add) loads
             // nothing, so no end of it would ever be reported: it is not announced either. Such
             // an address is a frame's when no page is loading, or when the page loading has
@@ -102,7 +114,8 @@ struct WebBrowserCallbacks {
             self->stayed_ = false;
             // Any load but our own page's leaves the page its status line was for (a click on the
             // page's Reload button loads the address again without asking us).
-            if (!std::exchange(self->errorPageStarting_, false)) self->errorStatus_.clear();
+            self->ownPage_ = std::exchange(self->errorPageStarting_, false);
+            if (!self->ownPage_) self->errorStatus_.clear();
             self->loadSerial_ = self->navigationSerial_;
             self->started_ = true;
             self->committed_ = false;
@@ -356,6 +369,7 @@ WebBrowser::~WebBrowser() {
     mailIdle_.disconnect();
     answerCheck_.disconnect();
     stayedIdle_.disconnect();
+    reloadIdle_.disconnect();
     std::erase(group_->members, this);
     // A download this page started goes on without a window to report to.
     g_object_set_data(G_OBJECT(view_), kBrowserKey, nullptr);

@@ -247,7 +247,7 @@ private:
     // The user stayed on the page when it asked whether to leave it: the navigation that asked
     // is given up, and the page on view is reported again.
     void StayedOnPage();
-    // Print with the dialog.
+    // Print with the dialog, Print to File proposing the user's folder for documents.
     void RunPrintDialog(WebKitPrintOperation* operation);
     Dialogs* dialogs_ = nullptr;
     int userWaits_ = 0;
@@ -277,6 +277,8 @@ private:
     std::string errorAddress_;
     std::string errorStatus_;
     bool errorPageStarting_ = false;  // our page's load has not reached STARTED yet
+    bool ownPage_ = false;            // the page on view (or loading) is our own
+    sigc::connection reloadIdle_;
     // The status line at the end of a load: the error page's, a refused request's, or "Done".
     void EmitFinishedStatus();
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "browser/FileNames.h"
 #include "browser/WebBrowser.h"
 #include "platform/WindowLifetime.h"
 
@@ -29,6 +30,13 @@ void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
 }
 
 void WebBrowser::RunPrintDialog(WebKitPrintOperation* operation) {
+    // Print to File writes into the user's folder for documents (the home folder without one),
+    // named after the page; GTK's own default is "output" in the program's current folder. GTK 3
+    // takes the folder as a path (it makes the file's address from it and the name).
+    g_autoptr(GtkPrintSettings) settings = gtk_print_settings_new();
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_DIR, PrintFolder().c_str());
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_BASENAME, PrintFileBaseName(DocumentTitle()).c_str());
+    webkit_print_operation_set_print_settings(operation, settings);
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
     // The page (window.print()) waits until the dialog is answered.
     UserWaitBegins();

@@ -35,8 +35,7 @@ TEST(PageEnded, EachReasonHasItsOwnWordsAndAWayBack) {
         EXPECT_NE(html.find("<title>http://127.0.0.1:8080/a?b=1&amp;c=2</title>"), std::string::npos) << html;
         EXPECT_NE(html.find("<h1>" + c.heading + "</h1>"), std::string::npos) << html;
         EXPECT_NE(html.find("Press F5 or click Reload to load it again."), std::string::npos);
-        EXPECT_NE(html.find("data-address=\"http://127.0.0.1:8080/a?b=1&amp;c=2\" "
-                            "onclick=\"location.replace(this.dataset.address)\">Reload</button>"),
+        EXPECT_NE(html.find("<button type=\"button\" onclick=\"location.replace('quorvel-reload:')\">Reload</button>"),
                   std::string::npos)
             << html;
     }
@@ -68,7 +67,7 @@ TEST(PageEnded, TheLostAddressCannotChangeThePage) {
     const std::string html = PageEndedPage("http://x/\"><script>alert(1)</script>", PageEndReason::Crashed, 0);
     EXPECT_EQ(html.find("<script"), std::string::npos) << html;
     EXPECT_EQ(html.find("<a "), std::string::npos) << html;
-    EXPECT_NE(html.find("data-address=\"http://x/&quot;&gt;&lt;script&gt;"), std::string::npos) << html;
+    EXPECT_NE(html.find("<title>http://x/&quot;&gt;&lt;script&gt;"), std::string::npos) << html;
 }
 
 TEST(PagePermissions, EveryKindIsToldInASentenceOfItsOwn) {

@@ -2,6 +2,7 @@
 // (XTest) on local pages: which of the address box and the page each command acts on, the Edit
 // menu's enabling, the find bar, and GTK's print and open dialogs.
 #include <gtest/gtest.h>
+#include <gtk/gtkunixprint.h>
 #include <gtkmm.h>
 #include <webkit2/webkit2.h>
 
@@ -449,10 +450,51 @@ TEST_F(EditCommandsGuiTest, TheStatusBarShowsARunningDownloadWithItsCancelButton
     EXPECT_FALSE(g_file_test((dir.path() + "big.bin").c_str(), G_FILE_TEST_EXISTS));
 }
 
+// Chooses Print to File in the print dialog, as the user clicks it in the list of printers; false
+// while the list does not hold it yet.
+bool ChoosePrintToFile(GtkWindow* dialog) {
+    GtkTreeView* list = nullptr;
+    std::function<void(GtkWidget*)> find = [&](GtkWidget* widget) {
+        if (!list && GTK_IS_TREE_VIEW(widget)) list = GTK_TREE_VIEW(widget);
+        if (!list && GTK_IS_CONTAINER(widget)) {
+            g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(widget));
+            for (GList* c = children; c; c = c->next) find(GTK_WIDGET(c->data));
+        }
+    };
+    find(GTK_WIDGET(dialog));
+    GtkTreeModel* model = list ? gtk_tree_view_get_model(list) : nullptr;
+    GtkTreeIter row;
+    for (bool more = model && gtk_tree_model_get_iter_first(model, &row); more;
+         more = gtk_tree_model_iter_next(model, &row)) {
+        for (int column = 0; column < gtk_tree_model_get_n_columns(model); ++column) {
+            if (!g_type_is_a(gtk_tree_model_get_column_type(model, column), G_TYPE_OBJECT)) continue;
+            g_autoptr(GObject) object = nullptr;
+            gtk_tree_model_get(model, &row, column, &object, -1);
+            if (object && GTK_IS_PRINTER(object) && gtk_printer_is_virtual(GTK_PRINTER(object))) {
+                gtk_tree_selection_select_iter(gtk_tree_view_get_selection(list), &row);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 TEST_F(EditCommandsGuiTest, PrintShowsGtksDialogAndCancelDoesNothing) {
     const std::string title = window->get_title();
     bool answered = false;
+    std::string printToFile;
     DialogDriver driver("GtkPrintUnixDialog", [&](GtkWindow* dialog) {
+        auto* print = GTK_PRINT_UNIX_DIALOG(dialog);
+        GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(print);
+        if (!printer || !gtk_printer_is_virtual(printer)) {
+            ChoosePrintToFile(dialog);
+            return false;
+        }
+        // Print to File proposes the user's folder for documents and the page's title.
+        g_autoptr(GtkPrintSettings) settings = gtk_print_unix_dialog_get_settings(print);
+        const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+        if (!uri || !*uri) return false;
+        printToFile = uri;
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
         answered = true;
         return true;
@@ -463,6 +505,9 @@ TEST_F(EditCommandsGuiTest, PrintShowsGtksDialogAndCancelDoesNothing) {
     EXPECT_EQ(Address(), pageURI);
     EXPECT_EQ(window->get_title(), title);
     EXPECT_TRUE(dialogs.shown().empty());
+    const gchar* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+    const std::string folder = documents && g_file_test(documents, G_FILE_TEST_IS_DIR) ? documents : g_get_home_dir();
+    EXPECT_EQ(printToFile, FileURI(folder + "/Edit page.pdf"));
 }
 
 TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {
