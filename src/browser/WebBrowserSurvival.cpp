@@ -122,7 +122,7 @@ struct WebBrowserPageCallbacks {
         const PagePermission kind = KindOf(request);
         webkit_permission_request_deny(request);
         if (self->blocked_.FirstOnThisPage(kind)) {
-            self->blockedStatus_ = BlockedPermissionStatus(kind);
+            self->blockedStatus_ = BlockedPermissionStatus(self->blocked_.Kinds());
             self->statusTextChange_.emit(self->blockedStatus_);
         }
         return TRUE;

@@ -111,6 +111,8 @@ TEST(DownloadTexts, TheSiteNamesTheFileButNotWhereItGoes) {
         {"bad\xff.txt", "download"},
     };
     for (const auto& [suggested, expected] : cases) EXPECT_EQ(SafeDownloadName(suggested), expected) << suggested;
+    // A name longer than a file's can be is cut to fit, keeping its extension: it can be saved.
+    EXPECT_EQ(SafeDownloadName(std::string(3000, 'x') + ".pdf"), std::string(251, 'x') + ".pdf");
 }
 
 TEST(DownloadTexts, TheTemporaryFileSitsBesideTheChosenOneAndItsNameFits) {
@@ -133,6 +135,8 @@ TEST(DownloadTexts, ProgressWithAndWithoutAKnownSize) {
     EXPECT_EQ(DownloadProgressText("a.zip", 0.426, 0), "Downloading a.zip: 42%");
     EXPECT_EQ(DownloadProgressText("a.zip", 1.5, 0), "Downloading a.zip: 100%");
     EXPECT_EQ(DownloadProgressText("a.zip", -1, 2000000), "Downloading a.zip: 2.0\u00a0MB");
+    EXPECT_EQ(DownloadAmountText(0.426, 0), "42%");
+    EXPECT_EQ(DownloadAmountText(-1, 2000000), "2.0\u00a0MB");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(PageEnded, TheLostAddressCannotChangeThePage) {
     EXPECT_NE(html.find("<title>http://x/&quot;&gt;&lt;script&gt;"), std::string::npos) << html;
 }
 
-TEST(PagePermissions, EveryKindIsToldInASentenceOfItsOwn) {
+TEST(PagePermissions, EveryKindAloneIsToldInASentence) {
     const std::pair<PagePermission, const char*> cases[] = {
         {PagePermission::Location, "Quorvel blocked this page's request to know your location"},
         {PagePermission::Notifications, "Quorvel blocked this page's request to show notifications"},
@@ -91,20 +91,42 @@ TEST(PagePermissions, EveryKindIsToldInASentenceOfItsOwn) {
     static_assert(std::size(cases) == kPagePermissionCount, "a case for every kind");
     std::set<std::string> seen;
     for (const auto& [kind, text] : cases) {
-        EXPECT_EQ(BlockedPermissionStatus(kind), text);
+        EXPECT_EQ(BlockedPermissionStatus({kind}), text);
         EXPECT_TRUE(seen.insert(text).second) << text;
     }
 }
 
-TEST(PagePermissions, EachKindIsToldOncePerPage) {
+TEST(PagePermissions, SeveralKindsAreToldInOneSentence) {
+    using P = PagePermission;
+    struct Case {
+        std::vector<P> kinds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{P::Location, P::Camera}, "Quorvel blocked this page's requests to know your location and use your camera"},
+        {{P::Location, P::Notifications, P::Camera, P::ClipboardRead},
+         "Quorvel blocked this page's requests to know your location, show notifications, use your camera and read "
+         "your clipboard"},
+        {{P::PointerLock, P::Other},
+         "Quorvel blocked this page's requests to take over your mouse pointer and use a feature Quorvel does not "
+         "know"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BlockedPermissionStatus(c.kinds), c.text);
+    EXPECT_EQ(JoinedList({}), "");
+    EXPECT_EQ(JoinedList({"a", "b", "c"}), "a, b and c");
+}
+
+TEST(PagePermissions, EachKindIsToldOncePerPageInTheOrderAsked) {
     BlockedRequests blocked;
     EXPECT_TRUE(blocked.FirstOnThisPage(PagePermission::Location));
     EXPECT_FALSE(blocked.FirstOnThisPage(PagePermission::Location));
     EXPECT_TRUE(blocked.FirstOnThisPage(PagePermission::Notifications));
     EXPECT_FALSE(blocked.FirstOnThisPage(PagePermission::Location));
+    EXPECT_EQ(blocked.Kinds(), (std::vector<PagePermission>{PagePermission::Location, PagePermission::Notifications}));
     blocked.NewPage();
-    EXPECT_TRUE(blocked.FirstOnThisPage(PagePermission::Location));
+    EXPECT_TRUE(blocked.Kinds().empty());
     EXPECT_TRUE(blocked.FirstOnThisPage(PagePermission::Notifications));
+    EXPECT_TRUE(blocked.FirstOnThisPage(PagePermission::Location));
 }
 
 TEST(BrowserKeyTable, KeysAndTheirCommands) {

@@ -438,7 +438,7 @@ TEST_F(EditCommandsGuiTest, TheStatusBarShowsARunningDownloadWithItsCancelButton
     StatusBar& bar = window->parts().sbMain;
     window->pane().Navigate(server.URL("/big"));
     ASSERT_TRUE(RunUntil([&] { return bar.DownloadItems().size() == 1; }));
-    EXPECT_EQ(bar.DownloadItems()[0]->label.get_text().rfind("Downloading big.bin: ", 0), 0u);
+    EXPECT_EQ(bar.DownloadItems()[0]->label.get_text(), "big.bin");
     // Escape in the window cancels it, once the load that became the download has ended (a page
     // still loading takes the first Escape; on a busy machine that end can come late).
     ASSERT_TRUE(RunUntil([&] { return !window->parts().wbMain.Busy(); }));

@@ -521,13 +521,17 @@ TEST_P(PageSurvival, EveryPermissionIsRefusedAndToldOncePerPage) {
         {"mediakeys", {"unavailable", "NotSupportedError", "NotAllowedError"}, std::nullopt},
         {"data", {"NotAllowedError"}, std::nullopt},
     };
+    // One sentence names every kind refused on the page so far: none overwrites another.
+    std::vector<PagePermission> refused;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const std::string before = Status();
         const std::string got = answer(c.kind);
         EXPECT_NE(std::find(c.refusals.begin(), c.refusals.end(), got), c.refusals.end()) << got;
-        EXPECT_EQ(Status(), c.status ? BlockedPermissionStatus(*c.status) : before);
+        if (c.status) refused.push_back(*c.status);
+        EXPECT_EQ(Status(), c.status ? BlockedPermissionStatus(refused) : before);
     }
+    EXPECT_NE(Status().find("know your location, show notifications, use your camera"), std::string::npos);
 
     // Asked again on the same page: refused, and not told again.
     const std::string told = Status();
@@ -537,7 +541,7 @@ TEST_P(PageSurvival, EveryPermissionIsRefusedAndToldOncePerPage) {
     // A new page is told again.
     Load("/perm", "Permissions");
     EXPECT_EQ(answer("location"), "error 1");
-    EXPECT_EQ(Status(), BlockedPermissionStatus(PagePermission::Location));
+    EXPECT_EQ(Status(), BlockedPermissionStatus({PagePermission::Location}));
 }
 
 TEST_P(PageSurvival, APageThatAllocatesWithoutEndIsEndedAndTheProgramGoesOn) {
