@@ -9,6 +9,7 @@
 #include "browser/ErrorPage.h"
 #include "browser/PagePermissions.h"
 #include "browser/WebBrowser.h"
+#include "browser/WebContext.h"
 #include "common/I18n.h"
 #include "platform/Dialogs.h"
 
@@ -35,7 +36,9 @@ struct WebBrowserPageCallbacks {
         // it again would go on for ever, so the view stays empty.
         if (self->endedPageLoading_) return;
         PageEndReason why = PageEndReason::Crashed;
-        if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) why = PageEndReason::MemoryLimit;
+        if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ||
+            (reason == WEBKIT_WEB_PROCESS_CRASHED && WebProcessEndedForMemoryLately()))
+            why = PageEndReason::MemoryLimit;
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) why = PageEndReason::Ended;
         // The address the window showed for the page (the one loading, if a load was under way).
         const gchar* uri = webkit_web_view_get_uri(view);

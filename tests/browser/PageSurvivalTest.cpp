@@ -194,8 +194,15 @@ TEST(WebProcessMemory, HalfTheMachineWithAFloor) {
         {4096 * 1024 * MiB, 2097152},  // 4 TiB, no overflow
     };
     for (const auto& [machine, limit] : cases) EXPECT_EQ(WebProcessMemoryLimitMB(machine), limit) << machine;
-    // Ended at the limit itself: past the engine's own thresholds, which must lie below it.
-    EXPECT_GT(kWebProcessKillThreshold, 0.5);
+    // Ended at the limit itself, past the engine's own thresholds, which lie below it in order.
+    EXPECT_LT(0, kWebProcessConservativeThreshold);
+    EXPECT_LT(kWebProcessConservativeThreshold, kWebProcessStrictThreshold);
+    EXPECT_LT(kWebProcessStrictThreshold, kWebProcessKillThreshold);
+    // Our own look ends a process only past the engine's limit, by a quarter.
+    constexpr std::uint64_t kMB = 1024 * 1024;
+    EXPECT_FALSE(PastMemoryBackstop(1280 * kMB, 1024));
+    EXPECT_TRUE(PastMemoryBackstop(1280 * kMB + 1, 1024));
+    EXPECT_FALSE(PastMemoryBackstop(1000000 * kMB, 0));  // no limit, none of ours
 }
 
 TEST(WebsiteDataReport, SitesAndWhatTheyHad) {

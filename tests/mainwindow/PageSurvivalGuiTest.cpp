@@ -544,16 +544,32 @@ TEST_P(PageSurvival, EveryPermissionIsRefusedAndToldOncePerPage) {
     EXPECT_EQ(Status(), BlockedPermissionStatus({PagePermission::Location}));
 }
 
-TEST_P(PageSurvival, APageThatAllocatesWithoutEndIsEndedAndTheProgramGoesOn) {
+TEST_P(PageSurvival, APageThatAllocatesWithoutEndIsEndedNearItsLimitAndTheProgramGoesOn) {
     OpenUnrelatedWindow();
-    Load("/page", "Page");
-    Pane().Navigate(server->URL("/memory"));
-    ASSERT_TRUE(ShowsEndedPage(server->URL("/memory"), PageEndReason::MemoryLimit, 60s))
-        << Caption() << " | " << Status();
-    EXPECT_NE(Evaluate(Browser(), "document.body.innerText").find("This page used too much memory"), std::string::npos);
-    // The rest goes on, and the memory is given back.
-    EXPECT_EQ(Evaluate(*other, "document.title"), "Other");
-    EXPECT_TRUE(RunUntil([] { return LargestWebProcessMB() < kMemoryLimitMB / 2; })) << LargestWebProcessMB();
+    // Twice, since the engine's own look at the memory comes once or twice a second, and may
+    // come just in time for a page now and then.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Load("/page", "Page");
+        unsigned peak = 0;
+        Pane().Navigate(server->URL("/memory"));
+        const std::string heading = PageEndedTexts(PageEndReason::MemoryLimit).heading;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                peak = std::max(peak, LargestWebProcessMB());
+                return Caption() == "Quorvel - " + server->URL("/memory") && Status() == heading && !Browser().Busy();
+            },
+            60s))
+            << Caption() << " | " << Status();
+        // The page allocates two gigabytes a second: it is ended near its limit, not at twice it
+        // (the engine alone lets it reach 1.6 to 1.8 times it here).
+        EXPECT_LT(peak, kMemoryLimitMB * 7 / 4);
+        EXPECT_NE(Evaluate(Browser(), "document.body.innerText").find("This page used too much memory"),
+                  std::string::npos);
+        // The rest goes on, and the memory is given back.
+        EXPECT_EQ(Evaluate(*other, "document.title"), "Other");
+        EXPECT_TRUE(RunUntil([] { return LargestWebProcessMB() < kMemoryLimitMB / 2; })) << LargestWebProcessMB();
+    }
     Load("/page", "Page");
 }
 
