@@ -61,7 +61,8 @@ gboolean LookAtWebProcesses(gpointer) {
     for (const pid_t process : backstop.processes) {
         const auto resident = ResidentMemory(process);
         // The engine reports the end as a crash; the pages say why all the same.
-        if (resident && PastMemoryBackstop(*resident, backstop.limitMB) && KillProcess(process)) backstop.ended = now;
+        if (resident && PastMemoryBackstop(*resident, backstop.limitMB) && KillProcess(process, kWebProcessCommand))
+            backstop.ended = now;
     }
     return G_SOURCE_CONTINUE;
 }

@@ -40,6 +40,12 @@ void AddChildren(pid_t pid, std::vector<pid_t>& into) {
     g_dir_close(dir);
 }
 
+std::string CommandName(pid_t pid) {
+    std::string name = ReadSmallFile("/proc/" + std::to_string(pid) + "/comm");
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
 }  // namespace
 
 std::vector<pid_t> DescendantProcesses(std::string_view command) {
@@ -48,9 +54,7 @@ std::vector<pid_t> DescendantProcesses(std::string_view command) {
     for (std::size_t i = 0; i < all.size(); ++i) AddChildren(all[i], all);
     std::vector<pid_t> named;
     for (pid_t pid : all) {
-        std::string name = ReadSmallFile("/proc/" + std::to_string(pid) + "/comm");
-        while (!name.empty() && name.back() == '\n') name.pop_back();
-        if (name == command) named.push_back(pid);
+        if (CommandName(pid) == command) named.push_back(pid);
     }
     return named;
 }
@@ -63,6 +67,6 @@ std::optional<std::uint64_t> ResidentMemory(pid_t pid) {
     return static_cast<std::uint64_t>(resident) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
-bool KillProcess(pid_t pid) { return kill(pid, SIGKILL) == 0; }
+bool KillProcess(pid_t pid, std::string_view command) { return CommandName(pid) == command && kill(pid, SIGKILL) == 0; }
 
 }  // namespace quorvel

@@ -15,7 +15,8 @@ namespace quorvel {
 [[nodiscard]] std::vector<pid_t> DescendantProcesses(std::string_view command);
 // The memory a process holds in RAM, in bytes; nothing once it has gone.
 [[nodiscard]] std::optional<std::uint64_t> ResidentMemory(pid_t pid);
-// Ends a descendant process at once (SIGKILL); false when it was gone.
-bool KillProcess(pid_t pid);
+// Ends a process found by DescendantProcesses at once (SIGKILL), once its command name is still
+// command (its number is not some later process's); false when it was gone.
+bool KillProcess(pid_t pid, std::string_view command);
 
 }  // namespace quorvel

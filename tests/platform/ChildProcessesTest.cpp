@@ -32,7 +32,8 @@ TEST(ChildProcesses, AGrandchildIsFoundMeasuredAndEnded) {
     ASSERT_TRUE(resident.has_value());
     EXPECT_GT(*resident, 0u);
 
-    EXPECT_TRUE(KillProcess(found[0]));
+    EXPECT_FALSE(KillProcess(found[0], "sh"));  // not a process of that name
+    EXPECT_TRUE(KillProcess(found[0], "sleep"));
     // The shell's wait ends with it, and the shell with that.
     int status = 0;
     EXPECT_EQ(waitpid(shell, &status, 0), shell);
