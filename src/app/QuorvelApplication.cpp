@@ -64,7 +64,8 @@ QuorvelApplication::QuorvelApplication(Services& services, Options options)
         services_, *search_,
         [this]() -> frmMain* { return main_ && main_->get_visible() && !main_->Unloading() ? main_.get() : nullptr; },
         [this] { return windows_.get(); }, [this] { return secondaryWindows_.get(); });
-    secondaryCommands_->onEndSession = [this] { EndSession(); };
+    secondaryCommands_->onEndSession = [this] { Quit(); };
+    secondaryCommands_->onMayEndProgram = [this] { return MayEnd(); };
     // The desktop entry's actions, from this start's command line or a later one's.
     add_action(kSearchAction, [this] { OpenFromDesktop(kSearchAction); });
     add_action(kEditHomePageAction, [this] { OpenFromDesktop(kEditHomePageAction); });
@@ -277,6 +278,7 @@ void QuorvelApplication::CreateMainWindow() {
     UseProgramIcon(services_.appFolder);
     // With the first page, which makes the web context: its downloads are served from the start.
     downloads_ = std::make_unique<DownloadList>(options_.saveDialogs ? *options_.saveDialogs : saveDialogs_);
+    downloads_->SetWindowChooser([this](const WebBrowser& leaving) { return WindowForDownloads(leaving); });
     secondaryWindows_ = std::make_unique<SecondaryWindows>(*secondaryCommands_, downloads_.get());
     main_ = std::make_unique<frmMain>(services_, PaneLinks{secondaryWindows_.get(), downloads_.get()});
     main_->onUnloadOtherWindows = [this] { CloseOtherWindows(); };
@@ -287,7 +289,9 @@ void QuorvelApplication::CreateMainWindow() {
         unload_->Run(main_->tree(), std::move(done));
     };
     main_->onUnloaded = [this] { OnUnloaded(); };
-    main_->onEndSession = [this] { EndSession(); };
+    main_->onEndSession = [this] { Quit(); };
+    // The program goes on in its secondary windows, which then show the downloads.
+    main_->onMayClose = [this] { return (secondaryWindows_ && secondaryWindows_->Count() > 0) || MayEnd(); };
     add_window(*main_);
     startPageLoaded_ = main_->signal_page_loaded().connect([this](const std::string&) {
         startPageDone_ = true;
@@ -389,7 +393,32 @@ void QuorvelApplication::FailStartup(const std::string& title, const Error& erro
     quit();
 }
 
+WebBrowser* QuorvelApplication::WindowForDownloads(const WebBrowser& leaving) {
+    if (main_ && main_->get_visible() && !main_->Unloading() && &main_->pane().browser() != &leaving)
+        return &main_->pane().browser();
+    if (frmBrows* front = FrontSecondaryWindow(); front && &front->browser() != &leaving) return &front->browser();
+    // One not shown yet shows itself soon.
+    frmBrows* newest = secondaryWindows_ ? secondaryWindows_->Newest() : nullptr;
+    return newest && &newest->browser() != &leaving ? &newest->browser() : nullptr;
+}
+
+bool QuorvelApplication::MayEnd() {
+    const std::size_t running = downloads_ ? downloads_->Receiving() : 0;
+    if (running == 0) return true;
+    const std::string text = Compose(g_dngettext(GETTEXT_PACKAGE, "%1 download is still running. Quit and cancel it?",
+                                                 "%1 downloads are still running. Quit and cancel them?", running),
+                                     {std::to_string(running)});
+    // Cancel is the default: a key pressed in haste keeps the downloads.
+    return services_.dialogs.MsgBox(text, MsgButtons::OKCancel, MsgIcon::Question, _("Quorvel"), 2) == MsgResult::OK;
+}
+
+void QuorvelApplication::Quit() {
+    if (MayEnd()) EndSession();
+}
+
 void QuorvelApplication::CloseOtherWindows() {
+    // The main window's downloads go on in a secondary window, when one stays open.
+    if (downloads_ && main_) downloads_->WindowClosing(main_->pane().browser());
     for (Gtk::Window* w : get_windows()) {
         if (w == main_.get() || (secondaryWindows_ && secondaryWindows_->IsOpen(w))) continue;
         w->hide();

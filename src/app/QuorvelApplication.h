@@ -24,6 +24,7 @@ class ProgramWindows;
 class SearchWindowSlot;
 class SecondaryWindowCommands;
 class SecondaryWindows;
+class WebBrowser;
 
 // The program's life cycle: one running copy, the splash window while the directory loads, the
 // main window, and the orderly close through the shut-down notice.
@@ -51,10 +52,17 @@ public:
 
     // Closes the program exactly as the Exit command does, once no nested loop is running.
     void RequestExit();
-    // The session is ending (SIGTERM, SIGHUP, SIGINT, Ctrl+Q): every box and modal window closes as its
+    // The session is ending (SIGTERM, SIGHUP, SIGINT): every box and modal window closes as its
     // Cancel or No, the main window's shut-down sequence runs, then every window that Exit
-    // leaves open closes, and the program ends with status 0.
+    // leaves open closes, and the program ends with status 0. Downloads still running are
+    // cancelled without a question.
     void EndSession();
+    // Ctrl+Q: the session's end at the user's word, once the user has agreed to cancel the
+    // downloads still running (MayEnd).
+    void Quit();
+    // Whether the program may end now: true when no download is receiving, else the user's
+    // answer to whether to cancel them.
+    [[nodiscard]] bool MayEnd();
 
     // Raised once the main window is visible, and when the close has finished.
     sigc::signal<void()>& signal_main_window_shown() { return mainShown_; }
@@ -93,6 +101,7 @@ private:
     // The application actions kSearchAction and kEditHomePageAction (app/CommandLine.h).
     void OpenFromDesktop(const std::string& action);
     frmBrows* FrontSecondaryWindow();
+    WebBrowser* WindowForDownloads(const WebBrowser& leaving);
 
     Services& services_;
     Options options_;

@@ -64,6 +64,12 @@ void SecondaryWindowCommands::ShowPreferences(frmBrows& from) {
     DestroyLater(std::move(preferences_));
 }
 
+bool SecondaryWindowCommands::MayClose(frmBrows& window) {
+    SecondaryWindows* secondary = secondaryWindows_();
+    const bool last = !mainWindow_() && secondary && secondary->IsOpen(&window) && secondary->Count() == 1;
+    return !last || !onMayEndProgram || onMayEndProgram();
+}
+
 void SecondaryWindowCommands::CloseModalWindows() {
     if (preferences_) preferences_->Unload();
 }

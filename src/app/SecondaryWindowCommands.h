@@ -36,8 +36,13 @@ public:
     void EndSession() override {
         if (onEndSession) onEndSession();
     }
-    // How the program ends its session (set by the application).
+    // The last window of the program closes only once onMayEndProgram agrees; another goes at
+    // once, its downloads going on in a window still open.
+    bool MayClose(frmBrows& window) override;
+    // How the program ends its session at the user's Ctrl+Q (set by the application).
     std::function<void()> onEndSession;
+    // Whether the program may end now (set by the application): the user's word on downloads.
+    std::function<bool()> onMayEndProgram;
     // Cancels the Preferences window shown here, so the program can end.
     void CloseModalWindows();
 

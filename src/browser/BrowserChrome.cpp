@@ -8,6 +8,8 @@ BrowserChrome::BrowserChrome(Gtk::Window& window, WebBrowser& browser, const Set
     : sbMain(setup.statusBar),
       window_(window) {
     Toolbar1Go = BuildAddressBand(Toolbar1, lblAddress, cmbURL);
+    // A page's question whether to let the user leave it is a message box of the program's.
+    browser.SetDialogs(&setup.dialogs);
     BrowserPaneView& view = *this;
     pane_ = std::make_unique<BrowserPane>(setup.kind, browser, view, setup.links);
     pane_->BindAddressBox(cmbURL);

@@ -61,7 +61,7 @@ private:
     [[nodiscard]] std::string AddressText() const override;
     void SetAddressText(const std::string& text) override;
     void SetAddressList(const std::vector<std::string>& entries) override;
-    void SetStatusText(const std::string& text) override { sbMain.sbPanel1.set_text(text); }
+    void SetStatusText(const std::string& text) override { sbMain.SetStatusText(text); }
     void ShowProgress(bool visible) override { sbMain.pBar.set_visible(visible); }
     void SetProgress(double percent) override { sbMain.pBar.set_fraction(percent / 100.0); }
     void SetBackEnabled(bool enabled) override {

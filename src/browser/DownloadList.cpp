@@ -28,6 +28,10 @@ struct Download {
     bool failed = false;
     bool cancelled = false;  // asked of WebKit once: a second cancel crashes it
     int lastPercent = -1;
+    // What its window shows of it while it runs, for a window that takes it over.
+    std::string runningText;
+    double runningPercent = -1;
+    std::string runningAmount;
     std::vector<gulong> handlers;
     GWeakRef view;  // the page whose window shows the download
 };
@@ -62,9 +66,15 @@ struct DownloadsCallbacks {
         return view ? WebBrowser::FromView(view) : nullptr;
     }
 
-    static void Report(Download& record, DownloadReport::State state, const std::string& text, double percent = -1) {
+    static void Report(Download& record, DownloadReport::State state, const std::string& text, double percent = -1,
+                       const std::string& amount = {}) {
+        if (state == DownloadReport::State::Running) {
+            record.runningText = text;
+            record.runningPercent = percent;
+            record.runningAmount = amount;
+        }
         if (WebBrowser* browser = BrowserOf(record))
-            browser->downloadProgress_.emit({record.id, record.name, state, text, percent});
+            browser->downloadProgress_.emit({record.id, record.name, state, text, percent, amount});
     }
 
     static void Started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
@@ -146,7 +156,8 @@ struct DownloadsCallbacks {
         webkit_download_set_allow_overwrite(download, TRUE);
         g_autofree gchar* uri = g_filename_to_uri(record->temporary.c_str(), nullptr, nullptr);
         webkit_download_set_destination(download, uri ? uri : record->temporary.c_str());
-        Report(*record, DownloadReport::State::Running, DownloadProgressText(record->name, 0, 0), 0);
+        Report(*record, DownloadReport::State::Running, DownloadProgressText(record->name, 0, 0), 0,
+               DownloadAmountText(0, 0));
     }
 
     static void Progress(WebKitDownload* download, GParamSpec*, gpointer data) {
@@ -159,10 +170,10 @@ struct DownloadsCallbacks {
         // Progress comes with every piece of data; the status changes with the per cent.
         if (sized && percent == record->lastPercent) return;
         record->lastPercent = percent;
+        const guint64 received = webkit_download_get_received_data_length(download);
         Report(*record, DownloadReport::State::Running,
-               DownloadProgressText(record->name, sized ? fraction : -1,
-                                    webkit_download_get_received_data_length(download)),
-               sized ? fraction * 100 : -1);
+               DownloadProgressText(record->name, sized ? fraction : -1, received), sized ? fraction * 100 : -1,
+               DownloadAmountText(sized ? fraction : -1, received));
     }
 
     static void Failed(WebKitDownload* download, GError* error, gpointer data) {
@@ -266,6 +277,25 @@ void DownloadList::CancelAll() {
         if (!record->cancelled) webkit_download_cancel(record->download);
         RemovePartialFile(*record);
         Forget(record);
+    }
+}
+
+std::size_t DownloadList::Receiving() const {
+    return static_cast<std::size_t>(std::count_if(list_.begin(), list_.end(), [](const auto& d) {
+        return !d->destination.empty() && !d->failed && !d->cancelled;
+    }));
+}
+
+void DownloadList::WindowClosing(const WebBrowser& browser) {
+    for (auto& record : list_) {
+        if (DownloadsCallbacks::BrowserOf(*record) != &browser) continue;
+        WebBrowser* next = chooser_ ? chooser_(browser) : nullptr;
+        if (!next || next == &browser) continue;
+        g_weak_ref_set(&record->view, next->view());
+        // Still asking where to go: its first report goes to the new window as it comes.
+        if (record->destination.empty() || record->failed || record->cancelled) continue;
+        DownloadsCallbacks::Report(*record, DownloadReport::State::Running, record->runningText, record->runningPercent,
+                                   record->runningAmount);
     }
 }
 

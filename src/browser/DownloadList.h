@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace quorvel {
 
 struct Download;
+class WebBrowser;
 
 // Every download of the program's web context: a link to a file, a response the browser cannot
 // show, the page menu's download items. Each asks where to save with the save dialog, starting
@@ -38,6 +40,16 @@ public:
     void CancelAll();
     // Downloads started and not yet ended (asking, or receiving).
     [[nodiscard]] std::size_t Running() const { return list_.size(); }
+    // Downloads receiving their data: those that ending the program now would lose.
+    [[nodiscard]] std::size_t Receiving() const;
+
+    // Where the downloads of a window that closes go on being shown: another open browser
+    // window's browser, or nullptr when none is left (the program is ending).
+    using WindowChooser = std::function<WebBrowser*(const WebBrowser& leaving)>;
+    void SetWindowChooser(WindowChooser chooser) { chooser_ = std::move(chooser); }
+    // The window of browser is closing: every download it shows moves, with its progress, its
+    // Cancel button and its end to come, to the window the chooser names.
+    void WindowClosing(const WebBrowser& browser);
 
 private:
     friend struct DownloadsCallbacks;
@@ -45,6 +57,7 @@ private:
     void Forget(Download* record);
 
     SaveDialogs& dialogs_;
+    WindowChooser chooser_;
     gulong started_ = 0;
     std::uint64_t lastId_ = 0;
     std::vector<std::unique_ptr<Download>> list_;

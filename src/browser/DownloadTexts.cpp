@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "browser/FileNames.h"
 #include "common/Compose.h"
 #include "common/I18n.h"
 
@@ -24,7 +25,8 @@ std::string SafeDownloadName(const std::string& suggested) {
     clean = start == std::string::npos ? std::string() : clean.substr(start);
     while (!clean.empty() && clean.back() == ' ') clean.pop_back();
     if (clean.empty() || !g_utf8_validate(clean.c_str(), -1, nullptr)) return "download";
-    return clean;
+    // A name longer than the file system takes could never be saved: it is cut to fit.
+    return FitFileName(clean);
 }
 
 std::string DownloadTemporaryTemplate(const std::string& chosenPath) {
@@ -54,6 +56,16 @@ std::string DownloadProgressText(const std::string& name, double fraction, std::
     g_autofree gchar* size = g_format_size(received);
     // Translators: %1 is the file's name, %2 the amount received so far, such as "1.2 MB".
     return Compose(_("Downloading %1: %2"), {name, size});
+}
+
+std::string DownloadAmountText(double fraction, std::uint64_t received) {
+    if (fraction >= 0) {
+        const int percent = static_cast<int>(std::floor(std::min(fraction, 1.0) * 100));
+        // Translators: the percentage of a download done.
+        return Compose(_("%1%%"), {std::to_string(percent)});
+    }
+    g_autofree gchar* size = g_format_size(received);
+    return size;
 }
 
 std::string DownloadDoneText(const std::string& path) { return Compose(_("Download complete: %1"), {path}); }

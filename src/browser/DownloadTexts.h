@@ -7,7 +7,8 @@ namespace quorvel {
 
 // The file name a download is proposed under: the last part of the name the site suggests, with
 // no folder in it, no leading dots (no hidden file) and no control characters; "download" when
-// nothing is left. The site never chooses the folder.
+// nothing is left; a name longer than a file name can be is cut to fit, keeping its extension.
+// The site never chooses the folder.
 // Example: "../../.bashrc" gives "bashrc".
 [[nodiscard]] std::string SafeDownloadName(const std::string& suggested);
 
@@ -20,6 +21,8 @@ namespace quorvel {
 // Status texts of a download in the window that started it. fraction is the part received
 // (0 to 1), or negative when the size is not known.
 [[nodiscard]] std::string DownloadProgressText(const std::string& name, double fraction, std::uint64_t received);
+// How far it has come, beside its name: "42%", or the amount received ("1.2 MB").
+[[nodiscard]] std::string DownloadAmountText(double fraction, std::uint64_t received);
 [[nodiscard]] std::string DownloadDoneText(const std::string& path);
 [[nodiscard]] std::string DownloadFailedText(const std::string& name, const std::string& reason);
 [[nodiscard]] std::string DownloadCancelledText(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include "common/Compose.h"
 #include "common/I18n.h"
 
 namespace quorvel {
@@ -20,6 +21,14 @@ std::string Page(const std::string& address, const std::string& heading, const s
            "h1{font-size:1.4em}.address{font-family:monospace;word-break:break-all}</style></head>\n<body>"
            "<h1>" +
            Escape(heading) + "</h1>\n<p class=\"address\">" + Escape(address) + "</p>\n" + body + "</body></html>\n";
+}
+
+// Loads the lost address again, as F5 does. A script of our page could not: a reload would load
+// our page again, and a page under a file's address may not go to that file; so the button asks
+// the browser, which takes the request only from its own page.
+std::string ReloadButton() {
+    return std::string("<p><button type=\"button\" onclick=\"location.replace('") + kReloadPageAddress + "')\">" +
+           Escape(_("Reload")) + "</button></p>\n";
 }
 
 }  // namespace
@@ -54,34 +63,45 @@ std::string CertificateErrorPage(const std::string& address, unsigned flags) {
 }
 
 std::string LoadErrorPage(const std::string& address, const std::string& reason) {
-    return Page(address, _("This page could not be loaded"), "<p>" + Escape(reason) + "</p>\n");
+    return Page(address, _("This page could not be loaded"),
+                "<p>" + Escape(reason) + "</p>\n<p>" + Escape(_("Press F5 or click Reload to try again.")) + "</p>\n" +
+                    ReloadButton());
 }
 
 PageEndTexts PageEndedTexts(PageEndReason reason) {
     switch (reason) {
         case PageEndReason::MemoryLimit:
-            return {
-                _("This page used too much memory"),
-                _("Quorvel ended it before it could slow down your computer. Your other windows are not affected.")};
+            return {_("This page used too much memory"),
+                    _("Quorvel ended it before it could slow down your computer.")};
         case PageEndReason::Ended:
-            return {_("This page was ended"),
-                    _("It had stopped answering, and it was stopped. Your other windows are not affected.")};
+            return {_("This page was ended"), _("It had stopped answering, and it was stopped.")};
         case PageEndReason::Crashed: break;
     }
-    return {_("This page crashed"),
-            _("Something went wrong in the part of Quorvel that showed it. Your other windows are not affected.")};
+    return {_("This page crashed"), _("Something went wrong in the part of Quorvel that showed it.")};
 }
 
-std::string PageEndedPage(const std::string& address, PageEndReason reason) {
+std::string OtherWindowsText(std::size_t othersEnded) {
+    if (othersEnded == 0) return _("Your other windows are not affected.");
+    return Compose(
+        g_dngettext(GETTEXT_PACKAGE, "The page of %1 other window, shown by the same part of Quorvel, ended with it.",
+                    "The pages of %1 other windows, shown by the same part of Quorvel, ended with it.", othersEnded),
+        {std::to_string(othersEnded)});
+}
+
+std::string PageEndedPage(const std::string& address, PageEndReason reason, std::size_t othersEnded) {
     const PageEndTexts texts = PageEndedTexts(reason);
-    // The page is our own text under the lost page's address, so F5 loads that address again.
-    // A script's reload of such a page would not: the button goes to the address in place of
-    // this page. The address reaches the script as text, never as code.
     return Page(address, texts.heading,
-                "<p>" + Escape(texts.explanation) + "</p>\n<p>" +
-                    Escape(_("Press F5 or click Reload to load it again.")) +
-                    "</p>\n<p><button type=\"button\" data-address=\"" + Escape(address) +
-                    "\" onclick=\"location.replace(this.dataset.address)\">" + Escape(_("Reload")) + "</button></p>\n");
+                "<p>" + Escape(texts.explanation) + " " + Escape(OtherWindowsText(othersEnded)) + "</p>\n<p>" +
+                    Escape(_("Press F5 or click Reload to load it again.")) + "</p>\n" + ReloadButton());
+}
+
+std::string NotAnsweringText(std::size_t sharing) {
+    const std::string text = _("This page is not answering. You can wait for it, or stop it.");
+    if (sharing == 0) return text;
+    return text + " " +
+           Compose(g_dngettext(GETTEXT_PACKAGE, "Stopping it also stops the page of %1 other window that shares it.",
+                               "Stopping it also stops the pages of %1 other windows that share it.", sharing),
+                   {std::to_string(sharing)});
 }
 
 }  // namespace quorvel

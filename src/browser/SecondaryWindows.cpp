@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "browser/DownloadList.h"
 #include "platform/WindowLifetime.h"
 
 namespace quorvel {
@@ -65,6 +66,8 @@ void SecondaryWindows::Closed(frmBrows& window) {
     if (it == open_.end()) return;
     closed_.push_back(std::move(*it));
     open_.erase(it);
+    // What it was downloading goes on in another window, in sight.
+    if (downloads_) downloads_->WindowClosing(window.browser());
     // Not inside the handler (OnQuit, a menu item, the delete event) that closes it.
     WhenOutermost([this, alive = std::weak_ptr<bool>(alive_), gone = &window] {
         if (!alive.lock()) return;

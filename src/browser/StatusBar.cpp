@@ -51,11 +51,20 @@ StatusBar::~StatusBar() { StopClock(); }
 
 void StatusBar::StopClock() { clock_.disconnect(); }
 
+void StatusBar::SetStatusText(const std::string& text) {
+    sbPanel1.set_text(text);
+    // A long message (a failure's reason, a path) is cut at the panel's end: it is read whole on
+    // hovering over it.
+    sbPanel1.set_tooltip_text(text);
+}
+
 StatusBar::DownloadItem& StatusBar::AddDownloadItem(std::uint64_t id) {
     auto item = std::make_unique<DownloadItem>();
     item->id = id;
+    // The name keeps room enough to be told from the other downloads' when the bar is short of it.
     item->label.set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
-    item->label.set_max_width_chars(32);
+    item->label.set_width_chars(10);
+    item->label.set_max_width_chars(28);
     item->progress.set_valign(Gtk::ALIGN_CENTER);
     item->progress.get_style_context()->add_provider(compact_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     item->progress.set_no_show_all(true);
@@ -66,9 +75,11 @@ StatusBar::DownloadItem& StatusBar::AddDownloadItem(std::uint64_t id) {
     item->cmdCancel.get_style_context()->add_provider(compact_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     item->cmdCancel.signal_clicked().connect([this, id] { cancelDownload_.emit(id); });
     item->box.pack_start(item->label, Gtk::PACK_SHRINK);
+    item->box.pack_start(item->amount, Gtk::PACK_SHRINK);
     item->box.pack_start(item->progress, Gtk::PACK_SHRINK);
     item->box.pack_start(item->cmdCancel, Gtk::PACK_SHRINK);
     item->label.show();
+    item->amount.show();
     item->cmdCancel.show_all();
     item->box.show();
     downloads_.pack_start(item->box, Gtk::PACK_SHRINK);
@@ -89,8 +100,16 @@ void StatusBar::ShowDownloads(const std::vector<ShownDownload>& downloads) {
         auto it = std::find_if(downloadItems_.begin(), downloadItems_.end(),
                                [&](const auto& item) { return item->id == shown.id; });
         DownloadItem& item = it == downloadItems_.end() ? AddDownloadItem(shown.id) : **it;
-        item.label.set_text(shown.text);
-        item.cmdCancel.set_tooltip_text(Compose(_("Cancel the download of %1"), {shown.name}));
+        item.label.set_text(shown.name);
+        item.amount.set_text(shown.amount);
+        for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(&item.label), static_cast<Gtk::Widget*>(&item.amount),
+                                  static_cast<Gtk::Widget*>(&item.progress)})
+            part->set_tooltip_text(shown.text);
+        // A screen reader reads the progress bar as the download it is.
+        SetAccessibleName(item.progress, shown.text);
+        const std::string cancel = Compose(_("Cancel the download of %1"), {shown.name});
+        item.cmdCancel.set_tooltip_text(cancel);
+        SetAccessibleName(item.cmdCancel, cancel);
         item.progress.set_visible(shown.percent >= 0);
         if (shown.percent >= 0) item.progress.set_fraction(std::min(shown.percent, 100.0) / 100.0);
     }

@@ -29,6 +29,9 @@ public:
     // A window that is closing stops the clock before it is destroyed.
     void StopClock();
 
+    // Status panel 1's text; cut to the panel's width, it is shown whole as the panel's tip.
+    void SetStatusText(const std::string& text);
+
     // The downloads running from this window, after panel 1: each its progress and a Cancel
     // button, in the order they started.
     void ShowDownloads(const std::vector<ShownDownload>& downloads);
@@ -39,11 +42,14 @@ public:
     Gtk::Box sbPanel2{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::ProgressBar pBar;
 
-    // One running download as shown.
+    // One running download as shown: its file's name (cut in the middle when the bar is short
+    // of room), how far it has come, its progress bar and its Cancel button; the whole progress
+    // text is the tip of all but the button, whose tip and name say what it cancels.
     struct DownloadItem {
         std::uint64_t id = 0;
         Gtk::Box box{Gtk::ORIENTATION_HORIZONTAL, 2};
         Gtk::Label label;
+        Gtk::Label amount;
         Gtk::ProgressBar progress;
         Gtk::Button cmdCancel;
     };

@@ -47,6 +47,18 @@ struct WebBrowserCallbacks {
             WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
             const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
             auto* browser = static_cast<WebBrowser*>(self);
+            // The Reload button of our page in place of one that failed or ended loads the lost
+            // address again; from any other page the address is nothing.
+            if (Text(uri) == kReloadPageAddress) {
+                webkit_policy_decision_ignore(decision);
+                browser->loadSerial_ = browser->navigationSerial_;
+                if (browser->ownPage_ && !browser->reloadIdle_.connected())
+                    browser->reloadIdle_ = Glib::signal_idle().connect([browser] {
+                        browser->Refresh();
+                        return false;
+                    });
+                return TRUE;
+            }
             // An "about:" document in a frame (an empty frame, as advertising scripts add) loads
             // nothing, so no end of it would ever be reported: it is not announced either. Such
             // an address is a frame's when no page is loading, or when the page loading has
@@ -89,6 +101,9 @@ struct WebBrowserCallbacks {
             if (browser->frameCandidates_.size() > 64)
                 browser->frameCandidates_.erase(browser->frameCandidates_.begin());
             browser->lastDecided_ = Text(uri);
+            // A navigation after the user stayed on the page: the engine reports it again.
+            browser->stayed_ = false;
+            browser->stayedIdle_.disconnect();
             browser->beforeNavigate2_.emit(Text(uri));
             // A link to the place already on view (the same #fragment again) only scrolls: WebKit
             // reports neither a load nor a new address, so the jump is ended here.
@@ -114,6 +129,11 @@ struct WebBrowserCallbacks {
         auto* self = static_cast<WebBrowser*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
             self->episodeLoaded_ = true;
+            self->stayed_ = false;
+            // Any load but our own page's leaves the page its status line was for (a click on the
+            // page's Reload button loads the address again without asking us).
+            self->ownPage_ = std::exchange(self->errorPageStarting_, false);
+            if (!self->ownPage_) self->errorStatus_.clear();
             self->loadSerial_ = self->navigationSerial_;
             self->started_ = true;
             self->committed_ = false;
@@ -138,6 +158,7 @@ struct WebBrowserCallbacks {
             self->committed_ = true;
             self->shownAPage_ = true;
             self->committedURI_ = Text(webkit_web_view_get_uri(view));
+            self->pageURI_ = self->committedURI_;
             // A new page: what the last one asked for and was refused is told again.
             self->blocked_.NewPage();
             self->blockedStatus_.clear();
@@ -154,16 +175,7 @@ struct WebBrowserCallbacks {
             self->supersededFinish_ = false;
             if (superseded) return;
             self->documentComplete_.emit(Text(webkit_web_view_get_uri(view)));
-            // WebKit has no status text of its own for a finished load.
-            self->lastStatus_.clear();
-            const bool errorPage =
-                !self->errorStatus_.empty() && Text(webkit_web_view_get_uri(view)) == self->errorAddress_;
-            if (errorPage) {
-                self->statusTextChange_.emit(self->errorStatus_);
-            } else {
-                // A request refused while the page loaded stays in view rather than "Done".
-                self->statusTextChange_.emit(self->blockedStatus_.empty() ? std::string("Done") : self->blockedStatus_);
-            }
+            self->EmitFinishedStatus();
         }
     }
 
@@ -264,6 +276,7 @@ struct WebBrowserCallbacks {
         auto* self = static_cast<WebBrowser*>(data);
         if (webkit_web_view_is_loading(view)) return;
         const std::string uri = Text(webkit_web_view_get_uri(view));
+        self->pageURI_ = uri;
         if (uri.empty() || uri == self->reportedURI_ || !self->shownAPage_) return;
         self->JumpedWithinPage(uri);
     }
@@ -318,7 +331,7 @@ struct WebBrowserCallbacks {
     }
 };
 
-WebBrowser::WebBrowser() {
+WebBrowser::WebBrowser() : group_(std::make_shared<PageGroup>()) {
     g_weak_ref_init(&openerView_, nullptr);
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebContext()));
     Connect();
@@ -331,12 +344,15 @@ WebBrowser* WebBrowser::FromView(WebKitWebView* view) {
 void WebBrowser::ShowErrorPage(const std::string& address, const std::string& html, const std::string& status) {
     errorAddress_ = address;
     errorStatus_ = status;
+    errorPageStarting_ = true;
     webkit_web_view_load_alternate_html(view_, html.c_str(), address.c_str(), nullptr);
 }
 
 WebBrowser::WebBrowser(RelatedTo related)
     : opener_(&related.opener),
-      externalLauncher_(related.opener.externalLauncher_) {
+      externalLauncher_(related.opener.externalLauncher_),
+      group_(related.opener.group_),
+      dialogs_(related.opener.dialogs_) {
     g_weak_ref_init(&openerView_, related.opener.view_);
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(related.opener.view_));
     Connect();
@@ -360,6 +376,7 @@ void WebBrowser::Connect() {
     // The C++ wrapper is managed by its container; keep the view alive until we disconnect.
     g_object_ref(view_);
     g_object_set_data(G_OBJECT(view_), kBrowserKey, this);
+    group_->members.push_back(this);
     auto add = [this](gpointer instance, const char* signal, GCallback callback) {
         handlers_.push_back({instance, g_signal_connect(instance, signal, callback, this)});
     };
@@ -396,6 +413,10 @@ WebBrowser::~WebBrowser() {
         if (!area_->get_parent()) delete area_;
     }
     mailIdle_.disconnect();
+    answerCheck_.disconnect();
+    stayedIdle_.disconnect();
+    reloadIdle_.disconnect();
+    std::erase(group_->members, this);
     // A download this page started goes on without a window to report to.
     g_object_set_data(G_OBJECT(view_), kBrowserKey, nullptr);
     // Destroying the widget already dropped the view's own handlers; the list's remain.
@@ -447,6 +468,9 @@ void WebBrowser::JumpedWithinPage(const std::string& uri) {
 
 void WebBrowser::NoteLoadStarted() {
     errorStatus_.clear();
+    errorPageStarting_ = false;
+    stayed_ = false;
+    stayedIdle_.disconnect();
     endedIdle_.disconnect();
     endedPageLoading_ = false;
     // A stop asked for before this navigation does not cancel it, even one already queued.
@@ -502,7 +526,10 @@ void WebBrowser::GrabFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
 
 bool WebBrowser::TakeBackStrandedKey(GdkEventKey* event) { return strandedKeys_->HandBack(event); }
 
-std::string WebBrowser::LocationURL() const { return Text(webkit_web_view_get_uri(view_)); }
+std::string WebBrowser::LocationURL() const {
+    // The engine goes on naming the address the user chose not to leave for.
+    return stayed_ ? pageURI_ : Text(webkit_web_view_get_uri(view_));
+}
 
 std::string WebBrowser::LocationName() const {
     // A page without a title is named by its address.
@@ -512,7 +539,22 @@ std::string WebBrowser::LocationName() const {
 
 std::string WebBrowser::DocumentTitle() const { return Text(webkit_web_view_get_title(view_)); }
 
-bool WebBrowser::Busy() const { return webkit_web_view_is_loading(view_); }
+bool WebBrowser::Busy() const {
+    // The engine stays loading for good when the user stays on the page.
+    return !stayed_ && webkit_web_view_is_loading(view_);
+}
+
+void WebBrowser::EmitFinishedStatus() {
+    // WebKit has no status text of its own for a finished load.
+    lastStatus_.clear();
+    const bool errorPage = !errorStatus_.empty() && LocationURL() == errorAddress_;
+    if (errorPage) {
+        statusTextChange_.emit(errorStatus_);
+    } else {
+        // A request refused while the page loaded stays in view rather than "Done".
+        statusTextChange_.emit(blockedStatus_.empty() ? std::string("Done") : blockedStatus_);
+    }
+}
 
 double WebBrowser::ZoomLevel() const { return webkit_web_view_get_zoom_level(view_); }
 

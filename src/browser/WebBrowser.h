@@ -19,14 +19,13 @@
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitWebResource WebKitWebResource;
+typedef struct _WebKitPrintOperation WebKitPrintOperation;
 
 namespace quorvel {
 
+class Dialogs;
 class KeyBindingsChild;
 class StrandedKeys;
-
-// The bar over a page that has stopped answering.
-inline constexpr const char* kNotAnsweringText = N_("This page is not answering. You can wait for it, or stop it.");
 
 // ExecWB command and option numbers.
 enum class OLECMDID { Print = 6, Cut = 11, Copy = 12, Paste = 13, SelectAll = 17 };
@@ -73,7 +72,11 @@ public:
     void EndPage();
     // False while the page's web process does not answer (a script in an endless loop). A
     // navigation asked for meanwhile ends that process first, so the window can leave the page.
+    // A page that waits for the user (its leave question, a script's alert, confirm or prompt,
+    // its print dialog), or that shares its process with one that does, is answering.
     [[nodiscard]] bool Answering() const;
+    // This page, or one sharing its process, waits for the user's answer.
+    [[nodiscard]] bool WaitingForUser() const;
     // The bar that offers to stop the page is on view.
     [[nodiscard]] bool NotAnsweringShown() const;
     // Print (prompting or not), Cut, Copy, Paste, Select All.
@@ -118,6 +121,9 @@ public:
     // browser made for a page's new window takes its opener's.
     using ExternalLauncher = std::function<void(const std::string&)>;
     void SetExternalLauncher(ExternalLauncher launcher) { externalLauncher_ = std::move(launcher); }
+    // Where a page's question whether to let the user leave it is asked (a browser made for a
+    // page's new window takes its opener's). Unset, the engine asks in the page itself.
+    void SetDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
 
     // --- events ---
     sigc::signal<void(const std::string&)>& signal_status_text_change() { return statusTextChange_; }
@@ -234,10 +240,42 @@ private:
     sigc::signal<void(const DownloadReport&)> downloadProgress_;
     sigc::signal<void()> firstLoadDownloaded_;
 
-    // Its handlers for a page that ends, stops answering or asks for a permission.
+    // The browsers whose pages may share a web process: one made for a page's new window joins
+    // its opener's group.
+    struct PageGroup {
+        std::vector<WebBrowser*> members;
+    };
+    std::shared_ptr<PageGroup> group_;
+    // The others of the group whose process does not answer: those that share this one's.
+    [[nodiscard]] std::size_t OthersNotAnswering() const;
+
+    // Its handlers for a page that ends, stops answering, asks the user or asks for a permission.
     void ConnectPageSurvival();
     void EndPageNotAnswering();
     void ShowNotAnswering(bool show);
+    // A wait for the user began or ended here (leave question, print dialog; the engine's own
+    // dialogs in the page are seen as they are shown).
+    void UserWaitBegins();
+    void UserWaitEnded();
+    // After a wait for the user, a page still not answering is offered to be stopped.
+    void RecheckAnswering();
+    [[nodiscard]] bool ShowsScriptDialog() const;
+    // The user stayed on the page when it asked whether to leave it: the navigation that asked
+    // is given up, and the page on view is reported again.
+    void StayedOnPage();
+    // Print with the dialog, Print to File proposing the user's folder for documents.
+    void RunPrintDialog(WebKitPrintOperation* operation);
+    Dialogs* dialogs_ = nullptr;
+    int userWaits_ = 0;
+    sigc::connection answerCheck_;
+    // The address of the page on view, which the engine no longer reports once the user has
+    // stayed on it; and whether that is so (until the next navigation).
+    std::string pageURI_;
+    bool stayed_ = false;
+    sigc::connection stayedIdle_;
+    // When its process ended, for the others that ended with it.
+    gint64 endedAt_ = 0;
+    Gtk::Label* barText_ = nullptr;
     Gtk::Box* area_ = nullptr;
     gulong areaDestroyed_ = 0;
     Gtk::InfoBar* bar_ = nullptr;
@@ -254,6 +292,11 @@ private:
     void ShowErrorPage(const std::string& address, const std::string& html, const std::string& status);
     std::string errorAddress_;
     std::string errorStatus_;
+    bool errorPageStarting_ = false;  // our page's load has not reached STARTED yet
+    bool ownPage_ = false;            // the page on view (or loading) is our own
+    sigc::connection reloadIdle_;
+    // The status line at the end of a load: the error page's, a refused request's, or "Done".
+    void EmitFinishedStatus();
 
     friend struct WebBrowserCallbacks;
     friend struct WebBrowserPageCallbacks;

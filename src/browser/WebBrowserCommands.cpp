@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "browser/FileNames.h"
 #include "browser/WebBrowser.h"
 #include "platform/WindowLifetime.h"
 
@@ -13,14 +14,7 @@ void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
         case OLECMDID::Print: {
             g_autoptr(WebKitPrintOperation) operation = webkit_print_operation_new(view_);
             if (option == OLECMDEXECOPT::PromptUser) {
-                GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
-                // WebKit runs the dialog in a nested loop of its own.
-                RunModal(
-                    [operation, top](const std::function<void()>& end) {
-                        webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
-                        end();
-                    },
-                    [this] { ClosePrintDialog(); });
+                RunPrintDialog(operation);
             } else {
                 webkit_print_operation_print(operation);
             }
@@ -33,6 +27,27 @@ void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
             webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
             break;
     }
+}
+
+void WebBrowser::RunPrintDialog(WebKitPrintOperation* operation) {
+    // Print to File writes into the user's folder for documents (the home folder without one),
+    // named after the page; GTK's own default is "output" in the program's current folder. GTK 3
+    // takes the folder as a path (it makes the file's address from it and the name).
+    g_autoptr(GtkPrintSettings) settings = gtk_print_settings_new();
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_DIR, PrintFolder().c_str());
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_BASENAME, PrintFileBaseName(DocumentTitle()).c_str());
+    webkit_print_operation_set_print_settings(operation, settings);
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+    // The page (window.print()) waits until the dialog is answered.
+    UserWaitBegins();
+    // WebKit runs the dialog in a nested loop of its own.
+    RunModal(
+        [operation, top](const std::function<void()>& end) {
+            webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
+            end();
+        },
+        [this] { ClosePrintDialog(); });
+    UserWaitEnded();
 }
 
 void WebBrowser::ClosePrintDialog() {

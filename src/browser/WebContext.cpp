@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "browser/WebProcessMemory.h"
+#include "platform/ChildProcesses.h"
 #include "platform/PrivateFiles.h"
 
 namespace quorvel {
@@ -22,20 +24,56 @@ std::uint64_t MachineMemory() {
     return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
 }
 
+// The limit in force, in megabytes; 0 when none is known.
+unsigned WebProcessMemoryLimit() { return memoryLimitMB ? memoryLimitMB : WebProcessMemoryLimitMB(MachineMemory()); }
+
 // The limits of the web processes, or nullptr to leave the engine's own (no limit is known).
-WebKitMemoryPressureSettings* WebProcessMemorySettings() {
-    const unsigned limit = memoryLimitMB ? memoryLimitMB : WebProcessMemoryLimitMB(MachineMemory());
+WebKitMemoryPressureSettings* WebProcessMemorySettings(unsigned limit) {
     if (limit == 0) return nullptr;
     WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_memory_limit(settings, limit);
+    // The strict threshold first: each must stay above the conservative one.
+    webkit_memory_pressure_settings_set_strict_threshold(settings, kWebProcessStrictThreshold);
+    webkit_memory_pressure_settings_set_conservative_threshold(settings, kWebProcessConservativeThreshold);
     webkit_memory_pressure_settings_set_kill_threshold(settings, kWebProcessKillThreshold);
     webkit_memory_pressure_settings_set_poll_interval(settings, kWebProcessMemoryPollSeconds);
     return settings;
 }
 
+// Our own look at the web processes' memory (see kWebProcessBackstopFactor), for the run.
+constexpr gint64 kBackstopRescanUs = 500 * 1000;               // new processes are found this often
+constexpr gint64 kEndedForMemoryUs = 5 * G_USEC_PER_SEC;       // how long an end is taken for ours
+constexpr const char* kWebProcessCommand = "WebKitWebProces";  // the name as the system keeps it
+struct MemoryBackstop {
+    unsigned limitMB = 0;
+    std::vector<pid_t> processes;
+    gint64 scanned = 0;
+    gint64 ended = 0;
+};
+MemoryBackstop backstop;
+
+gboolean LookAtWebProcesses(gpointer) {
+    const gint64 now = g_get_monotonic_time();
+    if (backstop.scanned == 0 || now - backstop.scanned >= kBackstopRescanUs) {
+        backstop.processes = DescendantProcesses(kWebProcessCommand);
+        backstop.scanned = now;
+    }
+    for (const pid_t process : backstop.processes) {
+        const auto resident = ResidentMemory(process);
+        // The engine reports the end as a crash; the pages say why all the same.
+        if (resident && PastMemoryBackstop(*resident, backstop.limitMB) && KillProcess(process, kWebProcessCommand))
+            backstop.ended = now;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
 
 void SetWebProcessMemoryLimit(unsigned megabytes) { memoryLimitMB = megabytes; }
+
+bool WebProcessEndedForMemoryLately() {
+    return backstop.ended != 0 && g_get_monotonic_time() - backstop.ended < kEndedForMemoryUs;
+}
 
 WebKitWebContext* WebContext() {
     static WebKitWebContext* const context = [] {
@@ -48,7 +86,12 @@ WebKitWebContext* WebContext() {
         // Tracking prevention, as the desktop's own browser has it: a site embedded in another is
         // kept from its cookies there, and cannot ask the user for them (requests are refused).
         webkit_website_data_manager_set_itp_enabled(manager, TRUE);
-        g_autoptr(WebKitMemoryPressureSettings) memory = WebProcessMemorySettings();
+        const unsigned limit = WebProcessMemoryLimit();
+        g_autoptr(WebKitMemoryPressureSettings) memory = WebProcessMemorySettings(limit);
+        if (limit != 0) {
+            backstop.limitMB = limit;
+            g_timeout_add(kWebProcessBackstopPollMs, &LookAtWebProcesses, nullptr);
+        }
         auto* made = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
                                                      "memory-pressure-settings", memory, nullptr));
         webkit_web_context_set_sandbox_enabled(made, TRUE);

@@ -14,5 +14,9 @@ WebKitWebContext* WebContext();
 // of the machine's memory (WebProcessMemory.h). A program that must keep its pages smaller sets
 // it before the first view exists; later it changes nothing.
 void SetWebProcessMemoryLimit(unsigned megabytes);
+// Whether the program itself ended a web process for its memory a moment ago: the engine reports
+// such an end as a crash. The engine's own memory limit comes first; the program's look at the
+// processes (WebProcessMemory.h) catches a page that allocates faster than the engine looks.
+[[nodiscard]] bool WebProcessEndedForMemoryLately();
 
 }  // namespace quorvel

@@ -12,4 +12,9 @@ unsigned WebProcessMemoryLimitMB(std::uint64_t machineBytes) {
     return static_cast<unsigned>(std::min<std::uint64_t>(limit, std::numeric_limits<unsigned>::max()));
 }
 
+bool PastMemoryBackstop(std::uint64_t residentBytes, unsigned limitMB) {
+    if (limitMB == 0) return false;
+    return static_cast<double>(residentBytes) > static_cast<double>(limitMB) * 1024 * 1024 * kWebProcessBackstopFactor;
+}
+
 }  // namespace quorvel

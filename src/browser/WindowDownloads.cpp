@@ -8,10 +8,11 @@ std::optional<std::string> WindowDownloads::Apply(const DownloadReport& report) 
     auto it = std::find_if(shown_.begin(), shown_.end(), [&](const ShownDownload& d) { return d.id == report.id; });
     if (report.state == DownloadReport::State::Running) {
         if (it == shown_.end()) {
-            shown_.push_back({report.id, report.name, report.text, report.percent});
+            shown_.push_back({report.id, report.name, report.text, report.percent, report.amount});
         } else {
             it->text = report.text;
             it->percent = report.percent;
+            it->amount = report.amount;
         }
         return std::nullopt;
     }

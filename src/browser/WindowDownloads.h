@@ -18,6 +18,7 @@ struct DownloadReport {
     State state = State::Running;
     std::string text;     // what to show: the progress, or how it ended
     double percent = -1;  // running: the part received in per cent; negative when the size is unknown
+    std::string amount;   // running: how far it has come, short ("42%", "1.2 MB")
 };
 
 // One running download as the status bar shows it.
@@ -26,6 +27,7 @@ struct ShownDownload {
     std::string name;
     std::string text;
     double percent = -1;
+    std::string amount;
     bool operator==(const ShownDownload&) const = default;
 };
 

@@ -62,10 +62,10 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
     set_size_request(minimum, minimum);
 
     chrome_.commands().BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
-    chrome_.keys().onCloseWindow = [this] { Unload(); };
+    chrome_.keys().onCloseWindow = [this] { RequestClose(); };
     chrome_.keys().onEndSession = [this] { host_.EndSession(); };
     chrome_.onStartFittingTimer = [this] { StartFittingTimer(); };
-    pane().signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::Unload));
+    pane().signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::RequestClose));
     wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));
     wbMain.signal_window_geometry().connect(sigc::mem_fun(*this, &frmBrows::OnWindowGeometry));
     // A link to a file opened in a new window leaves the window empty; its opener shows the download.
@@ -94,7 +94,7 @@ void frmBrows::BuildMenus() {
     separator(menuFile_);
     command(menuFile_, mnuPrint, GDK_KEY_p, &PageCommands::Print);
     separator(menuFile_);
-    add(menuFile_, mnuExit, 0, &frmBrows::Unload);
+    add(menuFile_, mnuExit, 0, &frmBrows::RequestClose);
     mnuFile.set_submenu(menuFile_);
     command(menuEdit_, mnuCut, GDK_KEY_x, &PageCommands::Cut);
     command(menuEdit_, mnuCopy, GDK_KEY_c, &PageCommands::Copy);
@@ -274,8 +274,13 @@ bool frmBrows::on_window_state_event(GdkEventWindowState* event) {
 }
 
 bool frmBrows::on_delete_event(GdkEventAny*) {
-    Unload();
+    RequestClose();
     return true;
+}
+
+void frmBrows::RequestClose() {
+    if (closing_ || !host_.MayClose(*this)) return;
+    Unload();
 }
 
 void frmBrows::Unload() {

@@ -36,6 +36,12 @@ public:
     virtual void ShowAbout(frmBrows& from) = 0;
     // Ctrl+Q: ends the program as the end of the desktop session does, every window with it.
     virtual void EndSession() {}
+    // Asked before the user (or the page) closes window: false keeps it open, as when closing
+    // the program's last window would end downloads the user keeps.
+    [[nodiscard]] virtual bool MayClose(frmBrows& window) {
+        (void)window;
+        return true;
+    }
 };
 
 // What a secondary window asks of the owner that holds it (SecondaryWindows).
@@ -61,8 +67,11 @@ public:
     // Shows the window at once with address, for a window no page asked for.
     void ShowAddress(const std::string& address);
 
-    // Closes this window alone ("E&xit", the close box, the page closing its window).
+    // Closes this window alone.
     void Unload();
+    // Closes it as the user asked ("E&xit", the close box, Ctrl+W) or its page did, once the
+    // host agrees (see SecondaryWindowHost::MayClose).
+    void RequestClose();
 
     [[nodiscard]] WebBrowser& browser() { return wbMain; }
     [[nodiscard]] BrowserPane& pane() { return chrome_.pane(); }

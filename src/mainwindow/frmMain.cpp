@@ -92,7 +92,7 @@ frmMain::frmMain(Services& services, PaneLinks links)
         LaunchMail(services.launcher, services.dialogs, address);
     });
     // Ctrl+W closes the main window as its Exit command does; Ctrl+Q ends the whole program.
-    chrome_.keys().onCloseWindow = [this] { Unload(); };
+    chrome_.keys().onCloseWindow = [this] { UserClose(); };
     chrome_.keys().onEndSession = [this] {
         if (onEndSession) onEndSession();
     };
@@ -113,7 +113,7 @@ void frmMain::ConnectMenus() {
     };
     on(m.mnuOpen, [this] { pageCommands().OpenFile(); });
     on(m.mnuPrint, [this] { pageCommands().Print(); });
-    on(m.mnuExit, [this] { Unload(); });
+    on(m.mnuExit, [this] { UserClose(); });
     on(m.mnuCut, [this] { pageCommands().Cut(); });
     on(m.mnuCopy, [this] { pageCommands().Copy(); });
     on(m.mnuPaste, [this] { pageCommands().Paste(); });
@@ -187,8 +187,14 @@ DirectoryTree& frmMain::tree() { return Picture1.tree(); }
 void frmMain::DetachTree() { Picture1.Detach(); }
 
 bool frmMain::on_delete_event(GdkEventAny*) {
-    Unload();
+    UserClose();
     return true;  // the window goes away at the end of the unload, not now
+}
+
+void frmMain::UserClose() {
+    if (unloading_) return;
+    if (onMayClose && !onMayClose()) return;
+    Unload();
 }
 
 void frmMain::Unload() {

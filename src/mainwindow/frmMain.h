@@ -52,6 +52,11 @@ public:
 
     // Closing, as the Exit command and the window's close button do. Safe to call twice.
     void Unload();
+    // The user closes the window (Exit, the close button, Ctrl+W): asks onMayClose first.
+    void UserClose();
+    // Asked before the user's close: false keeps the window open (downloads that the close
+    // would end, kept at the user's word). Unset: the window closes.
+    std::function<bool()> onMayClose;
 
     // Called by Unload between hiding the window and the shut-down notice: closes every other
     // window except the secondary browser windows.

@@ -66,6 +66,10 @@ LoopbackServer::Response Serve(const LoopbackServer::Request& request) {
         r.body = std::string(64 * 1024 * 8, 'm');
         r.chunk = 64 * 1024;
         r.chunkDelay = 300ms;
+    } else if (request.path == "/long") {
+        r.contentType = "application/octet-stream";
+        r.headers = {{"Content-Disposition", "attachment; filename=\"" + std::string(3000, 'n') + ".pdf\""}};
+        r.body = "%PDF";
     } else if (request.path == "/links") {
         r.body =
             "<html><head><title>Links</title></head><body>"
@@ -191,6 +195,15 @@ TEST_F(DownloadTest, ThePageNamesTheFileButNeverItsFolder) {
     EXPECT_EQ(dialogs.asked[0].name, "profile");
 }
 
+TEST_F(DownloadTest, ANameTooLongForAFileIsCutSoThatTheFileCanBeSaved) {
+    dialogs.respond = [&](const ScriptedSaveDialogs::Asked& asked) { return dir.path() + asked.name; };
+    NavigateToDownload("/long");
+    const std::string name = std::string(251, 'n') + ".pdf";
+    EXPECT_EQ(dialogs.asked[0].name, name);
+    EXPECT_EQ(view.status, "Download complete: " + dir.path() + name);
+    EXPECT_EQ(dir.Read(name), "%PDF");
+}
+
 TEST_F(DownloadTest, ABrokenTransferLeavesNoPartialFileAndSaysWhy) {
     const std::string target = dir.path() + "broken.bin";
     dialogs.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
@@ -241,11 +254,17 @@ TEST_F(DownloadTest, ARunningDownloadShowsProgressAndEndingTheProgramRemovesItsP
     // The bar keeps its height with a download in it.
     ASSERT_TRUE(RunUntil([&] { return Item(0).cmdCancel.get_allocated_height() > 1; }));
     EXPECT_EQ(sbMain.get_allocated_height(), height);
-    EXPECT_EQ(Item(0).label.get_text().rfind("Downloading slow.bin: ", 0), 0u) << Item(0).label.get_text();
+    // Its name, how far it has come, and the whole of it on hovering; a Cancel button whose tip
+    // and name say what it cancels.
+    EXPECT_EQ(Item(0).label.get_text(), "slow.bin");
+    EXPECT_EQ(std::string(Item(0).amount.get_text()).back(), '%') << Item(0).amount.get_text();
+    EXPECT_EQ(Item(0).label.get_tooltip_text().rfind("Downloading slow.bin: ", 0), 0u)
+        << Item(0).label.get_tooltip_text();
     EXPECT_TRUE(Item(0).progress.get_visible());
     EXPECT_GT(Item(0).progress.get_fraction(), 0);
     EXPECT_TRUE(Item(0).cmdCancel.get_visible());
     EXPECT_EQ(Item(0).cmdCancel.get_tooltip_text(), "Cancel the download of slow.bin");
+    EXPECT_STREQ(atk_object_get_name(Item(0).cmdCancel.get_accessible()->gobj()), "Cancel the download of slow.bin");
     EXPECT_FALSE(view.progressVisible);  // the page's own progress bar stays the page's
     // The data goes elsewhere until the whole file is there: the old file is still whole.
     EXPECT_EQ(dir.Read("slow.bin"), "the old file");
@@ -263,14 +282,20 @@ TEST_F(DownloadTest, TheUserCancelsOneDownloadAndTheOthersGoOnAndEndOnTheirOwn) 
     StartShown("/slow", 1);
     StartShown("/medium", 2);
     ASSERT_EQ(sbMain.DownloadItems().size(), 2u);
-    EXPECT_EQ(Item(1).label.get_text().rfind("Downloading medium.bin: ", 0), 0u) << Item(1).label.get_text();
+    // In a window of the browser windows' width, each is told by its name, whole.
+    window->resize(640, 480);
+    ASSERT_TRUE(test::RunUntilLaidOut(*window));
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(Item(i).label.get_text(), i == 0 ? "slow.bin" : "medium.bin");
+        EXPECT_FALSE(Item(i).label.get_layout()->is_ellipsized()) << Item(i).label.get_allocated_width();
+    }
 
     Item(0).cmdCancel.clicked();
     EXPECT_EQ(view.status, "Download of slow.bin cancelled");
     ASSERT_EQ(pane->downloads().Shown().size(), 1u);
     EXPECT_EQ(pane->downloads().Shown()[0].name, "medium.bin");
     ASSERT_EQ(sbMain.DownloadItems().size(), 1u);
-    EXPECT_EQ(Item(0).label.get_text().rfind("Downloading medium.bin: ", 0), 0u);
+    EXPECT_EQ(Item(0).label.get_text(), "medium.bin");
     // Nothing of it is left, and the file it was to replace is whole.
     EXPECT_EQ(dir.Read("slow.bin"), "the old file");
     const std::vector<std::string> entries = Entries();
@@ -334,6 +359,8 @@ TEST_F(DownloadTest, AWindowOpenedForADownloadClosesAndItsOpenerShowsTheDownload
     ASSERT_TRUE(WaitForDownloadsToEnd());
     EXPECT_TRUE(RunUntil([&] { return popup.chrome().sbMain.sbPanel1.get_text() == "Download complete: " + target; }));
     EXPECT_EQ(secondary->Count(), 1u);
+    // A message cut at the panel's end is read whole on hovering over it.
+    EXPECT_EQ(popup.chrome().sbMain.sbPanel1.get_tooltip_text(), "Download complete: " + target);
 
     // Its status bar shows a running one with its Cancel button.
     dialogs.respond = [&](const ScriptedSaveDialogs::Asked& asked) { return dir.path() + asked.name; };

@@ -60,5 +60,26 @@ TEST_F(ErrorPageTest, ARefusedConnectionNamesTheAddressAndTheReason) {
     EXPECT_NE(text.find("refused"), std::string::npos) << text;
 }
 
+TEST_F(ErrorPageTest, ThePageThatCouldNotBeLoadedLoadsItAgainFromItsReloadButton) {
+    // Another page cannot have the browser reload it by going to the button's address.
+    Load(FileURI(dir.Write("plain.htm", "<title>Plain</title>plain")));
+    const int loaded = documents;
+    Evaluate(*browser, std::string("location.replace('") + kReloadPageAddress + "')");
+    test::RunFor(std::chrono::milliseconds(500));  // must not happen: a load
+    EXPECT_EQ(documents, loaded);
+    EXPECT_EQ(view.caption, "Quorvel - Plain");
+
+    const std::string path = dir.path() + "later.htm";
+    const std::string target = FileURI(path);
+    LoadFailing(target);
+    EXPECT_NE(PageText().find("Press F5 or click Reload to try again."), std::string::npos) << PageText();
+    // The file is there now: the button brings it.
+    dir.Write("later.htm", "<title>Later</title>here at last");
+    Evaluate(*browser, "document.querySelector('button').click()");
+    ASSERT_TRUE(RunUntil([&] { return view.caption == "Quorvel - Later" && !browser->Busy(); })) << view.caption;
+    EXPECT_EQ(view.address, target);
+    EXPECT_EQ(PageText(), "here at last");
+}
+
 }  // namespace
 }  // namespace quorvel

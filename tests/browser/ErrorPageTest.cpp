@@ -6,6 +6,7 @@
 
 #include "browser/DownloadTexts.h"
 #include "browser/ErrorPage.h"
+#include "browser/FileNames.h"
 
 namespace quorvel {
 namespace {
@@ -42,8 +43,57 @@ TEST(ErrorPage, OutsideTextCannotChangeThePage) {
             << html;
     }
     EXPECT_NE(LoadErrorPage(address, reason).find("&lt;img src=x onerror=alert(2)&gt;"), std::string::npos);
+    // Its Reload button asks the browser; the address is nowhere in a script.
+    EXPECT_NE(LoadErrorPage(address, reason)
+                  .find("<button type=\"button\" onclick=\"location.replace('quorvel-reload:')\">Reload</button>"),
+              std::string::npos);
     // Bytes that are not UTF-8 cannot break out either.
     EXPECT_EQ(LoadErrorPage("http://x/\xff<b>", "r").find("<b>"), std::string::npos);
+}
+
+TEST(FileNames, PrintToFileIsNamedAfterThePage) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Quarterly report", "Quarterly report"},
+        {"Sales / Q3 \\ draft", "Sales - Q3 - draft"},  // no folder in the name
+        {"..hidden", "hidden"},
+        {"tab\tand\nline", "tabandline"},
+        {"  spaced  ", "spaced"},
+        {"", "Untitled"},
+        {"...", "Untitled"},
+        {"bad\xff", "bad\xef\xbf\xbd"},
+    };
+    for (const auto& [title, name] : cases) EXPECT_EQ(PrintFileBaseName(title), name) << title;
+    // A long title leaves room for the extension the dialog adds, cut between characters.
+    std::string longTitle;
+    for (int i = 0; i < 300; ++i) longTitle += "\xc3\xa9";
+    const std::string name = PrintFileBaseName(longTitle);
+    EXPECT_LE(name.size() + std::string(".pdf").size(), 255u);
+    EXPECT_GE(name.size(), 250u);
+    EXPECT_TRUE(g_utf8_validate(name.c_str(), -1, nullptr));
+}
+
+TEST(FileNames, ALongNameIsCutToWhatTheFileSystemTakesKeepingItsExtension) {
+    const std::string a300(300, 'a');
+    struct Case {
+        std::string name, fitted;
+    };
+    const Case cases[] = {
+        {"short.txt", "short.txt"},
+        {std::string(255, 'a'), std::string(255, 'a')},
+        {a300 + ".pdf", std::string(251, 'a') + ".pdf"},
+        {a300 + ".tar.gz", std::string(248, 'a') + ".tar.gz"},
+        {a300, std::string(255, 'a')},
+        // A "extension" too long to be one is only the name's end.
+        {"a." + a300, "a." + std::string(253, 'a')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitFileName(c.name), c.fitted) << c.name.size();
+    // Cut between characters, never inside one.
+    std::string accents;
+    for (int i = 0; i < 200; ++i) accents += "\xc3\xa9";
+    const std::string fitted = FitFileName(accents + ".txt");
+    EXPECT_EQ(fitted.size(), 254u);
+    EXPECT_TRUE(g_utf8_validate(fitted.c_str(), -1, nullptr));
+    EXPECT_EQ(fitted.substr(fitted.size() - 4), ".txt");
 }
 
 TEST(DownloadTexts, TheSiteNamesTheFileButNotWhereItGoes) {
@@ -61,6 +111,8 @@ TEST(DownloadTexts, TheSiteNamesTheFileButNotWhereItGoes) {
         {"bad\xff.txt", "download"},
     };
     for (const auto& [suggested, expected] : cases) EXPECT_EQ(SafeDownloadName(suggested), expected) << suggested;
+    // A name longer than a file's can be is cut to fit, keeping its extension: it can be saved.
+    EXPECT_EQ(SafeDownloadName(std::string(3000, 'x') + ".pdf"), std::string(251, 'x') + ".pdf");
 }
 
 TEST(DownloadTexts, TheTemporaryFileSitsBesideTheChosenOneAndItsNameFits) {
@@ -83,6 +135,8 @@ TEST(DownloadTexts, ProgressWithAndWithoutAKnownSize) {
     EXPECT_EQ(DownloadProgressText("a.zip", 0.426, 0), "Downloading a.zip: 42%");
     EXPECT_EQ(DownloadProgressText("a.zip", 1.5, 0), "Downloading a.zip: 100%");
     EXPECT_EQ(DownloadProgressText("a.zip", -1, 2000000), "Downloading a.zip: 2.0\u00a0MB");
+    EXPECT_EQ(DownloadAmountText(0.426, 0), "42%");
+    EXPECT_EQ(DownloadAmountText(-1, 2000000), "2.0\u00a0MB");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // (XTest) on local pages: which of the address box and the page each command acts on, the Edit
 // menu's enabling, the find bar, and GTK's print and open dialogs.
 #include <gtest/gtest.h>
+#include <gtk/gtkunixprint.h>
 #include <gtkmm.h>
 #include <webkit2/webkit2.h>
 
@@ -16,6 +17,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/SaveDialogs.h"
 #include "platform/SettingsStore.h"
+#include "support/DialogDriver.h"
 #include "support/GuiEnvironment.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
@@ -33,6 +35,7 @@
 namespace quorvel {
 namespace {
 
+using test::DialogDriver;
 using test::RunUntil;
 using namespace std::chrono_literals;
 
@@ -400,7 +403,7 @@ TEST_F(EditCommandsGuiTest, TheStatusBarShowsARunningDownloadWithItsCancelButton
     StatusBar& bar = window->parts().sbMain;
     window->pane().Navigate(server.URL("/big"));
     ASSERT_TRUE(RunUntil([&] { return bar.DownloadItems().size() == 1; }));
-    EXPECT_EQ(bar.DownloadItems()[0]->label.get_text().rfind("Downloading big.bin: ", 0), 0u);
+    EXPECT_EQ(bar.DownloadItems()[0]->label.get_text(), "big.bin");
     // Escape in the window cancels it, once the load that became the download has ended (a page
     // still loading takes the first Escape; on a busy machine that end can come late).
     ASSERT_TRUE(RunUntil([&] { return !window->parts().wbMain.Busy(); }));
@@ -412,49 +415,51 @@ TEST_F(EditCommandsGuiTest, TheStatusBarShowsARunningDownloadWithItsCancelButton
     EXPECT_FALSE(g_file_test((dir.path() + "big.bin").c_str(), G_FILE_TEST_EXISTS));
 }
 
-// Calls answer on each dialog of type found among the toplevels until it returns true.
-class DialogDriver {
-public:
-    // The type by name: GTK registers a dialog's type when it first makes one.
-    DialogDriver(const char* typeName, std::function<bool(GtkWindow*)> answer)
-        : typeName_(typeName),
-          answer_(std::move(answer)) {
-        timer_ = Glib::signal_timeout().connect([this] { return Tick(); }, 50);
-    }
-    ~DialogDriver() { timer_.disconnect(); }
-
-private:
-    bool Tick() {
-        const GType type = g_type_from_name(typeName_);
-        if (!type) return true;
-        GList* windows = gtk_window_list_toplevels();
-        bool done = false;
-        for (GList* w = windows; w && !done; w = w->next) {
-            if (G_TYPE_CHECK_INSTANCE_TYPE(w->data, type) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
-                if (waiting_ == std::chrono::steady_clock::time_point{}) waiting_ = std::chrono::steady_clock::now();
-                done = answer_(GTK_WINDOW(w->data));
-                // A modal dialog left unanswered would hold the test for good: cancel it.
-                if (!done && std::chrono::steady_clock::now() - waiting_ > std::chrono::seconds(20)) {
-                    ADD_FAILURE() << "the dialog was left unanswered";
-                    gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
-                    done = true;
-                }
-                if (done) waiting_ = {};
+// Chooses Print to File in the print dialog, as the user clicks it in the list of printers; false
+// while the list does not hold it yet.
+bool ChoosePrintToFile(GtkWindow* dialog) {
+    GtkTreeView* list = nullptr;
+    std::function<void(GtkWidget*)> find = [&](GtkWidget* widget) {
+        if (!list && GTK_IS_TREE_VIEW(widget)) list = GTK_TREE_VIEW(widget);
+        if (!list && GTK_IS_CONTAINER(widget)) {
+            g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(widget));
+            for (GList* c = children; c; c = c->next) find(GTK_WIDGET(c->data));
+        }
+    };
+    find(GTK_WIDGET(dialog));
+    GtkTreeModel* model = list ? gtk_tree_view_get_model(list) : nullptr;
+    GtkTreeIter row;
+    for (bool more = model && gtk_tree_model_get_iter_first(model, &row); more;
+         more = gtk_tree_model_iter_next(model, &row)) {
+        for (int column = 0; column < gtk_tree_model_get_n_columns(model); ++column) {
+            if (!g_type_is_a(gtk_tree_model_get_column_type(model, column), G_TYPE_OBJECT)) continue;
+            g_autoptr(GObject) object = nullptr;
+            gtk_tree_model_get(model, &row, column, &object, -1);
+            if (object && GTK_IS_PRINTER(object) && gtk_printer_is_virtual(GTK_PRINTER(object))) {
+                gtk_tree_selection_select_iter(gtk_tree_view_get_selection(list), &row);
+                return true;
             }
         }
-        g_list_free(windows);
-        return true;
     }
-    const char* typeName_;
-    std::chrono::steady_clock::time_point waiting_{};
-    std::function<bool(GtkWindow*)> answer_;
-    sigc::connection timer_;
-};
+    return false;
+}
 
 TEST_F(EditCommandsGuiTest, PrintShowsGtksDialogAndCancelDoesNothing) {
     const std::string title = window->get_title();
     bool answered = false;
+    std::string printToFile;
     DialogDriver driver("GtkPrintUnixDialog", [&](GtkWindow* dialog) {
+        auto* print = GTK_PRINT_UNIX_DIALOG(dialog);
+        GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(print);
+        if (!printer || !gtk_printer_is_virtual(printer)) {
+            ChoosePrintToFile(dialog);
+            return false;
+        }
+        // Print to File proposes the user's folder for documents and the page's title.
+        g_autoptr(GtkPrintSettings) settings = gtk_print_unix_dialog_get_settings(print);
+        const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+        if (!uri || !*uri) return false;
+        printToFile = uri;
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
         answered = true;
         return true;
@@ -465,6 +470,9 @@ TEST_F(EditCommandsGuiTest, PrintShowsGtksDialogAndCancelDoesNothing) {
     EXPECT_EQ(Address(), pageURI);
     EXPECT_EQ(window->get_title(), title);
     EXPECT_TRUE(dialogs.shown().empty());
+    const gchar* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+    const std::string folder = documents && g_file_test(documents, G_FILE_TEST_IS_DIR) ? documents : g_get_home_dir();
+    EXPECT_EQ(printToFile, FileURI(folder + "/Edit page.pdf"));
 }
 
 TEST_F(EditCommandsGuiTest, OpenShowsTheDialogAndOpensTheChosenFile) {

@@ -11,22 +11,27 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "browser/BrowserKeys.h"
+#include "browser/BrowserPaneRules.h"
 #include "browser/ErrorPage.h"
 #include "browser/PagePermissions.h"
 #include "browser/SecondaryWindows.h"
 #include "browser/WebContext.h"
 #include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowLifetime.h"
+#include "support/DialogDriver.h"
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/LoopbackServer.h"
@@ -42,6 +47,7 @@ namespace quorvel {
 namespace {
 
 using namespace std::chrono_literals;
+using test::DialogDriver;
 using test::LoopbackServer;
 using test::RunUntil;
 
@@ -58,6 +64,13 @@ LoopbackServer::Response Serve(const LoopbackServer::Request& request) {
          "<title>Hang</title><script>onload = function() { setTimeout(function() { fetch('/looping'); "
          "while (true) {} }, 50); };</script>endless"},
         {"/looping", "looping"},
+        {"/leave",
+         "<title>Leave</title><script>onbeforeunload = function(e) { e.preventDefault(); e.returnValue = ''; };"
+         "</script><input id=\"i\">"},
+        {"/dialogs",
+         "<title>Dialogs</title><script>function later(kind) { setTimeout(function() {"
+         " if (kind == 'alert') alert('a'); if (kind == 'confirm') confirm('c'); if (kind == 'prompt') prompt('p');"
+         " }, 50); return 0; }</script>dialogs"},
         {"/memory",
          "<title>Memory</title><script>var kept = []; setInterval(function() { for (var i = 0; i < 5; i++) {"
          " var a = new Float64Array(1 << 20); a.fill(i + 1); kept.push(a); } }, 20);</script>growing"},
@@ -179,6 +192,66 @@ unsigned LargestWebProcessMB() {
     return largest;
 }
 
+// A user who takes a while over a question: meanwhile runs while it is up (with the main loop
+// running), then answer is given.
+class UserAtQuestion : public Dialogs {
+public:
+    MsgResult answer = MsgResult::No;
+    std::function<void()> meanwhile;
+    std::vector<std::string> asked;
+
+    MsgResult MsgBox(const std::string& text, MsgButtons, MsgIcon, const std::string& title, int) override {
+        asked.push_back(title + ": " + text);
+        if (auto run = std::exchange(meanwhile, nullptr)) run();
+        return answer;
+    }
+    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+// The engine's dialog in the page (a script's alert, confirm or prompt), or nullptr.
+GtkWidget* EngineDialog(WebBrowser& browser) {
+    GtkWidget* found = nullptr;
+    gtk_container_forall(
+        GTK_CONTAINER(browser.view()),
+        [](GtkWidget* child, gpointer out) {
+            if (g_str_equal(G_OBJECT_TYPE_NAME(child), "WebKitScriptDialogImpl"))
+                *static_cast<GtkWidget**>(out) = child;
+        },
+        &found);
+    return found;
+}
+
+// Presses the first button of the engine's dialog in the page, as the user answering it.
+void AnswerEngineDialog(WebBrowser& browser) {
+    std::function<bool(GtkWidget*)> press = [&press](GtkWidget* widget) {
+        if (GTK_IS_BUTTON(widget)) {
+            gtk_button_clicked(GTK_BUTTON(widget));
+            return true;
+        }
+        if (!GTK_IS_CONTAINER(widget)) return false;
+        g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* c = children; c; c = c->next)
+            if (press(GTK_WIDGET(c->data))) return true;
+        return false;
+    };
+    if (GtkWidget* dialog = EngineDialog(browser)) press(dialog);
+}
+
+// The page processes that ended under browser, counted.
+struct EndCounter {
+    explicit EndCounter(WebBrowser& browser) : view(browser.view()) {
+        id = g_signal_connect(view, "web-process-terminated",
+                              G_CALLBACK(+[](WebKitWebView*, int, gpointer count) { ++*static_cast<int*>(count); }),
+                              &ended);
+    }
+    ~EndCounter() { g_signal_handler_disconnect(view, id); }
+    WebKitWebView* view;
+    gulong id = 0;
+    int ended = 0;
+};
+
 enum class Kind { Main, Secondary };
 
 class PageSurvival : public ::testing::TestWithParam<Kind>, protected test::TestServices {
@@ -231,6 +304,25 @@ protected:
         return (popup ? popup->chrome().cmbURL : main->parts().chrome.cmbURL).get_entry()->get_text();
     }
     std::string Status() { return (popup ? popup->chrome().sbMain : main->parts().sbMain).sbPanel1.get_text(); }
+    bool ProgressShown() { return (popup ? popup->chrome().sbMain : main->parts().sbMain).pBar.get_visible(); }
+    // The text of the bar that offers to stop a page that does not answer.
+    std::string NotAnsweringText() {
+        auto* area = dynamic_cast<Gtk::Box*>(&Browser().area());
+        for (Gtk::Widget* child : area ? area->get_children() : std::vector<Gtk::Widget*>{}) {
+            auto* bar = dynamic_cast<Gtk::InfoBar*>(child);
+            auto* content = bar ? dynamic_cast<Gtk::Container*>(bar->get_content_area()) : nullptr;
+            for (Gtk::Widget* w : content ? content->get_children() : std::vector<Gtk::Widget*>{})
+                if (auto* label = dynamic_cast<Gtk::Label*>(w)) return label->get_text();
+        }
+        return "";
+    }
+    // Gives the page the user's activation (a key typed into it): it may then ask before it is left.
+    void TypeIntoField() {
+        Window().present();
+        Browser().GrabFocus();
+        Evaluate(Browser(), "document.getElementById('i').focus()");
+        TypeIntoPage();
+    }
 
     // Loads path in the window under test and waits for the page's title.
     void Load(const std::string& path, const std::string& title) {
@@ -317,6 +409,19 @@ TEST_P(PageSurvival, AnEndedPageSaysSoUnderItsAddressAndReloadBringsItBack) {
     EXPECT_NE(text.find("Press F5 or click Reload to load it again."), std::string::npos) << text;
     // The other window's page goes on in its own process.
     EXPECT_EQ(Evaluate(*other, "document.title"), "Other");
+    // A window opened by a page shares its process: the main window's page ended with the
+    // popup's, and each says so of the other; alone, the page says the others go on.
+    const std::string othersEnded = "The page of 1 other window, shown by the same part of Quorvel, ended with it.";
+    if (popup) {
+        EXPECT_NE(text.find(othersEnded), std::string::npos) << text;
+        WebBrowser& opener = main->parts().wbMain;
+        ASSERT_TRUE(RunUntil([&] { return opener.DocumentTitle() == opener.LocationURL() && !opener.Busy(); }));
+        const std::string openerText = Evaluate(opener, "document.body.innerText");
+        EXPECT_NE(openerText.find(othersEnded), std::string::npos) << openerText;
+        EXPECT_EQ(openerText.find("not affected"), std::string::npos) << openerText;
+    } else {
+        EXPECT_NE(text.find("Your other windows are not affected."), std::string::npos) << text;
+    }
 
     EXPECT_TRUE(PressKey(GDK_KEY_F5));
     ASSERT_TRUE(RunUntil([&] { return Caption() == "Quorvel - Page" && !Browser().Busy(); }))
@@ -331,6 +436,8 @@ TEST_P(PageSurvival, AnEndedPageSaysSoUnderItsAddressAndReloadBringsItBack) {
         << Caption() << " | " << Browser().LocationURL() << " | " << Browser().Busy() << " | "
         << Evaluate(Browser(), "document.documentElement.outerHTML");
     EXPECT_EQ(Evaluate(Browser(), "document.body.innerText"), "a page");
+    // The status bar follows the page loaded again.
+    EXPECT_TRUE(RunUntil([&] { return Status() == (popup ? "Page" : _(kAdvertisingLine)); })) << Status();
 }
 
 TEST_P(PageSurvival, APageThatStopsAnsweringCanBeLeftStoppedAndClosed) {
@@ -346,10 +453,13 @@ TEST_P(PageSurvival, APageThatStopsAnsweringCanBeLeftStoppedAndClosed) {
     EXPECT_FALSE(Browser().NotAnsweringShown());
     EXPECT_TRUE(Browser().Answering());
 
-    // Stopping it: the offer ends the page and says so.
+    // Stopping it: the offer says which other windows stop with it, ends the page and says so.
     StartHanging();
     TypeIntoPage();
     ASSERT_TRUE(RunUntil([&] { return Browser().NotAnsweringShown(); }, 30s));
+    const std::string sharing = " Stopping it also stops the page of 1 other window that shares it.";
+    EXPECT_EQ(NotAnsweringText(),
+              std::string("This page is not answering. You can wait for it, or stop it.") + (popup ? sharing : ""));
     Gtk::Button* stop = StopThePageButton();
     ASSERT_NE(stop, nullptr);
     stop->clicked();
@@ -411,13 +521,17 @@ TEST_P(PageSurvival, EveryPermissionIsRefusedAndToldOncePerPage) {
         {"mediakeys", {"unavailable", "NotSupportedError", "NotAllowedError"}, std::nullopt},
         {"data", {"NotAllowedError"}, std::nullopt},
     };
+    // One sentence names every kind refused on the page so far: none overwrites another.
+    std::vector<PagePermission> refused;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const std::string before = Status();
         const std::string got = answer(c.kind);
         EXPECT_NE(std::find(c.refusals.begin(), c.refusals.end(), got), c.refusals.end()) << got;
-        EXPECT_EQ(Status(), c.status ? BlockedPermissionStatus(*c.status) : before);
+        if (c.status) refused.push_back(*c.status);
+        EXPECT_EQ(Status(), c.status ? BlockedPermissionStatus(refused) : before);
     }
+    EXPECT_NE(Status().find("know your location, show notifications, use your camera"), std::string::npos);
 
     // Asked again on the same page: refused, and not told again.
     const std::string told = Status();
@@ -427,19 +541,35 @@ TEST_P(PageSurvival, EveryPermissionIsRefusedAndToldOncePerPage) {
     // A new page is told again.
     Load("/perm", "Permissions");
     EXPECT_EQ(answer("location"), "error 1");
-    EXPECT_EQ(Status(), BlockedPermissionStatus(PagePermission::Location));
+    EXPECT_EQ(Status(), BlockedPermissionStatus({PagePermission::Location}));
 }
 
-TEST_P(PageSurvival, APageThatAllocatesWithoutEndIsEndedAndTheProgramGoesOn) {
+TEST_P(PageSurvival, APageThatAllocatesWithoutEndIsEndedNearItsLimitAndTheProgramGoesOn) {
     OpenUnrelatedWindow();
-    Load("/page", "Page");
-    Pane().Navigate(server->URL("/memory"));
-    ASSERT_TRUE(ShowsEndedPage(server->URL("/memory"), PageEndReason::MemoryLimit, 60s))
-        << Caption() << " | " << Status();
-    EXPECT_NE(Evaluate(Browser(), "document.body.innerText").find("This page used too much memory"), std::string::npos);
-    // The rest goes on, and the memory is given back.
-    EXPECT_EQ(Evaluate(*other, "document.title"), "Other");
-    EXPECT_TRUE(RunUntil([] { return LargestWebProcessMB() < kMemoryLimitMB / 2; })) << LargestWebProcessMB();
+    // Twice, since the engine's own look at the memory comes once or twice a second, and may
+    // come just in time for a page now and then.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Load("/page", "Page");
+        unsigned peak = 0;
+        Pane().Navigate(server->URL("/memory"));
+        const std::string heading = PageEndedTexts(PageEndReason::MemoryLimit).heading;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                peak = std::max(peak, LargestWebProcessMB());
+                return Caption() == "Quorvel - " + server->URL("/memory") && Status() == heading && !Browser().Busy();
+            },
+            60s))
+            << Caption() << " | " << Status();
+        // The page allocates two gigabytes a second: it is ended near its limit, not at twice it
+        // (the engine alone lets it reach 1.6 to 1.8 times it here).
+        EXPECT_LT(peak, kMemoryLimitMB * 7 / 4);
+        EXPECT_NE(Evaluate(Browser(), "document.body.innerText").find("This page used too much memory"),
+                  std::string::npos);
+        // The rest goes on, and the memory is given back.
+        EXPECT_EQ(Evaluate(*other, "document.title"), "Other");
+        EXPECT_TRUE(RunUntil([] { return LargestWebProcessMB() < kMemoryLimitMB / 2; })) << LargestWebProcessMB();
+    }
     Load("/page", "Page");
 }
 
@@ -490,6 +620,91 @@ TEST_P(PageSurvival, KeysOfEveryBrowserWindow) {
     } else {
         EXPECT_TRUE(main->Unloading());
     }
+}
+
+TEST_P(PageSurvival, StayingOnAPageThatAsksBeforeItIsLeftKeepsItAndItsAddress) {
+    Load("/leave", "Leave");
+    TypeIntoField();
+    const std::string address = server->URL("/leave");
+    UserAtQuestion user;
+    Browser().SetDialogs(&user);
+    // Asked whether to leave the page for another address, the user stays.
+    Pane().Navigate(server->URL("/other"));
+    ASSERT_TRUE(RunUntil([&] { return user.asked.size() == 1; }));
+    EXPECT_EQ(user.asked[0].rfind("Leave Page: This page asks whether you really want to leave it", 0), 0u)
+        << user.asked[0];
+    EXPECT_TRUE(RunUntil([&] { return Address() == address && Caption() == "Quorvel - Leave" && !ProgressShown(); }))
+        << Address() << " | " << Caption() << " | " << ProgressShown();
+    EXPECT_FALSE(Browser().Busy());
+    EXPECT_EQ(Browser().LocationURL(), address);
+    EXPECT_EQ(Evaluate(Browser(), "document.title"), "Leave");
+    // Going back and reloading ask again; leaving goes.
+    user.answer = MsgResult::Yes;
+    Pane().Refresh();
+    ASSERT_TRUE(
+        RunUntil([&] { return user.asked.size() == 2 && Caption() == "Quorvel - Leave" && !Browser().Busy(); }));
+    TypeIntoField();
+    Pane().Navigate(server->URL("/other"));
+    ASSERT_TRUE(RunUntil([&] { return Caption() == "Quorvel - Other" && !Browser().Busy(); })) << Caption();
+    EXPECT_EQ(user.asked.size(), 3u);
+    EXPECT_EQ(Address(), server->URL("/other"));
+}
+
+TEST_P(PageSurvival, APageWaitingForTheUserIsNeverOfferedToBeStopped) {
+    EndCounter counter(Browser());
+    // Its leave question: a Reload asked for meanwhile waits for the page, which waits for the user.
+    Load("/leave", "Leave");
+    TypeIntoField();
+    UserAtQuestion user;
+    bool barWhileAsked = true, answeringWhileAsked = false;
+    user.meanwhile = [&] {
+        Pane().Refresh();
+        test::RunFor(4500ms);
+        barWhileAsked = Browser().NotAnsweringShown();
+        answeringWhileAsked = Browser().Answering();
+        user.answer = MsgResult::Yes;
+    };
+    Browser().SetDialogs(&user);
+    Pane().Navigate(server->URL("/other"));
+    // The Reload comes after the answer, asks in its turn, and is let go.
+    ASSERT_TRUE(RunUntil([&] { return user.asked.size() == 2 && Caption() == "Quorvel - Leave" && !Browser().Busy(); }))
+        << Caption() << " | " << testing::PrintToString(user.asked);
+    EXPECT_FALSE(barWhileAsked);
+    EXPECT_TRUE(answeringWhileAsked);
+
+    // A script's alert, confirm and prompt in the page: the user clicks Reload meanwhile, and
+    // then goes elsewhere; the page is not ended for it.
+    for (const char* kind : {"alert", "confirm", "prompt"}) {
+        SCOPED_TRACE(kind);
+        Load("/dialogs", "Dialogs");
+        Evaluate(Browser(), std::string("later('") + kind + "')");
+        ASSERT_TRUE(RunUntil([&] { return EngineDialog(Browser()) != nullptr; }));
+        EXPECT_TRUE(Browser().WaitingForUser());
+        Pane().Refresh();
+        test::RunFor(4500ms);
+        EXPECT_FALSE(Browser().NotAnsweringShown());
+        EXPECT_TRUE(Browser().Answering());
+        Pane().Navigate(server->URL("/page"));
+        AnswerEngineDialog(Browser());
+        ASSERT_TRUE(RunUntil([&] { return Caption() == "Quorvel - Page" && !Browser().Busy(); })) << Caption();
+        EXPECT_FALSE(Browser().NotAnsweringShown());
+    }
+
+    // Its print dialog (window.print()), which the page waits on.
+    bool barWhilePrinting = true, printed = false;
+    DialogDriver driver("GtkPrintUnixDialog", [&](GtkWindow* dialog) {
+        Pane().Refresh();
+        test::RunFor(4500ms);
+        barWhilePrinting = Browser().NotAnsweringShown();
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        printed = true;
+        return true;
+    });
+    webkit_web_view_evaluate_javascript(Browser().view(), "print()", -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return printed; }, 30s));
+    EXPECT_FALSE(barWhilePrinting);
+    EXPECT_TRUE(RunUntil([&] { return Caption() == "Quorvel - Page" && !Browser().Busy(); }));
+    EXPECT_EQ(counter.ended, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindows, PageSurvival, ::testing::Values(Kind::Main, Kind::Secondary),
