@@ -6,6 +6,7 @@
 #include "common/I18n.h"
 #include "platform/Accessible.h"
 #include "platform/WindowLifetime.h"
+#include "platform/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -33,6 +34,8 @@ frmAbout::frmAbout(Services& services, int year)
               {&AboutLinks()[7], &Picture5, &lblSite, {}}}} {
     set_title(AboutCaption(year));
     set_resizable(false);
+    // The box is as wide as its credits and readme; the long caption does not widen it.
+    KeepCaptionFromWidening(*this);
     set_border_width(8);
 
     Text1.set_monospace(true);

@@ -5,6 +5,7 @@
 #include <gtkmm.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <set>
 
 #include "platform/SettingsStore.h"
@@ -294,6 +295,36 @@ TEST_F(AboutBoxTest, EscDoesNotCloseButOKAndTheCloseBoxDo) {
 
     gtk_main_do_event(test::MakeEvent(*box, GDK_DELETE).get());
     EXPECT_EQ(responses, (std::vector<int>{Gtk::RESPONSE_OK, Gtk::RESPONSE_DELETE_EVENT}));
+}
+
+// Where GTK draws the title bar (Wayland; GTK_CSD=1 here), the whole caption would ask for its
+// width, about 1,170 pixels: the box stays as wide as its content, as under a window manager's
+// frame, and its title stays whole.
+TEST_F(AboutBoxTest, TheLongCaptionDoesNotWidenTheBox) {
+    int frameWidth = 0;
+    for (const bool gtkTitleBar : {false, true}) {
+        SCOPED_TRACE(gtkTitleBar ? "GTK's title bar" : "the window manager's frame");
+        if (gtkTitleBar) setenv("GTK_CSD", "1", 1);
+        auto box = Open();
+        unsetenv("GTK_CSD");
+        EXPECT_EQ(box->get_title(), AboutCaption(2026));
+        Gtk::Widget& content = *box->get_child();
+        int minimum = 0, natural = 0;
+        content.get_preferred_width(minimum, natural);
+        EXPECT_LE(content.get_allocated_width(), natural);
+        if (!gtkTitleBar)
+            frameWidth = content.get_allocated_width();
+        else
+            EXPECT_EQ(content.get_allocated_width(), frameWidth);
+        Gtk::Widget* titleBar = box->get_titlebar();
+        EXPECT_EQ(titleBar != nullptr, gtkTitleBar);
+        if (auto* bar = dynamic_cast<Gtk::HeaderBar*>(titleBar)) {
+            auto* caption = dynamic_cast<Gtk::Label*>(bar->get_custom_title());
+            ASSERT_TRUE(caption);
+            EXPECT_EQ(caption->get_text(), AboutCaption(2026));
+            EXPECT_LT(caption->get_allocated_width(), natural);  // cut, with an ellipsis
+        }
+    }
 }
 
 TEST_F(AboutBoxTest, ShowAboutIsModalOverItsOwnerAndReloadsEachTime) {
