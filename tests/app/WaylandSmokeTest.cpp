@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "QuorvelConfig.h"
 #include "about/frmAbout.h"
 #include "app/ProgramWindows.h"
 #include "app/frmSplash.h"
@@ -78,13 +79,14 @@ GLogWriterOutput RecordWarnings(GLogLevelFlags level, const GLogField* fields, g
 }
 
 // Lines of the program's standard error that warn, less the seatless compositor's: those GLib
-// writes for the program, named quorvel and then after its application id. (Its web processes
-// and the desktop portal it starts speak of the test's session, not of the program.)
-std::vector<std::string> WarningLines(const std::string& text, const std::string& appId) {
+// writes for the program (named quorvel, then after Quorvel's own application id, whatever id the
+// run has). Its web processes and the desktop portal it starts speak of the test's session.
+std::vector<std::string> WarningLines(const std::string& text) {
     std::vector<std::string> found;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        const bool ours = line.rfind("(quorvel:", 0) == 0 || line.rfind("(" + appId + ":", 0) == 0;
+        const bool ours =
+            line.rfind("(quorvel:", 0) == 0 || line.rfind(std::string("(") + config::kAppId + ":", 0) == 0;
         const bool warns =
             line.find("-WARNING **") != std::string::npos || line.find("-CRITICAL **") != std::string::npos;
         if (ours && warns && !SeatlessNoise(line)) found.push_back(line);
@@ -165,7 +167,7 @@ TEST_F(WaylandProgramTest, TheScreenshotIsAPictureOfTheMainWindowWithItsPage) {
     // The main window's 640 pixels across, its page a good part of it.
     EXPECT_EQ(summary.width, 640);
     EXPECT_GT(CountColour(image, kMainPage), 300 * 200);
-    for (const std::string& line : WarningLines(home.Read("errors.txt"), appId)) ADD_FAILURE() << line;
+    for (const std::string& line : WarningLines(home.Read("errors.txt"))) ADD_FAILURE() << line;
 }
 
 TEST_F(WaylandProgramTest, TheRunningCopyOpensTheDesktopsWindowsAndEndsBySigterm) {
@@ -188,12 +190,12 @@ TEST_F(WaylandProgramTest, TheRunningCopyOpensTheDesktopsWindowsAndEndsBySigterm
         test::ProgramProcess start(home.path(), appId, {action}, "", false, home.path() + "action.txt", environment);
         EXPECT_EQ(start.Wait(std::chrono::seconds(30)), 0) << action << ": " << home.Read("action.txt");
     }
-    // The windows are up once the running copy has taken the actions; a page load later, still.
-    test::RunFor(std::chrono::seconds(2));
+    // The starts have handed their actions to the running copy; the windows themselves are tried
+    // in-process below. SIGTERM ends the copy with whatever it has open.
     program.Signal(SIGTERM);
     EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 0) << home.Read("errors.txt");
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent"), "");
-    for (const std::string& line : WarningLines(home.Read("errors.txt"), appId)) ADD_FAILURE() << line;
+    for (const std::string& line : WarningLines(home.Read("errors.txt"))) ADD_FAILURE() << line;
 }
 
 // ---------------------------------------------------------------------------------------------
