@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils appstream openssl glib-networking libx11-dev libglib2.0-bin xdotool openbox
   dpkg-dev lintian x11-utils file
   gettext libgettextpo-dev locales
+  weston libwayland-dev
 )
 
 missing=()

@@ -105,4 +105,11 @@ void LinkLabelState::PointerLeft() {
     underlined_ = false;
 }
 
+Colour LinkLabelColour(const LinkLabelState& state, const Colour& background, const Colour& themeLink,
+                       const Colour& themeText) {
+    if (state.red()) return kLinkRed;
+    if (ContrastRatio(kLinkBlue, background) >= kLegibleContrast) return kLinkBlue;
+    return LegibleShade(themeLink, themeText, background);
+}
+
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/Contrast.h"
 #include "common/I18n.h"
 #include "common/Result.h"
 
@@ -70,5 +71,15 @@ private:
     bool underlined_ = false;
     bool red_ = false;
 };
+
+// The colours of a link label: blue at rest and under the pointer, red while pressed.
+inline constexpr Colour kLinkBlue = Colour8(0, 0, 255);
+inline constexpr Colour kLinkRed = Colour8(255, 0, 0);
+
+// The colour a label in state is drawn in on background: the blue where it reads there, and else
+// (a dark theme's panel) the theme's link colour, lightened or darkened toward the theme's text
+// colour as far as it takes to read. The red is shown only while the button is held, and stays.
+[[nodiscard]] Colour LinkLabelColour(const LinkLabelState& state, const Colour& background, const Colour& themeLink,
+                                     const Colour& themeText);
 
 }  // namespace quorvel

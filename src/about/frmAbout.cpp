@@ -5,7 +5,9 @@
 
 #include "common/I18n.h"
 #include "platform/Accessible.h"
+#include "platform/ThemeColours.h"
 #include "platform/WindowLifetime.h"
+#include "platform/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -33,6 +35,8 @@ frmAbout::frmAbout(Services& services, int year)
               {&AboutLinks()[7], &Picture5, &lblSite, {}}}} {
     set_title(AboutCaption(year));
     set_resizable(false);
+    // The box is as wide as its credits and readme; the long caption does not widen it.
+    KeepCaptionFromWidening(*this);
     set_border_width(8);
 
     Text1.set_monospace(true);
@@ -106,6 +110,10 @@ frmAbout::frmAbout(Services& services, int year)
     layout_.pack_start(buttons_, Gtk::PACK_SHRINK);
     get_content_area()->pack_start(layout_, Gtk::PACK_EXPAND_WIDGET);
     get_content_area()->show_all();
+    // A change of theme (to a dark one, say) can make the links' blue illegible, or legible again.
+    connections_.push_back(Text2.signal_style_updated().connect([this] {
+        for (Link& link : links_) Restyle(link);
+    }));
     cmdOK.grab_focus();
 }
 
@@ -207,8 +215,13 @@ void frmAbout::BindLink(Link& link) {
 
 void frmAbout::Restyle(Link& link) {
     Pango::AttrList attributes;
-    auto colour = link.state.red() ? Pango::Attribute::create_attr_foreground(65535, 0, 0)
-                                   : Pango::Attribute::create_attr_foreground(0, 0, 65535);
+    // The credit labels lie over the headings' text, the others on the panel.
+    Gtk::Widget& behind = link.data->line >= 0 ? static_cast<Gtk::Widget&>(Text2) : *link.box;
+    const Colour drawn = LinkLabelColour(link.state, ThemeBackground(behind), ThemeLinkColour(*link.label),
+                                         ThemeTextColour(*link.label));
+    auto channel = [](double value) { return static_cast<guint16>(std::lround(value * 65535)); };
+    auto colour =
+        Pango::Attribute::create_attr_foreground(channel(drawn.red), channel(drawn.green), channel(drawn.blue));
     auto underline = Pango::Attribute::create_attr_underline(link.state.underlined() ? Pango::UNDERLINE_SINGLE
                                                                                      : Pango::UNDERLINE_NONE);
     attributes.insert(colour);

@@ -22,6 +22,7 @@
 #include "platform/UserFiles.h"
 #include "platform/WebSandbox.h"
 #include "platform/WindowLifetime.h"
+#include "platform/WindowPicture.h"
 #include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
 #include "uninstall/frmUninstall.h"
@@ -357,16 +358,11 @@ void QuorvelApplication::ScheduleScreenshot() {
         Glib::signal_timeout().connect_once(
             [this] {
                 if (!main_) return;
-                if (auto window = main_->get_window()) {
-                    auto pixbuf = Gdk::Pixbuf::create(window, 0, 0, window->get_width(), window->get_height());
-                    try {
-                        if (pixbuf) pixbuf->save(options_.screenshot, "png");
-                    } catch (const Glib::Error& e) {
-                        g_printerr("%s",
-                                   Compose(_("quorvel: cannot write %1: %2\n"), {options_.screenshot, e.what().raw()})
-                                       .c_str());
-                        exitStatus_ = kExitStartupFailed;
-                    }
+                if (auto failure = WriteWindowPicture(*main_, options_.screenshot)) {
+                    g_printerr("%s", Compose(_("quorvel: no picture of the main window was written to %1: %2\n"),
+                                             {options_.screenshot, *failure})
+                                         .c_str());
+                    exitStatus_ = kExitStartupFailed;
                 }
                 RequestExit();
             },

@@ -1,12 +1,19 @@
 #include "app/frmSplash.h"
 
+#include <algorithm>
+
 #include "QuorvelConfig.h"
 #include "common/Compose.h"
+#include "common/Contrast.h"
 #include "common/I18n.h"
 #include "platform/Twips.h"
 
 namespace quorvel {
 namespace {
+
+// The band behind the progress line, and how far it reaches above and below the line.
+constexpr Colour kInfoBand = Colour8(0xF2, 0xF5, 0xFA);
+constexpr int kBandMargin = 2;
 
 void StyleLabel(Gtk::Label& label, const char* family, const char* color) {
     label.set_xalign(0);
@@ -75,6 +82,17 @@ bool frmSplash::DrawPicture(const Cairo::RefPtr<Cairo::Context>& cr) {
                                {Glib::Markup::escape_text(_("Quorvel")).raw()}));
     cr->move_to(TwipsToPixels(300), h * 0.16);
     layout->show_in_cairo_context(cr);
+    // The progress line's orange (the specified colour, 4:1 at most on any dark picture) lies on a
+    // pale band of its own, where it has 4.8:1; the grey lines above and below stay on the dark.
+    int top = 0, left = 0, contactTop = 0;
+    if (lblInfo.translate_coordinates(canvas_, 0, 0, left, top) &&
+        Label1.translate_coordinates(canvas_, 0, 0, left, contactTop)) {
+        const double bandTop = top - kBandMargin;
+        const double bandBottom = std::min<double>(top + lblInfo.get_allocated_height() + kBandMargin, contactTop);
+        cr->set_source_rgb(kInfoBand.red, kInfoBand.green, kInfoBand.blue);
+        cr->rectangle(0, bandTop, w, bandBottom - bandTop);
+        cr->fill();
+    }
     auto tagline = create_pango_layout("");
     tagline->set_markup(Compose("<span font_family='Sans' size='10000' foreground='#A8C4E8'>%1</span>",
                                 {Glib::Markup::escape_text(_("The web, curated")).raw()}));

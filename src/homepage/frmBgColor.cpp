@@ -4,6 +4,7 @@
 #include "platform/Accessible.h"
 #include "platform/FormStyle.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 
 #include <optional>
 #include <string>
@@ -28,7 +29,8 @@ constexpr int kBackgroundOptionHeight = 260;
 
 }  // namespace
 
-frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget target, std::function<void()> closed)
+frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget target, std::function<void()> closed,
+                       Gtk::Widget* backgroundOption)
     : cmdCancel(_("Cancel")),
       Label1(_("Color Name:")),
       model_(model),
@@ -41,11 +43,16 @@ frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget ta
     set_transient_for(editor);
     set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
 
-    // Just below the row of colour options, starting at the background option.
-    int editorX = 0, editorY = 0;
-    editor.get_position(editorX, editorY);
-    move(editorX + TwipsToPixels(kBackgroundOptionLeft + 60),
-         editorY + TwipsToPixels(kBackgroundOptionTop + kBackgroundOptionHeight + 350));
+    // Just below the row of colour options, starting at the background option. The classic
+    // offsets (60 and 350 twips from the editor's outer frame) stood for that frame's border and
+    // caption; here the frame is the window manager's or GTK's, of any height at any scale, so
+    // the place is taken from the option on the screen.
+    if (auto under = backgroundOption ? ScreenPosition(*backgroundOption) : std::nullopt) {
+        move(under->get_x(), under->get_y() + backgroundOption->get_allocated_height());
+    } else if (auto client = ScreenPosition(editor)) {
+        move(client->get_x() + TwipsToPixels(kBackgroundOptionLeft),
+             client->get_y() + TwipsToPixels(kBackgroundOptionTop + kBackgroundOptionHeight));
+    }
     set_default_size(TwipsToPixels(6375), TwipsToPixels(6495));
 
     const auto& table = ColorTable();

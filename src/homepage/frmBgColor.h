@@ -15,7 +15,11 @@ namespace quorvel {
 // keys, showing each one's name and preview as the mouse does, and Enter chooses.
 class frmBgColor : public Gtk::Window {
 public:
-    frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget target, std::function<void()> closed);
+    // It opens just below backgroundOption, the editor's first colour option (at that option's
+    // place in the editor's design when none is given), where the display lets a program place
+    // its windows; on Wayland the compositor places it over the editor.
+    frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget target, std::function<void()> closed,
+               Gtk::Widget* backgroundOption = nullptr);
     ~frmBgColor() override;
 
     // What the mouse does over swatch index.

@@ -425,7 +425,8 @@ void frmTemp::OnColorToggled(int option) {
         return;
     }
     Picture1.grab_focus();
-    chooser_ = std::make_unique<frmBgColor>(*this, model_, TargetOf(option), [this] { CloseChooser(); });
+    chooser_ = std::make_unique<frmBgColor>(
+        *this, model_, TargetOf(option), [this] { CloseChooser(); }, &optColor[0]);
     chooser_->show();
 }
 

@@ -1,11 +1,5 @@
 #include "mainwindow/frmMain.h"
 
-#include <gdk/gdk.h>
-#ifdef GDK_WINDOWING_X11
-#include <gdk/gdkx.h>
-#undef None  // X11's macro would clash with the command enumerations
-#endif
-
 #include <algorithm>
 #include <utility>
 
@@ -15,6 +9,7 @@
 #include "homepage/AddSite.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 #include "preferences/HomeRule.h"
 
 namespace quorvel {
@@ -152,8 +147,10 @@ void frmMain::Load(DirectoryTree tree) {
     Picture1.Attach(std::move(tree));
     resize(640, 480);
     OpenStartPage();
-    // The handle exists once the window is realized; record it before showing, as at load.
+    // The handle exists once the window is realized; record it before showing, as at load. A
+    // Wayland surface, whose id is the handle there, is made only as the window is shown.
     realize();
+    if (KindOfDisplay() == DisplayKind::Wayland) show();
     (void)services_.settings.SaveSetting(kAppName, kSectionData, kKeyHWnd, NativeHandle());
     show();
     // Showing gives the address box the focus, which selects its text; the start page's address
@@ -173,14 +170,7 @@ void frmMain::OpenStartPage() {
     if (!startPageRefused_) pane().Navigate(services_.HomeFolder() + "home.htm");
 }
 
-std::string frmMain::NativeHandle() {
-#ifdef GDK_WINDOWING_X11
-    if (auto window = get_window(); window && GDK_IS_X11_WINDOW(window->gobj())) {
-        return std::to_string(static_cast<unsigned long>(gdk_x11_window_get_xid(window->gobj())));
-    }
-#endif
-    return "0";
-}
+std::string frmMain::NativeHandle() { return NativeWindowHandle(*this); }
 
 DirectoryTree& frmMain::tree() { return Picture1.tree(); }
 

@@ -77,8 +77,8 @@ public:
     void DetachTree();
     [[nodiscard]] bool Unloading() const { return unloading_; }
 
-    // The native handle recorded in the settings: the X11 window id in decimal where the display
-    // is X11; elsewhere there is no global id and "0" is recorded.
+    // The native handle recorded in the settings, in decimal: the X11 window id on X, the protocol
+    // id of the window's surface on Wayland (NativeWindowHandle).
     [[nodiscard]] std::string NativeHandle();
 
     // --- operations for the rest of the program ---

@@ -4,10 +4,19 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
 #include <set>
 
 #include "platform/SettingsStore.h"
+#include "platform/ThemeColours.h"
+#include "platform/WindowPicture.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
@@ -294,6 +303,100 @@ TEST_F(AboutBoxTest, EscDoesNotCloseButOKAndTheCloseBoxDo) {
 
     gtk_main_do_event(test::MakeEvent(*box, GDK_DELETE).get());
     EXPECT_EQ(responses, (std::vector<int>{Gtk::RESPONSE_OK, Gtk::RESPONSE_DELETE_EVENT}));
+}
+
+// Where GTK draws the title bar (Wayland; GTK_CSD=1 here), the whole caption would ask for its
+// width, about 1,170 pixels: the box stays as wide as its content, as under a window manager's
+// frame, and its title stays whole.
+TEST_F(AboutBoxTest, TheLongCaptionDoesNotWidenTheBox) {
+    int frameWidth = 0;
+    for (const bool gtkTitleBar : {false, true}) {
+        SCOPED_TRACE(gtkTitleBar ? "GTK's title bar" : "the window manager's frame");
+        if (gtkTitleBar) setenv("GTK_CSD", "1", 1);
+        auto box = Open();
+        unsetenv("GTK_CSD");
+        EXPECT_EQ(box->get_title(), AboutCaption(2026));
+        Gtk::Widget& content = *box->get_child();
+        int minimum = 0, natural = 0;
+        content.get_preferred_width(minimum, natural);
+        EXPECT_LE(content.get_allocated_width(), natural);
+        if (!gtkTitleBar)
+            frameWidth = content.get_allocated_width();
+        else
+            EXPECT_EQ(content.get_allocated_width(), frameWidth);
+        Gtk::Widget* titleBar = box->get_titlebar();
+        EXPECT_EQ(titleBar != nullptr, gtkTitleBar);
+        if (auto* bar = dynamic_cast<Gtk::HeaderBar*>(titleBar)) {
+            auto* caption = dynamic_cast<Gtk::Label*>(bar->get_custom_title());
+            ASSERT_TRUE(caption);
+            EXPECT_EQ(caption->get_text(), AboutCaption(2026));
+            EXPECT_LT(caption->get_allocated_width(), natural);  // cut, with an ellipsis
+        }
+    }
+}
+
+// The colour most pixels of a rectangle of the picture have: the background there.
+Colour MostCommonColour(const Cairo::RefPtr<Cairo::ImageSurface>& image, const Gdk::Rectangle& area) {
+    std::map<std::uint32_t, int> counts;
+    for (int y = area.get_y(); y < area.get_y() + area.get_height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->get_data() + y * image->get_stride());
+        for (int x = area.get_x(); x < area.get_x() + area.get_width(); ++x) ++counts[row[x]];
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return Colour8((most->first >> 16) & 0xFF, (most->first >> 8) & 0xFF, most->first & 0xFF);
+}
+
+std::string Hex(const Colour& colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<int>(std::lround(colour.red * 255)),
+                  static_cast<int>(std::lround(colour.green * 255)), static_cast<int>(std::lround(colour.blue * 255)));
+    return text;
+}
+
+Colour ForegroundOf(Gtk::Label& label) {
+    Colour colour{-1, -1, -1};
+    PangoAttrIterator* it = pango_attr_list_get_iterator(gtk_label_get_attributes(label.gobj()));
+    if (auto* c = reinterpret_cast<PangoAttrColor*>(pango_attr_iterator_get(it, PANGO_ATTR_FOREGROUND)))
+        colour = {c->color.red / 65535.0, c->color.green / 65535.0, c->color.blue / 65535.0};
+    pango_attr_iterator_destroy(it);
+    return colour;
+}
+
+// Each link's colour against the background drawn behind it, in the box's own picture: the
+// specified blue where it reads (the light theme), the theme's link colour on a dark panel,
+// where the blue has a contrast of about 1.6:1.
+TEST_F(AboutBoxTest, LinksReadOnALightAndOnADarkPanel) {
+    auto settings = Gtk::Settings::get_default();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark theme" : "light theme");
+        settings->property_gtk_application_prefer_dark_theme() = dark;
+        auto box = Open();
+        ASSERT_TRUE(test::RunUntilLaidOut(*box));
+        WindowPicture picture = DrawWindowPicture(*box);
+        ASSERT_TRUE(picture.image) << picture.failure;
+        ASSERT_EQ(picture.image->get_width(), box->get_allocated_width());  // no frame of GTK's to cut off
+        for (std::size_t i = 0; i < AboutLinks().size(); ++i) {
+            Gtk::EventBox& place = box->PictureOf(i);
+            int x = 0, y = 0;
+            ASSERT_TRUE(place.translate_coordinates(*box, 0, 0, x, y));
+            const Colour background =
+                MostCommonColour(picture.image, {x, y, place.get_allocated_width(), place.get_allocated_height()});
+            const Colour text = ForegroundOf(box->LabelOf(i));
+            const double ratio = ContrastRatio(text, background);
+            std::cout << (dark ? "dark" : "light") << " " << AboutLinks()[i].control << ": " << ratio << ":1 (text "
+                      << Hex(text) << " on " << Hex(background) << ", blue " << ContrastRatio(kLinkBlue, background)
+                      << ":1)\n";
+            EXPECT_GE(ratio, kLegibleContrast) << AboutLinks()[i].control;
+            if (!dark) {
+                EXPECT_EQ(text, kLinkBlue) << AboutLinks()[i].control;
+            }
+        }
+        if (dark) {
+            EXPECT_LT(ContrastRatio(kLinkBlue, ThemeBackground(box->Text2)), kLegibleContrast);
+        }
+    }
+    settings->property_gtk_application_prefer_dark_theme() = false;
 }
 
 TEST_F(AboutBoxTest, ShowAboutIsModalOverItsOwnerAndReloadsEachTime) {

@@ -15,4 +15,7 @@ inline bool StartGtk() {
     return started;
 }
 
+// Whether GTK has started in this process (on whichever backend).
+inline bool GtkStarted() { return gdk_display_get_default() != nullptr; }
+
 }  // namespace quorvel::test
