@@ -45,6 +45,9 @@ private:
     void Recount();
     void Counted(std::optional<unsigned> matches);
     void ShowReport();
+    // The find controller's answers (self is the bar).
+    static void CountedMatches(WebKitFindController* controller, guint count, gpointer self);
+    static void FailedToFind(WebKitFindController* controller, gpointer self);
 
     WebBrowser& browser_;
     WebKitFindController* controller_ = nullptr;
@@ -53,8 +56,6 @@ private:
     std::optional<unsigned> matches_;
     std::vector<sigc::connection> connections_;
     std::vector<gulong> handlers_;
-
-    friend struct FindBarCallbacks;
 };
 
 }  // namespace quorvel

@@ -26,20 +26,18 @@ ScriptAnswer FinishScript(GObject* view, GAsyncResult* result) {
 
 }  // namespace
 
-struct PageCommandsCallbacks {
-    static void SelectionType(GObject* view, GAsyncResult* result, gpointer self) {
-        ScriptAnswer answer = FinishScript(view, result);
-        if (answer.cancelled) return;
-        static_cast<PageCommands*>(self)->PageSelectionAnswered(std::move(answer.text));
-    }
+void PageCommands::SelectionTypeAnswered(GObject* view, GAsyncResult* result, gpointer data) {
+    ScriptAnswer answer = FinishScript(view, result);
+    if (answer.cancelled) return;
+    static_cast<PageCommands*>(data)->PageSelectionAnswered(std::move(answer.text));
+}
 
-    static void CopyAnswer(GObject* view, GAsyncResult* result, gpointer self) {
-        const ScriptAnswer answer = FinishScript(view, result);
-        if (answer.cancelled) return;
-        auto* commands = static_cast<PageCommands*>(self);
-        commands->RunOnPage(commands->pageEdits_.Answered(answer.text));
-    }
-};
+void PageCommands::CopyAnswered(GObject* view, GAsyncResult* result, gpointer data) {
+    const ScriptAnswer answer = FinishScript(view, result);
+    if (answer.cancelled) return;
+    auto* commands = static_cast<PageCommands*>(data);
+    commands->RunOnPage(commands->pageEdits_.Answered(answer.text));
+}
 
 PageCommands::PageCommands(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, BrowserPane& pane, Dialogs& dialogs,
                            std::string appFolder)
@@ -146,7 +144,7 @@ void PageCommands::QueryPageSelection() {
         "(function () { var s = getSelection(); return !s || s.type == 'Caret' ? 'None' : s.type; })()";
     ++pageQueries_;
     webkit_web_view_evaluate_javascript(pane_.browser().view(), kScript, -1, nullptr, nullptr, cancellable_->gobj(),
-                                        &PageCommandsCallbacks::SelectionType, this);
+                                        &PageCommands::SelectionTypeAnswered, this);
 }
 
 void PageCommands::PageSelectionAnswered(std::optional<std::string> type) {
@@ -210,7 +208,7 @@ void PageCommands::RunOnPage(const PageEditQueue::Step& step) {
         "  return 'None';"
         "})()";
     webkit_web_view_evaluate_javascript(pane_.browser().view(), kScript, -1, nullptr, nullptr, cancellable_->gobj(),
-                                        &PageCommandsCallbacks::CopyAnswer, this);
+                                        &PageCommands::CopyAnswered, this);
 }
 
 void PageCommands::Cut() {

@@ -71,6 +71,9 @@ private:
     void PageSelectionAnswered(std::optional<std::string> type);
     // Carries out the page's edit commands that are due, and asks the page what Copy needs.
     void RunOnPage(const PageEditQueue::Step& step);
+    // The page's answers to the scripts above (data is the commands).
+    static void SelectionTypeAnswered(GObject* view, GAsyncResult* result, gpointer data);
+    static void CopyAnswered(GObject* view, GAsyncResult* result, gpointer data);
 
     Gtk::Window& window_;
     Gtk::ComboBoxText& cmbURL_;
@@ -88,8 +91,6 @@ private:
     Gtk::MenuItem *cut_ = nullptr, *copy_ = nullptr, *paste_ = nullptr;
     std::unique_ptr<FindBar> findBar_;
     std::vector<sigc::connection> connections_;
-
-    friend struct PageCommandsCallbacks;
 };
 
 }  // namespace quorvel
