@@ -65,8 +65,9 @@ QuorvelApplication::QuorvelApplication(Services& services, Options options)
         services_, *search_,
         [this]() -> frmMain* { return main_ && main_->get_visible() && !main_->Unloading() ? main_.get() : nullptr; },
         [this] { return windows_.get(); }, [this] { return secondaryWindows_.get(); });
-    secondaryCommands_->onEndSession = [this] { Quit(); };
     secondaryCommands_->onMayEndProgram = [this] { return MayEnd(); };
+    // Ctrl+Q in every browser window.
+    add_action("quit", [this] { Quit(); });
     // The desktop entry's actions, from this start's command line or a later one's.
     add_action(kSearchAction, [this] { OpenFromDesktop(kSearchAction); });
     add_action(kEditHomePageAction, [this] { OpenFromDesktop(kEditHomePageAction); });
@@ -290,7 +291,6 @@ void QuorvelApplication::CreateMainWindow() {
         unload_->Run(main_->tree(), std::move(done));
     };
     main_->onUnloaded = [this] { OnUnloaded(); };
-    main_->onEndSession = [this] { Quit(); };
     // The program goes on in its secondary windows, which then show the downloads.
     main_->onMayClose = [this] { return (secondaryWindows_ && secondaryWindows_->Count() > 0) || MayEnd(); };
     add_window(*main_);

@@ -33,14 +33,9 @@ public:
     void ShowSearch(frmBrows& from) override;
     void ShowPreferences(frmBrows& from) override;
     void ShowAbout(frmBrows& from) override;
-    void EndSession() override {
-        if (onEndSession) onEndSession();
-    }
     // The last window of the program closes only once onMayEndProgram agrees; another goes at
     // once, its downloads going on in a window still open.
     bool MayClose(frmBrows& window) override;
-    // How the program ends its session at the user's Ctrl+Q (set by the application).
-    std::function<void()> onEndSession;
     // Whether the program may end now (set by the application): the user's word on downloads.
     std::function<bool()> onMayEndProgram;
     // Cancels the Preferences window shown here, so the program can end.

@@ -65,11 +65,12 @@ PageCommands::~PageCommands() {
     cancellable_->cancel();
 }
 
-void PageCommands::BindEditMenu(Gtk::Menu& menu, Gtk::MenuItem& cut, Gtk::MenuItem& copy, Gtk::MenuItem& paste) {
+void PageCommands::BindEditMenu(Gtk::Menu& menu, Glib::RefPtr<Gio::SimpleAction> cut,
+                                Glib::RefPtr<Gio::SimpleAction> copy, Glib::RefPtr<Gio::SimpleAction> paste) {
     editMenu_ = &menu;
-    cut_ = &cut;
-    copy_ = &copy;
-    paste_ = &paste;
+    cut_ = std::move(cut);
+    copy_ = std::move(copy);
+    paste_ = std::move(paste);
     connections_.push_back(menu.signal_show().connect([this] {
         // The page answers a moment later: until it does, only the address box's selection
         // enables Cut and Copy, and the answer corrects them while the menu is up.
@@ -81,7 +82,7 @@ void PageCommands::BindEditMenu(Gtk::Menu& menu, Gtk::MenuItem& cut, Gtk::MenuIt
         UpdateClipboardState();
     }));
     connections_.push_back(menu.signal_hide().connect([this] {
-        for (Gtk::MenuItem* item : {cut_, copy_, paste_}) item->set_sensitive(true);
+        for (const auto& action : {cut_, copy_, paste_}) action->set_enabled(true);
     }));
 }
 
@@ -161,9 +162,9 @@ void PageCommands::ApplyMenuEnabling() {
     if (!cut_) return;
     EditMenuEnabling enabling = MenuEnabling();
     if (!pageSelectionType_ && PageSelectionPending()) enabling.cutCopy = !AddressSelText().empty();
-    cut_->set_sensitive(enabling.cutCopy);
-    copy_->set_sensitive(enabling.cutCopy);
-    paste_->set_sensitive(enabling.paste);
+    cut_->set_enabled(enabling.cutCopy);
+    copy_->set_enabled(enabling.cutCopy);
+    paste_->set_enabled(enabling.paste);
 }
 
 void PageCommands::UpdateClipboardState() {

@@ -27,9 +27,11 @@ public:
     PageCommands(const PageCommands&) = delete;
     PageCommands& operator=(const PageCommands&) = delete;
 
-    // Enables Cut, Copy and Paste each time menu opens, and enables them all again when it
-    // closes, so that their shortcuts always follow the commands' own rules.
-    void BindEditMenu(Gtk::Menu& menu, Gtk::MenuItem& cut, Gtk::MenuItem& copy, Gtk::MenuItem& paste);
+    // Enables the actions Cut, Copy and Paste (their menu items, buttons and keys) as the Edit
+    // menu's rules say each time menu opens, and enables them all again when it closes, so that
+    // their buttons and keys always follow the commands' own rules.
+    void BindEditMenu(Gtk::Menu& menu, Glib::RefPtr<Gio::SimpleAction> cut, Glib::RefPtr<Gio::SimpleAction> copy,
+                      Glib::RefPtr<Gio::SimpleAction> paste);
 
     void Cut();
     void Copy();
@@ -88,7 +90,7 @@ private:
     int pageQueries_ = 0;
     Glib::RefPtr<Gio::Cancellable> cancellable_ = Gio::Cancellable::create();  // the page's answers still to come
     Gtk::Menu* editMenu_ = nullptr;
-    Gtk::MenuItem *cut_ = nullptr, *copy_ = nullptr, *paste_ = nullptr;
+    Glib::RefPtr<Gio::SimpleAction> cut_, copy_, paste_;
     std::unique_ptr<FindBar> findBar_;
     std::vector<sigc::connection> connections_;
 };

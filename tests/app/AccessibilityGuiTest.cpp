@@ -32,6 +32,7 @@
 #include "support/RecordingHost.h"
 #include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
+#include "support/TestApplication.h"
 #include "uninstall/frmUninstall.h"
 
 namespace quorvel {
@@ -83,6 +84,7 @@ protected:
         tree.AddCategory("Books");
         tree.AddSite("Library", "mailto:librarian@example.org");
         main = std::make_unique<frmMain>(services, PaneLinks{&secondary, nullptr});
+        test::Join(*main);
         main->Load(tree);
         windows = std::make_unique<ProgramWindows>(services, *main, search);
         main->SetCommands(windows.get());
@@ -359,12 +361,14 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
     Walk(editing);
     EXPECT_NE(Glib::file_get_contents(home.path() + "home.htm").find("#F0F8FF"), std::string::npos);
 
-    // About from the Help menu (F10, then left round to Help), a mail link, OK.
+    // About from the Help menu (F10, then left round to Help, down past Keyboard Shortcuts), a
+    // mail link, OK.
     WindowCase about{"About",
                      [this] {
                          test::GiveKeyboard(*main);
                          Press(*main, GDK_KEY_F10);
                          Press(*main, GDK_KEY_Left);
+                         Press(*main, GDK_KEY_Down);
                          Press(*main, GDK_KEY_Down);
                          Press(*main, GDK_KEY_Return);
                      },
@@ -386,6 +390,7 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
                             test::GiveKeyboard(*main);
                             Press(*main, GDK_KEY_F10);
                             Press(*main, GDK_KEY_Left);
+                            Press(*main, GDK_KEY_Down);
                             Press(*main, GDK_KEY_Down);
                             Press(*main, GDK_KEY_Down);
                             Press(*main, GDK_KEY_Return);

@@ -15,6 +15,7 @@
 #include "support/GuiEnvironment.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
+#include "support/TestApplication.h"
 #include "support/TestServices.h"
 
 // Last: X11's macros clash with names in the headers above.
@@ -52,6 +53,7 @@ protected:
         }
         dir.Write("home.htm", KeyPage("Personal"));
         window = std::make_unique<frmMain>(services);
+        test::Join(*window);
         window->Load(DirectoryTree{});
         ASSERT_TRUE(
             RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));

@@ -27,6 +27,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedSaveDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestApplication.h"
 #include "support/TestServices.h"
 
 // Last: X11's macros clash with names in the headers above.
@@ -68,6 +69,7 @@ protected:
         downloads = std::make_unique<DownloadList>(saves);
         secondary = std::make_unique<SecondaryWindows>(host, downloads.get());
         window = std::make_unique<frmMain>(services, PaneLinks{secondary.get(), downloads.get()});
+        test::Join(*window);
         window->Load(tree);
         ASSERT_TRUE(
             RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));

@@ -41,6 +41,7 @@
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestApplication.h"
 #include "support/TestServices.h"
 
 namespace quorvel {
@@ -269,7 +270,9 @@ protected:
         secondary = std::make_unique<SecondaryWindows>(host, nullptr);
         main = std::make_unique<frmMain>(services, PaneLinks{secondary.get(), nullptr});
         main->SetCommands(&commands);
-        main->onEndSession = [this] { ++endSessions; };
+        // Its keys, and the application's Quit that Ctrl+Q asks for.
+        test::Join(*main);
+        test::Application().add_action("quit", [this] { ++endSessions; });
         main->Load(DirectoryTree{});
         ASSERT_TRUE(RunUntil([this] {
             return main->get_mapped() && !main->parts().wbMain.Busy() && main->parts().wbMain.DocumentTitle() == "Home";
@@ -286,6 +289,7 @@ protected:
     }
 
     void TearDown() override {
+        test::Application().remove_action("quit");
         secondary->DestroyAll();
         main.reset();
         secondary.reset();
@@ -592,13 +596,11 @@ TEST_P(PageSurvival, KeysOfEveryBrowserWindow) {
 
     // F11 is the window's, and switches it to full screen and back (the window manager does it,
     // so the request is what can be seen here).
+    const BrowserKeys& keys = (popup ? popup->chrome() : main->parts().chrome).keys();
     EXPECT_TRUE(PressKey(GDK_KEY_F11));
-    BrowserKeys keys(Window(), Pane(), nullptr);
-    EXPECT_TRUE(keys.KeyPressed(GDK_KEY_F11, 0));
     EXPECT_TRUE(keys.FullScreen());
-    EXPECT_TRUE(keys.KeyPressed(GDK_KEY_F11, GDK_MOD2_MASK));  // Num Lock does not count
+    EXPECT_TRUE(PressKey(GDK_KEY_F11, GDK_MOD2_MASK));  // Num Lock does not count
     EXPECT_FALSE(keys.FullScreen());
-    EXPECT_FALSE(keys.KeyPressed(GDK_KEY_w, GDK_CONTROL_MASK));  // no window command given to it
 
     // The menus keep their keys.
     if (!popup) {
@@ -611,7 +613,7 @@ TEST_P(PageSurvival, KeysOfEveryBrowserWindow) {
 
     // Ctrl+Q ends the session; Ctrl+W closes this window only.
     EXPECT_TRUE(PressKey(GDK_KEY_q, GDK_CONTROL_MASK));
-    EXPECT_EQ(popup ? host.endSessions : endSessions, 1);
+    EXPECT_EQ(endSessions, 1);
     EXPECT_TRUE(PressKey(GDK_KEY_w, GDK_CONTROL_MASK));
     if (popup) {
         EXPECT_FALSE(secondary->IsOpen(popup));
