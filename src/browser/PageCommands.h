@@ -27,9 +27,9 @@ public:
     PageCommands(const PageCommands&) = delete;
     PageCommands& operator=(const PageCommands&) = delete;
 
-    // Enables the actions Cut, Copy and Paste (their menu items, buttons and keys) as the Edit
-    // menu's rules say each time menu opens, and enables them all again when it closes, so that
-    // their buttons and keys always follow the commands' own rules.
+    // Enables the actions Cut, Copy and Paste (their menu items and keys) as the Edit menu's rules
+    // say each time menu opens, and enables them all again when it closes, so that their keys
+    // always follow the commands' own rules.
     void BindEditMenu(Gtk::Menu& menu, Glib::RefPtr<Gio::SimpleAction> cut, Glib::RefPtr<Gio::SimpleAction> copy,
                       Glib::RefPtr<Gio::SimpleAction> paste);
 

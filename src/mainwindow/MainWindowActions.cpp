@@ -22,6 +22,11 @@ const ActionTable& MainWindowActions() {
         {"win.go-to-site", {}},  // the tree pane's "Go to Site": the site selected in the tree
         {"win.home", {}},
         {"win.add-page", {}},
+        // The edit bar's Cut, Copy and Paste, never disabled: they work whatever the Edit menu's
+        // enabling (and so the menu's keys) says.
+        {"win.edit-bar-cut", {}},
+        {"win.edit-bar-copy", {}},
+        {"win.edit-bar-paste", {}},
         {"win.directory-site", {}},
         {"win.preferences", {}},
         // The menu goes by its caption, Toolbar6's button by what is shown; each keeps the
@@ -52,9 +57,9 @@ const char* NavigationButtonAction(int index) {
 
 const char* EditBarButtonAction(int index) {
     switch (EditBarButton(index)) {
-        case EditBarCommand::Cut: return "win.cut";
-        case EditBarCommand::Copy: return "win.copy";
-        case EditBarCommand::Paste: return "win.paste";
+        case EditBarCommand::Cut: return "win.edit-bar-cut";
+        case EditBarCommand::Copy: return "win.edit-bar-copy";
+        case EditBarCommand::Paste: return "win.edit-bar-paste";
         case EditBarCommand::DirectorySite: return "win.directory-site";
         case EditBarCommand::Preferences: return "win.preferences";
         case EditBarCommand::None: break;

@@ -114,6 +114,9 @@ void frmMain::AddActions() {
     actions_.Bind(*Picture1.Toolbar5Buttons[1], "win.search");
     actions_.Add("win.home", [this] { GoHome(); });
     command("win.add-page", &MainWindowCommands::ShowAddPagePopup);
+    actions_.Add("win.edit-bar-cut", [this] { pageCommands().Cut(); });
+    actions_.Add("win.edit-bar-copy", [this] { pageCommands().Copy(); });
+    actions_.Add("win.edit-bar-paste", [this] { pageCommands().Paste(); });
     actions_.Add("win.directory-site", [this] { pane().Navigate(config::kDirectorySiteURL); });
     command("win.preferences", &MainWindowCommands::ShowPreferences);
     actions_.Add("win.hide-show-tree", [this] { mnuHideShow_Click(); });

@@ -299,6 +299,9 @@ TEST_F(EditCommandsGuiTest, EditMenuIsEnabledFromTheStateWhenItOpens) {
     open();
     EXPECT_EQ(enabled(), std::make_tuple(false, false, false));
     EXPECT_TRUE(window->parts().mnuBar.mnuSelectAll.get_sensitive());
+    // The tool bar's Cut, Copy and Paste work whatever the menu says: they are never disabled.
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(window->parts().CoolBar1.Toolbar2Buttons[i]->get_child()->get_sensitive()) << i;
     menu.hide();
     // Closed, the items take their shortcuts again.
     EXPECT_EQ(enabled(), std::make_tuple(true, true, true));
