@@ -29,7 +29,10 @@ WindowActions::WindowActions(Gtk::ApplicationWindow& window, std::vector<const A
     if (auto application = window_.get_application()) GiveKeys(application);
 }
 
-WindowActions::~WindowActions() { joined_.disconnect(); }
+WindowActions::~WindowActions() {
+    joined_.disconnect();
+    hidden_.disconnect();
+}
 
 Glib::RefPtr<Gio::SimpleAction> WindowActions::Add(std::string_view name, const sigc::slot<void()>& activate) {
     // The tables are the one description of the window's commands: the shortcuts window and the
@@ -88,6 +91,8 @@ void WindowActions::ShowShortcuts() {
             shortcuts_->hide();
             return true;
         });
+        // A window that closes takes it along, before the window itself goes.
+        hidden_ = window_.signal_hide().connect([this] { shortcuts_->hide(); });
     }
     shortcuts_->present();
 }

@@ -47,6 +47,7 @@ private:
     std::vector<const ActionTable*> tables_;
     std::unique_ptr<Gtk::ShortcutsWindow> shortcuts_;  // made when first shown
     sigc::connection joined_;
+    sigc::connection hidden_;
 };
 
 // The keyboard shortcuts window of tables: every entry with a title and keys, in the groups of

@@ -423,6 +423,9 @@ TEST_F(ActionsTest, TheShortcutsWindowListsTheKeysOfItsWindow) {
     EXPECT_EQ(lines["General"].count("Search Quorvel"), 0u);
     EXPECT_EQ(lines["View"].count("Move the divider between the sites and the page"), 0u);
     EXPECT_EQ(lines["General"]["Close this window"], "<Primary>w");
+    // It goes with its window.
+    popup->Unload();
+    EXPECT_EQ(ShortcutsOver(*popup), nullptr);
 }
 
 }  // namespace
