@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils appstream openssl glib-networking libx11-dev libglib2.0-bin xdotool
   dpkg-dev lintian x11-utils
   gettext locales
+  libsqlite3-dev
 )
 
 missing=()
