@@ -44,10 +44,15 @@ struct History::Shared {
     // only while it is still the one in use.
     mutable std::atomic<unsigned> openings{0};
 
-    // Called on the worker: call goes to the main context.
+    // Called on the worker: call goes to the main context. Not g_main_context_invoke, which runs
+    // the call at once on a thread whose default context is the same one (the worker's, unless it
+    // made one of its own) whenever it can acquire it: between two turns of the main loop.
     void Deliver(std::function<void()> call) const {
-        g_main_context_invoke_full(context, G_PRIORITY_DEFAULT, &Report::Run, new Report{life, std::move(call)},
-                                   &Report::Free);
+        GSource* source = g_idle_source_new();
+        g_source_set_priority(source, G_PRIORITY_DEFAULT);
+        g_source_set_callback(source, &Report::Run, new Report{life, std::move(call)}, &Report::Free);
+        g_source_attach(source, context);
+        g_source_unref(source);
     }
 };
 

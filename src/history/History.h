@@ -18,8 +18,8 @@
 // history's own, with a connection of its own, one piece of work after another in the order they
 // were asked for; the main loop never waits for the disk or for another copy's lock. What the
 // worker has to say comes back through the main context that was the thread's default when the
-// history was made (g_main_context_invoke): callbacks and reports always run there, never on the
-// worker. Suggestions are read on the main loop itself, through a second connection that only
+// history was made (an idle source attached to it): callbacks and reports always run there, never
+// on the worker. Suggestions are read on the main loop itself, through a second connection that only
 // reads: the database's write-ahead log lets it read while the worker writes, and its indexes make
 // one read take a fraction of a frame.
 //

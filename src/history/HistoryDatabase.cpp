@@ -95,9 +95,6 @@ std::string Phrase(std::string_view text) {
     return phrase + "\"";
 }
 
-// The trigram index finds a piece only from three characters on.
-bool TrigramsCanFind(const std::string& folded) { return g_utf8_strlen(folded.c_str(), -1) >= 3; }
-
 // Every text that begins with prefix sorts from prefix up to, not including, this (no byte of
 // UTF-8 is 0xFF).
 std::string PrefixEnd(const std::string& prefix) { return prefix + "\xFF"; }
@@ -129,11 +126,6 @@ struct HistoryDatabase::Statements {
                                  " AND NOT (?2 <> '' AND address_key >= ?2 AND address_key < ?3)"
                                  " ORDER BY " +
                                  kRankOrder + " LIMIT ?5"),
-          containsByScan(db, std::string("SELECT ") + kEntryColumns +
-                                 " FROM places NOT INDEXED WHERE instr(search_text, ?1) > 0"
-                                 " AND NOT (?2 <> '' AND address_key >= ?2 AND address_key < ?3)"
-                                 " ORDER BY " +
-                                 kRankOrder + " LIMIT ?5"),
           listAll(db, std::string("SELECT ") + kEntryColumns + " FROM places ORDER BY last_visit DESC, id DESC"),
           listByTrigrams(
               db, std::string("SELECT ") + kEntryColumns +
@@ -148,15 +140,15 @@ struct HistoryDatabase::Statements {
           remove(db, "DELETE FROM places WHERE id = ?1") {}
 
     [[nodiscard]] bool Prepared() const {
-        for (const Statement* s : {&record, &setTitle, &mostVisited, &addressBegins, &containsByTrigrams,
-                                   &containsByScan, &listAll, &listByTrigrams, &listByScan, &remove}) {
+        for (const Statement* s : {&record, &setTitle, &mostVisited, &addressBegins, &containsByTrigrams, &listAll,
+                                   &listByTrigrams, &listByScan, &remove}) {
             if (!s->Prepared()) return false;
         }
         return true;
     }
 
-    Statement record, setTitle, mostVisited, addressBegins, containsByTrigrams, containsByScan, listAll, listByTrigrams,
-        listByScan, remove;
+    Statement record, setTitle, mostVisited, addressBegins, containsByTrigrams, listAll, listByTrigrams, listByScan,
+        remove;
 };
 
 HistoryDatabase::HistoryDatabase() : HistoryDatabase(Options{}) {}
@@ -264,10 +256,12 @@ bool HistoryDatabase::OpenToRead(const std::string& folder) {
         return false;
     }
     if (!connection_.Open(path)) return false;
-    // Short waits only: this connection serves the main loop. Mapped, the pages are read without
-    // a copy; suggestions read many of them.
+    // Short waits only: this connection serves the main loop. Suggestions read the same few
+    // thousand pages again and again: a cache of 16 MB keeps them (it takes a third of the time
+    // off a suggestion). Not mapped into memory: a file cut short by another program would end
+    // this one with SIGBUS.
     connection_.SetBusyTimeout(20);
-    if (!connection_.Execute("PRAGMA query_only = 1; PRAGMA mmap_size = 268435456")) {
+    if (!connection_.Execute("PRAGMA query_only = 1; PRAGMA cache_size = -16384")) {
         Close();
         return false;
     }
@@ -325,8 +319,8 @@ Result<std::vector<HistoryEntry>> HistoryDatabase::Rows(Statement& statement, st
 // The matches among the most visited entries come in the order of their rank, so when those
 // hold enough of a kind, they are the best of that kind: no entry further down could come
 // before them. Only when they hold too few does the search go on through the indexes: the
-// addresses that begin with the text by their key, then the rest by the trigram index (or, for a
-// piece too short for trigrams, by reading every entry).
+// addresses that begin with the text by their key, then the rest by the trigram index (a piece
+// too short for trigrams reaches no further than the most visited entries).
 Result<std::vector<HistoryEntry>> HistoryDatabase::Suggest(std::string_view typedText) {
     if (!statements_) return Error{errors::kFileAccess, _("The history of visited pages is not open.")};
     const TypedText typed(typedText);
@@ -359,11 +353,13 @@ Result<std::vector<HistoryEntry>> HistoryDatabase::Suggest(std::string_view type
         begins = std::move(found.value());
     }
     const std::size_t wanted = kMaxSuggestions - begins.size();
-    if (contains.size() < wanted && !readAll) {
-        const bool trigrams = TrigramsCanFind(typed.folded);
-        Statement& query = trigrams ? statements_->containsByTrigrams : statements_->containsByScan;
-        query.Bind(1, typed.folded).Bind(2, typed.bare).Bind(3, PrefixEnd(typed.bare)).Bind(5, limit(wanted));
-        if (trigrams) query.Bind(4, Phrase(typed.folded));
+    if (contains.size() < wanted && !readAll && !typed.Short()) {
+        Statement& query = statements_->containsByTrigrams;
+        query.Bind(1, typed.folded)
+            .Bind(2, typed.bare)
+            .Bind(3, PrefixEnd(typed.bare))
+            .Bind(4, Phrase(typed.folded))
+            .Bind(5, limit(wanted));
         Result<std::vector<HistoryEntry>> found = Rows(query);
         if (!found) return found.error();
         contains = std::move(found.value());
@@ -377,7 +373,8 @@ Result<std::vector<HistoryEntry>> HistoryDatabase::List(std::string_view filter)
     if (!statements_) return Error{errors::kFileAccess, _("The history of visited pages is not open.")};
     const TypedText typed(filter);
     if (typed.Empty()) return Rows(statements_->listAll);
-    const bool trigrams = TrigramsCanFind(typed.folded);
+    // The trigram index finds a piece only from three characters on.
+    const bool trigrams = !typed.Short();
     Statement& query = trigrams ? statements_->listByTrigrams : statements_->listByScan;
     query.Bind(1, typed.folded).Bind(2, typed.bare).Bind(3, PrefixEnd(typed.bare));
     if (trigrams) query.Bind(4, Phrase(typed.folded));

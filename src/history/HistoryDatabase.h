@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "history/HistoryRules.h"
 #include "history/Sqlite.h"
 
 // One connection to the history of visited pages, $XDG_DATA_HOME/quorvel/history.sqlite: an
@@ -55,8 +56,9 @@ public:
         // How long a call waits for another connection's lock before it gives up (busy).
         int busyTimeoutMs = 2000;
         // Suggestions first look among this many of the most visited entries, and search the
-        // rest only when these hold too few matches (see Suggest).
-        std::size_t suggestScanRows = 2000;
+        // rest only when these hold too few matches (see Suggest). It is also how far a piece
+        // of one or two characters reaches.
+        std::size_t suggestScanRows = kShortPieceReach;
     };
 
     HistoryDatabase();
@@ -87,7 +89,8 @@ public:
 
     // At most kMaxSuggestions entries matching typed, best first (HistoryRules.h: addresses that
     // begin with it, then titles and addresses that contain it; more visits, then the more
-    // recent, first). Nothing for blank text.
+    // recent, first; a piece of one or two characters among the most visited only). Nothing for
+    // blank text.
     Result<std::vector<HistoryEntry>> Suggest(std::string_view typed);
     // Every entry, the most recently visited first; with a filter, only those whose title or
     // address holds it, letter case aside (as a suggestion matches).

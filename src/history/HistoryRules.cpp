@@ -81,6 +81,8 @@ TypedText::TypedText(std::string_view typed)
     : folded(FoldForSearch(Decoded(Trimmed(typed)))),
       bare(BareAddress(folded)) {}
 
+bool TypedText::Short() const { return g_utf8_strlen(folded.c_str(), -1) < 3; }
+
 Match MatchOf(const TypedText& typed, std::string_view addressKey, std::string_view searchText) {
     if (typed.Empty()) return Match::None;
     if (!typed.bare.empty() && addressKey.starts_with(typed.bare)) return Match::AddressBegins;

@@ -13,6 +13,12 @@ namespace quorvel {
 // The address box shows at most this many suggestions.
 inline constexpr std::size_t kMaxSuggestions = 10;
 
+// A piece of one or two characters is in almost every title and address, and tells little of
+// what the user looks for: suggestions look for it in titles and addresses only among this many
+// of the most visited entries (addresses that begin with it, among all). Longer pieces are looked
+// for among all entries.
+inline constexpr std::size_t kShortPieceReach = 1000;
+
 // Where a load that reached the browser pane came from.
 enum class LoadSource {
     Page,          // a page the user opened, followed or was sent to
@@ -63,10 +69,13 @@ struct TypedText {
 
     explicit TypedText(std::string_view typed);
     [[nodiscard]] bool Empty() const { return folded.empty(); }
+    // One or two characters (see kShortPieceReach).
+    [[nodiscard]] bool Short() const;
 };
 
 // How well an entry matches what was typed. Suggestions are ranked by match first, then by visits
-// (more first), then by the last visit (more recent first), then by age (the entry made first).
+// (more first), then by the last visit (more recent first), then by age (the entry made first):
+// RanksBefore.
 enum class Match {
     AddressBegins = 0,  // the address, less scheme and "www.", begins with the typed text
     Contains = 1,       // the title or the address contains the typed text

@@ -173,7 +173,8 @@ TEST_F(HistoryDatabaseTest, SuggestionsRankAddressBeginningsThenVisitsThenRecenc
 }
 
 // Suggestions look first among the most visited entries and only then through the indexes; with
-// every size of that first look they must give what ranking all entries by hand gives.
+// every size of that first look they must give what ranking all entries by hand gives, where a
+// piece of one or two characters reaches no further than that first look.
 TEST_F(HistoryDatabaseTest, SuggestionsAgreeWithRankingEveryEntry) {
     std::mt19937 random(31);
     const std::vector<std::string> hosts = {"docs.python.org", "www.debian.org",   "wiki.debian.org",
@@ -192,6 +193,11 @@ TEST_F(HistoryDatabaseTest, SuggestionsAgreeWithRankingEveryEntry) {
         }
         all = db->List().value();
     }
+    // Every entry in the order of its rank, match aside: visits, then recency, then age.
+    std::sort(all.begin(), all.end(), [](const HistoryEntry& a, const HistoryEntry& b) {
+        return RanksBefore({Match::None, a.visitCount, a.lastVisit, a.id},
+                           {Match::None, b.visitCount, b.lastVisit, b.id});
+    });
     const std::vector<std::string> typed = {"d",
                                             "de",
                                             "deb",
@@ -210,16 +216,19 @@ TEST_F(HistoryDatabaseTest, SuggestionsAgreeWithRankingEveryEntry) {
                                             "q",
                                             "org/k",
                                             "nothing here",
-                                            "127.0.0.1:8000/t"};
+                                            "127.0.0.1:8000/t",
+                                            "é"};
     for (std::size_t scanRows : {std::size_t{3}, std::size_t{40}, std::size_t{100000}}) {
         HistoryDatabase db(HistoryDatabase::Options{2000, scanRows});
         ASSERT_EQ(db.Open(folder).state, State::Opened);
         for (const std::string& text : typed) {
             const TypedText query(text);
             std::vector<std::pair<RankKey, std::string>> ranked;
-            for (const HistoryEntry& e : all) {
+            for (std::size_t place = 0; place < all.size(); ++place) {
+                const HistoryEntry& e = all[place];
                 const Match match = MatchOf(query, AddressKeyOf(e.address), SearchTextOf(e.address, e.title));
-                if (match != Match::None) ranked.push_back({{match, e.visitCount, e.lastVisit, e.id}, e.address});
+                if (match == Match::None || (match == Match::Contains && query.Short() && place >= scanRows)) continue;
+                ranked.push_back({{match, e.visitCount, e.lastVisit, e.id}, e.address});
             }
             std::sort(ranked.begin(), ranked.end(),
                       [](const auto& a, const auto& b) { return RanksBefore(a.first, b.first); });
