@@ -51,6 +51,8 @@ std::optional<std::string> RecordedAddress(std::string_view address) {
     return std::string(without);
 }
 
+std::string DisplayAddress(std::string_view address) { return Decoded(address); }
+
 std::string FoldForSearch(std::string_view text) {
     if (text.empty()) return {};
     const auto size = static_cast<gssize>(text.size());

@@ -44,6 +44,10 @@ struct CommittedLoad {
 // never stored in the clear. Any other address is kept as it is.
 [[nodiscard]] std::optional<std::string> RecordedAddress(std::string_view address);
 
+// The address as the History window shows it: percent escapes decoded where they make UTF-8
+// ("https://de.wikipedia.org/wiki/München"). The page opens under the address as it was kept.
+[[nodiscard]] std::string DisplayAddress(std::string_view address);
+
 // Texts as the history compares them: letter case folded (all of Unicode, "Straße" as
 // "strasse"), composed characters made one. "Ünïcode" and "ÜNÏCODE" fold alike.
 [[nodiscard]] std::string FoldForSearch(std::string_view text);

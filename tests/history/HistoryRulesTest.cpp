@@ -47,6 +47,17 @@ TEST(HistoryRules, AnAddressIsKeptAsItIsBarItsPassword) {
     for (const auto& [address, kept] : cases) EXPECT_EQ(RecordedAddress(address), kept) << address;
 }
 
+TEST(HistoryRules, AnAddressIsShownWithItsEscapesDecodedWhereTheyMakeText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://de.wikipedia.org/wiki/M%C3%BCnchen", "https://de.wikipedia.org/wiki/München"},
+        {"https://example.org/a%20b", "https://example.org/a b"},
+        {"https://example.org/%FF%FE", "https://example.org/%FF%FE"},  // no UTF-8
+        {"https://example.org/%0A", "https://example.org/%0A"},        // a line break stays escaped
+        {"https://example.org/100%", "https://example.org/100%"},      // no escape at all
+    };
+    for (const auto& [address, shown] : cases) EXPECT_EQ(DisplayAddress(address), shown) << address;
+}
+
 TEST(HistoryRules, TypedTextMatchesAnAddressByItsBeginningOrAnyEntryByAPieceOfText) {
     struct Case {
         const char* typed;
