@@ -80,4 +80,8 @@ Status RemoveSetAsideHistory(const std::string& folder) {
 // history.sqlite, its -wal and -shm, and the copies set aside with theirs.
 Result<bool> ClearHistory(const std::string& folder) { return RemoveAll(folder, std::string(kFileName)); }
 
+std::string HistoryClearedReport(bool removed) {
+    return removed ? _("Removed the history of visited pages.\n") : _("Quorvel held no history of visited pages.\n");
+}
+
 }  // namespace quorvel

@@ -23,4 +23,8 @@ Status RemoveSetAsideHistory(const std::string& folder);
 // Quorvel runs). True when there was anything to remove.
 [[nodiscard]] Result<bool> ClearHistory(const std::string& folder);
 
+// What `quorvel --clear-website-data` prints once ClearHistory has run: removed (true) or none
+// there. "Removed the history of visited pages.\n"
+[[nodiscard]] std::string HistoryClearedReport(bool removed);
+
 }  // namespace quorvel
