@@ -389,6 +389,8 @@ Status HistoryDatabase::Delete(const std::vector<std::int64_t>& ids) {
         if (!statements_->remove.Bind(1, id).Run()) return Failed();
     }
     if (!transaction.Commit()) return Failed();
+    // The pages' old copies in the log go too (see Clear).
+    connection_.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
     return Ok();
 }
 

@@ -262,6 +262,8 @@ TEST_F(HistoryDatabaseTest, DeletedAndClearedEntriesLeaveNoTraceInTheFiles) {
     EXPECT_EQ(Addresses(db->List().value()), std::vector<std::string>{"https://kept.example/"});
     EXPECT_TRUE(db->Suggest("unmistakable").value().empty());
     EXPECT_TRUE(db->List("unmistakable").value().empty());
+    for (const std::string& file : {File(), File() + "-wal"})
+        EXPECT_EQ(FileBytes(file).find("Unmistakable"), std::string::npos) << file;
 
     ASSERT_TRUE(db->RecordVisit("https://secret.example/three", "Unmistakable Secret Three", 40).ok());
     ASSERT_TRUE(db->Clear().ok());
