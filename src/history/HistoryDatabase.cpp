@@ -171,6 +171,7 @@ HistoryOpening HistoryDatabase::Open(const std::string& folder) {
 }
 
 HistoryOpening HistoryDatabase::StartAnew(const std::string& folder) {
+    if (connection_.IsOpen()) connection_.SetCheckpointOnClose(false);
     Close();
     Result<std::string> aside = SetHistoryFileAside(folder);
     if (!aside) return HistoryOpening{HistoryOpening::State::Unavailable, {}, aside.error()};
@@ -203,6 +204,9 @@ HistoryOpening HistoryDatabase::OpenOnce(const std::string& folder) {
     }
     if (!connection_.Open(path)) return unavailable(Failed());
     connection_.SetBusyTimeout(options_.busyTimeoutMs);
+    // Until the file is known to be sound, closing leaves its log alone: written back into a
+    // damaged file, it would change the copy set aside and be gone from beside it.
+    connection_.SetCheckpointOnClose(false);
     auto failed = [this, &unavailable] {
         if (connection_.failure().Busy()) {
             Error error = Failed();
@@ -227,6 +231,7 @@ HistoryOpening HistoryDatabase::OpenOnce(const std::string& folder) {
             return unavailable(Failed());
         }
     }
+    connection_.SetCheckpointOnClose(true);
     // What is deleted is overwritten in the file, not only marked free.
     if (!connection_.Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA secure_delete = ON"))
         return failed();

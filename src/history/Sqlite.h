@@ -78,6 +78,10 @@ public:
     [[nodiscard]] std::optional<std::int64_t> Integer(std::string_view sql);
 
     void SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+    // Whether the last connection to close writes the log back into the file (SQLite's default).
+    void SetCheckpointOnClose(bool on) {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
+    }
 
     // The last call that failed on this connection or one of its statements.
     [[nodiscard]] const Failure& failure() const { return failure_; }

@@ -311,7 +311,7 @@ TEST_F(HistoryDatabaseTest, ADamagedFileIsSetAsideAndANewOneStarted) {
         const HistoryOpening opening = db.Open(folder);
         EXPECT_EQ(opening.state, State::StartedAnew) << opening.error.description;
         EXPECT_EQ(opening.setAsideAs, File() + ".bak");
-        EXPECT_EQ(FileBytes(File() + ".bak"), bytes);
+        EXPECT_TRUE(FileBytes(File() + ".bak") == bytes) << "the copy set aside is not the damaged file";
         EXPECT_EQ(test::ModeOf(File()), 0600u);
         ASSERT_TRUE(db.List().ok());
         EXPECT_TRUE(db.List().value().empty());
@@ -323,6 +323,36 @@ TEST_F(HistoryDatabaseTest, ADamagedFileIsSetAsideAndANewOneStarted) {
     HistoryDatabase db;
     EXPECT_EQ(db.Open(folder).setAsideAs, File() + ".bak2");
     EXPECT_EQ(FileBytes(File() + ".bak2"), "damaged again");
+}
+
+// A program that ended while its writes were still in the log leaves the log beside the file;
+// were the log left beside the new file, its pages would be read into the new history.
+TEST_F(HistoryDatabaseTest, TheLogOfADamagedFileGoesAsideWithIt) {
+    {
+        auto db = Opened();
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(db->RecordVisit("https://example.org/" + std::to_string(i), "Page", i).ok());
+    }
+    std::string log;
+    {
+        auto db = Opened();
+        ASSERT_TRUE(db->RecordVisit("https://example.org/last", "Last", 400).ok());
+        log = FileBytes(File() + "-wal");
+    }
+    ASSERT_GT(log.size(), 0u);
+    std::string bytes = FileBytes(File());
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(File(), std::ios::binary | std::ios::trunc) << bytes;
+    std::ofstream(File() + "-wal", std::ios::binary | std::ios::trunc) << log;
+
+    HistoryDatabase db;
+    const HistoryOpening opening = db.Open(folder);
+    ASSERT_EQ(opening.state, State::StartedAnew) << opening.error.description;
+    EXPECT_TRUE(FileBytes(opening.setAsideAs + "-wal") == log) << "the log was not kept with the copy";
+    ASSERT_TRUE(db.List().ok()) << db.failure().message;
+    EXPECT_TRUE(db.List().value().empty());
+    ASSERT_TRUE(db.RecordVisit("https://new.example/", "New", 1).ok());
+    EXPECT_EQ(Addresses(db.List().value()), std::vector<std::string>{"https://new.example/"});
 }
 
 TEST_F(HistoryDatabaseTest, AFileOfANewerQuorvelIsLeftAsItIs) {
