@@ -1,5 +1,7 @@
 #include "history/History.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <glib.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
