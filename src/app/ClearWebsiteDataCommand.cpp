@@ -10,6 +10,8 @@
 #include "browser/WebsiteData.h"
 #include "common/Compose.h"
 #include "common/I18n.h"
+#include "history/HistoryFiles.h"
+#include "platform/UserFiles.h"
 
 namespace quorvel {
 
@@ -56,12 +58,21 @@ int ClearWebsiteDataCommand(int argc, char** argv) {
         std::fputs(_("quorvel: the website data could not be cleared.\n"), stderr);
         return 1;
     }
+    int status = 0;
     if (!outcome->ok()) {
         std::fprintf(stderr, "quorvel: %s\n", outcome->error().description.c_str());
+        status = 1;
+    } else {
+        std::fputs(WebsiteDataRemovedReport(outcome->value()).c_str(), stdout);
+    }
+    // The history of visited pages is Quorvel's own, beside the engine's data.
+    const Result<bool> history = ClearHistory(UserDataFolder());
+    if (!history.ok()) {
+        std::fprintf(stderr, "quorvel: %s\n", history.error().description.c_str());
         return 1;
     }
-    std::fputs(WebsiteDataRemovedReport(outcome->value()).c_str(), stdout);
-    return 0;
+    std::fputs(HistoryClearedReport(history.value()).c_str(), stdout);
+    return status;
 }
 
 }  // namespace quorvel

@@ -1,5 +1,5 @@
-// `quorvel --clear-website-data` as a user runs it: what a page stored goes, the report says
-// what went, and a running copy keeps its data.
+// `quorvel --clear-website-data` as a user runs it: what a page stored and the history of visited
+// pages go, the report says what went, and a running copy keeps its data.
 #include <gtest/gtest.h>
 
 #include <glib.h>
@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "history/HistoryDatabase.h"
+#include "history/HistoryFiles.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
@@ -103,15 +105,27 @@ TEST(ClearWebsiteData, RemovesWhatPagesStoredAndSaysWhatButNotUnderARunningCopy)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 
+    // The history of visited pages goes too, and the copy of a damaged one set aside.
+    const std::string data = home.path() + ".local/share/quorvel/";
+    {
+        HistoryDatabase history;
+        ASSERT_NE(history.Open(data).state, HistoryOpening::State::Unavailable);
+        ASSERT_TRUE(history.RecordVisit("https://example.org/", "Example", 1).ok());
+    }
+    home.Write(".local/share/quorvel/history.sqlite.bak", "damaged");
+
     const ToolRun cleared = ClearWebsiteData(home.path(), appId);
     EXPECT_EQ(cleared.status, 0) << cleared.err;
+    EXPECT_NE(cleared.out.find("Removed the history of visited pages.\n"), std::string::npos) << cleared.out;
+    EXPECT_FALSE(g_file_test(HistoryFile(data).c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_FALSE(g_file_test((HistoryFile(data) + ".bak").c_str(), G_FILE_TEST_EXISTS));
     EXPECT_NE(cleared.out.find("Removed the website data of 1 site:\n  127.0.0.1: cookies"), std::string::npos)
         << cleared.out;
     EXPECT_NE(cleared.out.find("local storage"), std::string::npos) << cleared.out;
 
     const ToolRun again = ClearWebsiteData(home.path(), appId);
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.out, "Quorvel held no website data.\n");
+    EXPECT_EQ(again.out, "Quorvel held no website data.\nQuorvel held no history of visited pages.\n");
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "browser/SecondaryWindows.h"
 #include "common/I18n.h"
 #include "directory/DirectoryTree.h"
+#include "history/History.h"
+#include "history/frmHistory.h"
 #include "homepage/HomePagePopup.h"
 #include "homepage/HomePageReader.h"
 #include "homepage/frmBgColor.h"
@@ -283,6 +285,30 @@ TEST_F(UntranslatedText, PreferencesAboutSplashAndClosingNotice) {
     TextWalk noticeWalk;
     noticeWalk.Window(notice);
     EXPECT_TRUE(noticeWalk.unwrapped.empty()) << Report(noticeWalk.unwrapped);
+}
+
+TEST_F(UntranslatedText, HistoryWindowAndItsMessages) {
+    const std::string folder = dir.path() + "history/";
+    {
+        HistoryDatabase db;
+        ASSERT_EQ(db.Open(folder).state, HistoryOpening::State::Opened);
+        ASSERT_TRUE(db.RecordVisit("https://example.org/museum", "Museum", g_get_real_time()).ok());
+    }
+    History history(folder);
+    HistoryWindowSlot slot;
+    frmHistory& window = slot.ShowFor(nullptr, services, history, {});
+    ASSERT_TRUE(RunUntil([&] { return window.get_mapped() && !window.Filling(); }));
+    ASSERT_EQ(window.lvwHistory.get_model()->children().size(), 1u);
+    TextWalk walk({"Museum", "https://example.org/museum"});
+    walk.Window(window);
+    EXPECT_TRUE(walk.unwrapped.empty()) << Report(walk.unwrapped);
+    EXPECT_TRUE(Wrapped(window.lblCount.get_text())) << window.lblCount.get_text();
+    slot.Unload();
+
+    HistoryOpening damaged{HistoryOpening::State::StartedAnew, folder + "history.sqlite.bak", {}};
+    HistoryOpening unavailable{HistoryOpening::State::Unavailable, {}, {75, "locked"}};
+    EXPECT_TRUE(Wrapped(HistoryOpeningMessage(damaged))) << HistoryOpeningMessage(damaged);
+    EXPECT_TRUE(Wrapped(HistoryOpeningMessage(unavailable))) << HistoryOpeningMessage(unavailable);
 }
 
 // The real message and input boxes: walked while they wait for their answer, then answered.
