@@ -131,13 +131,13 @@ private:
     std::unordered_map<char32_t, int> others_;
 };
 
-SearchWindowSlot::SearchWindowSlot() = default;
+SearchWindowSlot::SearchWindowSlot(std::chrono::milliseconds sliceLength) : sliceLength_(sliceLength) {}
 
 SearchWindowSlot::~SearchWindowSlot() { Unload(); }
 
 frmSearch& SearchWindowSlot::ShowFor(Gtk::Window* owner, Services& services, const DirectoryTree& tree,
                                      OpenAddress openInMainPane) {
-    if (!form_) form_.reset(new frmSearch(*this, services, tree, std::move(openInMainPane)));
+    if (!form_) form_.reset(new frmSearch(*this, services, tree, std::move(openInMainPane), sliceLength_));
     frmSearch& form = *form_;
     if (!form.Searching()) {
         form.tree_ = &tree;
@@ -166,11 +166,13 @@ void SearchWindowSlot::Unload() {
     DestroyLater(std::move(form));
 }
 
-frmSearch::frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane)
+frmSearch::frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane,
+                     std::chrono::milliseconds sliceLength)
     : owner_(owner),
       services_(services),
       tree_(&tree),
-      openInMainPane_(std::move(openInMainPane)) {
+      openInMainPane_(std::move(openInMainPane)),
+      sliceLength_(sliceLength) {
     progress_ = std::make_unique<Progress>(*this);
     set_title(_(kCaption));
     set_position(Gtk::WIN_POS_CENTER);
