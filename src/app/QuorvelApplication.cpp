@@ -441,9 +441,10 @@ void QuorvelApplication::OnUnloaded() {
 }
 
 void QuorvelApplication::Uninstall() {
-    uninstall_ = std::make_unique<frmUninstall>(services_);
-    if (options_.endProcess) uninstall_->endProcess = options_.endProcess;
-    uninstall_->packageManaged = options_.packageManaged;
+    UninstallOptions uninstall;
+    uninstall.endProcess = options_.endProcess;
+    uninstall.packageManaged = options_.packageManaged;
+    uninstall_ = std::make_unique<frmUninstall>(services_, std::move(uninstall));
     uninstall_->Load([this](std::function<void()> done) {
         // Yes: the main window's shut-down sequence runs, then the procedure goes on.
         closed_.connect(std::move(done));
