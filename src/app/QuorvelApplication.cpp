@@ -16,6 +16,7 @@
 #include "common/I18n.h"
 #include "directory/Scramble.h"
 #include "mainwindow/frmMain.h"
+#include "platform/AppFolder.h"
 #include "platform/DesktopEntry.h"
 #include "platform/ProgramIcon.h"
 #include "platform/UserFiles.h"
@@ -41,9 +42,8 @@ void SetCursor(Gtk::Window* window, const char* name) {
 }
 
 std::string ProgramFileName() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? "quorvel" : exe.filename().string();
+    const std::string exe = ExecutablePath();
+    return exe.empty() ? "quorvel" : std::filesystem::path(exe).filename().string();
 }
 
 }  // namespace

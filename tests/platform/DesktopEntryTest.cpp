@@ -12,13 +12,13 @@
 namespace quorvel {
 namespace {
 
-TEST(AppFolder, KeepsEverythingUpToTheLastSlash) {
-    EXPECT_EQ(FolderOf("/opt/quorvel/quorvel"), "/opt/quorvel/");
-    EXPECT_EQ(FolderOf("/a b/c/d/quorvel"), "/a b/c/d/");
-    EXPECT_EQ(FolderOf("quorvel"), "./");
-    const std::string folder = ApplicationFolder();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.back(), '/');
+TEST(AppFolder, IsTheFolderOfTheRunningProgramEndingWithASlash) {
+    const std::string exe = ExecutablePath();
+    ASSERT_FALSE(exe.empty());
+    g_autofree gchar* name = g_path_get_basename(exe.c_str());
+    EXPECT_STREQ(name, "platform_tests");
+    g_autofree gchar* folder = g_path_get_dirname(exe.c_str());
+    EXPECT_EQ(ApplicationFolder(), std::string(folder) + "/");
 }
 
 TEST(DesktopEntry, QuotesExecArgumentsByTheDesktopEntryRules) {
