@@ -233,7 +233,10 @@ void QuorvelApplication::WriteStartupFiles() {
         if (Status made = EnsureUserHomePage(services_.appFolder, services_.HomeFolder()); !made)
             homePageNotMade_ = made.error();
     }
-    if (firstStart_) (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel");
+    // A copy of the installation's own desktop entry, with its translated name, comment and icon.
+    if (firstStart_)
+        (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel",
+                           InstalledDesktopEntry(services_.appFolder));
 }
 
 void QuorvelApplication::AfterSandboxTrial(std::function<void()> step) {
