@@ -63,7 +63,16 @@ class frmSearch : public Gtk::Window {
 public:
     using OpenAddress = SearchWindowSlot::OpenAddress;
 
+    // Made by the slot (SearchWindowSlot::ShowFor), which holds the one window.
+    frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane,
+              std::chrono::milliseconds sliceLength);
     ~frmSearch() override;
+
+    // The slot's steps: shows the window over owner (none: no owner) for tree, which a search
+    // that runs keeps, as it keeps its owner; hides the window for good and ends a search that
+    // runs (see SearchWindowSlot::Unload).
+    void ShowOver(Gtk::Window* owner, const DirectoryTree& tree);
+    void Unload();
 
     // Tool bar button 4, cmdSearch and Enter in txtSearch.
     void RunSearchCommand();
@@ -94,10 +103,7 @@ public:
     Gtk::Button cmdCancel;
 
 private:
-    friend class SearchWindowSlot;
     class Progress;
-    frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane,
-              std::chrono::milliseconds sliceLength);
     void BuildLayout();
     void Close();
     void TidySearchText();
