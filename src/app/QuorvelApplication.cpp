@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/CommandLine.h"
-#include "app/CommandLineAddress.h"
 #include "app/ProgramWindows.h"
 #include "app/SecondaryWindowCommands.h"
 #include "app/frmSplash.h"
@@ -17,6 +16,7 @@
 #include "common/I18n.h"
 #include "directory/Scramble.h"
 #include "mainwindow/frmMain.h"
+#include "platform/AppFolder.h"
 #include "platform/DesktopEntry.h"
 #include "platform/ProgramIcon.h"
 #include "platform/UserFiles.h"
@@ -42,9 +42,8 @@ void SetCursor(Gtk::Window* window, const char* name) {
 }
 
 std::string ProgramFileName() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? "quorvel" : exe.filename().string();
+    const std::string exe = ExecutablePath();
+    return exe.empty() ? "quorvel" : std::filesystem::path(exe).filename().string();
 }
 
 }  // namespace
@@ -55,10 +54,11 @@ Glib::RefPtr<QuorvelApplication> QuorvelApplication::create(Services& services, 
 
 QuorvelApplication::QuorvelApplication(Services& services, Options options)
     : Gtk::Application(options.appId, (options.unique ? Gio::APPLICATION_FLAGS_NONE : Gio::APPLICATION_NON_UNIQUE) |
-                                          Gio::APPLICATION_HANDLES_COMMAND_LINE),
+                                          Gio::APPLICATION_HANDLES_OPEN),
       services_(services),
       options_(std::move(options)) {
     if (Glib::get_application_name() != "Quorvel") Glib::set_application_name("Quorvel");
+    signal_handle_local_options().connect(sigc::mem_fun(*this, &QuorvelApplication::OnLocalOptions), false);
     signal_shutdown().connect(sigc::mem_fun(*this, &QuorvelApplication::OnShutdown));
     search_ = std::make_unique<SearchWindowSlot>();
     secondaryCommands_ = std::make_unique<SecondaryWindowCommands>(
@@ -99,35 +99,35 @@ void QuorvelApplication::on_activate() {
     Main();
 }
 
-int QuorvelApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationCommandLine>& commandLine) {
-    // A later start's command line arrives here in the running copy, which then ends that start.
-    int argc = 0;
-    g_auto(GStrv) argv = commandLine->get_arguments(argc);
-    std::optional<std::string> address;
-    bool options = true;
-    bool refused = false;
-    for (int i = 1; i < argc && !address; ++i) {
-        const std::string argument = argv[i];
-        if (options && argument == "--") {
-            options = false;
-            continue;
-        }
-        if (options && argument.size() > 1 && argument[0] == '-') continue;  // options are not ours
-        address = CommandLineAddress(argument, commandLine->get_cwd());
-        if (!address) {
-            commandLine->printerr(Compose(_("quorvel: not a web address, file address or file: %1\n"), {argument}));
-            refused = true;
+int QuorvelApplication::OnLocalOptions(const Glib::RefPtr<Glib::VariantDict>&) {
+    if (options_.registerCopy) {
+        if (const int status = options_.registerCopy(); status >= 0) return status;
+    } else {
+        try {
+            register_application();
+        } catch (const Glib::Error& e) {
+            g_printerr("quorvel: %s\n", e.what().c_str());
+            return kExitStartupFailed;
         }
     }
-    // Asked to open something and given nothing that can be opened: the start failed, and says
-    // so by its status, whether it would have been the running copy or joined one.
-    if (refused && !address) {
-        commandLine->printerr(_("quorvel: none of the addresses given can be opened.\n"));
-        return kExitUsage;
+    // A desktop action: the running copy opens its window and this start has done its part;
+    // without one, this start runs and opens the window once it has loaded.
+    if (!options_.windowAction.empty()) {
+        activate_action(options_.windowAction);
+        return is_remote() ? 0 : -1;
     }
+    if (!options_.address.empty()) {
+        // To the running copy, or to this one, which starts with it; either way the start's
+        // command line has been dealt with.
+        open(Gio::File::create_for_uri(options_.address));
+        return 0;
+    }
+    return -1;  // GApplication activates this copy, or the running one
+}
+
+void QuorvelApplication::on_open(const type_vec_files& files, const Glib::ustring&) {
     activate();
-    if (address) OpenAddress(*address);
-    return 0;
+    if (!files.empty()) OpenAddress(files.front()->get_uri());
 }
 
 void QuorvelApplication::OpenAddress(const std::string& address) {
@@ -233,7 +233,10 @@ void QuorvelApplication::WriteStartupFiles() {
         if (Status made = EnsureUserHomePage(services_.appFolder, services_.HomeFolder()); !made)
             homePageNotMade_ = made.error();
     }
-    if (firstStart_) (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel");
+    // A copy of the installation's own desktop entry, with its translated name, comment and icon.
+    if (firstStart_)
+        (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel",
+                           InstalledDesktopEntry(services_.appFolder));
 }
 
 void QuorvelApplication::AfterSandboxTrial(std::function<void()> step) {
@@ -441,9 +444,10 @@ void QuorvelApplication::OnUnloaded() {
 }
 
 void QuorvelApplication::Uninstall() {
-    uninstall_ = std::make_unique<frmUninstall>(services_);
-    if (options_.endProcess) uninstall_->endProcess = options_.endProcess;
-    uninstall_->packageManaged = options_.packageManaged;
+    UninstallOptions uninstall;
+    uninstall.endProcess = options_.endProcess;
+    uninstall.packageManaged = options_.packageManaged;
+    uninstall_ = std::make_unique<frmUninstall>(services_, std::move(uninstall));
     uninstall_->Load([this](std::function<void()> done) {
         // Yes: the main window's shut-down sequence runs, then the procedure goes on.
         closed_.connect(std::move(done));

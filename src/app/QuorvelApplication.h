@@ -32,8 +32,16 @@ class QuorvelApplication : public Gtk::Application {
 public:
     struct Options {
         std::string appId;
-        bool unique = true;                  // false: no single-instance test (a --screenshot run, tests)
-        std::string screenshot;              // write a picture of the main window, then close
+        bool unique = true;      // false: no single-instance test (a --screenshot run, tests)
+        std::string screenshot;  // write a picture of the main window, then close
+        // What the start's command line asks for (CommandLine.h): an address to open (as
+        // CommandLineAddress gives it), or a desktop action (kSearchAction, kEditHomePageAction),
+        // in the running copy when there is one. Neither: the running copy comes to the front.
+        std::string address;
+        std::string windowAction;
+        // How the start registers this copy (the single-instance test): -1 when it goes on, else
+        // the status the start ends with. Empty: GApplication's own registration.
+        std::function<int()> registerCopy;
         std::function<void()> endProcess;    // how the uninstaller ends the process; empty: at once
         bool packageManaged = false;         // a package build: the uninstaller leaves the files alone
         SaveDialogs* saveDialogs = nullptr;  // where a download asks to go; null: GTK's save dialog
@@ -75,10 +83,13 @@ public:
 protected:
     QuorvelApplication(Services& services, Options options);
     void on_activate() override;
-    // Addresses given on the command line, of this start or of a later one (forwarded here).
-    int on_command_line(const Glib::RefPtr<Gio::ApplicationCommandLine>& commandLine) override;
+    // The address of this start's command line, or of a later start's, handed to this copy.
+    void on_open(const type_vec_files& files, const Glib::ustring& hint) override;
 
 private:
+    // Registers this copy and hands the start's address or desktop action to the running copy,
+    // which may be this one.
+    int OnLocalOptions(const Glib::RefPtr<Glib::VariantDict>& options);
     void OnShutdown();
     void Main();
     // The user's start page and, on the first start of an installation, the desktop entry:

@@ -12,19 +12,17 @@ constexpr guint32 kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_F
 
 }  // namespace
 
-struct FindBarCallbacks {
-    static void CountedMatches(WebKitFindController*, guint count, gpointer self) {
-        static_cast<FindBar*>(self)->Counted(count);
-    }
-    static void FailedToFind(WebKitFindController*, gpointer self) { static_cast<FindBar*>(self)->Counted(0u); }
-};
+void FindBar::OnCountedMatches(WebKitFindController*, unsigned count, void* self) {
+    static_cast<FindBar*>(self)->Counted(count);
+}
+
+void FindBar::OnFailedToFind(WebKitFindController*, void* self) { static_cast<FindBar*>(self)->Counted(0u); }
 
 FindBar::FindBar(WebBrowser& browser) : browser_(browser), popover_(browser.widget()) {
     controller_ = webkit_web_view_get_find_controller(browser_.view());
+    handlers_.push_back(g_signal_connect(controller_, "counted-matches", G_CALLBACK(&FindBar::OnCountedMatches), this));
     handlers_.push_back(
-        g_signal_connect(controller_, "counted-matches", G_CALLBACK(&FindBarCallbacks::CountedMatches), this));
-    handlers_.push_back(
-        g_signal_connect(controller_, "failed-to-find-text", G_CALLBACK(&FindBarCallbacks::FailedToFind), this));
+        g_signal_connect(controller_, "failed-to-find-text", G_CALLBACK(&FindBar::OnFailedToFind), this));
 
     txtFind.set_width_chars(24);
     txtFind.set_placeholder_text(_("Find on this page"));

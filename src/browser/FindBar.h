@@ -45,6 +45,9 @@ private:
     void Recount();
     void Counted(std::optional<unsigned> matches);
     void ShowReport();
+    // The find controller's signals "counted-matches" and "failed-to-find-text".
+    static void OnCountedMatches(WebKitFindController* controller, unsigned count, void* self);
+    static void OnFailedToFind(WebKitFindController* controller, void* self);
 
     WebBrowser& browser_;
     WebKitFindController* controller_ = nullptr;
@@ -53,8 +56,6 @@ private:
     std::optional<unsigned> matches_;
     std::vector<sigc::connection> connections_;
     std::vector<gulong> handlers_;
-
-    friend struct FindBarCallbacks;
 };
 
 }  // namespace quorvel

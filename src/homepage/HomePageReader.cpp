@@ -83,7 +83,7 @@ std::string NotToBeLoaded(const std::string& path) {
 // script runs: a hand-edited page cannot rearrange itself before it is read.
 HomePageReader::HomePageReader(std::chrono::milliseconds deadline)
     : deadline_(deadline),
-      view_(HiddenWebView::Options{"windows-1252", false}) {}
+      view_(HiddenWebView::Options{"windows-1252"}) {}
 
 HomePageReader::~HomePageReader() {
     releaseIdle_.disconnect();

@@ -34,9 +34,10 @@ Gdk::Rectangle Pixels(int left, int top, int width, int height) {
 
 }  // namespace
 
-frmMain::frmMain(Services& services, PaneLinks links)
+frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
     : accel_(Gtk::AccelGroup::create()),
       mnuBar(accel_),
+      picFolks(credits),
       chrome_(*this, wbMain,
               {PaneKind::Main,
                {kStatusPanel2Width, kStatusPanel3Width, kStatusBarHeight, kProgressInset, kProgressBarHeight},

@@ -39,8 +39,9 @@ class frmMain : public Gtk::Window {
     Glib::RefPtr<Gtk::AccelGroup> accel_;
 
 public:
-    // links: where a page's new windows come from and the downloads it may cancel (see PaneLinks).
-    explicit frmMain(Services& services, PaneLinks links = {});
+    // links: where a page's new windows come from and the downloads it may cancel (see PaneLinks);
+    // credits: how long the credits picture shows and fades.
+    explicit frmMain(Services& services, PaneLinks links = {}, CreditsTiming credits = {});
     ~frmMain() override;
 
     // The start-up steps after the tree has loaded: sizes the window, shows the tree, opens the
@@ -115,8 +116,6 @@ public:
     [[nodiscard]] bool CreditsFading() const { return picFolks.Fading(); }
     // The credits picture as currently drawn (for checks of the fade).
     [[nodiscard]] Cairo::RefPtr<Cairo::ImageSurface> CreditsFrame() const { return picFolks.Frame(); }
-    // Shortens the credits timing (tests).
-    void SetCreditsTiming(unsigned delayMs, unsigned stepMs) { picFolks.SetTiming(delayMs, stepMs); }
     // The splitter drag, as its mouse events drive it; x is in twips from the splitter's left.
     void SplitterPressed();
     void SplitterMoved(int xTwips);

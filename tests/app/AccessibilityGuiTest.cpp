@@ -156,9 +156,10 @@ void ExpectAnnounced(Gtk::Window& box, const char* title, const char* text) {
 }
 
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAName) {
-    frmUninstall uninstall(services);
-    uninstall.endProcess = [] {};
-    uninstall.desktopFolder = "/nonexistent/";
+    UninstallOptions quiet;
+    quiet.endProcess = [] {};
+    quiet.desktopFolder = "/nonexistent/";
+    frmUninstall uninstall(services, quiet);
     auto answerNo = [](Gtk::Window& box) {
         EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(GTK_WIDGET(box.gobj()))), ATK_ROLE_ALERT);
         static_cast<Gtk::Dialog&>(box).response(1);
@@ -377,9 +378,10 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
     EXPECT_EQ(launcher.mails, std::vector<std::string>{AboutLinks()[0].mailTarget});
 
     // Uninstall from the Help menu; Tab to No and press it: nothing is removed.
-    frmUninstall uninstall(services);
     bool ended = false, removing = false;
-    uninstall.endProcess = [&ended] { ended = true; };
+    UninstallOptions noEnd;
+    noEnd.endProcess = [&ended] { ended = true; };
+    frmUninstall uninstall(services, noEnd);
     windows->onUninstall = [&] { uninstall.Load([&removing](std::function<void()>) { removing = true; }); };
     WindowCase question{"uninstall question",
                         [this] {

@@ -57,7 +57,10 @@ TEST(Process, ASecondStartLeavesTheFirstAloneAndSigtermClosesInOrder) {
     ProgramProcess first(home.path(), appId);
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(WaitForMainWindow(settings, std::chrono::seconds(40)));
-    EXPECT_FALSE(home.Read("Desktop/Quorvel.desktop").empty());  // made on the first start
+    // Made on the first start, from the build's own desktop entry: its icon, its translations.
+    const std::string shortcut = home.Read("Desktop/Quorvel.desktop");
+    EXPECT_NE(shortcut.find("\nIcon="), std::string::npos) << shortcut;
+    EXPECT_NE(shortcut.find("\nComment[de]="), std::string::npos) << shortcut;
     const std::string before = home.Read(".config/VADU/settings.ini");
 
     ProgramProcess second(home.path(), appId);

@@ -28,23 +28,8 @@ void Click(WebBrowser& browser, const std::string& id) {
 
 void ClickButton(Gtk::ToolButton& button) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(button.gobj())))); }
 
-// A later start of the program, as its command line reaches the running copy.
-int LaterStart(QuorvelApplication& app, const std::string& address) {
-    GVariantBuilder arguments;
-    g_variant_builder_init(&arguments, G_VARIANT_TYPE_BYTESTRING_ARRAY);
-    g_variant_builder_add_value(&arguments, g_variant_new_bytestring("quorvel"));
-    g_variant_builder_add_value(&arguments, g_variant_new_bytestring(address.c_str()));
-    GVariantBuilder platform;
-    g_variant_builder_init(&platform, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&platform, "{sv}", "cwd", g_variant_new_bytestring("/"));
-    GObject* line =
-        G_OBJECT(g_object_new(G_TYPE_APPLICATION_COMMAND_LINE, "arguments", g_variant_builder_end(&arguments),
-                              "platform-data", g_variant_builder_end(&platform), nullptr));
-    int status = -1;
-    g_signal_emit_by_name(app.gobj(), "command-line", line, &status);
-    g_object_unref(line);
-    return status;
-}
+// A later start of the program, as its address reaches the running copy: GApplication's open.
+void LaterStart(QuorvelApplication& app, const std::string& address) { app.open(Gio::File::create_for_uri(address)); }
 
 frmPreferences* ShownPreferences() {
     for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
@@ -121,7 +106,7 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                     popupAfterMain = app->secondaryWindows()->IsOpen(popup) && popup->get_visible();
                     // The copy runs on in its secondary window: a later start's address opens in a
                     // new one, and the page on view (a form half filled, say) stays.
-                    EXPECT_EQ(LaterStart(*app.get(), "file://" + folder.path() + "site.htm"), 0);
+                    LaterStart(*app.get(), "file://" + folder.path() + "site.htm");
                     step = Step::LaterStart;
                     return true;
                 case Step::LaterStart: {

@@ -38,12 +38,12 @@ using test::RunUntil;
 class frmBrowsGuiTest : public test::BrowserWindowFixture {
 protected:
     void SetUp() override {
-        secondary = std::make_unique<SecondaryWindows>(host, nullptr);
+        // Each test's clicks are far apart for the burst limit unless a test stops the clock.
+        secondary = std::make_unique<SecondaryWindows>(host, nullptr,
+                                                       [this] { return stoppedAt ? *stoppedAt : clock += 10'000; });
         links.newWindows = secondary.get();
         BrowserWindowFixture::SetUp();
-        // Each test's clicks are far apart for the burst limit unless a test says otherwise.
         clock += 1'000'000;  // well past whatever the last test served
-        secondary->SetClock([] { return clock += 10'000; });
         dir.Write("popup.htm", "<html><head><title>Popup Page</title></head><body>popup</body></html>");
         opener = dir.Write("opener.htm",
                            "<title>Opener</title>"
@@ -97,6 +97,8 @@ protected:
     std::string opener;
     // Goes on across tests, as the steady clock does.
     static inline std::int64_t clock = 0;
+    // Set: the time stands there, as it does for requests that come in one burst.
+    std::optional<std::int64_t> stoppedAt;
 };
 
 TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
@@ -424,7 +426,7 @@ TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
     EXPECT_EQ(secondary->Count(), 0u);
     // One click asking for twenty windows gets a few, however fast the program is.
     const std::int64_t now = clock += 10'000;
-    secondary->SetClock([now] { return now; });
+    stoppedAt = now;
     Load(opener);
     Evaluate(*browser, "document.getElementById('burst').click()");
     ASSERT_TRUE(RunUntil([this] { return secondary->Count() >= 1; }));
@@ -433,7 +435,7 @@ TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
     // WebKit itself lets one click open a single window; requests that reach the program in
     // a burst all the same are served up to the limit and refused after it.
     secondary->DestroyAll();
-    secondary->SetClock([now] { return now + 10'000; });
+    stoppedAt = now + 10'000;
     int served = 0;
     for (int i = 0; i < 20; ++i) served += secondary->OpenWindow(*browser) ? 1 : 0;
     EXPECT_EQ(served, NewWindowBurst::kMaxWindows);

@@ -41,7 +41,7 @@ protected:
         start.Sites[0][0] = {"https://search.example/", "Search Me"};
         start.Sites[0][1] = {"https://second.example/", "Second"};
         start.SiteCounts = {2, 0, 0, 0};
-        ASSERT_TRUE(WriteHomePage(start, dir.path(), dialogs, host).ok());
+        ASSERT_TRUE(WriteHomePage(start, dir.path(), dialogs, host, RevisedNow()).ok());
         form = std::make_unique<frmTemp>(services, model, writer,
                                          std::make_unique<ReaderPageSource>(reader, HomePagePath(dir.path())));
     }

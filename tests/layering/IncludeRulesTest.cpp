@@ -43,17 +43,14 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"tools", {"common", "platform", "directory", "search"}},
 };
 
-// The folder a source file belongs to: src/<folder>/..., or "tools" for everything under
-// tools/ and for the directory tool's own files wherever they sit.
+// The folder a source file belongs to: src/<folder>/..., or "tools" for everything under tools/.
 std::string FolderOf(const fs::path& relative) {
     auto it = relative.begin();
     if (it == relative.end()) return "";
     const std::string top = it->string();
     if (top == "tools") return "tools";
     if (top != "src" || ++it == relative.end()) return "";
-    const std::string folder = it->string();
-    if (folder == "directory" && ++it != relative.end() && it->string() == "tool") return "tools";
-    return folder;
+    return it->string();
 }
 
 // Calls each with every line of every source file under src/ and tools/ and the file's path
@@ -266,18 +263,19 @@ TEST(IncludeRules, AnIncludeAgainstTheDirectionIsReported) {
     test::TempDir root;
     fs::create_directories(root.path() + "src/mainwindow");
     fs::create_directories(root.path() + "src/search");
-    fs::create_directories(root.path() + "src/directory/tool");
     fs::create_directories(root.path() + "tools/quorvel-directory");
     root.Write("src/mainwindow/frmMain.cpp",
                "#include \"mainwindow/frmMain.h\"\n#include \"search/frmSearch.h\"\n  #  include \"app/HomeRule.h\"\n");
     root.Write("src/search/SearchEngine.h",
                "#include <string>\n#include \"QuorvelConfig.h\"\n#include \"homepage/X.h\"\n");
+    root.Write("tools/quorvel-directory/main.cpp", "#include \"search/SearchEngine.h\"\n#include \"mainwindow/M.h\"\n");
+    // The directory tool lives under tools/; a tool folder inside src/directory is the directory's.
     root.Write("src/directory/tool/main.cpp", "#include \"search/SearchEngine.h\"\n");
     fs::create_directories(root.path() + "src/history");
     root.Write("src/history/History.cpp", "#include \"platform/PrivateFiles.h\"\n#include \"browser/WebBrowser.h\"\n");
-    root.Write("tools/quorvel-directory/main.cpp", "#include \"search/SearchEngine.h\"\n#include \"mainwindow/M.h\"\n");
     EXPECT_EQ(Violations(root.path()),
               (std::vector<std::string>{
+                  "src/directory/tool/main.cpp -> search/SearchEngine.h",
                   "src/history/History.cpp -> browser/WebBrowser.h", "src/mainwindow/frmMain.cpp -> app/HomeRule.h",
                   "src/search/SearchEngine.h -> homepage/X.h", "tools/quorvel-directory/main.cpp -> mainwindow/M.h"}));
 }

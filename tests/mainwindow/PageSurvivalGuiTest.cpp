@@ -257,8 +257,9 @@ enum class Kind { Main, Secondary };
 class PageSurvival : public ::testing::TestWithParam<Kind>, protected test::TestServices {
 protected:
     static void SetUpTestSuite() {
-        // Before the first view of this process, which sets the web processes' limit for good.
-        SetWebProcessMemoryLimit(kMemoryLimitMB);
+        // Before the first view of this process, which would make the context with the machine's
+        // share: the web processes' limit is the context's for good.
+        WebContext({.memoryLimitMB = kMemoryLimitMB});
         ASSERT_TRUE(test::StartGtk()) << "no display";
     }
 

@@ -53,7 +53,7 @@ protected:
         tree.AddSite(std::string(120, 'W') + " the end", site + "/long");  // 6
         tree.AddCategory("Cars");                                          // 7
         tree.AddSite("Garage", site + "/garage");                          // 8
-        window = std::make_unique<frmMain>(services);
+        window = std::make_unique<frmMain>(services, PaneLinks{}, credits);
         window->Load(tree);
         ASSERT_TRUE(
             RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
@@ -102,6 +102,8 @@ protected:
                window->parts().panes.get_allocation().get_x();
     }
 
+    // The credits show and fade in a fraction of their time, so that a test sees them through.
+    CreditsTiming credits{100, 2};
     DirectoryTree tree;
     test::ClosedPort closed;  // the museum's address: a navigation to it fails at once
     std::string site;
@@ -525,7 +527,6 @@ TEST_F(MainWindowTest, TheMinimumSizeHoldsOnEveryResize) {
 }
 
 TEST_F(MainWindowTest, CreditsShowOnCtrlAltCAndFadeToBlack) {
-    window->SetCreditsTiming(100, 2);
     test::PressKey(*window, GDK_KEY_c, GDK_CONTROL_MASK);
     test::PressKey(*window, GDK_KEY_c, GDK_MOD1_MASK);
     EXPECT_FALSE(window->CreditsShowing());

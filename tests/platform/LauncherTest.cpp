@@ -121,7 +121,7 @@ TEST(DesktopLauncher, ADroppedPrintReportsNothing) {
 TEST(DesktopLauncher, NetworkSettingsTryEachProgramInTurn) {
     test::TempDir dir;
     PathOnly path(dir.path() + "bin");
-    DesktopLauncher launcher({{"first-settings"}, {"second-settings", "network"}});
+    DesktopLauncher launcher({.networkCommands = {{"first-settings"}, {"second-settings", "network"}}});
     EXPECT_FALSE(launcher.OpenNetworkSettings());
 
     Program(dir, "second-settings", "echo \"$1\" > \"" + dir.path() + "started\"");

@@ -212,10 +212,10 @@ TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
         for (int s = 0; s < 200; ++s)
             tree.AddSite("Site " + std::to_string(s), "https://example.org/" + std::to_string(s));
     }
-    frmSearch& form = Show();
     // One fixed step of the scan per slice, so the number of slices does not depend on the speed
     // of the machine.
-    form.SetSliceLength(std::chrono::milliseconds(0));
+    SearchWindowSlot fixedSteps(std::chrono::milliseconds(0));
+    frmSearch& form = fixedSteps.ShowFor(owner, services, tree, [](const std::string&) {});
     // What a repaint would show: after each change of a label, the labels as they stand when the
     // main loop next dispatches at the repaint priority, which comes before the scan's next slice.
     std::vector<std::string> seen;

@@ -28,11 +28,11 @@ protected:
                         .SaveSetting(kAppName, kSectionRegistration, kKeyPath,
                                      ScrambleForSettings("/opt/q/lib/quorvel/").value())
                         .ok());
-        form = std::make_unique<frmUninstall>(services);
-        form->desktopFolder = desktop.path();
-        form->remover = "/opt/q/libexec/quorvel/st6unst";
+        options = {};
+        options.desktopFolder = desktop.path();
+        options.remover = "/opt/q/libexec/quorvel/st6unst";
         // What the launcher was asked to start shows where it happened: before the end.
-        form->endProcess = [this] {
+        options.endProcess = [this] {
             for (const auto& argv : launcher.programs) {
                 std::string line = "start";
                 for (const auto& arg : argv) line += " " + arg;
@@ -41,7 +41,10 @@ protected:
             launcher.programs.clear();
             events.push_back("end");
         };
+        MakeForm();
     }
+    // The form as a program makes it, with options.
+    void MakeForm() { form = std::make_unique<frmUninstall>(services, options); }
     // The desktop shortcut, as the first start of the installation of program makes it.
     void ShortcutTo(const std::string& program) { ASSERT_TRUE(MakeShortcut(program, desktop.path(), "Quorvel").ok()); }
     bool ShortcutThere() const { return g_file_test((desktop.path() + "Quorvel.desktop").c_str(), G_FILE_TEST_EXISTS); }
@@ -57,6 +60,7 @@ protected:
     test::RecordingLauncher launcher;
     Services services{dialogs, settings, "/opt/q/lib/quorvel/", launcher};
     test::TempDir desktop;
+    UninstallOptions options;
     std::unique_ptr<frmUninstall> form;
     std::vector<std::string> events;
     std::function<void()> pending;
@@ -89,8 +93,9 @@ TEST_F(UninstallForm, YesUnloadsTheOtherWindowsFirstThenRemovesTheShortcutAndSta
 TEST_F(UninstallForm, TheSeparateProgramRemovesItsOwnInstallationWithNoOtherWindowToWaitFor) {
     // "Path" names the installation that ran last, not this one.
     dialogs.AnswerMsgBox(MsgResult::Yes);
-    form->ownFolder = "/opt/b/lib/quorvel/";
-    form->remover = "/opt/b/libexec/quorvel/st6unst";
+    options.ownFolder = "/opt/b/lib/quorvel/";
+    options.remover = "/opt/b/libexec/quorvel/st6unst";
+    MakeForm();
     ShortcutTo("/opt/b/lib/quorvel/quorvel");
     form->Load(nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{
@@ -117,11 +122,12 @@ TEST_F(UninstallForm, UnderAPackageManagerBothProgramsAskCloseRemoveTheShortcutA
         events.clear();
         dialogs.clear();
         SetUp();
-        form->packageManaged = true;
+        options.packageManaged = true;
         if (c.separateProgram) {
-            form->ownFolder = "/usr/lib/quorvel/";
+            options.ownFolder = "/usr/lib/quorvel/";
             ShortcutTo("/usr/lib/quorvel/quorvel");
         }
+        MakeForm();
         dialogs.AnswerMsgBox(c.answer);
         // The box is answered at once in the test; when it shows, the shortcut must be gone.
         std::size_t boxesBeforeMessage = 0;
