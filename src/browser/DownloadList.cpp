@@ -74,7 +74,7 @@ struct DownloadsCallbacks {
             record.runningAmount = amount;
         }
         if (WebBrowser* browser = BrowserOf(record))
-            browser->downloadProgress_.emit({record.id, record.name, state, text, percent, amount});
+            browser->signal_download_progress().emit({record.id, record.name, state, text, percent, amount});
     }
 
     static void Started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
@@ -96,7 +96,7 @@ struct DownloadsCallbacks {
         add("failed", G_CALLBACK(&Failed));
         add("finished", G_CALLBACK(&Finished));
         list->list_.push_back(std::move(record));
-        if (opener) browser->firstLoadDownloaded_.emit();
+        if (opener) browser->signal_first_load_downloaded().emit();
     }
 
     static gboolean DecideDestination(WebKitDownload* download, const gchar* suggested, gpointer data) {
