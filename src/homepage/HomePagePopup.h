@@ -3,7 +3,6 @@
 #include <gtkmm.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,8 +39,8 @@ public:
 
     // For the editor: every reading the popup made, and every site it added (the editor's
     // CurrentCategory becomes outcome.category and its list grows by the new name).
-    std::function<void(const GrabResult&)> onGrabbed;
-    std::function<void(const AddSiteOutcome&)> onSiteAdded;
+    sigc::signal<void(const GrabResult&)>& signal_grabbed() { return grabbed_; }
+    sigc::signal<void(const AddSiteOutcome&)>& signal_site_added() { return siteAdded_; }
 
     Gtk::Menu mnuHeadNames;
     Gtk::MenuItem mnuChoose;
@@ -60,6 +59,8 @@ private:
     GOwned<GdkEvent, gdk_event_free> trigger_;
     bool reading_ = false;
     bool unread_ = false;
+    sigc::signal<void(const GrabResult&)> grabbed_;
+    sigc::signal<void(const AddSiteOutcome&)> siteAdded_;
 };
 
 }  // namespace quorvel

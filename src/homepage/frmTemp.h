@@ -34,7 +34,7 @@ public:
     HomeEditor& Editor() { return editor_; }
     // Adds through the editor (asking when name is empty) and shows the result in the lists.
     bool AddSite(const std::string& name, const std::string& address);
-    // The add-page popup read the page (its onGrabbed) or added a site (its onSiteAdded): the
+    // The add-page popup read the page (its signal_grabbed) or added a site (signal_site_added): the
     // lists and boxes follow, as if the editor had done it.
     void ShowGrabbed();
     void ShowAdded(const AddSiteOutcome& outcome);

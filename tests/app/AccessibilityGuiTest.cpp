@@ -380,7 +380,8 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
     frmUninstall uninstall(services);
     bool ended = false, removing = false;
     uninstall.endProcess = [&ended] { ended = true; };
-    windows->onUninstall = [&] { uninstall.Load([&removing](std::function<void()>) { removing = true; }); };
+    windows->signal_uninstall().connect(
+        [&] { uninstall.Load([&removing](std::function<void()>) { removing = true; }); });
     WindowCase question{"uninstall question",
                         [this] {
                             test::GiveKeyboard(*main);

@@ -494,8 +494,12 @@ TEST(Startup, AStartPageThatIsNoFileIsRefusedAndNeverOfferedAsADownload) {
             frmMain* main = app->mainWindow();
             main->Toolbar3_ButtonClick(7);  // Home, with the personal page chosen
             SearchWindowSlot search;
-            SecondaryWindowCommands secondary(
-                services, search, [] { return nullptr; }, [] { return nullptr; }, [] { return nullptr; });
+            SecondaryWindowCommands secondary(services, search,
+                                              {.mainWindow = [] { return nullptr; },
+                                               .windows = [] { return nullptr; },
+                                               .secondaryWindows = [] { return nullptr; },
+                                               .quit = [] {},
+                                               .mayEnd = [] { return true; }});
             secondaryHome = secondary.HomeAddress();
             shownAddress = main->parts().wbMain.LocationURL();
             main->Unload();

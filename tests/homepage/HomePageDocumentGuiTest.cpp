@@ -342,9 +342,9 @@ TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {
     HomePagePopup popup(services, model, reader, host);
     host.onCaptions = [&](const auto& c) { popup.SetCaptions(c); };
     int grabs = 0;
-    popup.onGrabbed = [&](const GrabResult&) { ++grabs; };
+    popup.signal_grabbed().connect([&](const GrabResult&) { ++grabs; });
     std::optional<AddSiteOutcome> added;
-    popup.onSiteAdded = [&](const AddSiteOutcome& o) { added = o; };
+    popup.signal_site_added().connect([&](const AddSiteOutcome& o) { added = o; });
 
     Gtk::Window window;
     window.show();
@@ -397,7 +397,7 @@ TEST(HomePageDocumentGui, PopupWritesNothingWhenThePageCannotBeRead) {
     HomePagePopup popup(services, model, hasty, host);
     popup.SetCaptions({"One", "Two", "Three", "Four"});
     std::optional<AddSiteOutcome> added;
-    popup.onSiteAdded = [&](const AddSiteOutcome& o) { added = o; };
+    popup.signal_site_added().connect([&](const AddSiteOutcome& o) { added = o; });
 
     Gtk::Window window;
     window.show();
