@@ -204,28 +204,36 @@ void QuorvelApplication::Main() {
     splashPainted_ = splash_->signal_draw().connect(
         [this](const Cairo::RefPtr<Cairo::Context>&) {
             splashPainted_.disconnect();
-            earlyMain_ = Glib::signal_idle().connect([this] {
-                AfterSandboxTrial([this] { CreateMainWindow(); });
-                return false;
-            });
+            earlyMain_ = Glib::signal_idle().connect(sigc::track_obj(
+                [this] {
+                    AfterSandboxTrial([this] { CreateMainWindow(); });
+                    return false;
+                },
+                *this));
             return false;
         },
         true);
+    // Every step ends with the application: a later run in this process never sees them.
     splashTimer_ = Glib::signal_timeout().connect(
-        [this] {
-            Glib::signal_idle().connect_once([this] {
-                AfterSandboxTrial([this] {
-                    CreateMainWindow();
-                    loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
-                    if (auto opened = loader_->Open(); !opened) {
-                        FailStartup(_("QVL: TreeLoad Error"), opened.error());
-                        return;
-                    }
-                    loadIdle_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &QuorvelApplication::LoadStep));
-                });
-            });
-            return false;  // the timer fires once
-        },
+        sigc::track_obj(
+            [this] {
+                Glib::signal_idle().connect_once(sigc::track_obj(
+                    [this] {
+                        AfterSandboxTrial([this] {
+                            CreateMainWindow();
+                            loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
+                            if (auto opened = loader_->Open(); !opened) {
+                                FailStartup(_("QVL: TreeLoad Error"), opened.error());
+                                return;
+                            }
+                            loadIdle_ =
+                                Glib::signal_idle().connect(sigc::mem_fun(*this, &QuorvelApplication::LoadStep));
+                        });
+                    },
+                    *this));
+                return false;  // the timer fires once
+            },
+            *this),
         kSplashDelayMs);
 }
 
@@ -350,16 +358,18 @@ void QuorvelApplication::ScheduleScreenshot() {
         if (*done) return;
         *done = true;
         Glib::signal_timeout().connect_once(
-            [this] {
-                if (!main_) return;
-                if (auto failure = WriteWindowPicture(*main_, options_.screenshot)) {
-                    g_printerr("%s", Compose(_("quorvel: no picture of the main window was written to %1: %2\n"),
-                                             {options_.screenshot, *failure})
-                                         .c_str());
-                    exitStatus_ = kExitStartupFailed;
-                }
-                RequestExit();
-            },
+            sigc::track_obj(
+                [this] {
+                    if (!main_) return;
+                    if (auto failure = WriteWindowPicture(*main_, options_.screenshot)) {
+                        g_printerr("%s", Compose(_("quorvel: no picture of the main window was written to %1: %2\n"),
+                                                 {options_.screenshot, *failure})
+                                             .c_str());
+                        exitStatus_ = kExitStartupFailed;
+                    }
+                    RequestExit();
+                },
+                *this),
             1000);
     };
     // The start page began loading under the splash and may be there already.
@@ -368,7 +378,7 @@ void QuorvelApplication::ScheduleScreenshot() {
         return;
     }
     screenshotLoaded_ = main_->signal_page_loaded().connect([take](const std::string&) { (*take)(); });
-    Glib::signal_timeout().connect_once([take] { (*take)(); }, 20000);
+    Glib::signal_timeout().connect_once(sigc::track_obj([take] { (*take)(); }, *this), 20000);
 }
 
 void QuorvelApplication::FailStartup(const std::string& title, const Error& error) {
