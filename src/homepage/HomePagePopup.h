@@ -42,11 +42,19 @@ public:
     sigc::signal<void(const GrabResult&)>& signal_grabbed() { return grabbed_; }
     sigc::signal<void(const AddSiteOutcome&)>& signal_site_added() { return siteAdded_; }
 
+    // The popup's items under their form names, for tests that check what the user sees.
+    struct Parts {
+        Gtk::Menu& mnuHeadNames;
+        Gtk::MenuItem& mnuChoose;
+        std::array<Gtk::MenuItem, kHomeCategories>& mnuNames;
+    };
+    Parts parts() { return {mnuHeadNames, mnuChoose, mnuNames}; }
+
+private:
     Gtk::Menu mnuHeadNames;
     Gtk::MenuItem mnuChoose;
     std::array<Gtk::MenuItem, kHomeCategories> mnuNames;
 
-private:
     void Popup();
     void OnNameChosen(int category);
 

@@ -56,7 +56,17 @@ class frmSearch : public Gtk::Window {
 public:
     using OpenAddress = SearchWindowSlot::OpenAddress;
 
+    // Made by SearchWindowSlot, which holds the program's one search window.
+    frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane);
     ~frmSearch() override;
+
+    // Brought up over owner (none: no owner); tree is searched from then on, unless a search
+    // runs, which keeps its tree and owner.
+    void ShowOver(Gtk::Window* owner, const DirectoryTree& tree);
+    // The slot lets the window go: hidden, its search ended at once (or, from inside a message
+    // box its search has up, at the next question as if answered No), never touching the tree
+    // again.
+    void EndForUnload();
 
     // Tool bar button 4, cmdSearch and Enter in txtSearch.
     void RunSearchCommand();
@@ -71,6 +81,32 @@ public:
     // Emitted when a Search command has ended and the list shows its results.
     sigc::signal<void()>& signal_search_finished() { return searchFinished_; }
 
+    // The window's controls under their form names, for tests that check what the user sees.
+    struct Parts {
+        Gtk::Toolbar& Toolbar1;
+        Gtk::ToolButton (&Toolbar1Button)[5];
+        Gtk::Label& Text1;
+        Gtk::Entry& txtSearch;
+        Gtk::ScrolledWindow& lvwMainScroll;
+        Gtk::TreeView& lvwMain;
+        Gtk::Frame& Frame1;
+        Gtk::RadioButton& optNormal;
+        Gtk::RadioButton& optWithin;
+        Gtk::Label& Label1;
+        Gtk::CheckButton& chkSponsor;
+        Gtk::CheckButton& chkPref;
+        Gtk::Frame& Frame2;
+        Gtk::Label& lblFound;
+        Gtk::Label& lblScan;
+        Gtk::Button& cmdSearch;
+        Gtk::Button& cmdCancel;
+    };
+    Parts parts() {
+        return {Toolbar1, Toolbar1Button, Text1,   txtSearch, lvwMainScroll, lvwMain, Frame1,    optNormal, optWithin,
+                Label1,   chkSponsor,     chkPref, Frame2,    lblFound,      lblScan, cmdSearch, cmdCancel};
+    }
+
+private:
     // Controls, under their form names.
     Gtk::Toolbar Toolbar1;
     Gtk::ToolButton Toolbar1Button[5];  // buttons 1 to 5 at indexes 0 to 4
@@ -90,10 +126,7 @@ public:
     Gtk::Button cmdSearch;
     Gtk::Button cmdCancel;
 
-private:
-    friend class SearchWindowSlot;
     class Progress;
-    frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane);
     void BuildLayout();
     void Close();
     void TidySearchText();

@@ -617,7 +617,7 @@ TEST(ShutdownNotice, EmptiesTheTreeFromTheEndPausingEveryHundredNodes) {
     }
     ASSERT_EQ(tree.Count(), 250u);
     frmUnload notice;
-    EXPECT_EQ(notice.Label1.get_text(), "Please be patient as Quorvel safely closes down.");
+    EXPECT_EQ(notice.parts().Label1.get_text(), "Please be patient as Quorvel safely closes down.");
     EXPECT_EQ(notice.get_title(), " ");
     bool done = false;
     notice.Run(tree, [&] { done = true; });
