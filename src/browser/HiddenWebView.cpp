@@ -24,7 +24,7 @@ struct Evaluation {
 
 }  // namespace
 
-struct HiddenWebViewCallbacks {
+struct HiddenWebView::Callbacks {
     static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<HiddenWebView*>(data);
         if (event != WEBKIT_LOAD_FINISHED || !self->loaded_) return;
@@ -83,8 +83,8 @@ void HiddenWebView::CreateView() {
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     if (!options_.defaultCharset.empty())
         webkit_settings_set_default_charset(settings, options_.defaultCharset.c_str());
-    loadChangedId_ = g_signal_connect(view, "load-changed", G_CALLBACK(&HiddenWebViewCallbacks::LoadChanged), this);
-    loadFailedId_ = g_signal_connect(view, "load-failed", G_CALLBACK(&HiddenWebViewCallbacks::LoadFailed), this);
+    loadChangedId_ = g_signal_connect(view, "load-changed", G_CALLBACK(&Callbacks::LoadChanged), this);
+    loadFailedId_ = g_signal_connect(view, "load-failed", G_CALLBACK(&Callbacks::LoadFailed), this);
 }
 
 void HiddenWebView::Reset() {
@@ -157,7 +157,7 @@ void HiddenWebView::Evaluate(std::string_view script, const std::string& world,
     }
     auto* call = new Evaluation{Ref(cancellable_.get()), std::move(done)};
     webkit_web_view_evaluate_javascript(view_.get(), script.data(), static_cast<gssize>(script.size()), world.c_str(),
-                                        nullptr, cancellable_.get(), &HiddenWebViewCallbacks::Evaluated, call);
+                                        nullptr, cancellable_.get(), &Callbacks::Evaluated, call);
 }
 
 }  // namespace quorvel

@@ -64,7 +64,7 @@ private:
     void CreateView();
     void Prepare(const std::string& path, std::function<void(Status)> loaded, Layout layout);
     void LoadEnded(Status status);
-    friend struct HiddenWebViewCallbacks;
+    struct Callbacks;  // the engine's signals
 
     Options options_;
     GObjectRef<WebKitWebView> view_;
