@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "browser/BrowserControl.h"
 #include "browser/FrameTracker.h"
