@@ -219,12 +219,12 @@ int main(int argc, char** argv) {
         frmSearch& form = slot.ShowFor(nullptr, services, tree, {});
         while (Glib::MainContext::get_default()->iteration(false)) {
         }
-        form.txtSearch.set_text(kText);
+        form.parts().txtSearch.set_text(kText);
         auto loop = Glib::MainLoop::create();
         form.signal_search_finished().connect([&] { loop->quit(); });
         // Paints of the scan label while the search runs: the progress the user sees.
         int paints = 0;
-        form.lblScan.signal_draw().connect(
+        form.parts().lblScan.signal_draw().connect(
             [&](const Cairo::RefPtr<Cairo::Context>&) {
                 if (form.Searching()) ++paints;
                 return false;

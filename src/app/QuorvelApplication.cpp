@@ -63,10 +63,14 @@ QuorvelApplication::QuorvelApplication(Services& services, Options options)
     search_ = std::make_unique<SearchWindowSlot>();
     secondaryCommands_ = std::make_unique<SecondaryWindowCommands>(
         services_, *search_,
-        [this]() -> frmMain* { return main_ && main_->get_visible() && !main_->Unloading() ? main_.get() : nullptr; },
-        [this] { return windows_.get(); }, [this] { return secondaryWindows_.get(); });
-    secondaryCommands_->onEndSession = [this] { Quit(); };
-    secondaryCommands_->onMayEndProgram = [this] { return MayEnd(); };
+        SecondaryWindowCommands::Program{.mainWindow = [this]() -> frmMain* {
+                                             return main_ && main_->get_visible() && !main_->Unloading() ? main_.get()
+                                                                                                         : nullptr;
+                                         },
+                                         .windows = [this] { return windows_.get(); },
+                                         .secondaryWindows = [this] { return secondaryWindows_.get(); },
+                                         .quit = [this] { Quit(); },
+                                         .mayEnd = [this] { return MayEnd(); }});
     // The desktop entry's actions, from this start's command line or a later one's.
     add_action(kSearchAction, [this] { OpenFromDesktop(kSearchAction); });
     add_action(kEditHomePageAction, [this] { OpenFromDesktop(kEditHomePageAction); });
@@ -200,28 +204,36 @@ void QuorvelApplication::Main() {
     splashPainted_ = splash_->signal_draw().connect(
         [this](const Cairo::RefPtr<Cairo::Context>&) {
             splashPainted_.disconnect();
-            earlyMain_ = Glib::signal_idle().connect([this] {
-                AfterSandboxTrial([this] { CreateMainWindow(); });
-                return false;
-            });
+            earlyMain_ = Glib::signal_idle().connect(sigc::track_obj(
+                [this] {
+                    AfterSandboxTrial([this] { CreateMainWindow(); });
+                    return false;
+                },
+                *this));
             return false;
         },
         true);
+    // Every step ends with the application: a later run in this process never sees them.
     splashTimer_ = Glib::signal_timeout().connect(
-        [this] {
-            Glib::signal_idle().connect_once([this] {
-                AfterSandboxTrial([this] {
-                    CreateMainWindow();
-                    loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
-                    if (auto opened = loader_->Open(); !opened) {
-                        FailStartup(_("QVL: TreeLoad Error"), opened.error());
-                        return;
-                    }
-                    loadIdle_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &QuorvelApplication::LoadStep));
-                });
-            });
-            return false;  // the timer fires once
-        },
+        sigc::track_obj(
+            [this] {
+                Glib::signal_idle().connect_once(sigc::track_obj(
+                    [this] {
+                        AfterSandboxTrial([this] {
+                            CreateMainWindow();
+                            loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
+                            if (auto opened = loader_->Open(); !opened) {
+                                FailStartup(_("QVL: TreeLoad Error"), opened.error());
+                                return;
+                            }
+                            loadIdle_ =
+                                Glib::signal_idle().connect(sigc::mem_fun(*this, &QuorvelApplication::LoadStep));
+                        });
+                    },
+                    *this));
+                return false;  // the timer fires once
+            },
+            *this),
         kSplashDelayMs);
 }
 
@@ -285,17 +297,7 @@ void QuorvelApplication::CreateMainWindow() {
     downloads_->SetWindowChooser([this](const WebBrowser& leaving) { return WindowForDownloads(leaving); });
     secondaryWindows_ = std::make_unique<SecondaryWindows>(*secondaryCommands_, downloads_.get());
     main_ = std::make_unique<frmMain>(services_, PaneLinks{secondaryWindows_.get(), downloads_.get()});
-    main_->onUnloadOtherWindows = [this] { CloseOtherWindows(); };
-    main_->onShowUnloadNotice = [this](std::function<void()> done) {
-        unload_ = std::make_unique<frmUnload>();
-        add_window(*unload_);
-        main_->DetachTree();
-        unload_->Run(main_->tree(), std::move(done));
-    };
-    main_->onUnloaded = [this] { OnUnloaded(); };
-    main_->onEndSession = [this] { Quit(); };
-    // The program goes on in its secondary windows, which then show the downloads.
-    main_->onMayClose = [this] { return (secondaryWindows_ && secondaryWindows_->Count() > 0) || MayEnd(); };
+    main_->SetHost(this);
     add_window(*main_);
     startPageLoaded_ = main_->signal_page_loaded().connect([this](const std::string&) {
         startPageDone_ = true;
@@ -333,7 +335,7 @@ void QuorvelApplication::FinishLoad() {
     if (!pendingAddress_.empty()) main_->pane().Navigate(std::exchange(pendingAddress_, std::string()));
     // Last step of the main window's load: the home page editor, loaded hidden for the run.
     windows_ = std::make_unique<ProgramWindows>(services_, *main_, *search_);
-    windows_->onUninstall = [this] { Uninstall(); };
+    windows_->signal_uninstall().connect([this] { Uninstall(); });
     // The splash goes once the main window holds the application alive.
     DestroyLater(std::move(splash_));
     if (!options_.screenshot.empty()) ScheduleScreenshot();
@@ -359,16 +361,18 @@ void QuorvelApplication::ScheduleScreenshot() {
         if (*done) return;
         *done = true;
         Glib::signal_timeout().connect_once(
-            [this] {
-                if (!main_) return;
-                if (auto failure = WriteWindowPicture(*main_, options_.screenshot)) {
-                    g_printerr("%s", Compose(_("quorvel: no picture of the main window was written to %1: %2\n"),
-                                             {options_.screenshot, *failure})
-                                         .c_str());
-                    exitStatus_ = kExitStartupFailed;
-                }
-                RequestExit();
-            },
+            sigc::track_obj(
+                [this] {
+                    if (!main_) return;
+                    if (auto failure = WriteWindowPicture(*main_, options_.screenshot)) {
+                        g_printerr("%s", Compose(_("quorvel: no picture of the main window was written to %1: %2\n"),
+                                                 {options_.screenshot, *failure})
+                                             .c_str());
+                        exitStatus_ = kExitStartupFailed;
+                    }
+                    RequestExit();
+                },
+                *this),
             1000);
     };
     // The start page began loading under the splash and may be there already.
@@ -377,7 +381,7 @@ void QuorvelApplication::ScheduleScreenshot() {
         return;
     }
     screenshotLoaded_ = main_->signal_page_loaded().connect([take](const std::string&) { (*take)(); });
-    Glib::signal_timeout().connect_once([take] { (*take)(); }, 20000);
+    Glib::signal_timeout().connect_once(sigc::track_obj([take] { (*take)(); }, *this), 20000);
 }
 
 void QuorvelApplication::FailStartup(const std::string& title, const Error& error) {
@@ -415,7 +419,19 @@ void QuorvelApplication::Quit() {
     if (MayEnd()) EndSession();
 }
 
-void QuorvelApplication::CloseOtherWindows() {
+bool QuorvelApplication::MayClose() {
+    // The program goes on in its secondary windows, which then show the downloads.
+    return (secondaryWindows_ && secondaryWindows_->Count() > 0) || MayEnd();
+}
+
+void QuorvelApplication::ShowUnloadNotice(std::function<void()> done) {
+    unload_ = std::make_unique<frmUnload>();
+    add_window(*unload_);
+    main_->DetachTree();
+    unload_->Run(main_->tree(), std::move(done));
+}
+
+void QuorvelApplication::UnloadOtherWindows() {
     // The main window's downloads go on in a secondary window, when one stays open.
     if (downloads_ && main_) downloads_->WindowClosing(main_->pane().browser());
     for (Gtk::Window* w : get_windows()) {
@@ -427,7 +443,7 @@ void QuorvelApplication::CloseOtherWindows() {
     DestroyLater(std::move(windows_));
 }
 
-void QuorvelApplication::OnUnloaded() {
+void QuorvelApplication::Unloaded() {
     if (unload_) remove_window(*unload_);
     if (main_) remove_window(*main_);
     closed_.emit();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "directory/DirectoryLoader.h"
+#include "mainwindow/MainWindowHost.h"
 #include "platform/SaveDialogs.h"
 #include "platform/Services.h"
 
@@ -28,7 +29,7 @@ class WebBrowser;
 
 // The program's life cycle: one running copy, the splash window while the directory loads, the
 // main window, and the orderly close through the shut-down notice.
-class QuorvelApplication : public Gtk::Application {
+class QuorvelApplication : public Gtk::Application, private MainWindowHost {
 public:
     struct Options {
         std::string appId;
@@ -67,7 +68,7 @@ public:
     void EndSession();
     // Ctrl+Q: the session's end at the user's word, once the user has agreed to cancel the
     // downloads still running (MayEnd).
-    void Quit();
+    void Quit() override;
     // Whether the program may end now: true when no download is receiving, else the user's
     // answer to whether to cancel them.
     [[nodiscard]] bool MayEnd();
@@ -104,8 +105,11 @@ private:
     void FinishLoad();
     void ScheduleScreenshot();
     void FailStartup(const std::string& title, const Error& error);
-    void OnUnloaded();
-    void CloseOtherWindows();
+    // The main window's close (MainWindowHost).
+    bool MayClose() override;
+    void UnloadOtherWindows() override;
+    void ShowUnloadNotice(std::function<void()> done) override;
+    void Unloaded() override;
     void CloseEveryWindow();
     void Uninstall();
     void OpenAddress(const std::string& address);

@@ -72,12 +72,13 @@ void CreditsPicture::Show() {
     if (auto window = get_window()) window->raise();
     queue_draw();
     Timer1.disconnect();
-    Timer1 = Glib::signal_timeout().connect(
-        [this] {
-            FadeOutPicture();
-            return false;  // the timer stops after its tick
-        },
-        timing_.delayMs);
+    Timer1 = Glib::signal_timeout().connect(sigc::track_obj(
+                                                [this] {
+                                                    FadeOutPicture();
+                                                    return false;  // the timer stops after its tick
+                                                },
+                                                *this),
+                                            timing_.delayMs);
 }
 
 void CreditsPicture::FadeOutPicture() {

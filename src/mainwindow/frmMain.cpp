@@ -51,15 +51,16 @@ frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
     chrome_.BindNavigationButtons(*CoolBar1.Toolbar3Buttons[0], *CoolBar1.Toolbar3Buttons[1]);
     ConnectMenus();
     ConnectCoolBar();
-    splitter_.onShadowMoved = [this] { panes.Relayout(); };
-    splitter_.onReleased = [this](const SplitterPlacement& placed) { SplitterPlaced(placed); };
+    // The parts go with the window.
+    splitter_.signal_shadow_moved().connect([this] { panes.Relayout(); });
+    splitter_.signal_released().connect(sigc::mem_fun(*this, &frmMain::SplitterPlaced));
     connections_.push_back(signal_event().connect(
         [this](GdkEvent* event) {
             return event->type == GDK_KEY_PRESS && splitter_.MovingByKeyboard() && splitter_.KeyPressed(event->key);
         },
         false));
-    Picture1.onOpenSite = [this](const std::string& address) { pane().Navigate(address); };
-    Picture1.onSearch = [this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); };
+    Picture1.signal_open_site().connect([this](const std::string& address) { pane().Navigate(address); });
+    Picture1.signal_search().connect([this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); });
 
     treeClip_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
     treeClip_.set_shadow_type(Gtk::SHADOW_NONE);
@@ -72,7 +73,8 @@ frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
     panes.Put(splitter_.picShadow);
     panes.Put(splitter_.grabZone);
     panes.Put(picFolks);
-    panes.onAllocate = [this](int width, int height) { LayoutPanes(width, height); };
+    // Not while the window's parts are destroyed.
+    connections_.push_back(panes.signal_allocate().connect(sigc::mem_fun(*this, &frmMain::LayoutPanes)));
 
     layout_.pack_start(mnuBar, Gtk::PACK_SHRINK);
     layout_.pack_start(Frame1, Gtk::PACK_SHRINK);
@@ -90,7 +92,7 @@ frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
     // Ctrl+W closes the main window as its Exit command does; Ctrl+Q ends the whole program.
     chrome_.keys().onCloseWindow = [this] { UserClose(); };
     chrome_.keys().onEndSession = [this] {
-        if (onEndSession) onEndSession();
+        if (host_) host_->Quit();
     };
     chrome_.commands().BindEditMenu(mnuBar.menuEdit, mnuBar.mnuCut, mnuBar.mnuCopy, mnuBar.mnuPaste);
     ApplyMinimumSize();
@@ -98,8 +100,6 @@ frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
 
 frmMain::~frmMain() {
     for (auto& c : connections_) c.disconnect();
-    minimumIdle_.disconnect();
-    panes.onAllocate = nullptr;
 }
 
 void frmMain::ConnectMenus() {
@@ -184,7 +184,7 @@ bool frmMain::on_delete_event(GdkEventAny*) {
 
 void frmMain::UserClose() {
     if (unloading_) return;
-    if (onMayClose && !onMayClose()) return;
+    if (host_ && !host_->MayClose()) return;
     Unload();
 }
 
@@ -193,15 +193,11 @@ void frmMain::Unload() {
     unloading_ = true;
     (void)services_.settings.SaveSetting(kAppName, kSectionData, kKeyHWnd, "");
     hide();
-    if (onUnloadOtherWindows) onUnloadOtherWindows();
-    auto finished = [this] {
-        if (onUnloaded) onUnloaded();
-    };
-    if (onShowUnloadNotice) {
-        onShowUnloadNotice(finished);
-    } else {
-        finished();
-    }
+    if (!host_) return;
+    host_->UnloadOtherWindows();
+    host_->ShowUnloadNotice([this] {
+        if (host_) host_->Unloaded();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -224,10 +220,12 @@ void frmMain::LayoutPanes(int width, int height) {
     // The minimum follows the tree pane's width and the window's size; a new size request waits
     // for the allocation to end.
     if (!minimumIdle_.connected()) {
-        minimumIdle_ = Glib::signal_idle().connect([this] {
-            ApplyMinimumSize();
-            return false;
-        });
+        minimumIdle_ = Glib::signal_idle().connect(sigc::track_obj(
+            [this] {
+                ApplyMinimumSize();
+                return false;
+            },
+            *this));
     }
     browser_ = {layout->browserLeft, layout->browserWidth};
 

@@ -19,6 +19,7 @@
 #include "mainwindow/MainBars.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/MainWindowHost.h"
 #include "mainwindow/PaneLayout.h"
 #include "mainwindow/SplitterBar.h"
 #include "mainwindow/TreeNavigation.h"
@@ -53,21 +54,12 @@ public:
 
     // Closing, as the Exit command and the window's close button do. Safe to call twice.
     void Unload();
-    // The user closes the window (Exit, the close button, Ctrl+W): asks onMayClose first.
+    // The user closes the window (Exit, the close button, Ctrl+W): asks the host's MayClose first.
     void UserClose();
-    // Asked before the user's close: false keeps the window open (downloads that the close
-    // would end, kept at the user's word). Unset: the window closes.
-    std::function<bool()> onMayClose;
-
-    // Called by Unload between hiding the window and the shut-down notice: closes every other
-    // window except the secondary browser windows.
-    std::function<void()> onUnloadOtherWindows;
-    // Called by Unload to show the shut-down notice, which empties the tree and then calls done.
-    std::function<void(std::function<void()> done)> onShowUnloadNotice;
-    // Called when the unload has finished; the window may then be destroyed.
-    std::function<void()> onUnloaded;
-    // Ctrl+Q: the program ends as it does when the desktop session ends, every window with it.
-    std::function<void()> onEndSession;
+    // The program that owns the window, which its close asks and tells (see MainWindowHost);
+    // nullptr (the default): the window closes at once. Not owned; must outlive the window or be
+    // reset first.
+    void SetHost(MainWindowHost* host) { host_ = host; }
 
     // The windows and page commands of other parts of the program; nullptr (the default) makes
     // those commands do nothing. Not owned; must outlive the window or be reset first.
@@ -176,6 +168,7 @@ private:
 
     Services& services_;
     MainWindowCommands* commands_ = nullptr;
+    MainWindowHost* host_ = nullptr;
 
     bool unloading_ = false;
     bool startPageOpened_ = false;

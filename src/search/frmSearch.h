@@ -83,6 +83,32 @@ public:
     // Emitted when a Search command has ended and the list shows its results.
     sigc::signal<void()>& signal_search_finished() { return searchFinished_; }
 
+    // The window's controls under their form names, for tests that check what the user sees.
+    struct Parts {
+        Gtk::Toolbar& Toolbar1;
+        Gtk::ToolButton (&Toolbar1Button)[5];
+        Gtk::Label& Text1;
+        Gtk::Entry& txtSearch;
+        Gtk::ScrolledWindow& lvwMainScroll;
+        Gtk::TreeView& lvwMain;
+        Gtk::Frame& Frame1;
+        Gtk::RadioButton& optNormal;
+        Gtk::RadioButton& optWithin;
+        Gtk::Label& Label1;
+        Gtk::CheckButton& chkSponsor;
+        Gtk::CheckButton& chkPref;
+        Gtk::Frame& Frame2;
+        Gtk::Label& lblFound;
+        Gtk::Label& lblScan;
+        Gtk::Button& cmdSearch;
+        Gtk::Button& cmdCancel;
+    };
+    Parts parts() {
+        return {Toolbar1, Toolbar1Button, Text1,   txtSearch, lvwMainScroll, lvwMain, Frame1,    optNormal, optWithin,
+                Label1,   chkSponsor,     chkPref, Frame2,    lblFound,      lblScan, cmdSearch, cmdCancel};
+    }
+
+private:
     // Controls, under their form names.
     Gtk::Toolbar Toolbar1;
     Gtk::ToolButton Toolbar1Button[5];  // buttons 1 to 5 at indexes 0 to 4
@@ -102,7 +128,6 @@ public:
     Gtk::Button cmdSearch;
     Gtk::Button cmdCancel;
 
-private:
     class Progress;
     void BuildLayout();
     void Close();

@@ -185,7 +185,7 @@ TEST_F(DownloadsAtEnd, ClosingTheLastWindowAsksFirstAndAnotherWindowTakesTheDown
                       bar.DownloadItems()[0]->cmdCancel.get_tooltip_text() == "Cancel the download of slow.bin";
                   // The popup is the last window: Cancel keeps it open.
                   dialogs.AnswerMsgBox(MsgResult::Cancel);
-                  popup->mnuExit.activate();
+                  popup->parts().mnuExit.activate();
                   popupKept =
                       app.secondaryWindows()->IsOpen(popup) && popup->get_visible() && app.downloads()->Running() == 1;
                   dialogs.AnswerMsgBox(MsgResult::OK);
@@ -216,7 +216,7 @@ TEST_F(DownloadsAtEnd, ADownloadOfAClosedWindowGoesOnInTheMainWindowToItsEnd) {
                   frmBrows* popup = OpenPopup(app);
                   ASSERT_NE(popup, nullptr);
                   StartDownload(popup->pane(), server.URL("/medium"));
-                  popup->mnuExit.activate();
+                  popup->parts().mnuExit.activate();
                   ASSERT_FALSE(app.secondaryWindows()->IsOpen(popup));
                   StatusBar& bar = main.parts().sbMain;
                   ASSERT_TRUE(RunUntil([&] { return bar.DownloadItems().size() == 1; }));

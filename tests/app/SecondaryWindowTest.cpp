@@ -80,11 +80,11 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                     if (app->secondaryWindows()->Count() != 1 || !app->secondaryWindows()->Newest()->get_visible())
                         return true;
                     popup = app->secondaryWindows()->Newest();
-                    ClickButton(*popup->Toolbar3Buttons[5]);  // "Search Links"
+                    ClickButton(*popup->parts().Toolbar3Buttons[5]);  // "Search Links"
                     searchFromPopupWithMain =
                         app->searchWindow().Instance() && app->searchWindow().Instance()->get_visible();
                     if (!searchFromPopupWithMain) return false;
-                    app->searchWindow().Instance()->txtSearch.set_text("Site");
+                    app->searchWindow().Instance()->parts().txtSearch.set_text("Site");
                     app->searchWindow().Instance()->RunSearchCommand();
                     step = Step::Searching;
                     return true;
@@ -92,7 +92,7 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                     if (app->searchWindow().Instance()->Searching()) return true;
                     if (!chosen) {
                         // The chosen site opens in the main window, not in the window that showed the search.
-                        app->searchWindow().Instance()->lvwMain.get_selection()->select(Gtk::TreePath("0"));
+                        app->searchWindow().Instance()->parts().lvwMain.get_selection()->select(Gtk::TreePath("0"));
                         app->searchWindow().Instance()->GoToSite();
                         chosen = true;
                     }
@@ -115,8 +115,8 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                     if (opened->browser().DocumentTitle() != "Site" || opened->browser().Busy()) return true;
                     laterStartOpened =
                         opened != popup && opened->get_visible() && popup->browser().DocumentTitle() == "Popup";
-                    opened->mnuExit.activate();
-                    ClickButton(*popup->Toolbar3Buttons[5]);
+                    opened->parts().mnuExit.activate();
+                    ClickButton(*popup->parts().Toolbar3Buttons[5]);
                     searchAfterMain = app->searchWindow().Instance() && app->searchWindow().Instance()->get_visible();
                     app->searchWindow().Unload();
                     // Preferences still sets what this window's Home button opens. It is modal: a
@@ -126,16 +126,16 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                             frmPreferences* preferences = ShownPreferences();
                             if (!preferences) return true;
                             // The home page editor went with the main window.
-                            preferencesAfterMain = !preferences->cmdEdit.get_sensitive();
-                            preferences->optPersonal.set_active(true);
-                            preferences->txtHomePage.set_text("http://127.0.0.1:1/start");
-                            preferences->cmdOK.clicked();
+                            preferencesAfterMain = !preferences->parts().cmdEdit.get_sensitive();
+                            preferences->parts().optPersonal.set_active(true);
+                            preferences->parts().txtHomePage.set_text("http://127.0.0.1:1/start");
+                            preferences->parts().cmdOK.clicked();
                             return false;
                         },
                         50);
-                    popup->mnuPreferences.activate();
+                    popup->parts().mnuPreferences.activate();
                     answer.disconnect();
-                    popup->mnuExit.activate();  // the last window: the program ends
+                    popup->parts().mnuExit.activate();  // the last window: the program ends
                     step = Step::Exited;
                     return false;
                 }

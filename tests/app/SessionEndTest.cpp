@@ -209,7 +209,7 @@ TEST_F(SessionEnd, ClosesEveryModalWindowAsItsCancel) {
         {"the About box's print", menu(&MainMenuBar::mnuAbout),
          [this](QuorvelApplication&) {
              frmAbout* about = Shown<frmAbout>();
-             if (about && launcher_.prints.empty()) about->cmdPrint.clicked();
+             if (about && launcher_.prints.empty()) about->parts().cmdPrint.clicked();
              return !launcher_.prints.empty();
          }},
         {"Preferences", menu(&MainMenuBar::mnuPreferences),
@@ -224,7 +224,7 @@ TEST_F(SessionEnd, ClosesEveryModalWindowAsItsCancel) {
     launcher_.prints.clear();
     Expect({"a message box over the About box", menu(&MainMenuBar::mnuAbout), [this](QuorvelApplication&) {
                 frmAbout* about = Shown<frmAbout>();
-                if (about && launcher_.prints.empty()) about->cmdPrint.clicked();
+                if (about && launcher_.prints.empty()) about->parts().cmdPrint.clicked();
                 return Shown<Gtk::MessageDialog>() != nullptr;
             }});
 }
@@ -287,26 +287,26 @@ TEST_F(SessionEnd, ClosesTheSecondaryWindowsThatExitLeavesOpen) {
     // The main window has gone; the secondary window shows the search window and Preferences.
     clicked = false;
     bool mainClosing = false, preferencesAsked = false;
-    Expect({"a secondary window with the search window and Preferences, after the main window",
-            [](QuorvelApplication&) {},
-            [&](QuorvelApplication& app) {
-                if (!mainClosing) {
-                    if (!popupShown(app)) return false;
-                    app.mainWindow()->Unload();
-                    mainClosing = true;
-                }
-                if (app.mainWindow()) return false;
-                frmBrows* popup = app.secondaryWindows()->Newest();
-                if (!preferencesAsked) {
-                    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup->Toolbar3Buttons[5]->gobj()))));
-                    // Modal: it waits from an idle of its own, while this poll goes on.
-                    Glib::signal_idle().connect_once([popup] { popup->mnuPreferences.activate(); });
-                    preferencesAsked = true;
-                }
-                frmSearch* search = app.searchWindow().Instance();
-                return search && search->get_visible() && Shown<frmPreferences>() != nullptr;
-            },
-            SIGINT});
+    Expect(
+        {"a secondary window with the search window and Preferences, after the main window", [](QuorvelApplication&) {},
+         [&](QuorvelApplication& app) {
+             if (!mainClosing) {
+                 if (!popupShown(app)) return false;
+                 app.mainWindow()->Unload();
+                 mainClosing = true;
+             }
+             if (app.mainWindow()) return false;
+             frmBrows* popup = app.secondaryWindows()->Newest();
+             if (!preferencesAsked) {
+                 gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup->parts().Toolbar3Buttons[5]->gobj()))));
+                 // Modal: it waits from an idle of its own, while this poll goes on.
+                 Glib::signal_idle().connect_once([popup] { popup->parts().mnuPreferences.activate(); });
+                 preferencesAsked = true;
+             }
+             frmSearch* search = app.searchWindow().Instance();
+             return search && search->get_visible() && Shown<frmPreferences>() != nullptr;
+         },
+         SIGINT});
 }
 
 }  // namespace

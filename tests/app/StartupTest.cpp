@@ -494,8 +494,12 @@ TEST(Startup, AStartPageThatIsNoFileIsRefusedAndNeverOfferedAsADownload) {
             frmMain* main = app->mainWindow();
             main->Toolbar3_ButtonClick(7);  // Home, with the personal page chosen
             SearchWindowSlot search;
-            SecondaryWindowCommands secondary(
-                services, search, [] { return nullptr; }, [] { return nullptr; }, [] { return nullptr; });
+            SecondaryWindowCommands secondary(services, search,
+                                              {.mainWindow = [] { return nullptr; },
+                                               .windows = [] { return nullptr; },
+                                               .secondaryWindows = [] { return nullptr; },
+                                               .quit = [] {},
+                                               .mayEnd = [] { return true; }});
             secondaryHome = secondary.HomeAddress();
             shownAddress = main->parts().wbMain.LocationURL();
             main->Unload();
@@ -593,6 +597,43 @@ TEST(Startup, TheSandboxIsTriedUnderTheSplashBeforeAnyWebView) {
     }
 }
 
+// The session ends in the moment a screenshot run gives the window to paint before its picture:
+// nothing of that run is left to fire once the program has gone. No picture is written later,
+// and the ended program is never touched (the sanitizer build sees a timer that would).
+TEST(Startup, AScreenshotRunEndedBeforeItsPictureLeavesNothingBehind) {
+    SmallProgram program;
+    test::RecordingLauncher launcher;
+    Services services{program.dialogs, program.settings, program.folder.path(), launcher};
+    QuorvelApplication::Options options;
+    options.appId = "org.quorvel.StartupTestScreenshotEnded";
+    options.unique = false;
+    options.screenshot = program.folder.path() + "shot.png";
+    auto app = QuorvelApplication::create(services, options);
+    bool ended = false;
+    sigc::connection loaded;
+    app->signal_main_window_shown().connect([&] {
+        // The picture is due a moment after the start page has loaded, which it may have by now.
+        WebBrowser& browser = app->mainWindow()->parts().wbMain;
+        auto end = [&] {
+            ended = true;
+            app->EndSession();
+        };
+        if (browser.HasShownAPage() && !browser.Busy()) {
+            end();
+        } else {
+            loaded = app->mainWindow()->signal_page_loaded().connect([&, end](const std::string&) {
+                loaded.disconnect();
+                end();
+            });
+        }
+    });
+    EXPECT_EQ(test::RunToEnd(app), 0);
+    ASSERT_TRUE(ended);
+    app.reset();
+    test::RunFor(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(g_file_test(options.screenshot.c_str(), G_FILE_TEST_EXISTS));
+}
+
 TEST(Splash, ShowsTheVersionWithoutLeadingZeros) {
     EXPECT_EQ(frmSplash::VersionText(1, 4, 5), "Version 1.4.5");
     EXPECT_EQ(frmSplash::VersionText(10, 0, 12), "Version 10.0.12");
@@ -613,7 +654,7 @@ TEST(ShutdownNotice, EmptiesTheTreeFromTheEndPausingEveryHundredNodes) {
     }
     ASSERT_EQ(tree.Count(), 250u);
     frmUnload notice;
-    EXPECT_EQ(notice.Label1.get_text(), "Please be patient as Quorvel safely closes down.");
+    EXPECT_EQ(notice.parts().Label1.get_text(), "Please be patient as Quorvel safely closes down.");
     EXPECT_EQ(notice.get_title(), " ");
     bool done = false;
     notice.Run(tree, [&] { done = true; });

@@ -352,13 +352,15 @@ TEST_P(EveryWindowTest, EachWindowShowsAndIsPictured) {
         {[this] { windows->ShowSearch(); }, {{"search", [this] { return search.Instance(); }, nothing}}},
         {[this] { windows->ShowPreferences(); },
          {{"preferences", Shown<frmPreferences>,
-           [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).cmdEdit); }},
+           [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).parts().cmdEdit); }},
           {"home page editor", Shown<frmTemp>,
-           [](Gtk::Window& w) { static_cast<frmTemp&>(w).optColor[0].set_active(true); }},
-          {"colour chooser", Shown<frmBgColor>, [](Gtk::Window& w) { Press(static_cast<frmBgColor&>(w).cmdCancel); }},
-          {"home page editor again", Shown<frmTemp>, [](Gtk::Window& w) { Press(static_cast<frmTemp&>(w).cmdDone); }},
+           [](Gtk::Window& w) { static_cast<frmTemp&>(w).parts().optColor[0].set_active(true); }},
+          {"colour chooser", Shown<frmBgColor>,
+           [](Gtk::Window& w) { Press(static_cast<frmBgColor&>(w).parts().cmdCancel); }},
+          {"home page editor again", Shown<frmTemp>,
+           [](Gtk::Window& w) { Press(static_cast<frmTemp&>(w).parts().cmdDone); }},
           {"preferences again", Shown<frmPreferences>,
-           [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).cmdCancel); }}}},
+           [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).parts().cmdCancel); }}}},
         {[this] { windows->ShowAbout(); },
          {{"About", Shown<frmAbout>,
            [](Gtk::Window& w) {
@@ -367,7 +369,7 @@ TEST_P(EveryWindowTest, EachWindowShowsAndIsPictured) {
                w.get_child()->get_preferred_width(minimum, natural);
                EXPECT_LE(w.get_child()->get_allocated_width(), natural);
                EXPECT_EQ(w.get_title(), AboutCaption(Glib::DateTime::create_now_local().get_year()));
-               Press(static_cast<frmAbout&>(w).cmdOK);
+               Press(static_cast<frmAbout&>(w).parts().cmdOK);
            }}}},
         {[this] {
              (void)dialogs.MsgBox("Please select a site to go to", MsgButtons::OK, MsgIcon::Exclamation,

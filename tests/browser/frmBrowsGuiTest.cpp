@@ -133,15 +133,16 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
 
     // Its controls: the menus, the navigation bar's tips, the address bar.
     std::vector<std::string> menus;
-    for (Gtk::MenuItem* item : {&popup.mnuFile, &popup.mnuOpen, &popup.mnuPrint, &popup.mnuExit, &popup.mnuEdit,
-                                &popup.mnuCut, &popup.mnuCopy, &popup.mnuPaste, &popup.mnuSelectAll,
-                                &popup.mnuPreferences, &popup.mnuHelp, &popup.mnuAbout}) {
+    for (Gtk::MenuItem* item : {&popup.parts().mnuFile, &popup.parts().mnuOpen, &popup.parts().mnuPrint,
+                                &popup.parts().mnuExit, &popup.parts().mnuEdit, &popup.parts().mnuCut,
+                                &popup.parts().mnuCopy, &popup.parts().mnuPaste, &popup.parts().mnuSelectAll,
+                                &popup.parts().mnuPreferences, &popup.parts().mnuHelp, &popup.parts().mnuAbout}) {
         menus.push_back(item->get_label());
     }
     EXPECT_EQ(menus, (std::vector<std::string>{"_File", "_Open a file", "_Print", "E_xit", "_Edit", "Cu_t", "_Copy",
                                                "_Paste", "Select _All", "P_references", "_Help", "_About Quorvel"}));
     std::vector<std::string> tips;
-    for (Gtk::ToolButton* button : popup.Toolbar3Buttons) {
+    for (Gtk::ToolButton* button : popup.parts().Toolbar3Buttons) {
         gchar* tip = gtk_widget_get_tooltip_text(gtk_bin_get_child(GTK_BIN(button->gobj())));
         tips.push_back(tip ? tip : "");
         g_free(tip);
@@ -150,15 +151,15 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
               (std::vector<std::string>{"Go Back", "Go Forward", "Stop", "Refresh", "Print", "Search Links", "Home"}));
     EXPECT_EQ(popup.chrome().lblAddress.get_text(), "Address");
     EXPECT_EQ(popup.chrome().Toolbar1Go->get_label(), "Go");
-    EXPECT_FALSE(popup.Toolbar3Buttons[0]->get_sensitive());
+    EXPECT_FALSE(popup.parts().Toolbar3Buttons[0]->get_sensitive());
     EXPECT_FALSE(popup.chrome().sbMain.sbPanel3.get_text().empty());  // the clock
     // Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+O and Ctrl+P are the menu items' shortcuts.
-    for (auto [item, key] : {std::pair{&popup.mnuCut, GDK_KEY_x},
-                             {&popup.mnuCopy, GDK_KEY_c},
-                             {&popup.mnuPaste, GDK_KEY_v},
-                             {&popup.mnuSelectAll, GDK_KEY_a},
-                             {&popup.mnuOpen, GDK_KEY_o},
-                             {&popup.mnuPrint, GDK_KEY_p}}) {
+    for (auto [item, key] : {std::pair{&popup.parts().mnuCut, GDK_KEY_x},
+                             {&popup.parts().mnuCopy, GDK_KEY_c},
+                             {&popup.parts().mnuPaste, GDK_KEY_v},
+                             {&popup.parts().mnuSelectAll, GDK_KEY_a},
+                             {&popup.parts().mnuOpen, GDK_KEY_o},
+                             {&popup.parts().mnuPrint, GDK_KEY_p}}) {
         GList* closures = gtk_widget_list_accel_closures(GTK_WIDGET(item->gobj()));
         bool found = false;
         for (GList* c = closures; c; c = c->next) {
@@ -191,7 +192,7 @@ TEST_F(frmBrowsGuiTest, EachWayOfClosingClosesThatWindowAlone) {
     Evaluate(third.browser(), "window.close()");
     ASSERT_TRUE(RunUntil([this] { return secondary->Count() == 2; }));
     // "E&xit".
-    second.mnuExit.activate();
+    second.parts().mnuExit.activate();
     EXPECT_EQ(secondary->Count(), 1u);
     EXPECT_FALSE(second.get_visible());
     // The close box.
@@ -393,17 +394,18 @@ TEST_F(frmBrowsGuiTest, ToolBarAndMenusReachTheProgramAboveTheBrowser) {
     host.home = FileURI(dir.Write("home.htm", "<title>Home</title>"));
     Load(opener);
     frmBrows& popup = OpenBy("blank");
-    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.Toolbar3Buttons[5]->gobj()))));  // "Search Links"
-    popup.mnuPreferences.activate();
-    popup.mnuAbout.activate();
+    gtk_button_clicked(
+        GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.parts().Toolbar3Buttons[5]->gobj()))));  // "Search Links"
+    popup.parts().mnuPreferences.activate();
+    popup.parts().mnuAbout.activate();
     const std::vector<std::pair<std::string, frmBrows*>> expected = {
         {"Search", &popup}, {"Preferences", &popup}, {"About", &popup}};
     EXPECT_EQ(host.calls, expected);
-    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.Toolbar3Buttons[6]->gobj()))));  // "Home"
+    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.parts().Toolbar3Buttons[6]->gobj()))));  // "Home"
     EXPECT_TRUE(RunUntil([&] { return popup.get_title() == "Quorvel - Home"; }));
     // Back is enabled by the history.
-    EXPECT_TRUE(RunUntil([&] { return popup.Toolbar3Buttons[0]->get_sensitive(); }));
-    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.Toolbar3Buttons[0]->gobj()))));
+    EXPECT_TRUE(RunUntil([&] { return popup.parts().Toolbar3Buttons[0]->get_sensitive(); }));
+    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.parts().Toolbar3Buttons[0]->gobj()))));
     EXPECT_TRUE(RunUntil([&] { return popup.get_title() == "Quorvel - Popup Page"; }));
 }
 

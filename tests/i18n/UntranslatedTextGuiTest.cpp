@@ -227,22 +227,22 @@ TEST_F(UntranslatedText, HomePageEditorColourChooserAndAddThisPage) {
     NoWriter writer;
     frmTemp editor(services, model, writer, std::move(source));
     editor.Open([] {});
-    ASSERT_TRUE(RunUntil([&] { return editor.get_visible() && editor.txtTitle.get_text() == "My Page"; }));
+    ASSERT_TRUE(RunUntil([&] { return editor.get_visible() && editor.parts().txtTitle.get_text() == "My Page"; }));
     const std::set<std::string> page{"My Page", "News", "Mail", "Shops", "Fun", "News site", "http://news.example/"};
     TextWalk walk(page);
     walk.Window(editor);
     EXPECT_TRUE(walk.unwrapped.empty()) << Report(walk.unwrapped);
 
-    editor.optColor[0].set_active(true);
+    editor.parts().optColor[0].set_active(true);
     frmBgColor* chooser = editor.ColorChooser();
     ASSERT_NE(chooser, nullptr);
     chooser->Hover(45);
     TextWalk chooserWalk;
     chooserWalk.Window(*chooser);
     EXPECT_TRUE(chooserWalk.unwrapped.empty()) << Report(chooserWalk.unwrapped);
-    EXPECT_EQ(chooser->lblColorName.get_text(), "[[FUCHIA]]");
+    EXPECT_EQ(chooser->parts().lblColorName.get_text(), "[[FUCHIA]]");
     chooser->Click(0);
-    editor.cmdDone.clicked();
+    editor.parts().cmdDone.clicked();
 
     HomePageReader reader;
     struct Host : HomePageHost {
@@ -254,7 +254,7 @@ TEST_F(UntranslatedText, HomePageEditorColourChooserAndAddThisPage) {
     HomePagePopup popup(services, model, reader, host);
     popup.SetCaptions({"News", "Mail", "Shops", "Fun"});
     TextWalk popupWalk(page);
-    popupWalk.Widget(popup.mnuHeadNames);
+    popupWalk.Widget(popup.parts().mnuHeadNames);
     EXPECT_TRUE(popupWalk.unwrapped.empty()) << Report(popupWalk.unwrapped);
 }
 

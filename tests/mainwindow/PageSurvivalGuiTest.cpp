@@ -39,6 +39,7 @@
 #include "support/MemorySettings.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingLauncher.h"
+#include "support/RecordingMainWindowHost.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/TestServices.h"
@@ -270,7 +271,7 @@ protected:
         secondary = std::make_unique<SecondaryWindows>(host, nullptr);
         main = std::make_unique<frmMain>(services, PaneLinks{secondary.get(), nullptr});
         main->SetCommands(&commands);
-        main->onEndSession = [this] { ++endSessions; };
+        main->SetHost(&mainHost);
         main->Load(DirectoryTree{});
         ASSERT_TRUE(RunUntil([this] {
             return main->get_mapped() && !main->parts().wbMain.Busy() && main->parts().wbMain.DocumentTitle() == "Home";
@@ -389,7 +390,7 @@ protected:
     test::RecordingHost host;
     std::unique_ptr<SecondaryWindows> secondary;
     RecordingCommands commands;
-    int endSessions = 0;
+    test::RecordingMainWindowHost mainHost;
     std::unique_ptr<LoopbackServer> server;
     std::unique_ptr<frmMain> main;
     frmBrows* popup = nullptr;
@@ -612,7 +613,7 @@ TEST_P(PageSurvival, KeysOfEveryBrowserWindow) {
 
     // Ctrl+Q ends the session; Ctrl+W closes this window only.
     EXPECT_TRUE(PressKey(GDK_KEY_q, GDK_CONTROL_MASK));
-    EXPECT_EQ(popup ? host.endSessions : endSessions, 1);
+    EXPECT_EQ(popup ? host.endSessions : mainHost.quits, 1);
     EXPECT_TRUE(PressKey(GDK_KEY_w, GDK_CONTROL_MASK));
     if (popup) {
         EXPECT_FALSE(secondary->IsOpen(popup));

@@ -18,6 +18,7 @@
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/RecordingMainWindowHost.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/TestServices.h"
@@ -554,20 +555,17 @@ TEST_F(MainWindowTest, CreditsShowOnCtrlAltCAndFadeToBlack) {
 }
 
 TEST_F(MainWindowTest, ExitRunsTheUnloadHooksInOrder) {
-    std::vector<std::string> calls;
-    window->onUnloadOtherWindows = [&] { calls.push_back("others"); };
-    window->onShowUnloadNotice = [&](std::function<void()> done) {
-        calls.push_back("notice");
-        EXPECT_FALSE(window->get_visible());
-        done();
-    };
-    window->onUnloaded = [&] { calls.push_back("unloaded"); };
+    test::RecordingMainWindowHost host;
+    const std::vector<std::string>& calls = host.calls;
+    host.whileNoticeShows = [&] { EXPECT_FALSE(window->get_visible()); };
+    window->SetHost(&host);
     window->parts().mnuBar.mnuExit.activate();
     EXPECT_EQ(calls, (std::vector<std::string>{"others", "notice", "unloaded"}));
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "x"), "");
     EXPECT_TRUE(window->Unloading());
     window->parts().mnuBar.mnuExit.activate();  // a second Exit does nothing more
     EXPECT_EQ(calls.size(), 3u);
+    window->SetHost(nullptr);
 }
 
 }  // namespace
