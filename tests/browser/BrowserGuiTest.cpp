@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "FakePane.h"
 #include "browser/BrowserPane.h"
 #include "browser/WebBrowser.h"
 #include "common/GOwned.h"
+#include "support/FakePane.h"
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/LoopbackServer.h"
