@@ -77,6 +77,28 @@ private:
     std::atomic<int> sending_{0};
 };
 
+// A web server on 127.0.0.1 that takes every connection and never answers, for as long as the
+// object lives: a page or a frame from it stays loading until its load is cancelled. It takes
+// connections from the test's main loop.
+class SilentServer {
+public:
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    [[nodiscard]] std::string URL(const std::string& path) const;
+    // The connections taken so far.
+    [[nodiscard]] std::size_t Accepted() const { return connections_.size(); }
+
+private:
+    static gboolean Incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self);
+
+    GObjectRef<GSocketService> service_{g_socket_service_new()};
+    guint16 port_ = 0;
+    std::vector<GObjectRef<GSocketConnection>> connections_;
+};
+
 // A port on 127.0.0.1 that is bound but never listens, for as long as the object lives: a
 // connection to it is refused, and no other program can take the port meanwhile.
 class ClosedPort {
