@@ -120,6 +120,8 @@ void LoopbackServer::Serve(GSocketConnection* connection) {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
     }
+    // A test waiting on the main loop for this request looks again now.
+    g_main_context_wakeup(nullptr);
     const Response response = handler_(request);
     std::string reply = "HTTP/1.1 " + std::to_string(response.status) + (response.status < 400 ? " OK" : " Error") +
                         "\r\nContent-Type: " + response.contentType + "\r\nContent-Length: " +

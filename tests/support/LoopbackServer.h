@@ -18,7 +18,8 @@ namespace quorvel::test {
 
 // A small HTTP/1.1 server on 127.0.0.1 (a port of the system's choosing) for tests: every
 // connection runs on a thread of its own with blocking I/O, so it answers whether or not the
-// test's main loop is running. With a certificate and key it speaks TLS (HTTPS).
+// test's main loop is running; each request wakes the main loop, so that a wait there for it
+// (RunUntilEvent) sees it at once. With a certificate and key it speaks TLS (HTTPS).
 class LoopbackServer {
 public:
     struct Request {
