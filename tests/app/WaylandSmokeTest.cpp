@@ -15,7 +15,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "QuorvelConfig.h"
@@ -36,6 +35,7 @@
 #include "platform/WindowPlacement.h"
 #include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
+#include "support/EventWait.h"
 #include "support/GuiEnvironment.h"
 #include "support/HeadlessWeston.h"
 #include "support/MainLoopWait.h"
@@ -175,11 +175,11 @@ TEST_F(WaylandProgramTest, TheRunningCopyOpensTheDesktopsWindowsAndEndsBySigterm
     test::ProgramProcess program(home.path(), appId, {}, "", false, home.path() + "errors.txt", environment);
     ASSERT_TRUE(program.started());
     std::string handle;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (handle.empty() && std::chrono::steady_clock::now() < deadline) {
+    const auto recorded = [&] {
         handle = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "");
-        if (handle.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+        return !handle.empty();
+    };
+    test::RunUntilFile(settings.FileFor(kAppName), recorded, std::chrono::seconds(60));
     // The native handle of the window, in decimal: here the protocol id of its surface.
     ASSERT_FALSE(handle.empty()) << home.Read("errors.txt");
     EXPECT_EQ(handle.find_first_not_of("0123456789"), std::string::npos) << handle;
