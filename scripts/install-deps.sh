@@ -13,6 +13,7 @@ packages=(
   gettext libgettextpo-dev locales
   weston libwayland-dev
   libsqlite3-dev
+  clang-format
 )
 
 missing=()

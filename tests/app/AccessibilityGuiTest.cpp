@@ -28,10 +28,8 @@
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
 #include "support/RecordingHost.h"
-#include "support/RecordingLauncher.h"
-#include "support/TempDir.h"
+#include "support/TestServices.h"
 #include "uninstall/frmUninstall.h"
 
 namespace quorvel {
@@ -71,8 +69,11 @@ struct WindowCase {
     std::vector<Step> steps;
 };
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public ::testing::Test, protected test::BasicTestServices<GtkDialogs> {
 protected:
+    // The built application folder (its start page, its readme); the user's page in a folder of
+    // the test's own, made from that default as at a first start.
+    AccessibilityTest() : BasicTestServices(std::string(QUORVEL_APP_DIR) + "/", test::UserFiles::InDir) {}
     static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
     void SetUp() override {
@@ -130,13 +131,6 @@ protected:
         return report;
     }
 
-    GtkDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    // The built application folder (its start page, its readme); the user's page in a folder of
-    // the test's own, made from that default as at a first start.
-    test::TempDir home;
-    Services services{dialogs, settings, std::string(QUORVEL_APP_DIR) + "/", launcher, home.path()};
     test::RecordingHost host;
     SecondaryWindows secondary{host, nullptr};
     DirectoryTree tree;
@@ -362,7 +356,7 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
          {Shown<frmPreferences>,
           [&](Gtk::Window& w) { tabAndPress(w, static_cast<frmPreferences&>(w).parts().cmdCancel); }}}};
     Walk(editing);
-    EXPECT_NE(Glib::file_get_contents(home.path() + "home.htm").find("#F0F8FF"), std::string::npos);
+    EXPECT_NE(Glib::file_get_contents(dir.path() + "home.htm").find("#F0F8FF"), std::string::npos);
 
     // About from the Help menu (F10, then left round to Help), a mail link, OK.
     WindowCase about{"About",

@@ -12,10 +12,7 @@
 #include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -40,18 +37,15 @@ frmPreferences* ShownPreferences() {
     return nullptr;
 }
 
-TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) {
-    test::TempDir folder;
-    test::WriteDirectory(folder, {{"A", ""}, {"file://" + folder.path() + "site.htm", "Site A"}});
-    folder.Write("site.htm", "<title>Site</title>site");
-    folder.Write("home.htm",
-                 "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
-                 "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
-    folder.Write("popup.htm", "<title>Popup</title>popup");
-    MemorySettings settings;
-    ScriptedDialogs dialogs;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, folder.path(), launcher};
+class SecondaryWindow : public ::testing::Test, protected test::TestServices {};
+
+TEST_F(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) {
+    test::WriteDirectory(dir, {{"A", ""}, {"file://" + dir.path() + "site.htm", "Site A"}});
+    dir.Write("site.htm", "<title>Site</title>site");
+    dir.Write("home.htm",
+              "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
+              "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
+    dir.Write("popup.htm", "<title>Popup</title>popup");
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.SecondaryWindowTest";
     options.unique = false;
@@ -106,7 +100,7 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                     popupAfterMain = app->secondaryWindows()->IsOpen(popup) && popup->get_visible();
                     // The copy runs on in its secondary window: a later start's address opens in a
                     // new one, and the page on view (a form half filled, say) stays.
-                    LaterStart(*app.get(), "file://" + folder.path() + "site.htm");
+                    LaterStart(*app.get(), "file://" + dir.path() + "site.htm");
                     step = Step::LaterStart;
                     return true;
                 case Step::LaterStart: {

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <string>
 
-#include "BrowserWindowFixture.h"
 #include "browser/BrowserKeys.h"
+#include "support/BrowserWindowFixture.h"
 #include "support/LoopbackServer.h"
 
 namespace quorvel {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "BrowserWindowFixture.h"
 #include "browser/BrowserKeys.h"
 #include "browser/DownloadList.h"
 #include "browser/SecondaryWindows.h"
 #include "browser/StatusBar.h"
 #include "browser/frmBrows.h"
 #include "platform/WindowLifetime.h"
+#include "support/BrowserWindowFixture.h"
 #include "support/LoopbackServer.h"
 #include "support/RecordingHost.h"
 #include "support/ScriptedSaveDialogs.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "BrowserWindowFixture.h"
 #include "browser/KeyBindingsChild.h"
 #include "browser/SecondaryWindows.h"
 #include "browser/WebContext.h"
 #include "browser/frmBrows.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
+#include "support/BrowserWindowFixture.h"
 #include "support/KeyPress.h"
 #include "support/RecordingHost.h"
 #include "support/ScriptedDialogs.h"

@@ -17,10 +17,8 @@
 #include "platform/SettingsStore.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -325,12 +323,10 @@ TEST(HomePageDocumentGui, CancellingDropsOnlyTheOwnersReadsRunningOrWaiting) {
     EXPECT_EQ(answers, std::vector<std::string>{"staying"});
 }
 
-TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {
-    test::TempDir dir;
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, dir.path(), launcher};
+// The add popup over the program's services, its page in dir.
+class HomePagePopupGui : public ::testing::Test, protected test::TestServices {};
+
+TEST_F(HomePagePopupGui, PopupReadsThePageThenAddsThePageOnView) {
     HomePageModel fileModel = RoundTripModel();
     dir.Write("home.htm", HomePageBytes(fileModel, "1"));
 
@@ -380,12 +376,7 @@ TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {
 
 // The popup's reading fails while home.htm is there: the model (empty at start-up) is not the
 // file, so the popup stays closed and no add writes it over the user's page.
-TEST(HomePageDocumentGui, PopupWritesNothingWhenThePageCannotBeRead) {
-    test::TempDir dir;
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, dir.path(), launcher};
+TEST_F(HomePagePopupGui, PopupWritesNothingWhenThePageCannotBeRead) {
     const std::string bytes = HomePageBytes(RoundTripModel(), "1");
     dir.Write("home.htm", bytes);
 

@@ -13,9 +13,7 @@
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -56,8 +54,9 @@ public:
     bool failing = false;
 };
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public ::testing::Test, protected test::TestServices {
 protected:
+    EditorWindowTest() : BasicTestServices("/opt/quorvel/") {}
     static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
     void SetUp() override {
         auto source = std::make_unique<FakePageSource>();
@@ -94,10 +93,6 @@ protected:
         return rows;
     }
 
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, "/opt/quorvel/", launcher};
     HomePageModel model;
     CountingWriter writer;
     FakePageSource* page = nullptr;

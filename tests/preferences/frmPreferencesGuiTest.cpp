@@ -8,15 +8,14 @@
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
 
-class PreferencesWindowTest : public ::testing::Test {
+class PreferencesWindowTest : public ::testing::Test, protected test::TestServices {
 protected:
+    PreferencesWindowTest() : BasicTestServices("/opt/quorvel/") {}
     static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
     std::unique_ptr<frmPreferences> Load(EditorOpener opener = {}) {
         auto form = std::make_unique<frmPreferences>(services, std::move(opener));
@@ -26,11 +25,6 @@ protected:
     }
     std::string Get(const char* key) { return settings.GetSetting(kAppName, kSectionData, key, "<absent>"); }
     void Store(const char* key, const char* value) { (void)settings.SaveSetting(kAppName, kSectionData, key, value); }
-
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, "/opt/quorvel/", launcher};
 };
 
 TEST_F(PreferencesWindowTest, LoadsTheStoredChoice) {

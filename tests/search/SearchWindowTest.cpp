@@ -15,15 +15,16 @@
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
 
-class SearchWindow : public ::testing::Test {
+class SearchWindow : public ::testing::Test, protected test::TestServices {
 protected:
+    SearchWindow() : BasicTestServices("/nonexistent/") {}
+
     static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
     void SetUp() override { tree = test::LoadFixture(); }
@@ -70,10 +71,6 @@ protected:
     }
 
     DirectoryTree tree;
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, "/nonexistent/", launcher};
     Gtk::Window owner;
     SearchWindowSlot slot;
     std::vector<std::string> opened;
@@ -301,7 +298,7 @@ TEST_F(SearchWindow, UnloadFromAMessageBoxOfTheWindowWaitsForItsCodeToReturn) {
     tree = test::LoadFixture(test::ManySitesSource(1000));
     UnloadingDialogs unloading;
     unloading.slot = &slot;
-    Services unloadingServices{unloading, settings, "/nonexistent/", launcher};
+    Services unloadingServices = With(unloading);
     owner.show();
 
     // From the continue question, inside a slice of the scan: the Yes counts as No.
@@ -382,7 +379,7 @@ TEST_F(SearchWindow, HeaderAndFoundResultsStayOnViewAroundMessages) {
     tree = test::LoadFixture(test::ManySitesSource(20000));
     WatchingDialogs watching;
     watching.rows = [this] { return Rows(*slot.Instance()).size(); };
-    Services watchingServices{watching, settings, "/nonexistent/", launcher};
+    Services watchingServices = With(watching);
     owner.show();
     frmSearch& form = slot.ShowFor(owner, watchingServices, tree, {});
     ASSERT_TRUE(test::RunUntil([&] { return form.get_mapped(); }));
@@ -446,7 +443,7 @@ TEST_F(SearchWindow, KeepsOneModelAndAddsEachBatchOfRowsWhereItSorts) {
         take();
         return batches.back().rows.size();
     };
-    Services watchingServices{watching, settings, "/nonexistent/", launcher};
+    Services watchingServices = With(watching);
     form = &slot.ShowFor(owner, watchingServices, tree, {});
     std::vector<sigc::connection> connections;
     // Whatever way the test ends, nothing calls back into it afterwards.
@@ -522,7 +519,7 @@ TEST_F(SearchWindow, ContinueQuestionsOpenOverTheSearchWindow) {
     };
     tree = test::LoadFixture(test::ManySitesSource(1000));
     GtkDialogs boxes;
-    Services boxServices{boxes, settings, "/nonexistent/", launcher};
+    Services boxServices = With(boxes);
     owner.show();
     frmSearch& form = slot.ShowFor(owner, boxServices, tree, {});
     ASSERT_TRUE(test::RunUntil([&] { return form.get_mapped(); }));

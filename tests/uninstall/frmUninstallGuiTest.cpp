@@ -7,18 +7,17 @@
 
 #include "directory/Scramble.h"
 #include "platform/DesktopEntry.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestServices.h"
 #include "uninstall/Uninstall.h"
 #include "uninstall/frmUninstall.h"
 
 namespace quorvel {
 namespace {
 
-class UninstallForm : public ::testing::Test {
+class UninstallForm : public ::testing::Test, protected test::TestServices {
 protected:
+    UninstallForm() : BasicTestServices("/opt/q/lib/quorvel/") {}
     static void SetUpTestSuite() {
         static auto app = Gtk::Application::create("org.quorvel.tests.uninstall", Gio::APPLICATION_NON_UNIQUE);
     }
@@ -55,10 +54,6 @@ protected:
         };
     }
 
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, "/opt/q/lib/quorvel/", launcher};
     test::TempDir desktop;
     UninstallOptions options;
     std::unique_ptr<frmUninstall> form;
