@@ -94,7 +94,14 @@ double TreeLoad(const std::string& folder) {
     return Ms(start);
 }
 
-double FullLoad(const std::string& folder, GtkWidget* view, std::size_t& entries) {
+// The times of the view's part of the last full load: attaching the model, and laying out and
+// painting what it shows.
+struct ViewTimes {
+    double attach = 0;
+    double paint = 0;
+};
+
+double FullLoad(const std::string& folder, GtkWidget* view, std::size_t& entries, ViewTimes* times = nullptr) {
     const auto start = Clock::now();
     auto tree = LoadDirectory(folder);
     if (!tree) {
@@ -103,9 +110,14 @@ double FullLoad(const std::string& folder, GtkWidget* view, std::size_t& entries
     }
     g_autoptr(GtkTreeModel) model = NewDirectoryTreeModel(&tree.value());
     if (view) {
+        const auto attach = Clock::now();
         gtk_tree_view_set_model(GTK_TREE_VIEW(view), model);
+        const auto paint = Clock::now();
         // Let the view lay out and paint what it shows.
         while (gtk_events_pending()) gtk_main_iteration();
+        const auto painted = Clock::now();
+        const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        if (times) *times = ViewTimes{ms(paint - attach), ms(painted - paint)};
     }
     const double ms = Ms(start);
     entries = tree.value().Count();
@@ -129,6 +141,7 @@ int main(int argc, char** argv) {
         gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
         gtk_tree_view_append_column(GTK_TREE_VIEW(view), column);
         gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(view), TRUE);
+        gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(view), FALSE);  // as the main window's tree
         gtk_container_add(GTK_CONTAINER(scroll), view);
         gtk_container_add(GTK_CONTAINER(window), scroll);
         gtk_widget_show_all(window);
@@ -145,12 +158,21 @@ int main(int argc, char** argv) {
     const double floorMs = BestMs(7, [&] { return Floor(folder); });
     const double treeMs = BestMs(7, [&] { return TreeLoad(folder); });
     std::size_t entries = 0;
-    const double loadMs = BestMs(7, [&] { return FullLoad(folder, view, entries); });
+    ViewTimes viewTimes, bestView{1e300, 1e300};
+    const double loadMs = BestMs(7, [&] {
+        const double ms = FullLoad(folder, view, entries, &viewTimes);
+        bestView = {std::min(bestView.attach, viewTimes.attach), std::min(bestView.paint, viewTimes.paint)};
+        return ms;
+    });
     std::printf("entries: %zu (10000 categories)\n", entries);
     std::printf("read (both files, %zu line ends): %.1f ms\n", lines, readMs);
     std::printf("floor (read + unscramble): %.1f ms\n", floorMs);
     std::printf("load into the tree: %.1f ms\n", treeMs);
     std::printf("full load (tree, model%s): %.1f ms\n", view ? ", view" : "", loadMs);
+    if (view) {
+        std::printf("the view's part: attaching the model %.1f ms, the first paint %.1f ms (best of each)\n",
+                    bestView.attach, bestView.paint);
+    }
 
     WriteSynthetic(folder, 50000, 19);  // 1,000,000 entries
     std::size_t bigEntries = 0;

@@ -3,10 +3,11 @@
 //
 //   search_bench [RUNS]        best of RUNS runs (default 5), in milliseconds
 //
-// The results are sorted in the collation of the user's locale, as Quorvel sorts them; where the
-// locale collates by code point (C.UTF-8, say) and en_US.UTF-8 can be had (LOCPATH may name a
-// folder that holds it), the engine is timed in that language's collation too. The last line
-// reads "search/grep ratio: X", the engine's time over grep's, in the user's locale.
+// The results are sorted in the collation of a language, as Quorvel sorts them for most users: the
+// user's locale's, or, where that collates by code point (C.UTF-8, say), en_US.UTF-8's when it can
+// be had (LOCPATH may name a folder that holds it; scripts/bench.sh makes one); the engine is timed
+// in the user's locale too. The last line reads "search/grep ratio: X (collated in LOCALE)", the
+// engine's time over grep's in that language's collation.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -156,18 +157,23 @@ int main(int argc, char** argv) {
     std::printf("directory: %zu entries (%zu categories, %zu sites); text \"%s\"; best of %d runs\n", tree.Count(),
                 tree.Roots().size(), tree.Count() - tree.Roots().size(), kText, runs);
 
-    // (a) the engine
+    // (a) the engine, in the user's locale and in a language's
     SearchCriteria criteria{kText, false, false, SearchScope::AllCategoriesAndSites};
     ResultList results;
     BenchProgress progress;
-    const double engine = BestOf(runs, [&] { RunSearch(criteria, tree, results, progress); });
-    std::printf("engine full search: %.1f ms (%zu results, collated in %s)\n", engine, results.Count(),
-                collation.c_str());
-    double engineInLanguage = 0;
-    if (CollationKeys().CodePointOrder() && std::setlocale(LC_COLLATE, "en_US.UTF-8")) {
-        engineInLanguage = BestOf(runs, [&] { RunSearch(criteria, tree, results, progress); });
-        std::setlocale(LC_COLLATE, collation.c_str());
+    const auto search = [&] { RunSearch(criteria, tree, results, progress); };
+    const bool userCollatesByCodePoint = CollationKeys().CodePointOrder();
+    // The first search in a language's locale learns its collation of ASCII titles.
+    double first = userCollatesByCodePoint ? 0 : BestOf(1, search);
+    const double engine = BestOf(runs, search);
+    std::string language = collation;
+    double engineInLanguage = engine;
+    if (userCollatesByCodePoint && std::setlocale(LC_COLLATE, "en_US.UTF-8")) {
+        language = "en_US.UTF-8";
+        first = BestOf(1, search);
+        engineInLanguage = BestOf(runs, search);
     }
+    const std::size_t count = results.Count();
 
     // (b) grep over the same titles and addresses
     const std::string file =
@@ -191,14 +197,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("grep -c -F -i: %.1f ms (%ld lines)\n", grep, lines);
-    if (engineInLanguage > 0) {
-        std::printf("engine full search collated in en_US.UTF-8: %.1f ms; its ratio to grep: %.2f\n", engineInLanguage,
-                    engineInLanguage / grep);
+    std::printf("engine full search: %.1f ms (%zu results, collated in %s); its ratio to grep: %.2f\n", engine, count,
+                collation.c_str(), engine / grep);
+    if (language != collation) {
+        std::printf("engine full search: %.1f ms (%zu results, collated in %s); its ratio to grep: %.2f\n",
+                    engineInLanguage, count, language.c_str(), engineInLanguage / grep);
     }
+    if (first > 0) std::printf("the first search in %s: %.1f ms\n", language.c_str(), first);
+    if (userCollatesByCodePoint && language == collation)
+        std::printf("(no language's collation to be had: en_US.UTF-8 is missing; LOCPATH may name a folder with it)\n");
 
     // (c) the search window
     if (gtk_init_check(&argc, &argv)) {
         Gtk::Main::init_gtkmm_internals();
+        std::setlocale(LC_COLLATE, language.c_str());  // GTK took the user's locale again
         YesDialogs dialogs;
         NoSettings settings;
         DesktopLauncher launcher;  // the search window starts no program
@@ -207,12 +219,12 @@ int main(int argc, char** argv) {
         frmSearch& form = slot.ShowFor(nullptr, services, tree, {});
         while (Glib::MainContext::get_default()->iteration(false)) {
         }
-        form.txtSearch.set_text(kText);
+        form.parts().txtSearch.set_text(kText);
         auto loop = Glib::MainLoop::create();
         form.signal_search_finished().connect([&] { loop->quit(); });
         // Paints of the scan label while the search runs: the progress the user sees.
         int paints = 0;
-        form.lblScan.signal_draw().connect(
+        form.parts().lblScan.signal_draw().connect(
             [&](const Cairo::RefPtr<Cairo::Context>&) {
                 if (form.Searching()) ++paints;
                 return false;
@@ -226,13 +238,13 @@ int main(int argc, char** argv) {
             }
         });
         std::printf(
-            "window full search: %.1f ms (%zu rows, %d questions, %d label paints per run); "
+            "window full search: %.1f ms (%zu rows, %d questions, %d label paints per run, collated in %s); "
             "window/grep ratio: %.2f\n",
-            window, form.Results().Count(), dialogs.asked / runs, paints / runs, window / grep);
+            window, form.Results().Count(), dialogs.asked / runs, paints / runs, language.c_str(), window / grep);
         slot.Unload();
     } else {
         std::printf("window full search: skipped (no display)\n");
     }
-    std::printf("search/grep ratio: %.2f\n", engine / grep);
+    std::printf("search/grep ratio: %.2f (collated in %s)\n", engineInLanguage / grep, language.c_str());
     return 0;
 }

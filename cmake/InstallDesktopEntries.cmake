@@ -1,26 +1,12 @@
 # Writes the desktop entries for the final prefix and installs them (file(INSTALL) adds DESTDIR
-# itself). The program's path goes into Exec quoted by the desktop entry rules, then escaped once
-# more for the key file syntax. GIO looks for the program named first in Exec before it expands
-# the field codes, so a path holding '%' (written "%%") is started through env. A package's entry
-# names the command alone (QUORVEL_EXEC_BY_NAME), as its prefix is on the system's PATH.
+# itself). The programs' paths go into Exec as quorvel_desktop_exec writes them. A package's
+# entry names the command alone (QUORVEL_EXEC_BY_NAME), as its prefix is on the system's PATH.
+include("${CMAKE_CURRENT_LIST_DIR}/DesktopExec.cmake")
 if(NOT DEFINED QUORVEL_PREFIX)
   set(QUORVEL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 endif()
-set(_exec_quorvel "${QUORVEL_PREFIX}/${QUORVEL_BINDIR}/quorvel")
-set(_exec_uninstall "${QUORVEL_PREFIX}/${QUORVEL_INSTALL_APPDIR}/uninstall-quorvel")
-foreach(var _exec_quorvel _exec_uninstall)
-  set(value "${${var}}")
-  string(REPLACE "\\" "\\\\\\\\" value "${value}")
-  string(REPLACE "\"" "\\\\\"" value "${value}")
-  string(REPLACE "`" "\\\\`" value "${value}")
-  string(REPLACE "$" "\\\\$" value "${value}")
-  string(FIND "${value}" "%" _percent)
-  string(REPLACE "%" "%%" value "${value}")
-  set(${var} "\"${value}\"")
-  if(_percent GREATER -1)
-    set(${var} "env ${${var}}")
-  endif()
-endforeach()
+quorvel_desktop_exec(_exec_quorvel "${QUORVEL_PREFIX}/${QUORVEL_BINDIR}/quorvel")
+quorvel_desktop_exec(_exec_uninstall "${QUORVEL_PREFIX}/${QUORVEL_INSTALL_APPDIR}/uninstall-quorvel")
 set(QUORVEL_EXEC "${_exec_quorvel}")
 set(QUORVEL_UNINSTALL_EXEC "${_exec_uninstall}")
 if(QUORVEL_EXEC_BY_NAME)

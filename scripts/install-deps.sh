@@ -12,6 +12,8 @@ packages=(
   dpkg-dev lintian x11-utils file
   gettext libgettextpo-dev locales
   weston libwayland-dev
+  libsqlite3-dev
+  clang-format
 )
 
 missing=()

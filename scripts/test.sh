@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quorvel and runs the whole test suite: the unit tests and the
-# GUI tests under a virtual display, then all of them again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the sources' layout, builds Quorvel and runs the whole test
+# suite: the unit tests and the GUI tests under a virtual display, then all of them again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
+# A source out of the tree's layout fails the run before anything is built.
+scripts/check-format.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"

@@ -25,6 +25,44 @@ public:
     frmAbout(const frmAbout&) = delete;
     frmAbout& operator=(const frmAbout&) = delete;
 
+    // The picture box of each link label, in the order of AboutLinks().
+    [[nodiscard]] Gtk::EventBox& PictureOf(std::size_t link) { return *links_[link].box; }
+    [[nodiscard]] Gtk::Label& LabelOf(std::size_t link) { return *links_[link].label; }
+
+    // The box's controls under their form names, for tests that check what the user sees.
+    struct Parts {
+        Gtk::TextView& Text1;
+        Gtk::Button& cmdPrint;
+        Gtk::Button& cmdOK;
+        Gtk::Frame& picInfo;
+        Gtk::TextView& Text2;
+        Gtk::EventBox& Picture1;
+        Gtk::EventBox& Picture2;
+        Gtk::EventBox& Picture3;
+        Gtk::EventBox& Picture4;
+        Gtk::EventBox& Picture5;
+        Gtk::EventBox& Picture6;
+        Gtk::EventBox& Picture7;
+        Gtk::EventBox& Picture8;
+        Gtk::Label& lblCredit1;
+        Gtk::Label& lblCredit2;
+        Gtk::Label& lblCredit3;
+        Gtk::Label& lblCredit4;
+        Gtk::Label& lblCredit5;
+        Gtk::Label& lblSuggestions;
+        Gtk::Label& lblHelp;
+        Gtk::Label& lblSite;
+        Gtk::DrawingArea& Image1;
+        Gtk::Label& Label4;
+        Gtk::Label& Label2;
+    };
+    Parts parts() {
+        return {Text1,      cmdPrint,   cmdOK,          picInfo,  Text2,    Picture1,   Picture2,   Picture3,
+                Picture4,   Picture5,   Picture6,       Picture7, Picture8, lblCredit1, lblCredit2, lblCredit3,
+                lblCredit4, lblCredit5, lblSuggestions, lblHelp,  lblSite,  Image1,     Label4,     Label2};
+    }
+
+private:
     Gtk::TextView Text1;
     Gtk::Button cmdPrint, cmdOK;
     Gtk::Frame picInfo;
@@ -33,10 +71,6 @@ public:
     Gtk::Label lblCredit1, lblCredit2, lblCredit3, lblCredit4, lblCredit5, lblSuggestions, lblHelp, lblSite;
     Gtk::DrawingArea Image1;
     Gtk::Label Label4, Label2;
-
-    // The picture box of each link label, in the order of AboutLinks().
-    [[nodiscard]] Gtk::EventBox& PictureOf(std::size_t link) { return *links_[link].box; }
-    [[nodiscard]] Gtk::Label& LabelOf(std::size_t link) { return *links_[link].label; }
 
 protected:
     bool on_key_press_event(GdkEventKey* event) override;

@@ -6,42 +6,35 @@
 #include <cstdio>
 #include <optional>
 
-#include "QuorvelConfig.h"
 #include "browser/WebsiteData.h"
 #include "common/Compose.h"
 #include "common/I18n.h"
+#include "history/HistoryFiles.h"
+#include "platform/UserFiles.h"
 
 namespace quorvel {
 
-int ClearWebsiteDataCommand(int argc, char** argv) {
+int ClearWebsiteDataCommand(const std::string& appId) {
     Gio::init();
     // The running copy's name is held while the data goes, so no copy starts meanwhile. A copy
     // already running uses the same folders: its data is not pulled away under it.
-    auto instance = Gio::Application::create(config::kAppId, Gio::APPLICATION_CAN_OVERRIDE_APP_ID);
-    // Registered once GApplication has read its own options, under the id they leave in force.
-    instance->signal_handle_local_options().connect(
-        [&instance](const Glib::RefPtr<Glib::VariantDict>&) -> int {
-            try {
-                instance->register_application();
-            } catch (const Glib::Error& e) {
-                std::fputs(
-                    Compose(_("quorvel: cannot tell whether Quorvel is running: %1\n"), {e.what().raw()}).c_str(),
-                    stderr);
-                return 1;
-            }
-            if (instance->is_remote()) {
-                std::fputs(_("quorvel: Quorvel is running. Close it, then clear its website data again.\n"), stderr);
-                return 1;
-            }
-            // The engine opens the display as it starts, even for this.
-            if (!gtk_init_check(nullptr, nullptr)) {
-                std::fputs(_("quorvel: the website data can only be cleared on the desktop (no display was found).\n"),
-                           stderr);
-                return 1;
-            }
-            return -1;  // go on
-        },
-        false);
+    auto instance = Gio::Application::create(appId);
+    try {
+        instance->register_application();
+    } catch (const Glib::Error& e) {
+        std::fputs(Compose(_("quorvel: cannot tell whether Quorvel is running: %1\n"), {e.what().raw()}).c_str(),
+                   stderr);
+        return 1;
+    }
+    if (instance->is_remote()) {
+        std::fputs(_("quorvel: Quorvel is running. Close it, then clear its website data again.\n"), stderr);
+        return 1;
+    }
+    // The engine opens the display as it starts, even for this.
+    if (!gtk_init_check(nullptr, nullptr)) {
+        std::fputs(_("quorvel: the website data can only be cleared on the desktop (no display was found).\n"), stderr);
+        return 1;
+    }
     // The command's one loop is the application's own run: held until the engine has answered.
     std::optional<Result<std::vector<SiteData>>> outcome;
     instance->signal_activate().connect([&] {
@@ -51,17 +44,26 @@ int ClearWebsiteDataCommand(int argc, char** argv) {
             instance->release();
         });
     });
-    if (const int status = instance->run(argc, argv); status != 0) return status;
+    if (const int status = instance->run(0, nullptr); status != 0) return status;
     if (!outcome) {
         std::fputs(_("quorvel: the website data could not be cleared.\n"), stderr);
         return 1;
     }
+    int status = 0;
     if (!outcome->ok()) {
         std::fprintf(stderr, "quorvel: %s\n", outcome->error().description.c_str());
+        status = 1;
+    } else {
+        std::fputs(WebsiteDataRemovedReport(outcome->value()).c_str(), stdout);
+    }
+    // The history of visited pages is Quorvel's own, beside the engine's data.
+    const Result<bool> history = ClearHistory(UserDataFolder());
+    if (!history.ok()) {
+        std::fprintf(stderr, "quorvel: %s\n", history.error().description.c_str());
         return 1;
     }
-    std::fputs(WebsiteDataRemovedReport(outcome->value()).c_str(), stdout);
-    return 0;
+    std::fputs(HistoryClearedReport(history.value()).c_str(), stdout);
+    return status;
 }
 
 }  // namespace quorvel

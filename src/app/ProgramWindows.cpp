@@ -26,8 +26,9 @@ ProgramWindows::ProgramWindows(Services& services, frmMain& main, SearchWindowSl
     editor_->set_transient_for(main_);
     popup_ = std::make_unique<HomePagePopup>(services_, model_, *reader_, *this);
     editor_->signal_headings_read().connect([this](const auto& headings) { SetCategoryCaptions(headings); });
-    popup_->onGrabbed = [this](const GrabResult&) { editor_->ShowGrabbed(); };
-    popup_->onSiteAdded = [this](const AddSiteOutcome& outcome) { editor_->ShowAdded(outcome); };
+    // The popup and the editor go with this.
+    popup_->signal_grabbed().connect([this](const GrabResult&) { editor_->ShowGrabbed(); });
+    popup_->signal_site_added().connect([this](const AddSiteOutcome& outcome) { editor_->ShowAdded(outcome); });
     main_.SetCommands(this);
 }
 

@@ -31,7 +31,7 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     // The uninstall command ends the whole program, so the application carries it out.
-    std::function<void()> onUninstall;
+    sigc::signal<void()>& signal_uninstall() { return uninstall_; }
 
     // Closes every window here at once: Preferences as its Cancel does, the search window (its
     // search ends), the rest hidden. The main window's commands no longer reach this object,
@@ -47,9 +47,7 @@ public:
     // Preferences, modal over owner (a secondary browser window's Edit menu).
     void ShowPreferencesOver(Gtk::Window& owner);
     void ShowAbout() override;
-    void ShowUninstall() override {
-        if (onUninstall) onUninstall();
-    }
+    void ShowUninstall() override { uninstall_.emit(); }
     void ShowAddPagePopup() override;
     // The home page editor on its own, as the desktop entry's "Edit Home Page" opens it: Done
     // hides it and nothing else comes back.
@@ -72,6 +70,7 @@ private:
     std::unique_ptr<HomePagePopup> popup_;
     std::unique_ptr<frmPreferences> preferences_;  // while it is open
     bool closed_ = false;
+    sigc::signal<void()> uninstall_;
 };
 
 }  // namespace quorvel

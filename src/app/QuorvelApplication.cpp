@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/CommandLine.h"
-#include "app/CommandLineAddress.h"
 #include "app/ProgramWindows.h"
 #include "app/SecondaryWindowCommands.h"
 #include "app/frmSplash.h"
@@ -17,6 +16,7 @@
 #include "common/I18n.h"
 #include "directory/Scramble.h"
 #include "mainwindow/frmMain.h"
+#include "platform/AppFolder.h"
 #include "platform/DesktopEntry.h"
 #include "platform/ProgramIcon.h"
 #include "platform/UserFiles.h"
@@ -42,9 +42,8 @@ void SetCursor(Gtk::Window* window, const char* name) {
 }
 
 std::string ProgramFileName() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? "quorvel" : exe.filename().string();
+    const std::string exe = ExecutablePath();
+    return exe.empty() ? "quorvel" : std::filesystem::path(exe).filename().string();
 }
 
 }  // namespace
@@ -55,17 +54,22 @@ Glib::RefPtr<QuorvelApplication> QuorvelApplication::create(Services& services, 
 
 QuorvelApplication::QuorvelApplication(Services& services, Options options)
     : Gtk::Application(options.appId, (options.unique ? Gio::APPLICATION_FLAGS_NONE : Gio::APPLICATION_NON_UNIQUE) |
-                                          Gio::APPLICATION_HANDLES_COMMAND_LINE),
+                                          Gio::APPLICATION_HANDLES_OPEN),
       services_(services),
       options_(std::move(options)) {
     if (Glib::get_application_name() != "Quorvel") Glib::set_application_name("Quorvel");
+    signal_handle_local_options().connect(sigc::mem_fun(*this, &QuorvelApplication::OnLocalOptions), false);
     signal_shutdown().connect(sigc::mem_fun(*this, &QuorvelApplication::OnShutdown));
     search_ = std::make_unique<SearchWindowSlot>();
     secondaryCommands_ = std::make_unique<SecondaryWindowCommands>(
         services_, *search_,
-        [this]() -> frmMain* { return main_ && main_->get_visible() && !main_->Unloading() ? main_.get() : nullptr; },
-        [this] { return windows_.get(); }, [this] { return secondaryWindows_.get(); });
-    secondaryCommands_->onMayEndProgram = [this] { return MayEnd(); };
+        SecondaryWindowCommands::Program{.mainWindow = [this]() -> frmMain* {
+                                             return main_ && main_->get_visible() && !main_->Unloading() ? main_.get()
+                                                                                                         : nullptr;
+                                         },
+                                         .windows = [this] { return windows_.get(); },
+                                         .secondaryWindows = [this] { return secondaryWindows_.get(); },
+                                         .mayEnd = [this] { return MayEnd(); }});
     // Ctrl+Q in every browser window.
     add_action("quit", [this] { Quit(); });
     // The desktop entry's actions, from this start's command line or a later one's.
@@ -100,35 +104,35 @@ void QuorvelApplication::on_activate() {
     Main();
 }
 
-int QuorvelApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationCommandLine>& commandLine) {
-    // A later start's command line arrives here in the running copy, which then ends that start.
-    int argc = 0;
-    g_auto(GStrv) argv = commandLine->get_arguments(argc);
-    std::optional<std::string> address;
-    bool options = true;
-    bool refused = false;
-    for (int i = 1; i < argc && !address; ++i) {
-        const std::string argument = argv[i];
-        if (options && argument == "--") {
-            options = false;
-            continue;
-        }
-        if (options && argument.size() > 1 && argument[0] == '-') continue;  // options are not ours
-        address = CommandLineAddress(argument, commandLine->get_cwd());
-        if (!address) {
-            commandLine->printerr(Compose(_("quorvel: not a web address, file address or file: %1\n"), {argument}));
-            refused = true;
+int QuorvelApplication::OnLocalOptions(const Glib::RefPtr<Glib::VariantDict>&) {
+    if (options_.registerCopy) {
+        if (const int status = options_.registerCopy(); status >= 0) return status;
+    } else {
+        try {
+            register_application();
+        } catch (const Glib::Error& e) {
+            g_printerr("quorvel: %s\n", e.what().c_str());
+            return kExitStartupFailed;
         }
     }
-    // Asked to open something and given nothing that can be opened: the start failed, and says
-    // so by its status, whether it would have been the running copy or joined one.
-    if (refused && !address) {
-        commandLine->printerr(_("quorvel: none of the addresses given can be opened.\n"));
-        return kExitUsage;
+    // A desktop action: the running copy opens its window and this start has done its part;
+    // without one, this start runs and opens the window once it has loaded.
+    if (!options_.windowAction.empty()) {
+        activate_action(options_.windowAction);
+        return is_remote() ? 0 : -1;
     }
+    if (!options_.address.empty()) {
+        // To the running copy, or to this one, which starts with it; either way the start's
+        // command line has been dealt with.
+        open(Gio::File::create_for_uri(options_.address));
+        return 0;
+    }
+    return -1;  // GApplication activates this copy, or the running one
+}
+
+void QuorvelApplication::on_open(const type_vec_files& files, const Glib::ustring&) {
     activate();
-    if (address) OpenAddress(*address);
-    return 0;
+    if (!files.empty()) OpenAddress(files.front()->get_uri());
 }
 
 void QuorvelApplication::OpenAddress(const std::string& address) {
@@ -201,28 +205,36 @@ void QuorvelApplication::Main() {
     splashPainted_ = splash_->signal_draw().connect(
         [this](const Cairo::RefPtr<Cairo::Context>&) {
             splashPainted_.disconnect();
-            earlyMain_ = Glib::signal_idle().connect([this] {
-                AfterSandboxTrial([this] { CreateMainWindow(); });
-                return false;
-            });
+            earlyMain_ = Glib::signal_idle().connect(sigc::track_obj(
+                [this] {
+                    AfterSandboxTrial([this] { CreateMainWindow(); });
+                    return false;
+                },
+                *this));
             return false;
         },
         true);
+    // Every step ends with the application: a later run in this process never sees them.
     splashTimer_ = Glib::signal_timeout().connect(
-        [this] {
-            Glib::signal_idle().connect_once([this] {
-                AfterSandboxTrial([this] {
-                    CreateMainWindow();
-                    loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
-                    if (auto opened = loader_->Open(); !opened) {
-                        FailStartup(_("QVL: TreeLoad Error"), opened.error());
-                        return;
-                    }
-                    loadIdle_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &QuorvelApplication::LoadStep));
-                });
-            });
-            return false;  // the timer fires once
-        },
+        sigc::track_obj(
+            [this] {
+                Glib::signal_idle().connect_once(sigc::track_obj(
+                    [this] {
+                        AfterSandboxTrial([this] {
+                            CreateMainWindow();
+                            loader_ = std::make_unique<DirectoryLoader>(services_.appFolder);
+                            if (auto opened = loader_->Open(); !opened) {
+                                FailStartup(_("QVL: TreeLoad Error"), opened.error());
+                                return;
+                            }
+                            loadIdle_ =
+                                Glib::signal_idle().connect(sigc::mem_fun(*this, &QuorvelApplication::LoadStep));
+                        });
+                    },
+                    *this));
+                return false;  // the timer fires once
+            },
+            *this),
         kSplashDelayMs);
 }
 
@@ -234,7 +246,10 @@ void QuorvelApplication::WriteStartupFiles() {
         if (Status made = EnsureUserHomePage(services_.appFolder, services_.HomeFolder()); !made)
             homePageNotMade_ = made.error();
     }
-    if (firstStart_) (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel");
+    // A copy of the installation's own desktop entry, with its translated name, comment and icon.
+    if (firstStart_)
+        (void)MakeShortcut(services_.appFolder + ProgramFileName(), "Desktop", "Quorvel",
+                           InstalledDesktopEntry(services_.appFolder));
 }
 
 void QuorvelApplication::AfterSandboxTrial(std::function<void()> step) {
@@ -283,16 +298,7 @@ void QuorvelApplication::CreateMainWindow() {
     downloads_->SetWindowChooser([this](const WebBrowser& leaving) { return WindowForDownloads(leaving); });
     secondaryWindows_ = std::make_unique<SecondaryWindows>(*secondaryCommands_, downloads_.get());
     main_ = std::make_unique<frmMain>(services_, PaneLinks{secondaryWindows_.get(), downloads_.get()});
-    main_->onUnloadOtherWindows = [this] { CloseOtherWindows(); };
-    main_->onShowUnloadNotice = [this](std::function<void()> done) {
-        unload_ = std::make_unique<frmUnload>();
-        add_window(*unload_);
-        main_->DetachTree();
-        unload_->Run(main_->tree(), std::move(done));
-    };
-    main_->onUnloaded = [this] { OnUnloaded(); };
-    // The program goes on in its secondary windows, which then show the downloads.
-    main_->onMayClose = [this] { return (secondaryWindows_ && secondaryWindows_->Count() > 0) || MayEnd(); };
+    main_->SetHost(this);
     add_window(*main_);
     startPageLoaded_ = main_->signal_page_loaded().connect([this](const std::string&) {
         startPageDone_ = true;
@@ -330,7 +336,7 @@ void QuorvelApplication::FinishLoad() {
     if (!pendingAddress_.empty()) main_->pane().Navigate(std::exchange(pendingAddress_, std::string()));
     // Last step of the main window's load: the home page editor, loaded hidden for the run.
     windows_ = std::make_unique<ProgramWindows>(services_, *main_, *search_);
-    windows_->onUninstall = [this] { Uninstall(); };
+    windows_->signal_uninstall().connect([this] { Uninstall(); });
     // The splash goes once the main window holds the application alive.
     DestroyLater(std::move(splash_));
     if (!options_.screenshot.empty()) ScheduleScreenshot();
@@ -356,16 +362,18 @@ void QuorvelApplication::ScheduleScreenshot() {
         if (*done) return;
         *done = true;
         Glib::signal_timeout().connect_once(
-            [this] {
-                if (!main_) return;
-                if (auto failure = WriteWindowPicture(*main_, options_.screenshot)) {
-                    g_printerr("%s", Compose(_("quorvel: no picture of the main window was written to %1: %2\n"),
-                                             {options_.screenshot, *failure})
-                                         .c_str());
-                    exitStatus_ = kExitStartupFailed;
-                }
-                RequestExit();
-            },
+            sigc::track_obj(
+                [this] {
+                    if (!main_) return;
+                    if (auto failure = WriteWindowPicture(*main_, options_.screenshot)) {
+                        g_printerr("%s", Compose(_("quorvel: no picture of the main window was written to %1: %2\n"),
+                                                 {options_.screenshot, *failure})
+                                             .c_str());
+                        exitStatus_ = kExitStartupFailed;
+                    }
+                    RequestExit();
+                },
+                *this),
             1000);
     };
     // The start page began loading under the splash and may be there already.
@@ -374,7 +382,7 @@ void QuorvelApplication::ScheduleScreenshot() {
         return;
     }
     screenshotLoaded_ = main_->signal_page_loaded().connect([take](const std::string&) { (*take)(); });
-    Glib::signal_timeout().connect_once([take] { (*take)(); }, 20000);
+    Glib::signal_timeout().connect_once(sigc::track_obj([take] { (*take)(); }, *this), 20000);
 }
 
 void QuorvelApplication::FailStartup(const std::string& title, const Error& error) {
@@ -412,7 +420,19 @@ void QuorvelApplication::Quit() {
     if (MayEnd()) EndSession();
 }
 
-void QuorvelApplication::CloseOtherWindows() {
+bool QuorvelApplication::MayClose() {
+    // The program goes on in its secondary windows, which then show the downloads.
+    return (secondaryWindows_ && secondaryWindows_->Count() > 0) || MayEnd();
+}
+
+void QuorvelApplication::ShowUnloadNotice(std::function<void()> done) {
+    unload_ = std::make_unique<frmUnload>();
+    add_window(*unload_);
+    main_->DetachTree();
+    unload_->Run(main_->tree(), std::move(done));
+}
+
+void QuorvelApplication::UnloadOtherWindows() {
     // The main window's downloads go on in a secondary window, when one stays open.
     if (downloads_ && main_) downloads_->WindowClosing(main_->pane().browser());
     for (Gtk::Window* w : get_windows()) {
@@ -424,7 +444,7 @@ void QuorvelApplication::CloseOtherWindows() {
     DestroyLater(std::move(windows_));
 }
 
-void QuorvelApplication::OnUnloaded() {
+void QuorvelApplication::Unloaded() {
     if (unload_) remove_window(*unload_);
     if (main_) remove_window(*main_);
     closed_.emit();
@@ -441,9 +461,10 @@ void QuorvelApplication::OnUnloaded() {
 }
 
 void QuorvelApplication::Uninstall() {
-    uninstall_ = std::make_unique<frmUninstall>(services_);
-    if (options_.endProcess) uninstall_->endProcess = options_.endProcess;
-    uninstall_->packageManaged = options_.packageManaged;
+    UninstallOptions uninstall;
+    uninstall.endProcess = options_.endProcess;
+    uninstall.packageManaged = options_.packageManaged;
+    uninstall_ = std::make_unique<frmUninstall>(services_, std::move(uninstall));
     uninstall_->Load([this](std::function<void()> done) {
         // Yes: the main window's shut-down sequence runs, then the procedure goes on.
         closed_.connect(std::move(done));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "directory/DirectoryLoader.h"
+#include "mainwindow/MainWindowHost.h"
 #include "platform/SaveDialogs.h"
 #include "platform/Services.h"
 
@@ -28,12 +29,20 @@ class WebBrowser;
 
 // The program's life cycle: one running copy, the splash window while the directory loads, the
 // main window, and the orderly close through the shut-down notice.
-class QuorvelApplication : public Gtk::Application {
+class QuorvelApplication : public Gtk::Application, private MainWindowHost {
 public:
     struct Options {
         std::string appId;
-        bool unique = true;                  // false: no single-instance test (a --screenshot run, tests)
-        std::string screenshot;              // write a picture of the main window, then close
+        bool unique = true;      // false: no single-instance test (a --screenshot run, tests)
+        std::string screenshot;  // write a picture of the main window, then close
+        // What the start's command line asks for (CommandLine.h): an address to open (as
+        // CommandLineAddress gives it), or a desktop action (kSearchAction, kEditHomePageAction),
+        // in the running copy when there is one. Neither: the running copy comes to the front.
+        std::string address;
+        std::string windowAction;
+        // How the start registers this copy (the single-instance test): -1 when it goes on, else
+        // the status the start ends with. Empty: GApplication's own registration.
+        std::function<int()> registerCopy;
         std::function<void()> endProcess;    // how the uninstaller ends the process; empty: at once
         bool packageManaged = false;         // a package build: the uninstaller leaves the files alone
         SaveDialogs* saveDialogs = nullptr;  // where a download asks to go; null: GTK's save dialog
@@ -57,8 +66,8 @@ public:
     // leaves open closes, and the program ends with status 0. Downloads still running are
     // cancelled without a question.
     void EndSession();
-    // Ctrl+Q: the session's end at the user's word, once the user has agreed to cancel the
-    // downloads still running (MayEnd).
+    // Ctrl+Q ("app.quit", in every window): the session's end at the user's word, once the user
+    // has agreed to cancel the downloads still running (MayEnd).
     void Quit();
     // Whether the program may end now: true when no download is receiving, else the user's
     // answer to whether to cancel them.
@@ -75,10 +84,13 @@ public:
 protected:
     QuorvelApplication(Services& services, Options options);
     void on_activate() override;
-    // Addresses given on the command line, of this start or of a later one (forwarded here).
-    int on_command_line(const Glib::RefPtr<Gio::ApplicationCommandLine>& commandLine) override;
+    // The address of this start's command line, or of a later start's, handed to this copy.
+    void on_open(const type_vec_files& files, const Glib::ustring& hint) override;
 
 private:
+    // Registers this copy and hands the start's address or desktop action to the running copy,
+    // which may be this one.
+    int OnLocalOptions(const Glib::RefPtr<Glib::VariantDict>& options);
     void OnShutdown();
     void Main();
     // The user's start page and, on the first start of an installation, the desktop entry:
@@ -93,8 +105,11 @@ private:
     void FinishLoad();
     void ScheduleScreenshot();
     void FailStartup(const std::string& title, const Error& error);
-    void OnUnloaded();
-    void CloseOtherWindows();
+    // The main window's close (MainWindowHost).
+    bool MayClose() override;
+    void UnloadOtherWindows() override;
+    void ShowUnloadNotice(std::function<void()> done) override;
+    void Unloaded() override;
     void CloseEveryWindow();
     void Uninstall();
     void OpenAddress(const std::string& address);

@@ -13,15 +13,10 @@
 
 namespace quorvel {
 
-SecondaryWindowCommands::SecondaryWindowCommands(Services& services, SearchWindowSlot& search,
-                                                 std::function<frmMain*()> mainWindow,
-                                                 std::function<ProgramWindows*()> windows,
-                                                 std::function<SecondaryWindows*()> secondaryWindows)
+SecondaryWindowCommands::SecondaryWindowCommands(Services& services, SearchWindowSlot& search, Program program)
     : services_(services),
       search_(search),
-      mainWindow_(std::move(mainWindow)),
-      windows_(std::move(windows)),
-      secondaryWindows_(std::move(secondaryWindows)) {}
+      program_(std::move(program)) {}
 
 SecondaryWindowCommands::~SecondaryWindowCommands() = default;
 
@@ -36,11 +31,11 @@ void SecondaryWindowCommands::ShowSearch(frmBrows& from) {
     // The main window empties the directory when it closes: a search from a window that
     // outlived it finds nothing.
     static const DirectoryTree kNoDirectory;
-    frmMain* main = mainWindow_();
+    frmMain* main = program_.mainWindow();
     const DirectoryTree& tree = main ? main->tree() : kNoDirectory;
     search_.ShowFor(nullptr, services_, tree, [this, window = &from](const std::string& address) {
-        SecondaryWindows* secondary = secondaryWindows_();
-        if (frmMain* open = mainWindow_()) {
+        SecondaryWindows* secondary = program_.secondaryWindows();
+        if (frmMain* open = program_.mainWindow()) {
             open->pane().Navigate(address);
         } else if (secondary && secondary->IsOpen(window)) {
             window->pane().Navigate(address);
@@ -52,7 +47,7 @@ void SecondaryWindowCommands::ShowSearch(frmBrows& from) {
 }
 
 void SecondaryWindowCommands::ShowPreferences(frmBrows& from) {
-    if (ProgramWindows* windows = windows_()) {
+    if (ProgramWindows* windows = program_.windows()) {
         windows->ShowPreferencesOver(from);
         return;
     }
@@ -65,9 +60,9 @@ void SecondaryWindowCommands::ShowPreferences(frmBrows& from) {
 }
 
 bool SecondaryWindowCommands::MayClose(frmBrows& window) {
-    SecondaryWindows* secondary = secondaryWindows_();
-    const bool last = !mainWindow_() && secondary && secondary->IsOpen(&window) && secondary->Count() == 1;
-    return !last || !onMayEndProgram || onMayEndProgram();
+    SecondaryWindows* secondary = program_.secondaryWindows();
+    const bool last = !program_.mainWindow() && secondary && secondary->IsOpen(&window) && secondary->Count() == 1;
+    return !last || !program_.mayEnd || program_.mayEnd();
 }
 
 void SecondaryWindowCommands::CloseModalWindows() {

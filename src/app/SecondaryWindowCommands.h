@@ -20,11 +20,14 @@ class SecondaryWindows;
 // the main window, or, once the main window has gone, in the secondary window that showed it.
 class SecondaryWindowCommands : public SecondaryWindowHost {
 public:
-    // mainWindow: the main window while it is open, else null; windows: the windows it opened;
-    // secondaryWindows: the secondary windows, once the program has started.
-    SecondaryWindowCommands(Services& services, SearchWindowSlot& search, std::function<frmMain*()> mainWindow,
-                            std::function<ProgramWindows*()> windows,
-                            std::function<SecondaryWindows*()> secondaryWindows);
+    // What the commands reach of the program, which sets it up and outlives them.
+    struct Program {
+        std::function<frmMain*()> mainWindow;                 // the main window while it is open, else null
+        std::function<ProgramWindows*()> windows;             // the windows the main window opened, or null
+        std::function<SecondaryWindows*()> secondaryWindows;  // once the program has started
+        std::function<bool()> mayEnd;                         // the user's word on downloads still running
+    };
+    SecondaryWindowCommands(Services& services, SearchWindowSlot& search, Program program);
     ~SecondaryWindowCommands() override;
 
     Dialogs& dialogs() override { return services_.dialogs; }
@@ -33,20 +36,16 @@ public:
     void ShowSearch(frmBrows& from) override;
     void ShowPreferences(frmBrows& from) override;
     void ShowAbout(frmBrows& from) override;
-    // The last window of the program closes only once onMayEndProgram agrees; another goes at
+    // The last window of the program closes only once the program may end; another goes at
     // once, its downloads going on in a window still open.
     bool MayClose(frmBrows& window) override;
-    // Whether the program may end now (set by the application): the user's word on downloads.
-    std::function<bool()> onMayEndProgram;
     // Cancels the Preferences window shown here, so the program can end.
     void CloseModalWindows();
 
 private:
     Services& services_;
     SearchWindowSlot& search_;
-    std::function<frmMain*()> mainWindow_;
-    std::function<ProgramWindows*()> windows_;
-    std::function<SecondaryWindows*()> secondaryWindows_;
+    Program program_;
     // Shown from a secondary window once the main window has gone.
     std::unique_ptr<frmPreferences> preferences_;
 };

@@ -14,12 +14,21 @@ public:
     static std::string VersionText(int major, int minor, int revision);
     void SetInfo(const std::string& text);
 
+    // The window's controls under their form names, for tests that check what the user sees.
+    struct Parts {
+        Gtk::Overlay& Picture1;
+        Gtk::Label& lblVersion;
+        Gtk::Label& lblInfo;
+        Gtk::Label& Label1;
+    };
+    Parts parts() { return {Picture1, lblVersion, lblInfo, Label1}; }
+
+private:
     Gtk::Overlay Picture1;
     Gtk::Label lblVersion;
     Gtk::Label lblInfo;
     Gtk::Label Label1;
 
-private:
     bool DrawPicture(const Cairo::RefPtr<Cairo::Context>& cr);
 
     Gtk::DrawingArea canvas_;

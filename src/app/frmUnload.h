@@ -19,12 +19,18 @@ public:
     // tree must already be detached from its view.
     void Run(DirectoryTree& tree, std::function<void()> done);
 
-    Gtk::Label Label1;
-
     // How many removals happen between two turns of the main loop.
     static constexpr std::size_t kBatch = 100;
 
+    // The notice's control under its form name, for tests that check what the user sees.
+    struct Parts {
+        Gtk::Label& Label1;
+    };
+    Parts parts() { return {Label1}; }
+
 private:
+    Gtk::Label Label1;
+
     bool RemoveBatch();
 
     DirectoryTree* tree_ = nullptr;

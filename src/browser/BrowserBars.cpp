@@ -2,6 +2,7 @@
 
 #include "browser/NavigableURI.h"
 #include "common/I18n.h"
+#include "common/OneLine.h"
 #include "platform/Accessible.h"
 #include "platform/Twips.h"
 

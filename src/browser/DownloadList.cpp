@@ -59,7 +59,7 @@ std::string MakeTemporaryFile(const std::string& destination) {
 }  // namespace
 
 // WebKit's signals of the context and of each download; each carries the list as its data.
-struct DownloadsCallbacks {
+struct DownloadList::Callbacks {
     // The browser whose window shows record, if it is still there.
     static WebBrowser* BrowserOf(Download& record) {
         g_autoptr(WebKitWebView) view = static_cast<WebKitWebView*>(g_weak_ref_get(&record.view));
@@ -74,7 +74,7 @@ struct DownloadsCallbacks {
             record.runningAmount = amount;
         }
         if (WebBrowser* browser = BrowserOf(record))
-            browser->downloadProgress_.emit({record.id, record.name, state, text, percent, amount});
+            browser->signal_download_progress().emit({record.id, record.name, state, text, percent, amount});
     }
 
     static void Started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
@@ -96,7 +96,7 @@ struct DownloadsCallbacks {
         add("failed", G_CALLBACK(&Failed));
         add("finished", G_CALLBACK(&Finished));
         list->list_.push_back(std::move(record));
-        if (opener) browser->firstLoadDownloaded_.emit();
+        if (opener) browser->signal_first_load_downloaded().emit();
     }
 
     static gboolean DecideDestination(WebKitDownload* download, const gchar* suggested, gpointer data) {
@@ -105,13 +105,10 @@ struct DownloadsCallbacks {
         if (!record) return FALSE;
         record->name = SafeDownloadName(suggested ? suggested : "");
         // The download waits until it has a destination or is cancelled (WebKit 2.40 and later).
-        // The question is asked from the main loop: WebKit does not take a cancel from inside
-        // this signal.
-        g_object_ref(download);
-        Glib::signal_idle().connect_once([list, alive = std::weak_ptr<bool>(list->alive_), download] {
-            if (alive.lock()) Ask(*list, download);
-            g_object_unref(download);
-        });
+        // The question is asked from the main loop (unless the list has gone by then): WebKit
+        // does not take a cancel from inside this signal.
+        std::shared_ptr<WebKitDownload> held(WEBKIT_DOWNLOAD(g_object_ref(download)), g_object_unref);
+        Glib::signal_idle().connect_once(sigc::track_obj([list, held] { Ask(*list, held.get()); }, *list));
         return TRUE;
     }
 
@@ -227,11 +224,10 @@ struct DownloadsCallbacks {
 };
 
 DownloadList::DownloadList(SaveDialogs& dialogs) : dialogs_(dialogs) {
-    started_ = g_signal_connect(WebContext(), "download-started", G_CALLBACK(&DownloadsCallbacks::Started), this);
+    started_ = g_signal_connect(WebContext(), "download-started", G_CALLBACK(&Callbacks::Started), this);
 }
 
 DownloadList::~DownloadList() {
-    *alive_ = false;
     g_signal_handler_disconnect(WebContext(), started_);
     CancelAll();
 }
@@ -263,7 +259,7 @@ bool DownloadList::Cancel(std::uint64_t id) {
     // At once, not when WebKit reports the end: the old file was never touched, and no
     // partial file is left even if the end never comes.
     RemovePartialFile(record);
-    DownloadsCallbacks::Report(record, DownloadReport::State::Cancelled, DownloadCancelledText(record.name));
+    Callbacks::Report(record, DownloadReport::State::Cancelled, DownloadCancelledText(record.name));
     return true;
 }
 
@@ -288,14 +284,14 @@ std::size_t DownloadList::Receiving() const {
 
 void DownloadList::WindowClosing(const WebBrowser& browser) {
     for (auto& record : list_) {
-        if (DownloadsCallbacks::BrowserOf(*record) != &browser) continue;
+        if (Callbacks::BrowserOf(*record) != &browser) continue;
         WebBrowser* next = chooser_ ? chooser_(browser) : nullptr;
         if (!next || next == &browser) continue;
         g_weak_ref_set(&record->view, next->view());
         // Still asking where to go: its first report goes to the new window as it comes.
         if (record->destination.empty() || record->failed || record->cancelled) continue;
-        DownloadsCallbacks::Report(*record, DownloadReport::State::Running, record->runningText, record->runningPercent,
-                                   record->runningAmount);
+        Callbacks::Report(*record, DownloadReport::State::Running, record->runningText, record->runningPercent,
+                          record->runningAmount);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glib.h>
+#include <sigc++/sigc++.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,7 @@ class WebBrowser;
 //
 // The program makes one before its first page and keeps it for the run; it serves the downloads
 // from its making to its end, and its end cancels those still running.
-class DownloadList {
+class DownloadList : public sigc::trackable {
 public:
     explicit DownloadList(SaveDialogs& dialogs);
     ~DownloadList();
@@ -52,7 +53,7 @@ public:
     void WindowClosing(const WebBrowser& browser);
 
 private:
-    friend struct DownloadsCallbacks;
+    struct Callbacks;
     Download* Find(void* download);
     void Forget(Download* record);
 
@@ -61,8 +62,6 @@ private:
     gulong started_ = 0;
     std::uint64_t lastId_ = 0;
     std::vector<std::unique_ptr<Download>> list_;
-    // Ended with the list: a question still waiting for the main loop is not asked.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Where the save dialog starts: the user's download folder, or the home folder without one.

@@ -3,11 +3,13 @@
 #include <glib.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "browser/FileNames.h"
 #include "common/Compose.h"
 #include "common/I18n.h"
+#include "common/Utf8.h"
 
 namespace quorvel {
 
@@ -34,17 +36,11 @@ std::string DownloadTemporaryTemplate(const std::string& chosenPath) {
     // WebKit writes to its own working file, the name given with this added.
     constexpr std::size_t kEngineSuffix = std::string_view(".wkdownload").size();
     constexpr std::size_t kNameMax = 255;
-    const auto slash = chosenPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : chosenPath.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? chosenPath : chosenPath.substr(slash + 1);
+    const std::filesystem::path chosen(chosenPath);
+    const std::string whole = chosen.filename().string();
     const std::size_t room = kNameMax - kSuffix.size() - kEngineSuffix;
-    if (name.size() > room) {
-        // Cut at a character's start, never inside one.
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-        name.resize(cut);
-    }
-    return folder + name + std::string(kSuffix);
+    const std::string name(utf8::CutAtCharacter(whole, room));
+    return (chosen.parent_path() / (name + std::string(kSuffix))).string();
 }
 
 std::string DownloadProgressText(const std::string& name, double fraction, std::uint64_t received) {

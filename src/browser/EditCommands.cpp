@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "common/Compose.h"
 #include "common/I18n.h"
@@ -95,8 +96,7 @@ const std::vector<OpenDialogFilter>& OpenDialogFilters() {
 
 std::string WithDefaultExtension(const std::string& path, bool exists) {
     if (exists || path.empty() || path.back() == '/') return path;
-    const std::size_t slash = path.rfind('/');
-    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string name = std::filesystem::path(path).filename().string();
     // A leading dot names a hidden file, not an extension.
     if (name.find('.', 1) != std::string::npos) return path;
     return path + "." + kOpenDefaultExtension;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/I18n.h"
+#include "common/Utf8.h"
 
 namespace quorvel {
 
@@ -33,22 +34,15 @@ std::size_t ExtensionStart(const std::string& name) {
     return dot;
 }
 
-// text cut to at most bytes bytes, never inside a character.
-std::string CutAtCharacter(const std::string& text, std::size_t bytes) {
-    if (text.size() <= bytes) return text;
-    std::size_t cut = bytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut);
-}
-
 }  // namespace
 
 std::string FitFileName(const std::string& name, std::size_t maxBytes) {
     if (name.size() <= maxBytes) return name;
     const std::size_t start = ExtensionStart(name);
     const std::string extension = start == std::string::npos ? std::string() : name.substr(start);
-    if (extension.size() >= maxBytes) return CutAtCharacter(name, maxBytes);
-    return CutAtCharacter(name.substr(0, name.size() - extension.size()), maxBytes - extension.size()) + extension;
+    if (extension.size() >= maxBytes) return std::string(utf8::CutAtCharacter(name, maxBytes));
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - extension.size());
+    return std::string(utf8::CutAtCharacter(stem, maxBytes - extension.size())) + extension;
 }
 
 std::string PrintFileBaseName(const std::string& title) {

@@ -12,16 +12,10 @@ constexpr guint32 kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_F
 
 }  // namespace
 
-void FindBar::CountedMatches(WebKitFindController*, guint count, gpointer self) {
-    static_cast<FindBar*>(self)->Counted(count);
-}
-
-void FindBar::FailedToFind(WebKitFindController*, gpointer self) { static_cast<FindBar*>(self)->Counted(0u); }
-
 FindBar::FindBar(WebBrowser& browser) : browser_(browser), popover_(browser.widget()) {
     controller_ = webkit_web_view_get_find_controller(browser_.view());
-    handlers_.push_back(g_signal_connect(controller_, "counted-matches", G_CALLBACK(&FindBar::CountedMatches), this));
-    handlers_.push_back(g_signal_connect(controller_, "failed-to-find-text", G_CALLBACK(&FindBar::FailedToFind), this));
+    handlers_.Connect<&FindBar::OnCountedMatches>(controller_, "counted-matches", this);
+    handlers_.Connect<&FindBar::OnFailedToFind>(controller_, "failed-to-find-text", this);
 
     txtFind.set_width_chars(24);
     txtFind.set_placeholder_text(_("Find on this page"));
@@ -85,7 +79,6 @@ FindBar::FindBar(WebBrowser& browser) : browser_(browser), popover_(browser.widg
 
 FindBar::~FindBar() {
     for (auto& c : connections_) c.disconnect();
-    for (gulong id : handlers_) g_signal_handler_disconnect(controller_, id);
 }
 
 void FindBar::Open() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browser/WebBrowser.h"
+#include "common/SignalHandlers.h"
 
 typedef struct _WebKitFindController WebKitFindController;
 
@@ -44,10 +45,9 @@ private:
     // Counts the search's matches in the page on view again.
     void Recount();
     void Counted(std::optional<unsigned> matches);
+    void OnCountedMatches(WebKitFindController*, guint count) { Counted(count); }
+    void OnFailedToFind(WebKitFindController*) { Counted(0u); }
     void ShowReport();
-    // The find controller's answers (self is the bar).
-    static void CountedMatches(WebKitFindController* controller, guint count, gpointer self);
-    static void FailedToFind(WebKitFindController* controller, gpointer self);
 
     WebBrowser& browser_;
     WebKitFindController* controller_ = nullptr;
@@ -55,7 +55,7 @@ private:
     Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 4};
     std::optional<unsigned> matches_;
     std::vector<sigc::connection> connections_;
-    std::vector<gulong> handlers_;
+    SignalHandlers handlers_;
 };
 
 }  // namespace quorvel

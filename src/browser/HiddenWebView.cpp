@@ -22,46 +22,42 @@ struct Evaluation {
     std::function<void(Result<std::string>)> done;
 };
 
+void Evaluated(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Evaluation> call(static_cast<Evaluation*>(data));
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    Result<std::string> text = Error{errors::kFileAccess, _("the script's value is not text")};
+    if (error) {
+        text = Error{errors::kFileAccess, Compose(_("the script failed: %1"), {error->message})};
+    } else if (value && jsc_value_is_string(value)) {
+        g_autofree char* chars = jsc_value_to_string(value);
+        text = std::string(chars);
+    }
+    const bool cancelled = g_cancellable_is_cancelled(call->cancellable.get());
+    auto done = std::move(call->done);
+    call.reset();
+    if (!cancelled && done) done(std::move(text));
+}
+
 }  // namespace
 
-struct HiddenWebViewCallbacks {
-    static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-        auto* self = static_cast<HiddenWebView*>(data);
-        if (event != WEBKIT_LOAD_FINISHED || !self->loaded_) return;
-        if (self->loadFailed_) {
-            self->LoadEnded(
-                Error{errors::kFileNotFound, Compose(_("cannot load %1: %2"), {self->loadingPath_, self->loadError_})});
-        } else {
-            self->LoadEnded(Ok());
-        }
+void HiddenWebView::OnLoadChanged(WebKitWebView*, int event, void* data) {
+    auto* self = static_cast<HiddenWebView*>(data);
+    if (event != WEBKIT_LOAD_FINISHED || !self->loaded_) return;
+    if (self->loadFailed_) {
+        self->LoadEnded(
+            Error{errors::kFileNotFound, Compose(_("cannot load %1: %2"), {self->loadingPath_, self->loadError_})});
+    } else {
+        self->LoadEnded(Ok());
     }
+}
 
-    static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
-        auto* self = static_cast<HiddenWebView*>(data);
-        self->loadFailed_ = true;
-        self->loadError_ = error ? error->message : _("the page could not be loaded");
-        return TRUE;  // no error page: FINISHED follows
-    }
-
-    static void Evaluated(GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Evaluation> call(static_cast<Evaluation*>(data));
-        g_autoptr(GError) error = nullptr;
-        g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        Result<std::string> text = Error{errors::kFileAccess, _("the script's value is not text")};
-        if (error) {
-            text = Error{errors::kFileAccess, Compose(_("the script failed: %1"), {error->message})};
-        } else if (value && jsc_value_is_string(value)) {
-            g_autofree char* chars = jsc_value_to_string(value);
-            text = std::string(chars);
-        }
-        const bool cancelled = g_cancellable_is_cancelled(call->cancellable.get());
-        auto done = std::move(call->done);
-        call.reset();
-        if (!cancelled && done) done(std::move(text));
-    }
-};
-
-HiddenWebView::HiddenWebView() : HiddenWebView(Options{}) {}
+int HiddenWebView::OnLoadFailed(WebKitWebView*, int, char*, GError* error, void* data) {
+    auto* self = static_cast<HiddenWebView*>(data);
+    self->loadFailed_ = true;
+    self->loadError_ = error ? error->message : _("the page could not be loaded");
+    return TRUE;  // no error page: FINISHED follows
+}
 
 HiddenWebView::HiddenWebView(Options options) : options_(std::move(options)) {}
 
@@ -72,7 +68,7 @@ void HiddenWebView::CreateView() {
     // The page's own scripts are kept from running by a policy, not by dropping script markup:
     // the parser would drop javascript: addresses with it, and a reading must see them as they
     // are. Scripts evaluated by Evaluate are not the page's and still run.
-    const char* policy = options_.pageScripts ? nullptr : "script-src 'none'; object-src 'none'";
+    const char* policy = "script-src 'none'; object-src 'none'";
     // The program's own context, so that a reading neither starts a second network process nor
     // leaves website data in WebKit's default folders.
     // Sunk: the view is nobody's child, and this is its one owner.
@@ -83,8 +79,8 @@ void HiddenWebView::CreateView() {
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     if (!options_.defaultCharset.empty())
         webkit_settings_set_default_charset(settings, options_.defaultCharset.c_str());
-    loadChangedId_ = g_signal_connect(view, "load-changed", G_CALLBACK(&HiddenWebViewCallbacks::LoadChanged), this);
-    loadFailedId_ = g_signal_connect(view, "load-failed", G_CALLBACK(&HiddenWebViewCallbacks::LoadFailed), this);
+    loadChangedId_ = g_signal_connect(view, "load-changed", G_CALLBACK(&HiddenWebView::OnLoadChanged), this);
+    loadFailedId_ = g_signal_connect(view, "load-failed", G_CALLBACK(&HiddenWebView::OnLoadFailed), this);
 }
 
 void HiddenWebView::Reset() {
@@ -157,7 +153,7 @@ void HiddenWebView::Evaluate(std::string_view script, const std::string& world,
     }
     auto* call = new Evaluation{Ref(cancellable_.get()), std::move(done)};
     webkit_web_view_evaluate_javascript(view_.get(), script.data(), static_cast<gssize>(script.size()), world.c_str(),
-                                        nullptr, cancellable_.get(), &HiddenWebViewCallbacks::Evaluated, call);
+                                        nullptr, cancellable_.get(), &Evaluated, call);
 }
 
 }  // namespace quorvel

@@ -10,6 +10,7 @@
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GCancellable GCancellable;
+typedef struct _GError GError;
 
 namespace quorvel {
 
@@ -25,8 +26,6 @@ public:
     struct Options {
         // The encoding of pages that do not name theirs; empty: the browser's default.
         std::string defaultCharset;
-        // Whether the page's own scripts run.
-        bool pageScripts = false;
     };
 
     // How a load treats the page. Full: laid out as it would be shown. Parsed: only parsed into
@@ -34,7 +33,6 @@ public:
     // no boxes, so innerText is the text as the file has it.
     enum class Layout { Full, Parsed };
 
-    HiddenWebView();
     explicit HiddenWebView(Options options);
     ~HiddenWebView();
     HiddenWebView(const HiddenWebView&) = delete;
@@ -57,14 +55,16 @@ public:
     // next one's. The next load makes a fresh view.
     void Reset();
 
-    // Whether the view (and with it a web process) exists, for tests of when it is made.
+    // Whether the view (and with it a web process) exists: it is made by the first load.
     [[nodiscard]] bool HasView() const { return view_ != nullptr; }
 
 private:
     void CreateView();
     void Prepare(const std::string& path, std::function<void(Status)> loaded, Layout layout);
     void LoadEnded(Status status);
-    friend struct HiddenWebViewCallbacks;
+    // The view's signals "load-changed" and "load-failed" (their WebKit enums passed as int).
+    static void OnLoadChanged(WebKitWebView* view, int event, void* self);
+    static int OnLoadFailed(WebKitWebView* view, int event, char* uri, GError* error, void* self);
 
     Options options_;
     GObjectRef<WebKitWebView> view_;

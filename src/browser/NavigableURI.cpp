@@ -2,8 +2,6 @@
 
 #include <glib.h>
 
-#include <string_view>
-
 #include "common/UriScheme.h"
 
 namespace quorvel {
@@ -55,28 +53,6 @@ std::string NavigableURI(const std::string& text) {
     if (HasScheme(text)) return text;
     if (LooksLikeHost(text)) return "http://" + text;
     return text;
-}
-
-std::string WithoutLineBreaks(const std::string& text) {
-    static constexpr std::string_view kSeparators[] = {"\xe2\x80\xa8", "\xe2\x80\xa9"};  // U+2028, U+2029
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            ++i;
-            continue;
-        }
-        bool separator = false;
-        for (std::string_view s : kSeparators) {
-            if (text.compare(i, s.size(), s) == 0) {
-                i += s.size();
-                separator = true;
-                break;
-            }
-        }
-        if (!separator) result += text[i++];
-    }
-    return result;
 }
 
 }  // namespace quorvel

@@ -13,9 +13,4 @@ namespace quorvel {
 // - anything else is passed on unchanged, for WebKit to report.
 [[nodiscard]] std::string NavigableURI(const std::string& text);
 
-// Text put into an address box, less its line breaks (CR, LF and the Unicode line and
-// paragraph separators), as other browsers take an address pasted across lines. Example:
-// "http://a.example/pa\nge" gives "http://a.example/page".
-[[nodiscard]] std::string WithoutLineBreaks(const std::string& text);
-
 }  // namespace quorvel

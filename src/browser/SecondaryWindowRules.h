@@ -16,7 +16,7 @@ inline constexpr double kSecondaryMinimumTwips = 4000;
 struct TwipSize {
     double width = 0;
     double height = 0;
-    friend bool operator==(const TwipSize&, const TwipSize&) = default;
+    bool operator==(const TwipSize&) const = default;
 };
 
 // What the window adds around its browser control besides the cool bar and the status bar: the
@@ -49,7 +49,7 @@ struct SecondaryLayout {
 // A place and size in pixels, as the toolkit and a page's script speak of them.
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+    bool operator==(const PixelRect&) const = default;
 };
 
 // Where a window of the given outer frame goes so that it lies within area: moved as little as
@@ -59,7 +59,7 @@ struct PixelRect {
 // The browser size a page asked for, in pixels; a side of 0 was not named.
 struct RequestedSize {
     int width = 0, height = 0;
-    friend bool operator==(const RequestedSize&, const RequestedSize&) = default;
+    bool operator==(const RequestedSize&) const = default;
 };
 
 // The browser size that serves request: the sides it names, and the browser's own for the others.

@@ -8,9 +8,10 @@
 
 namespace quorvel {
 
-SecondaryWindows::SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads)
+SecondaryWindows::SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads, Clock clock)
     : host_(host),
-      downloads_(downloads) {}
+      downloads_(downloads),
+      clock_(std::move(clock)) {}
 
 SecondaryWindows::~SecondaryWindows() {
     *alive_ = false;

@@ -24,8 +24,12 @@ class DownloadList;
 // window it holds at once.
 class SecondaryWindows : public NewWindowFactory, public SecondaryWindowOwner {
 public:
-    // downloads may be null (the windows then cannot cancel a download). Neither is owned.
-    SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads);
+    // The monotonic milliseconds the burst limit reads.
+    using Clock = std::function<std::int64_t()>;
+
+    // downloads may be null (the windows then cannot cancel a download). Neither is owned. clock:
+    // empty for the steady clock.
+    SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads, Clock clock = {});
     ~SecondaryWindows() override;
     SecondaryWindows(const SecondaryWindows&) = delete;
     SecondaryWindows& operator=(const SecondaryWindows&) = delete;
@@ -50,9 +54,6 @@ public:
     // Destroys every window now (tests, and a program ending without a main loop).
     void DestroyAll();
 
-    // The monotonic milliseconds the burst limit reads; empty restores the steady clock.
-    void SetClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
-
     // SecondaryWindowOwner
     SecondaryWindowHost& host() override { return host_; }
     PaneLinks links() override { return {this, downloads_}; }
@@ -68,7 +69,7 @@ private:
     // One for all the windows: a burst from one window's click is a burst however many windows
     // it opens.
     NewWindowBurst burst_;
-    std::function<std::int64_t()> clock_;
+    Clock clock_;
     // Ended with the owner: a destruction still waiting for the main loop finds nothing to do.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

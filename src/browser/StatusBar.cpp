@@ -39,12 +39,13 @@ StatusBar::StatusBar(const Twips& sizes) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL)
     pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
     pack_start(sbPanel3, Gtk::PACK_SHRINK);
     UpdateClock();
-    clock_ = Glib::signal_timeout().connect_seconds(
-        [this] {
-            UpdateClock();
-            return true;
-        },
-        1);
+    clock_ = Glib::signal_timeout().connect_seconds(sigc::track_obj(
+                                                        [this] {
+                                                            UpdateClock();
+                                                            return true;
+                                                        },
+                                                        *this),
+                                                    1);
 }
 
 StatusBar::~StatusBar() { StopClock(); }

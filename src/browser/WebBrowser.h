@@ -8,18 +8,30 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "browser/BrowserControl.h"
-#include "browser/NavigableURI.h"
+#include "browser/FrameTracker.h"
+#include "browser/LoadState.h"
+#include "browser/MailAddresses.h"
+#include "browser/OwnPage.h"
+#include "browser/PageAnswering.h"
+#include "browser/PageOnView.h"
 #include "browser/PagePermissions.h"
+#include "browser/PageWindowGeometry.h"
 #include "browser/WindowDownloads.h"
 #include "common/GOwned.h"
-#include "common/I18n.h"
+#include "common/SignalHandlers.h"
 
-typedef struct _WebKitWebView WebKitWebView;
-typedef struct _WebKitWebResource WebKitWebResource;
+typedef struct _WebKitBackForwardList WebKitBackForwardList;
+typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
+typedef struct _WebKitHitTestResult WebKitHitTestResult;
+typedef struct _WebKitNavigationAction WebKitNavigationAction;
+typedef struct _WebKitNavigationPolicyDecision WebKitNavigationPolicyDecision;
+typedef struct _WebKitPermissionRequest WebKitPermissionRequest;
 typedef struct _WebKitPrintOperation WebKitPrintOperation;
+typedef struct _WebKitResponsePolicyDecision WebKitResponsePolicyDecision;
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace quorvel {
 
@@ -32,8 +44,9 @@ enum class OLECMDID { Print = 6, Cut = 11, Copy = 12, Paste = 13, SelectAll = 17
 enum class OLECMDEXECOPT { PromptUser = 1, DontPromptUser = 2 };
 
 // The embedded browser control over one WebKitWebView: the operations and events the program
-// speaks of, and nothing of WebKit beyond this class.
-class WebBrowser : public BrowserControl {
+// speaks of, and nothing of WebKit beyond this class and the parts it is made of (LoadState,
+// FrameTracker, PageOnView, OwnPage, PageAnswering, PageWindowGeometry, MailAddresses).
+class WebBrowser : public BrowserControl, public sigc::trackable {
 public:
     // A view for a page's new window must share its opener's web process (WebKit aborts
     // otherwise): build the browser that serves NewWindow2 with RelatedTo{opener}.
@@ -54,8 +67,8 @@ public:
     Gtk::Widget& widget() { return *widget_; }
     // What a window packs: the view, with the bar that offers to stop a page that has stopped
     // answering above it. Made on first use; a view packed on its own has no such bar.
-    Gtk::Widget& area();
-    WebKitWebView* view() { return view_; }
+    Gtk::Widget& area() { return answering_.Area(*widget_); }
+    WebKitWebView* view() { return view_.get(); }
 
     // --- operations ---
     void Navigate(const std::string& text) override;
@@ -74,11 +87,11 @@ public:
     // navigation asked for meanwhile ends that process first, so the window can leave the page.
     // A page that waits for the user (its leave question, a script's alert, confirm or prompt,
     // its print dialog), or that shares its process with one that does, is answering.
-    [[nodiscard]] bool Answering() const;
+    [[nodiscard]] bool Answering() const { return answering_.Answering(); }
     // This page, or one sharing its process, waits for the user's answer.
-    [[nodiscard]] bool WaitingForUser() const;
+    [[nodiscard]] bool WaitingForUser() const { return answering_.WaitingForUser(); }
     // The bar that offers to stop the page is on view.
-    [[nodiscard]] bool NotAnsweringShown() const;
+    [[nodiscard]] bool NotAnsweringShown() const { return answering_.BarShown(); }
     // Print (prompting or not), Cut, Copy, Paste, Select All.
     void ExecWB(OLECMDID command, OLECMDEXECOPT option = OLECMDEXECOPT::DontPromptUser);
     // Closes the print dialog that a prompting Print of this browser has open, as its Cancel
@@ -102,25 +115,23 @@ public:
     // The browser whose page opened this one's window, while that browser is still there.
     [[nodiscard]] WebBrowser* Opener() const;
     // Whether a page has been shown here yet: false until the first load commits.
-    [[nodiscard]] bool HasShownAPage() const { return shownAPage_; }
+    [[nodiscard]] bool HasShownAPage() const { return page_.HasShownAPage(); }
 
     // The engine's record of the place and size of the page's window, in pixels: what the page
     // last asked for (window.open features, resizeTo, moveTo) or what ResyncWindowGeometry read;
     // absent while it holds no size.
-    struct Geometry {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-    [[nodiscard]] std::optional<Geometry> RequestedGeometry() const;
+    using Geometry = PageWindowGeometry::Geometry;
+    [[nodiscard]] std::optional<Geometry> RequestedGeometry() const { return geometry_.Requested(); }
     // Has the engine read the window's own place and size again into its record of the
     // geometry, as a page's moveBy(0, 0) does; done runs once every report it caused has been
     // raised (not after the browser is gone).
-    void ResyncWindowGeometry(std::function<void()> done);
+    void ResyncWindowGeometry(std::function<void()> done) { geometry_.Resync(std::move(done)); }
 
     // Hands an address the browser does not show ("mailto:") to another program: the window that
     // owns the browser sets the program's launcher here (nothing is started until it does). A
     // browser made for a page's new window takes its opener's.
-    using ExternalLauncher = std::function<void(const std::string&)>;
-    void SetExternalLauncher(ExternalLauncher launcher) { externalLauncher_ = std::move(launcher); }
+    using ExternalLauncher = MailAddresses::Launcher;
+    void SetExternalLauncher(ExternalLauncher launcher) { mail_.SetLauncher(std::move(launcher)); }
     // Where a page's question whether to let the user leave it is asked (a browser made for a
     // page's new window takes its opener's). Unset, the engine asks in the page itself.
     void SetDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
@@ -147,13 +158,13 @@ public:
     // The engine's record of the window geometry changed (see RequestedGeometry; a side may be
     // 0). windowFeatures: while the engine made this browser for a page's new window, where it
     // reports the size and place the page's request named.
-    sigc::signal<void(const Geometry&, bool)>& signal_window_geometry() { return windowGeometry_; }
+    sigc::signal<void(const Geometry&, bool)>& signal_window_geometry() { return geometry_.signal_changed(); }
     // The page's title changed (WebKit may report it after the load has finished).
     sigc::signal<void()>& signal_title_changed() { return titleChanged_; }
     // A frame's document has loaded (its URL). WebKit reports no load events for frames; the
     // control raised NavigateComplete2 and DocumentComplete for each. DocumentComplete above
     // stays the main document's alone, which is what callers waiting for a page rely on.
-    sigc::signal<void(const std::string&)>& signal_frame_complete() { return frameComplete_; }
+    sigc::signal<void(const std::string&)>& signal_frame_complete() { return frames_.signal_frame_complete(); }
     // A download this page started (or one that a window opened for it handed on) moved on.
     sigc::signal<void(const DownloadReport&)>& signal_download_progress() { return downloadProgress_; }
     // The first page of a browser made for a new window turned out to be a download (a link with a
@@ -162,62 +173,60 @@ public:
     sigc::signal<void()>& signal_first_load_downloaded() { return firstLoadDownloaded_; }
 
 private:
+    // The engine's signals whose arguments are WebKit's enumerations, which this header leaves
+    // out: each hands its event to a handler below.
+    struct EngineSignals;
+
     void Connect();
-    void NoteLoadStarted();
+    // Every navigation the program asks for: a page that does not answer is ended first, since
+    // it would never take the navigation; the new page comes in a new process.
+    void NoteNavigationAsked();
+    void EndPageNotAnswering();
     // NavigateComplete2, noting the address it reported.
     void ReportNavigateComplete(const std::string& uri);
+    // Our own page in place of one that could not be loaded.
+    void ShowErrorPage(const std::string& address, const std::string& html, const std::string& status);
+    // The status line at the end of a load: our page's, a refused request's, or "Done".
+    void EmitFinishedStatus();
+    // Print with the dialog, Print to File proposing the user's folder for documents.
+    void RunPrintDialog(WebKitPrintOperation* operation);
+
+    // The engine's events, and those of the parts.
+    bool DecideResponse(WebKitResponsePolicyDecision* decision);
+    bool DecideNavigation(WebKitNavigationPolicyDecision* decision);
+    void OnLoadStarted();
+    void OnLoadCommitted();
+    void OnLoadFinished();
+    bool OnLoadFailed(const std::string& uri, GError* error);
+    gboolean OnTlsFailed(WebKitWebView* view, const gchar* uri, GTlsCertificate* certificate,
+                         GTlsCertificateFlags flags);
+    void OnProgress(WebKitWebView* view, GParamSpec* property);
+    void OnMouseTarget(WebKitWebView* view, WebKitHitTestResult* hit, guint modifiers);
+    void OnHistoryChanged(WebKitBackForwardList* list, WebKitBackForwardListItem* added, gpointer removed);
+    GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action);
+    void OnReadyToShow(WebKitWebView* view);
+    void OnClose(WebKitWebView* view);
+    void OnTitle(WebKitWebView* view, GParamSpec* property);
     // The page on view moved to uri without a load: the events of a navigation that ends there.
-    void JumpedWithinPage(const std::string& uri);
-    // The engine's record of the window geometry, sides of 0 included.
-    [[nodiscard]] std::optional<Geometry> CurrentGeometry() const;
+    void OnJumpedWithinPage(const std::string& uri);
+    // The page the user stayed on is reported again, as at the end of a load.
+    void OnStayedOnPage();
+    // A page that ends, waits for the user or asks for a permission (WebBrowserSurvival.cpp).
+    enum class ProcessEnd { Crashed, MemoryLimit, Ended };
+    void OnProcessEnded(ProcessEnd end);
+    gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog);
+    gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation* operation);
+    gboolean OnPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request);
 
-    WebKitWebView* view_ = nullptr;
+    // Members are destroyed last first: the handlers go first, then the parts, which watch the
+    // view, then the events the parts may still raise as they go, and the view last.
+    GObjectRef<WebKitWebView> view_;
+    Gtk::Widget* widget_ = nullptr;  // its wrapper, managed by the window that packs it
     WebBrowser* opener_ = nullptr;
-    GWeakRef openerView_;  // the opener's view, which may go first
-    bool shownAPage_ = false;
-    Gtk::Widget* widget_ = nullptr;
-    std::string lastStatus_;
-    bool started_ = true;       // the last load has reached STARTED
-    bool stopPending_ = false;  // Stop asked for before that
-    bool committed_ = false;    // the last load has reached COMMITTED
-    std::string committedURI_;  // the address the load in progress committed, if it has
-    // Navigations asked for (by the program or from the page), and their count when the load
-    // in progress started: a load cancelled after a newer request was superseded, not stopped.
-    unsigned navigationSerial_ = 0;
-    unsigned loadSerial_ = 0;
-    bool supersededFinish_ = false;  // swallow the FINISHED that ends a superseded load
-    sigc::connection deferredStop_;
-    ExternalLauncher externalLauncher_;
-    std::vector<std::string> pendingMail_;  // handed to the launcher once WebKit's signal has returned
-    sigc::connection mailIdle_;
-    std::string requested_;  // the address of the last Navigate, until it is decided
-
-    // C handlers on the view and its back-forward list, disconnected in the destructor.
-    struct Handler {
-        gpointer instance;
-        gulong id;
-    };
-    std::vector<Handler> handlers_;
-    // Addresses of navigations that may be a frame's, until their load shows which they are.
-    std::vector<std::string> frameCandidates_;
-    // The address of the last navigation decided, until its page commits or the address
-    // changes to it without a load (a jump within the page).
-    std::string lastDecided_;
-    // The address the last NavigateComplete2 reported: the address box's since then.
-    std::string reportedURI_;
-    // Whether a load has started since WebKit last became busy: a busy spell without one was a
-    // jump within the page.
-    bool episodeLoaded_ = false;
-    sigc::connection jumpIdle_;
-    // Frame documents being loaded, with their "finished" and "failed" handlers.
-    struct FrameLoad {
-        GObjectRef<WebKitWebResource> resource;
-        std::string url;
-        gulong finished;
-        gulong failed;
-    };
-    std::vector<FrameLoad> frameLoads_;
-    void FrameLoadEnded(gpointer resource, bool report);
+    GWeak<WebKitWebView> openerView_;  // the opener's view, which may go first
+    Dialogs* dialogs_ = nullptr;
+    std::unique_ptr<KeyBindingsChild> keyBindings_;
+    std::unique_ptr<StrandedKeys> strandedKeys_;
 
     sigc::signal<void(const std::string&)> statusTextChange_;
     sigc::signal<void(std::int32_t, std::int32_t)> progressChange_;
@@ -228,79 +237,27 @@ private:
     sigc::signal<WebBrowser*(WebBrowser&)> newWindow2_;
     sigc::signal<void()> onQuit_;
     sigc::signal<void()> readyToShow_;
-    sigc::signal<void(const Geometry&, bool)> windowGeometry_;
-    // Until the engine has applied the page's window features to this browser made for it.
-    bool creating_ = false;
-    sigc::connection created_;
-    Glib::RefPtr<Gio::Cancellable> resync_;
-    std::unique_ptr<KeyBindingsChild> keyBindings_;
-    std::unique_ptr<StrandedKeys> strandedKeys_;
     sigc::signal<void()> titleChanged_;
-    sigc::signal<void(const std::string&)> frameComplete_;
     sigc::signal<void(const DownloadReport&)> downloadProgress_;
     sigc::signal<void()> firstLoadDownloaded_;
 
-    // The browsers whose pages may share a web process: one made for a page's new window joins
-    // its opener's group.
-    struct PageGroup {
-        std::vector<WebBrowser*> members;
-    };
-    std::shared_ptr<PageGroup> group_;
-    // The others of the group whose process does not answer: those that share this one's.
-    [[nodiscard]] std::size_t OthersNotAnswering() const;
+    LoadState load_;
+    FrameTracker frames_;
+    PageOnView page_;
+    OwnPage ownPage_;
+    PageWindowGeometry geometry_;
+    MailAddresses mail_;
+    PageAnswering answering_;
 
-    // Its handlers for a page that ends, stops answering, asks the user or asks for a permission.
-    void ConnectPageSurvival();
-    void EndPageNotAnswering();
-    void ShowNotAnswering(bool show);
-    // A wait for the user began or ended here (leave question, print dialog; the engine's own
-    // dialogs in the page are seen as they are shown).
-    void UserWaitBegins();
-    void UserWaitEnded();
-    // After a wait for the user, a page still not answering is offered to be stopped.
-    void RecheckAnswering();
-    [[nodiscard]] bool ShowsScriptDialog() const;
-    // The user stayed on the page when it asked whether to leave it: the navigation that asked
-    // is given up, and the page on view is reported again.
-    void StayedOnPage();
-    // Print with the dialog, Print to File proposing the user's folder for documents.
-    void RunPrintDialog(WebKitPrintOperation* operation);
-    Dialogs* dialogs_ = nullptr;
-    int userWaits_ = 0;
-    sigc::connection answerCheck_;
-    // The address of the page on view, which the engine no longer reports once the user has
-    // stayed on it; and whether that is so (until the next navigation).
-    std::string pageURI_;
-    bool stayed_ = false;
-    sigc::connection stayedIdle_;
-    // When its process ended, for the others that ended with it.
-    gint64 endedAt_ = 0;
-    Gtk::Label* barText_ = nullptr;
-    Gtk::Box* area_ = nullptr;
-    gulong areaDestroyed_ = 0;
-    Gtk::InfoBar* bar_ = nullptr;
-    Gtk::Button* stopButton_ = nullptr;
-    std::vector<sigc::connection> barConnections_;
-    bool endingQuietly_ = false;     // the process is ended to go on to another page
-    bool endedPageLoading_ = false;  // our page for an ended process is loading
-    sigc::connection endedIdle_;
+    // The link under the pointer the status line last told; only a change of link is news.
+    std::string lastStatus_;
     // Permission requests refused on the page on view, and the status line that tells so.
     BlockedRequests blocked_;
     std::string blockedStatus_;
-
-    // Our own page in place of one that failed, and the status line it keeps while on view.
-    void ShowErrorPage(const std::string& address, const std::string& html, const std::string& status);
-    std::string errorAddress_;
-    std::string errorStatus_;
-    bool errorPageStarting_ = false;  // our page's load has not reached STARTED yet
-    bool ownPage_ = false;            // the page on view (or loading) is our own
-    sigc::connection reloadIdle_;
-    // The status line at the end of a load: the error page's, a refused request's, or "Done".
-    void EmitFinishedStatus();
-
-    friend struct WebBrowserCallbacks;
-    friend struct WebBrowserPageCallbacks;
-    friend struct DownloadsCallbacks;
+    bool endingQuietly_ = false;  // the process is ended to go on to another page
+    sigc::connection endedIdle_;
+    sigc::connection heldStop_;
+    SignalHandlers handlers_;
 };
 
 }  // namespace quorvel

@@ -12,7 +12,7 @@ namespace quorvel {
 void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
     switch (command) {
         case OLECMDID::Print: {
-            g_autoptr(WebKitPrintOperation) operation = webkit_print_operation_new(view_);
+            g_autoptr(WebKitPrintOperation) operation = webkit_print_operation_new(view_.get());
             if (option == OLECMDEXECOPT::PromptUser) {
                 RunPrintDialog(operation);
             } else {
@@ -20,11 +20,11 @@ void WebBrowser::ExecWB(OLECMDID command, OLECMDEXECOPT option) {
             }
             break;
         }
-        case OLECMDID::Cut: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_CUT); break;
-        case OLECMDID::Copy: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_COPY); break;
-        case OLECMDID::Paste: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_PASTE); break;
+        case OLECMDID::Cut: webkit_web_view_execute_editing_command(view_.get(), WEBKIT_EDITING_COMMAND_CUT); break;
+        case OLECMDID::Copy: webkit_web_view_execute_editing_command(view_.get(), WEBKIT_EDITING_COMMAND_COPY); break;
+        case OLECMDID::Paste: webkit_web_view_execute_editing_command(view_.get(), WEBKIT_EDITING_COMMAND_PASTE); break;
         case OLECMDID::SelectAll:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+            webkit_web_view_execute_editing_command(view_.get(), WEBKIT_EDITING_COMMAND_SELECT_ALL);
             break;
     }
 }
@@ -37,9 +37,9 @@ void WebBrowser::RunPrintDialog(WebKitPrintOperation* operation) {
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_DIR, PrintFolder().c_str());
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_BASENAME, PrintFileBaseName(DocumentTitle()).c_str());
     webkit_print_operation_set_print_settings(operation, settings);
-    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_.get()));
     // The page (window.print()) waits until the dialog is answered.
-    UserWaitBegins();
+    answering_.UserWaitBegins();
     // WebKit runs the dialog in a nested loop of its own.
     RunModal(
         [operation, top](const std::function<void()>& end) {
@@ -47,12 +47,12 @@ void WebBrowser::RunPrintDialog(WebKitPrintOperation* operation) {
             end();
         },
         [this] { ClosePrintDialog(); });
-    UserWaitEnded();
+    answering_.UserWaitEnded();
 }
 
 void WebBrowser::ClosePrintDialog() {
     // WebKit keeps the dialog to itself: it is the print dialog over this browser's window.
-    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_.get()));
     const GType printDialog = g_type_from_name("GtkPrintUnixDialog");
     if (!GTK_IS_WINDOW(top) || printDialog == 0) return;
     g_autoptr(GList) windows = gtk_window_list_toplevels();

@@ -16,16 +16,16 @@ namespace quorvel {
 
 namespace {
 
-unsigned memoryLimitMB = 0;  // 0: the share of the machine's memory
-
 std::uint64_t MachineMemory() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
 }
 
-// The limit in force, in megabytes; 0 when none is known.
-unsigned WebProcessMemoryLimit() { return memoryLimitMB ? memoryLimitMB : WebProcessMemoryLimitMB(MachineMemory()); }
+// The limit in force, in megabytes, for the one chosen (0: none); 0 when none is known.
+unsigned WebProcessMemoryLimit(unsigned chosenMB) {
+    return chosenMB ? chosenMB : WebProcessMemoryLimitMB(MachineMemory());
+}
 
 // The limits of the web processes, or nullptr to leave the engine's own (no limit is known).
 WebKitMemoryPressureSettings* WebProcessMemorySettings(unsigned limit) {
@@ -69,14 +69,12 @@ gboolean LookAtWebProcesses(gpointer) {
 
 }  // namespace
 
-void SetWebProcessMemoryLimit(unsigned megabytes) { memoryLimitMB = megabytes; }
-
 bool WebProcessEndedForMemoryLately() {
     return backstop.ended != 0 && g_get_monotonic_time() - backstop.ended < kEndedForMemoryUs;
 }
 
-WebKitWebContext* WebContext() {
-    static WebKitWebContext* const context = [] {
+WebKitWebContext* WebContext(const WebContextOptions& options) {
+    static WebKitWebContext* const context = [&options] {
         // Named folders rather than WebKit's default, which follows the process name and so
         // would change with the name the program is started under.
         const std::string data = std::string(g_get_user_data_dir()) + "/quorvel";
@@ -86,7 +84,7 @@ WebKitWebContext* WebContext() {
         // Tracking prevention, as the desktop's own browser has it: a site embedded in another is
         // kept from its cookies there, and cannot ask the user for them (requests are refused).
         webkit_website_data_manager_set_itp_enabled(manager, TRUE);
-        const unsigned limit = WebProcessMemoryLimit();
+        const unsigned limit = WebProcessMemoryLimit(options.memoryLimitMB);
         g_autoptr(WebKitMemoryPressureSettings) memory = WebProcessMemorySettings(limit);
         if (limit != 0) {
             backstop.limitMB = limit;

@@ -74,7 +74,7 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
     if (auto app = RunningApplication()) app->add_window(*this);
 }
 
-frmBrows::~frmBrows() { timer1_.disconnect(); }
+frmBrows::~frmBrows() = default;
 
 void frmBrows::AddActions() {
     // The page's commands are the chrome's; these are the window's own.
@@ -230,12 +230,13 @@ void frmBrows::OnReadyToShow() {
 // its WebKit view, and its window.close() arrives as OnQuit, so there is no such poll here.
 void frmBrows::StartFittingTimer() {
     if (timer1_.connected()) return;
-    timer1_ = Glib::signal_timeout().connect(
-        [this] {
-            FitWindow();
-            return true;
-        },
-        1000);
+    timer1_ = Glib::signal_timeout().connect(sigc::track_obj(
+                                                 [this] {
+                                                     FitWindow();
+                                                     return true;
+                                                 },
+                                                 *this),
+                                             1000);
 }
 
 void frmBrows::FitWindow() {

@@ -82,6 +82,33 @@ public:
     // One tick of the fitting timer (Timer1); the timer calls it every second.
     void FitWindow();
 
+    // The window's controls under their form names, for tests that check what the user sees.
+    struct Parts {
+        Gtk::MenuBar& mnuBar;
+        Gtk::MenuItem& mnuFile;
+        Gtk::MenuItem& mnuOpen;
+        Gtk::MenuItem& mnuPrint;
+        Gtk::MenuItem& mnuExit;
+        Gtk::MenuItem& mnuEdit;
+        Gtk::MenuItem& mnuCut;
+        Gtk::MenuItem& mnuCopy;
+        Gtk::MenuItem& mnuPaste;
+        Gtk::MenuItem& mnuSelectAll;
+        Gtk::MenuItem& mnuPreferences;
+        Gtk::MenuItem& mnuHelp;
+        Gtk::MenuItem& mnuShortcuts;
+        Gtk::MenuItem& mnuAbout;
+        Gtk::Box& CoolBar1;
+        Gtk::Toolbar& Toolbar3;
+        std::vector<Gtk::ToolButton*>& Toolbar3Buttons;
+    };
+    Parts parts() {
+        return {mnuBar,       mnuFile,  mnuOpen,  mnuPrint,     mnuExit,        mnuEdit,
+                mnuCut,       mnuCopy,  mnuPaste, mnuSelectAll, mnuPreferences, mnuHelp,
+                mnuShortcuts, mnuAbout, CoolBar1, Toolbar3,     Toolbar3Buttons};
+    }
+
+private:
     // --- controls ---
     Gtk::MenuBar mnuBar;
     Gtk::MenuItem mnuFile, mnuOpen, mnuPrint, mnuExit;

@@ -5,7 +5,7 @@ namespace quorvel {
 // An sRGB colour, each component from 0 to 1.
 struct Colour {
     double red = 0, green = 0, blue = 0;
-    friend bool operator==(const Colour&, const Colour&) = default;
+    bool operator==(const Colour&) const = default;
 };
 
 // From components 0 to 255.

@@ -5,7 +5,7 @@
 #include <memory>
 
 // Owning pointers to GLib's objects for members and containers, where g_autoptr and g_autofree
-// (which free a local variable at the end of its scope) cannot go.
+// (which free a local variable at the end of its scope) cannot go; and weak references.
 namespace quorvel {
 
 template <auto Free>
@@ -29,5 +29,22 @@ template <typename T>
 [[nodiscard]] GObjectRef<T> Ref(T* object) {
     return GObjectRef<T>(static_cast<T*>(g_object_ref(object)));
 }
+
+// A weak reference to a GObject, for an object that may go first.
+template <typename T>
+class GWeak {
+public:
+    explicit GWeak(T* object = nullptr) { g_weak_ref_init(&ref_, object); }
+    ~GWeak() { g_weak_ref_clear(&ref_); }
+    GWeak(const GWeak&) = delete;
+    GWeak& operator=(const GWeak&) = delete;
+
+    // A reference to the object while it is still there, else an empty one.
+    [[nodiscard]] GObjectRef<T> Get() const { return GObjectRef<T>(static_cast<T*>(g_weak_ref_get(&ref_))); }
+    void Set(T* object) { g_weak_ref_set(&ref_, object); }
+
+private:
+    mutable GWeakRef ref_;  // GLib takes it as changeable to read it
+};
 
 }  // namespace quorvel

@@ -14,4 +14,8 @@ void AppendCodePoint(char32_t codePoint, std::string& out);
 // U+FFFD and consumes one byte, so a damaged text can neither stall a loop nor read past its end.
 char32_t NextCodePoint(std::string_view utf8, std::size_t& pos);
 
+// The first bytes of UTF-8 text, at most maxBytes, cut where a character begins, never inside
+// one. Example: CutAtCharacter("a\xc3\xa9", 2) gives "a".
+[[nodiscard]] std::string_view CutAtCharacter(std::string_view utf8, std::size_t maxBytes);
+
 }  // namespace quorvel::utf8

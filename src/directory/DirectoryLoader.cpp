@@ -42,16 +42,30 @@ std::string_view LineReader::Next() {
     return line;
 }
 
-DirectoryLoader::DirectoryLoader(std::string folder)
-    : folder_(std::move(folder)),
-      categories_(64, NameHash{&tree_}, NameEqual{&tree_}) {}
+DirectoryLoader::DirectoryLoader(std::string folder) : folder_(std::move(folder)), names_(64) {}
 
-std::size_t DirectoryLoader::NameHash::operator()(std::uint32_t node) const {
-    return std::hash<std::string_view>()(tree->Text(node));
-}
-
-bool DirectoryLoader::NameEqual::operator()(std::uint32_t a, std::uint32_t b) const {
-    return tree->Text(a) == tree->Text(b);
+bool DirectoryLoader::NewCategoryName(std::uint32_t node) {
+    if ((nameCount_ + 1) * 2 > names_.size()) {
+        std::vector<NameSlot> grown(names_.size() * 2);
+        const std::size_t mask = grown.size() - 1;
+        for (const NameSlot& slot : names_) {
+            if (slot.node == 0) continue;
+            std::size_t i = slot.hash & mask;
+            while (grown[i].node != 0) i = (i + 1) & mask;
+            grown[i] = slot;
+        }
+        names_ = std::move(grown);
+    }
+    const std::string_view name = tree_.Text(node);
+    const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>()(name));
+    const std::size_t mask = names_.size() - 1;
+    std::size_t i = hash & mask;
+    for (; names_[i].node != 0; i = (i + 1) & mask) {
+        if (names_[i].hash == hash && tree_.Text(names_[i].node) == name) return false;
+    }
+    names_[i] = NameSlot{node, hash};
+    ++nameCount_;
+    return true;
 }
 
 Status DirectoryLoader::Open() {
@@ -163,7 +177,7 @@ DirectoryLoader::Progress DirectoryLoader::Load(std::size_t maxEntries) {
             const Span name = Text(line1, ascii1);
             tree_.AddCategoryAt(name.offset, name.length);
             const auto node = static_cast<std::uint32_t>(tree_.Count());
-            if (!categories_.insert(node).second) {
+            if (!NewCategoryName(node)) {
                 return Fail(Error{errors::kKeyNotUnique,
                                   Compose(_("Key is not unique in collection (category \"%1\" on line %2)"),
                                           {tree_.Text(node), std::to_string(entry)})});

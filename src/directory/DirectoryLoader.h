@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "common/Result.h"
 #include "directory/DirectoryTree.h"
@@ -78,21 +78,14 @@ private:
         std::size_t next = 0;  // where the next line starts
         std::size_t end = 0;   // where the file ends
     };
-    // The names of the categories, by node, for the test of a name that comes twice.
-    struct NameHash {
-        const DirectoryTree* tree;
-        std::size_t operator()(std::uint32_t node) const;
-    };
-    struct NameEqual {
-        const DirectoryTree* tree;
-        bool operator()(std::uint32_t a, std::uint32_t b) const;
-    };
 
     void Start(std::size_t links1Size);
     bool NextLine(Lines& lines, Span& line);
     // The UTF-8 text of an unscrambled line: the line itself when it is ASCII, else its
     // conversion, added to the storage.
     Span Text(Span plain, bool ascii);
+    // Takes the name of the category just added; false when an earlier category has it.
+    bool NewCategoryName(std::uint32_t node);
     Progress Fail(Error error);
     Progress TooLong(std::size_t entry, std::string_view file);
 
@@ -100,7 +93,14 @@ private:
     DirectoryTree tree_;
     Lines links1_;
     Lines links2_;
-    std::unordered_set<std::uint32_t, NameHash, NameEqual> categories_;
+    // The categories by the hash of their names, for the test of a name that comes twice: an
+    // open-addressing table of nodes (0 is an empty slot), half empty at least.
+    struct NameSlot {
+        std::uint32_t node;
+        std::uint32_t hash;
+    };
+    std::vector<NameSlot> names_;
+    std::size_t nameCount_ = 0;
     Error error_;
 };
 

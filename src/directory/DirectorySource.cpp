@@ -14,6 +14,15 @@
 namespace quorvel {
 namespace {
 
+// A line of the source as both readers take it: without the byte-order mark that may open the
+// file and the blanks the line is indented by; empty for a blank line or a comment. The result
+// lies within line.
+std::string_view SourceLine(std::string_view line, std::size_t lineNo) {
+    if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    return !line.empty() && line.front() == '#' ? std::string_view() : line;
+}
+
 Error LineError(std::size_t line, const std::string& what) {
     return Error{errors::kInvalidArgument, "line " + std::to_string(line) + ": " + what};
 }
@@ -145,10 +154,8 @@ Result<PackedDirectory> PackSource(std::string_view source) {
     std::size_t lineNo = 0;
     while (!reader.AtEnd()) {
         ++lineNo;
-        std::string_view line = reader.Next();
-        if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        if (line.empty() || line.front() == '#') continue;
+        const std::string_view line = SourceLine(reader.Next(), lineNo);
+        if (line.empty()) continue;
 
         if (line.front() == '%') {
             if (line == "%endings LF") {
@@ -341,10 +348,8 @@ Result<std::string> ReplaceSiteAddresses(std::string_view source,
         ++lineNo;
         // Lines are read as PackSource reads them; the source packed, so every site line has
         // its separator and its address decodes.
-        std::string_view line = reader.Next();
-        if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        if (line.empty() || line.front() == '#' || line.front() == '%' || line.front() == '[') continue;
+        const std::string_view line = SourceLine(reader.Next(), lineNo);
+        if (line.empty() || line.front() == '%' || line.front() == '[') continue;
         const std::size_t separator = FindSeparator(line);
         if (separator == std::string_view::npos) continue;
         auto address = DecodeField(line.substr(0, separator), lineNo);

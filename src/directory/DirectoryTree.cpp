@@ -1,5 +1,7 @@
 #include "directory/DirectoryTree.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 std::uint32_t DirectoryTree::Store(std::string_view text) {
@@ -19,14 +21,27 @@ void DirectoryTree::AddSite(std::string_view title, std::string_view address) {
               static_cast<std::uint32_t>(address.size()));
 }
 
+void DirectoryTree::AddLong(std::uint32_t textOffset, std::uint32_t textLength, std::uint32_t tagOffset,
+                            std::uint32_t tagLength, std::uint32_t up) {
+    nodes_.push_back(Node{textOffset, tagOffset, kLong, kLong, up});
+    long_.push_back(Long{static_cast<std::uint32_t>(nodes_.size()), textLength, tagLength});
+}
+
+const DirectoryTree::Long& DirectoryTree::LongLengths(std::size_t index) const {
+    return *std::lower_bound(long_.begin(), long_.end(), index,
+                             [](const Long& l, std::size_t node) { return l.node < node; });
+}
+
 void DirectoryTree::RemoveLast() {
     if (nodes_.empty()) return;
-    const Node last = nodes_.back();
+    if (!long_.empty() && long_.back().node == nodes_.size()) long_.pop_back();
+    const bool category = (nodes_.back().up & kCategory) != 0;
     nodes_.pop_back();
-    if (last.parent == 0) {
+    if (category) {
         roots_.pop_back();
+        childCounts_.pop_back();
     } else {
-        --nodes_[last.parent - 1].childCount;
+        --childCounts_.back();
     }
 }
 

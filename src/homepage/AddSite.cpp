@@ -98,7 +98,7 @@ AddSiteOutcome AddSite(HomePageModel& model, int category, std::string name, std
 AddSiteOutcome AddSiteAndWrite(HomePageModel& model, int category, std::string name, std::string address,
                                Dialogs& dialogs, const std::string& appFolder, HomePageHost& host) {
     AddSiteOutcome outcome = AddSite(model, category, std::move(name), std::move(address), dialogs);
-    if (outcome.added) (void)WriteHomePage(model, appFolder, dialogs, host);
+    if (outcome.added) (void)WriteHomePage(model, appFolder, dialogs, host, RevisedNow());
     return outcome;
 }
 

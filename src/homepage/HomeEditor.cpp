@@ -222,6 +222,8 @@ void HomeEditor::Save() {
     }
 }
 
-bool PageFileWriter::WriteHomePage() { return quorvel::WriteHomePage(model_, appFolder_, dialogs_, host_).ok(); }
+bool PageFileWriter::WriteHomePage() {
+    return quorvel::WriteHomePage(model_, appFolder_, dialogs_, host_, RevisedNow()).ok();
+}
 
 }  // namespace quorvel

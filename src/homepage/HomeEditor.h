@@ -66,7 +66,6 @@ public:
     [[nodiscard]] const std::string& HeadingBox(int category) const { return txtHead_.at(category); }
     [[nodiscard]] const std::string& NameBox() const { return txtName_; }
     [[nodiscard]] const std::string& AddressBox() const { return txtURL_; }
-    [[nodiscard]] const HomePageModel& Model() const { return model_; }
 
     // --- Opening and reading ---
     // Before the editor is shown: deselect the current list, make category 0 the only one enabled.

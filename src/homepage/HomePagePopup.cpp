@@ -53,7 +53,7 @@ void HomePagePopup::Open(Gtk::Widget& anchor) {
             if (read) {
                 unread_ = false;
                 ApplyReading(read.value(), model_, host_);
-                if (onGrabbed) onGrabbed(read.value());
+                grabbed_.emit(read.value());
             } else {
                 // With the file still there the model is not the file (empty at start-up, or older):
                 // an add would write it over the user's page. A missing file loses nothing.
@@ -89,7 +89,7 @@ void HomePagePopup::OnNameChosen(int category) {
     const std::string caption = mnuNames[category].get_label();
     const AddSiteOutcome outcome =
         AddCurrentPageToCategory(model_, category, caption, services_.dialogs, services_.HomeFolder(), host_);
-    if (outcome.added && onSiteAdded) onSiteAdded(outcome);
+    if (outcome.added) siteAdded_.emit(outcome);
 }
 
 }  // namespace quorvel

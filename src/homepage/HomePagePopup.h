@@ -3,7 +3,6 @@
 #include <gtkmm.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,14 +39,22 @@ public:
 
     // For the editor: every reading the popup made, and every site it added (the editor's
     // CurrentCategory becomes outcome.category and its list grows by the new name).
-    std::function<void(const GrabResult&)> onGrabbed;
-    std::function<void(const AddSiteOutcome&)> onSiteAdded;
+    sigc::signal<void(const GrabResult&)>& signal_grabbed() { return grabbed_; }
+    sigc::signal<void(const AddSiteOutcome&)>& signal_site_added() { return siteAdded_; }
 
+    // The popup's items under their form names, for tests that check what the user sees.
+    struct Parts {
+        Gtk::Menu& mnuHeadNames;
+        Gtk::MenuItem& mnuChoose;
+        std::array<Gtk::MenuItem, kHomeCategories>& mnuNames;
+    };
+    Parts parts() { return {mnuHeadNames, mnuChoose, mnuNames}; }
+
+private:
     Gtk::Menu mnuHeadNames;
     Gtk::MenuItem mnuChoose;
     std::array<Gtk::MenuItem, kHomeCategories> mnuNames;
 
-private:
     void Popup();
     void OnNameChosen(int category);
 
@@ -60,6 +67,8 @@ private:
     GOwned<GdkEvent, gdk_event_free> trigger_;
     bool reading_ = false;
     bool unread_ = false;
+    sigc::signal<void(const GrabResult&)> grabbed_;
+    sigc::signal<void(const AddSiteOutcome&)> siteAdded_;
 };
 
 }  // namespace quorvel

@@ -83,13 +83,9 @@ std::string NotToBeLoaded(const std::string& path) {
 // script runs: a hand-edited page cannot rearrange itself before it is read.
 HomePageReader::HomePageReader(std::chrono::milliseconds deadline)
     : deadline_(deadline),
-      view_(HiddenWebView::Options{"windows-1252", false}) {}
+      view_(HiddenWebView::Options{"windows-1252"}) {}
 
-HomePageReader::~HomePageReader() {
-    releaseIdle_.disconnect();
-    nextIdle_.disconnect();
-    deadlineTimer_.disconnect();
-}
+HomePageReader::~HomePageReader() = default;
 
 void HomePageReader::Read(const std::string& path, Done done, const void* owner) {
     queue_.push_back(Request{path, std::move(done), owner});
@@ -113,11 +109,13 @@ void HomePageReader::StartNext() {
     if (std::string refused = NotToBeLoaded(current_->path); !refused.empty()) {
         // Answered from the main loop, as every reading is.
         waiting_ = true;
-        nextIdle_ = Glib::signal_idle().connect([this, refused] {
-            waiting_ = false;
-            Finish(Error{errors::kFileAccess, refused});
-            return false;
-        });
+        nextIdle_ = Glib::signal_idle().connect(sigc::track_obj(
+            [this, refused] {
+                waiting_ = false;
+                Finish(Error{errors::kFileAccess, refused});
+                return false;
+            },
+            *this));
         return;
     }
     // Only the first 25 links of each column count. A huge page takes far longer to load than
@@ -142,10 +140,12 @@ void HomePageReader::StartNext() {
 void HomePageReader::StartDeadline() {
     deadlineTimer_.disconnect();
     deadlineTimer_ = Glib::signal_timeout().connect(
-        [this] {
-            Finish(Error{errors::kFileAccess, Compose(_("reading %1 took too long"), {current_->path})});
-            return false;
-        },
+        sigc::track_obj(
+            [this] {
+                Finish(Error{errors::kFileAccess, Compose(_("reading %1 took too long"), {current_->path})});
+                return false;
+            },
+            *this),
         static_cast<unsigned>(deadline_.count()));
 }
 
@@ -208,17 +208,21 @@ void HomePageReader::Finish(Result<GrabResult> result) {
     if (large_) {
         large_ = false;
         releaseIdle_.disconnect();
-        releaseIdle_ = Glib::signal_idle().connect([this] {
-            if (!current_) view_.Reset();
-            return false;
-        });
+        releaseIdle_ = Glib::signal_idle().connect(sigc::track_obj(
+            [this] {
+                if (!current_) view_.Reset();
+                return false;
+            },
+            *this));
     }
     // The next read starts from the main loop, after the current load's signal emission ends.
     if (!queue_.empty()) {
-        nextIdle_ = Glib::signal_idle().connect([this] {
-            StartNext();
-            return false;
-        });
+        nextIdle_ = Glib::signal_idle().connect(sigc::track_obj(
+            [this] {
+                StartNext();
+                return false;
+            },
+            *this));
     }
     if (request.done) request.done(std::move(result));
 }

@@ -18,7 +18,7 @@ namespace quorvel {
 // made only when the first reading is asked for. Each Read loads the file afresh from disk,
 // waits for the load to finish, takes a snapshot of the document with kSnapshotScript and hands
 // the reading to done on the main loop.
-class HomePageReader {
+class HomePageReader : public sigc::trackable {
 public:
     using Done = std::function<void(Result<GrabResult>)>;
 

@@ -115,10 +115,6 @@ bool IsShowingHomePage(std::string_view currentAddress, std::string_view homePat
     return UpperDecoded(currentAddress) == expected;
 }
 
-Status WriteHomePage(const HomePageModel& model, const std::string& appFolder, Dialogs& dialogs, HomePageHost& host) {
-    return WriteHomePage(model, appFolder, dialogs, host, RevisedNow());
-}
-
 Status WriteHomePage(const HomePageModel& model, const std::string& appFolder, Dialogs& dialogs, HomePageHost& host,
                      std::string_view revised) {
     const std::string path = HomePagePath(appFolder);

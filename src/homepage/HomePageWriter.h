@@ -41,12 +41,11 @@ inline constexpr std::string_view kHomePageFileName = "home.htm";
 // "file:///opt/My%20Apps/HOME.HTM" shows "/opt/My Apps/home.htm".
 [[nodiscard]] bool IsShowingHomePage(std::string_view currentAddress, std::string_view homePath);
 
-// WriteHomePage: writes appFolder's home.htm from model, then renames the host's category items
-// after the headings and reloads its browser pane when that shows home.htm. A failed write is
-// reported with a message box naming the file and the reason; the model keeps its content and
-// the steps after writing still happen. The result tells tests whether the file was written.
-Status WriteHomePage(const HomePageModel& model, const std::string& appFolder, Dialogs& dialogs, HomePageHost& host);
-// The same with the date text given, for tests.
+// WriteHomePage: writes appFolder's home.htm from model, revised the date text of its "Revised"
+// line (RevisedNow() for a page written now), then renames the host's category items after the
+// headings and reloads its browser pane when that shows home.htm. A failed write is reported with
+// a message box naming the file and the reason; the model keeps its content and the steps after
+// writing still happen. The result says whether the file now holds the model.
 Status WriteHomePage(const HomePageModel& model, const std::string& appFolder, Dialogs& dialogs, HomePageHost& host,
                      std::string_view revised);
 

@@ -28,6 +28,18 @@ public:
     void Cancel();
     [[nodiscard]] const ColorPreview& Preview() const { return preview_; }
 
+    // The window's controls under their form names, for tests that check what the user sees.
+    struct Parts {
+        std::array<Gtk::DrawingArea, kColorCount>& picColor;
+        Gtk::Button& cmdCancel;
+        Gtk::Label& Label1;
+        Gtk::Label& lblColorName;
+        Gtk::Label& Label2;
+        std::array<Gtk::DrawingArea, 3>& picPreview;
+    };
+    Parts parts() { return {picColor, cmdCancel, Label1, lblColorName, Label2, picPreview}; }
+
+private:
     std::array<Gtk::DrawingArea, kColorCount> picColor;
     Gtk::Button cmdCancel;
     Gtk::Label Label1;
@@ -37,7 +49,6 @@ public:
     // ("Regular Hyperlink", "Visited Hyperlink") so that only that text takes the link colour.
     std::array<Gtk::DrawingArea, 3> picPreview;
 
-private:
     void BindSwatchKeys(int index);
     bool DrawSwatch(const Cairo::RefPtr<Cairo::Context>& cr, int index);
     bool DrawPreview(const Cairo::RefPtr<Cairo::Context>& cr, int which);

@@ -34,7 +34,7 @@ public:
     HomeEditor& Editor() { return editor_; }
     // Adds through the editor (asking when name is empty) and shows the result in the lists.
     bool AddSite(const std::string& name, const std::string& address);
-    // The add-page popup read the page (its onGrabbed) or added a site (its onSiteAdded): the
+    // The add-page popup read the page (its signal_grabbed) or added a site (signal_site_added): the
     // lists and boxes follow, as if the editor had done it.
     void ShowGrabbed();
     void ShowAdded(const AddSiteOutcome& outcome);
@@ -45,6 +45,35 @@ public:
     // For tests: the colour chooser while it is open.
     [[nodiscard]] frmBgColor* ColorChooser() { return chooser_.get(); }
 
+    // The window's controls under their form names, for tests that check what the user sees.
+    struct Parts {
+        Gtk::Label& Label1;
+        Gtk::Entry& txtTitle;
+        Gtk::Button& cmdDone;
+        Gtk::Label& Label3;
+        std::array<Gtk::RadioButton, 3>& optColor;
+        Gtk::Frame& Frame1;
+        Gtk::Label& Label2;
+        std::array<Gtk::Entry, kHomeCategories>& txtHead;
+        Gtk::Label& Text1;
+        Gtk::Frame& Frame2;
+        std::array<Gtk::RadioButton, kHomeCategories>& optList;
+        Gtk::Label& Label6;
+        std::array<Gtk::TreeView, kHomeCategories>& lstURL;
+        std::array<Gtk::Button, kHomeCategories>& cmdAdd;
+        std::array<Gtk::Button, kHomeCategories>& cmdDelete;
+        Gtk::Label& Label4;
+        Gtk::Entry& txtName;
+        Gtk::Label& Label5;
+        Gtk::Entry& txtURL;
+        Gtk::DrawingArea& Picture1;
+    };
+    Parts parts() {
+        return {Label1,  txtTitle, cmdDone, Label3, optColor,  Frame1, Label2,  txtHead, Text1,  Frame2,
+                optList, Label6,   lstURL,  cmdAdd, cmdDelete, Label4, txtName, Label5,  txtURL, Picture1};
+    }
+
+private:
     Gtk::Label Label1;
     Gtk::Entry txtTitle;
     Gtk::Button cmdDone;
@@ -66,7 +95,6 @@ public:
     Gtk::Entry txtURL;
     Gtk::DrawingArea Picture1;
 
-private:
     struct ListColumns : Gtk::TreeModelColumnRecord {
         ListColumns() { add(name); }
         Gtk::TreeModelColumn<Glib::ustring> name;

@@ -13,6 +13,12 @@ inline constexpr unsigned kFadeStepMs = 45;
 inline constexpr int kCreditsWidthTwips = 3075;
 inline constexpr int kCreditsHeightTwips = 4140;
 
+// How long the picture shows before it fades, and each step of the fade.
+struct CreditsTiming {
+    unsigned delayMs = kCreditsDelayMs;
+    unsigned stepMs = kFadeStepMs;
+};
+
 // The grey levels of the fade: 255, 252, ..., 3, 0 (86 steps).
 [[nodiscard]] std::vector<std::uint8_t> FadeLevels();
 

@@ -50,7 +50,7 @@ Cairo::RefPtr<Cairo::ImageSurface> CopyOf(const Cairo::RefPtr<Cairo::ImageSurfac
 
 }  // namespace
 
-CreditsPicture::CreditsPicture() {
+CreditsPicture::CreditsPicture(CreditsTiming timing) : timing_(timing) {
     set_no_show_all(true);
     SetAccessibleRole(*this, ATK_ROLE_IMAGE);
     SetAccessibleName(*this, _("The people who made Quorvel"));
@@ -72,12 +72,13 @@ void CreditsPicture::Show() {
     if (auto window = get_window()) window->raise();
     queue_draw();
     Timer1.disconnect();
-    Timer1 = Glib::signal_timeout().connect(
-        [this] {
-            FadeOutPicture();
-            return false;  // the timer stops after its tick
-        },
-        creditsDelayMs_);
+    Timer1 = Glib::signal_timeout().connect(sigc::track_obj(
+                                                [this] {
+                                                    FadeOutPicture();
+                                                    return false;  // the timer stops after its tick
+                                                },
+                                                *this),
+                                            timing_.delayMs);
 }
 
 void CreditsPicture::FadeOutPicture() {
@@ -92,7 +93,7 @@ void CreditsPicture::FadeOutPicture() {
     fadeLevels_ = FadeLevels();
     fadeIndex_ = 0;
     FadeStep();
-    fadeTimer_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &CreditsPicture::FadeStep), fadeStepMs_);
+    fadeTimer_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &CreditsPicture::FadeStep), timing_.stepMs);
 }
 
 bool CreditsPicture::FadeStep() {
@@ -124,10 +125,5 @@ bool CreditsPicture::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 }
 
 Cairo::RefPtr<Cairo::ImageSurface> CreditsPicture::Frame() const { return folksImage_ ? folksImage_ : fadeFrame_; }
-
-void CreditsPicture::SetTiming(unsigned delayMs, unsigned stepMs) {
-    creditsDelayMs_ = delayMs;
-    fadeStepMs_ = stepMs;
-}
 
 }  // namespace quorvel

@@ -15,7 +15,7 @@ namespace quorvel {
 // faded to grey step by step and hidden.
 class CreditsPicture : public Gtk::DrawingArea {
 public:
-    CreditsPicture();
+    explicit CreditsPicture(CreditsTiming timing = {});
     ~CreditsPicture() override;
 
     void Show();
@@ -23,8 +23,6 @@ public:
     [[nodiscard]] bool Fading() const { return fadeTimer_.connected(); }
     // The picture as currently drawn (for checks of the fade).
     [[nodiscard]] Cairo::RefPtr<Cairo::ImageSurface> Frame() const;
-    // Shortens the timing (tests).
-    void SetTiming(unsigned delayMs, unsigned stepMs);
 
 protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -38,8 +36,7 @@ private:
     std::vector<std::uint8_t> fadeLevels_;
     std::size_t fadeIndex_ = 0;
     std::uint8_t background_ = 255;
-    unsigned creditsDelayMs_ = kCreditsDelayMs;
-    unsigned fadeStepMs_ = kFadeStepMs;
+    CreditsTiming timing_;
     sigc::connection Timer1;  // from showing to the fade
     sigc::connection fadeTimer_;
 };

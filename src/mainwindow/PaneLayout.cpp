@@ -48,7 +48,7 @@ void PaneLayout::get_preferred_width_for_height_vfunc(int, int& minimum, int& na
 
 void PaneLayout::on_size_allocate(Gtk::Allocation& allocation) {
     set_allocation(allocation);
-    if (onAllocate) onAllocate(allocation.get_width(), allocation.get_height());
+    allocate_.emit(allocation.get_width(), allocation.get_height());
     for (Child& c : children_) {
         if (!c.widget->get_visible()) continue;
         // GTK wants every child measured before it is placed; a child is never made smaller

@@ -2,7 +2,6 @@
 
 #include <gtkmm.h>
 
-#include <functional>
 #include <vector>
 
 namespace quorvel {
@@ -10,8 +9,8 @@ namespace quorvel {
 // A container that puts each child at a rectangle its owner computes, the way the main window's
 // panes sit at twips positions on the form. Children overlap freely and are painted in the
 // order they were put, the last on top (the splitter's shadow and the credits picture).
-// The owner computes the rectangles when the container's size is known: onAllocate runs at
-// the start of every allocation, before the children are placed.
+// The owner computes the rectangles when the container's size is known: signal_allocate is
+// raised at the start of every allocation, before the children are placed.
 class PaneLayout : public Gtk::Container {
 public:
     PaneLayout();
@@ -25,7 +24,8 @@ public:
     // Places the children again without a new size request.
     void Relayout() { queue_allocate(); }
 
-    std::function<void(int width, int height)> onAllocate;
+    // The container's width and height, in pixels.
+    sigc::signal<void(int, int)>& signal_allocate() { return allocate_; }
 
 protected:
     Gtk::SizeRequestMode get_request_mode_vfunc() const override;
@@ -47,6 +47,7 @@ private:
     std::vector<Child> children_;
     int minWidth_ = 1;
     int minHeight_ = 1;
+    sigc::signal<void(int, int)> allocate_;
 };
 
 }  // namespace quorvel

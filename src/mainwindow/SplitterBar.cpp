@@ -117,7 +117,7 @@ void SplitterBar::Moved(int xTwips) {
         if (auto window = picShadow.get_window()) window->raise();
     }
     shadowLeft_ = left_ + xTwips;
-    if (onShadowMoved) onShadowMoved();
+    shadowMoved_.emit();
 }
 
 void SplitterBar::Released() {
@@ -127,7 +127,7 @@ void SplitterBar::Released() {
     shadowLeft_ = ClampSplitter(shadowLeft_, areaWidth_);
     const SplitterPlacement placed = PlaceSplitter(shadowLeft_, kSplitterWidth, areaWidth_ + kBrowserRightMargin);
     left_ = placed.splitterLeft;
-    if (onReleased) onReleased(placed);
+    released_.emit(placed);
 }
 
 bool SplitterBar::BeginKeyboardMove(Gtk::Window& window) {

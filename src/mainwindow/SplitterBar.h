@@ -2,7 +2,6 @@
 
 #include <gtkmm.h>
 
-#include <functional>
 #include <vector>
 
 #include "mainwindow/MainLayout.h"
@@ -46,10 +45,10 @@ public:
     // before anything else sees them (the page's Escape would stop a loading page instead).
     bool KeyPressed(const GdkEventKey& event);
 
-    // The shadow has moved: the panes are laid out again.
-    std::function<void()> onShadowMoved;
+    // The shadow has moved: the panes are to be laid out again.
+    sigc::signal<void()>& signal_shadow_moved() { return shadowMoved_; }
     // The bar has been let go: where the panes go now.
-    std::function<void(const SplitterPlacement&)> onReleased;
+    sigc::signal<void(const SplitterPlacement&)>& signal_released() { return released_; }
 
     Gtk::EventBox picSplitter;
     // Where the pointer takes hold of the bar: wider than it on either side, laid over the panes'
@@ -72,6 +71,8 @@ private:
     // Where the focus goes back to; cleared should that widget go first.
     GtkWidget* returnFocus_ = nullptr;
     std::vector<sigc::connection> connections_;
+    sigc::signal<void()> shadowMoved_;
+    sigc::signal<void(const SplitterPlacement&)> released_;
 };
 
 }  // namespace quorvel

@@ -147,15 +147,13 @@ void TreePane::OpenSelectedSite() {
     const auto node = SelectedNode();
     if (!node) return;
     const std::string_view tag = tree_.Tag(*node);
-    if (IsOpenableTag(tag) && onOpenSite) onOpenSite(std::string(tag));
+    if (IsOpenableTag(tag)) openSite_.emit(std::string(tag));
 }
 
 void TreePane::Toolbar5_ButtonClick(int index) {
     switch (SitesBarButton(index)) {
         case SitesBarCommand::GoToSite: OpenSelectedSite(); break;
-        case SitesBarCommand::Search:
-            if (onSearch) onSearch();
-            break;
+        case SitesBarCommand::Search: search_.emit(); break;
         case SitesBarCommand::None: break;
     }
 }

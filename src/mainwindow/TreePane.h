@@ -2,7 +2,6 @@
 
 #include <gtkmm.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +33,8 @@ public:
     [[nodiscard]] std::string TreeTipFor(std::size_t node);
 
     // A site chosen to be opened (its tag, as the tree holds it), and the "Search Sites" button.
-    std::function<void(const std::string&)> onOpenSite;
-    std::function<void()> onSearch;
+    sigc::signal<void(const std::string&)>& signal_open_site() { return openSite_; }
+    sigc::signal<void()>& signal_search() { return search_; }
 
     Gtk::Toolbar Toolbar4, Toolbar5;
     Gtk::Entry Text1;
@@ -57,6 +56,8 @@ private:
     bool tipsOn_ = true;
     std::vector<sigc::connection> connections_;
     gulong rowExpandedId_ = 0;
+    sigc::signal<void(const std::string&)> openSite_;
+    sigc::signal<void()> search_;
 };
 
 }  // namespace quorvel

@@ -34,9 +34,10 @@ Gdk::Rectangle Pixels(int left, int top, int width, int height) {
 
 }  // namespace
 
-frmMain::frmMain(Services& services, PaneLinks links)
+frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
     : mnuBar(actions_),
       CoolBar1(actions_),
+      picFolks(credits),
       chrome_(actions_, wbMain,
               {PaneKind::Main,
                {kStatusPanel2Width, kStatusPanel3Width, kStatusBarHeight, kProgressInset, kProgressBarHeight},
@@ -47,15 +48,16 @@ frmMain::frmMain(Services& services, PaneLinks links)
     set_title(_("Quorvel"));
     CoolBar1.PutAddressBand(chrome_.Toolbar1);
     AddActions();
-    splitter_.onShadowMoved = [this] { panes.Relayout(); };
-    splitter_.onReleased = [this](const SplitterPlacement& placed) { SplitterPlaced(placed); };
+    // The parts go with the window.
+    splitter_.signal_shadow_moved().connect([this] { panes.Relayout(); });
+    splitter_.signal_released().connect(sigc::mem_fun(*this, &frmMain::SplitterPlaced));
     connections_.push_back(signal_event().connect(
         [this](GdkEvent* event) {
             return event->type == GDK_KEY_PRESS && splitter_.MovingByKeyboard() && splitter_.KeyPressed(event->key);
         },
         false));
-    Picture1.onOpenSite = [this](const std::string& address) { pane().Navigate(address); };
-    Picture1.onSearch = [this] { actions_.Activate("win.search"); };
+    Picture1.signal_open_site().connect([this](const std::string& address) { pane().Navigate(address); });
+    Picture1.signal_search().connect([this] { actions_.Activate("win.search"); });
 
     treeClip_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
     treeClip_.set_shadow_type(Gtk::SHADOW_NONE);
@@ -68,7 +70,8 @@ frmMain::frmMain(Services& services, PaneLinks links)
     panes.Put(splitter_.picShadow);
     panes.Put(splitter_.grabZone);
     panes.Put(picFolks);
-    panes.onAllocate = [this](int width, int height) { LayoutPanes(width, height); };
+    // Not while the window's parts are destroyed.
+    connections_.push_back(panes.signal_allocate().connect(sigc::mem_fun(*this, &frmMain::LayoutPanes)));
 
     layout_.pack_start(mnuBar, Gtk::PACK_SHRINK);
     layout_.pack_start(Frame1, Gtk::PACK_SHRINK);
@@ -89,8 +92,6 @@ frmMain::frmMain(Services& services, PaneLinks links)
 
 frmMain::~frmMain() {
     for (auto& c : connections_) c.disconnect();
-    minimumIdle_.disconnect();
-    panes.onAllocate = nullptr;
 }
 
 void frmMain::AddActions() {
@@ -169,7 +170,7 @@ bool frmMain::on_delete_event(GdkEventAny*) {
 
 void frmMain::UserClose() {
     if (unloading_) return;
-    if (onMayClose && !onMayClose()) return;
+    if (host_ && !host_->MayClose()) return;
     Unload();
 }
 
@@ -178,15 +179,11 @@ void frmMain::Unload() {
     unloading_ = true;
     (void)services_.settings.SaveSetting(kAppName, kSectionData, kKeyHWnd, "");
     hide();
-    if (onUnloadOtherWindows) onUnloadOtherWindows();
-    auto finished = [this] {
-        if (onUnloaded) onUnloaded();
-    };
-    if (onShowUnloadNotice) {
-        onShowUnloadNotice(finished);
-    } else {
-        finished();
-    }
+    if (!host_) return;
+    host_->UnloadOtherWindows();
+    host_->ShowUnloadNotice([this] {
+        if (host_) host_->Unloaded();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -209,10 +206,12 @@ void frmMain::LayoutPanes(int width, int height) {
     // The minimum follows the tree pane's width and the window's size; a new size request waits
     // for the allocation to end.
     if (!minimumIdle_.connected()) {
-        minimumIdle_ = Glib::signal_idle().connect([this] {
-            ApplyMinimumSize();
-            return false;
-        });
+        minimumIdle_ = Glib::signal_idle().connect(sigc::track_obj(
+            [this] {
+                ApplyMinimumSize();
+                return false;
+            },
+            *this));
     }
     browser_ = {layout->browserLeft, layout->browserWidth};
 

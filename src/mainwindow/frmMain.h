@@ -21,6 +21,7 @@
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowActions.h"
 #include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/MainWindowHost.h"
 #include "mainwindow/PaneLayout.h"
 #include "mainwindow/SplitterBar.h"
 #include "mainwindow/TreeNavigation.h"
@@ -43,8 +44,9 @@ class frmMain : public Gtk::ApplicationWindow {
     WindowActions actions_{*this, {&BrowserWindowActions(), &MainWindowActions()}};
 
 public:
-    // links: where a page's new windows come from and the downloads it may cancel (see PaneLinks).
-    explicit frmMain(Services& services, PaneLinks links = {});
+    // links: where a page's new windows come from and the downloads it may cancel (see PaneLinks);
+    // credits: how long the credits picture shows and fades.
+    explicit frmMain(Services& services, PaneLinks links = {}, CreditsTiming credits = {});
     ~frmMain() override;
 
     // The start-up steps after the tree has loaded: sizes the window, shows the tree, opens the
@@ -56,19 +58,12 @@ public:
 
     // Closing, as the Exit command and the window's close button do. Safe to call twice.
     void Unload();
-    // The user closes the window (Exit, the close button, Ctrl+W): asks onMayClose first.
+    // The user closes the window (Exit, the close button, Ctrl+W): asks the host's MayClose first.
     void UserClose();
-    // Asked before the user's close: false keeps the window open (downloads that the close
-    // would end, kept at the user's word). Unset: the window closes.
-    std::function<bool()> onMayClose;
-
-    // Called by Unload between hiding the window and the shut-down notice: closes every other
-    // window except the secondary browser windows.
-    std::function<void()> onUnloadOtherWindows;
-    // Called by Unload to show the shut-down notice, which empties the tree and then calls done.
-    std::function<void(std::function<void()> done)> onShowUnloadNotice;
-    // Called when the unload has finished; the window may then be destroyed.
-    std::function<void()> onUnloaded;
+    // The program that owns the window, which its close asks and tells (see MainWindowHost);
+    // nullptr (the default): the window closes at once. Not owned; must outlive the window or be
+    // reset first.
+    void SetHost(MainWindowHost* host) { host_ = host; }
 
     // The windows and page commands of other parts of the program; nullptr (the default) makes
     // those commands do nothing. Not owned; must outlive the window or be reset first.
@@ -117,8 +112,6 @@ public:
     [[nodiscard]] bool CreditsFading() const { return picFolks.Fading(); }
     // The credits picture as currently drawn (for checks of the fade).
     [[nodiscard]] Cairo::RefPtr<Cairo::ImageSurface> CreditsFrame() const { return picFolks.Frame(); }
-    // Shortens the credits timing (tests).
-    void SetCreditsTiming(unsigned delayMs, unsigned stepMs) { picFolks.SetTiming(delayMs, stepMs); }
     // The splitter drag, as its mouse events drive it; x is in twips from the splitter's left.
     void SplitterPressed();
     void SplitterMoved(int xTwips);
@@ -173,6 +166,7 @@ private:
 
     Services& services_;
     MainWindowCommands* commands_ = nullptr;
+    MainWindowHost* host_ = nullptr;
 
     bool unloading_ = false;
     bool startPageOpened_ = false;

@@ -5,18 +5,21 @@
 
 namespace quorvel {
 
-std::string FolderOf(std::string_view executablePath) {
-    const auto slash = executablePath.rfind('/');
-    if (slash == std::string_view::npos) return "./";
-    return std::string(executablePath.substr(0, slash + 1));
+std::string ExecutablePath() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
 }
 
 std::string ApplicationFolder() {
-    // /proc/self/exe has no length limit and follows the real file, not a symlink to it.
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return FolderOf(std::filesystem::current_path().string() + "/quorvel");
-    return FolderOf(exe.string());
+    std::filesystem::path folder = std::filesystem::path(ExecutablePath()).parent_path();
+    if (folder.empty()) {
+        std::error_code ec;
+        folder = std::filesystem::current_path(ec);
+    }
+    std::string text = folder.string();
+    if (text.empty() || text.back() != '/') text += '/';
+    return text;
 }
 
 }  // namespace quorvel

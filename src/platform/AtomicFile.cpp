@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "common/Compose.h"
@@ -23,17 +24,6 @@ Error WriteError(const std::string& path, const std::string& reason) {
     return Error{errors::kFileAccess, Compose(_("cannot write %1: %2"), {path, reason})};
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 Result<std::string> FollowLinks(const std::string& path) {
@@ -49,7 +39,7 @@ Result<std::string> FollowLinks(const std::string& path) {
             return WriteError(path, _("the link changed while it was read"));
         std::string next(target.data(), static_cast<std::size_t>(n));
         if (next.empty()) return WriteError(path, _("an empty symbolic link"));
-        current = next.front() == '/' ? next : FolderOf(current) + "/" + next;
+        current = next.front() == '/' ? next : (std::filesystem::path(current).parent_path() / next).string();
     }
     return WriteError(path, std::strerror(ELOOP));
 }
@@ -73,8 +63,9 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
         }
     }
 
-    const std::string folder = FolderOf(target);
-    std::string temp = folder + (folder.back() == '/' ? "" : "/") + "." + NameOf(target) + ".XXXXXX";
+    const std::filesystem::path targetPath(target);
+    const std::string folder = targetPath.has_parent_path() ? targetPath.parent_path().string() : ".";
+    std::string temp = (std::filesystem::path(folder) / ("." + targetPath.filename().string() + ".XXXXXX")).string();
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return WriteError(target, Compose(_("cannot create a file in %1: %2"), {folder, g_strerror(errno)}));
 

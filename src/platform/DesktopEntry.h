@@ -25,10 +25,18 @@ namespace quorvel {
 //   ExecLine("/opt/q/quorvel") == "/opt/q/quorvel";  ExecLine("/x/100%/q") == "env /x/100%%/q"
 [[nodiscard]] std::string ExecLine(const std::string& program);
 
-// Creates or replaces folder/name.desktop, which starts target (written as a key file by GKeyFile
-// and replaced atomically). Errors are returned, and callers that must ignore them, do.
+// The desktop entry the installation in appFolder (ending with '/') came with: the build's own,
+// beside the program (applications/ID.desktop), or the one installed under the prefix's
+// share/applications. Empty when neither is there.
+[[nodiscard]] std::string InstalledDesktopEntry(const std::string& appFolder);
+
+// Creates or replaces folder/name.desktop, which starts target: a copy of the desktop entry at
+// model (the installation's own, so that the shortcut carries its translated names and comment
+// and its icon) whose every Exec, its actions' too, starts target with the arguments it had;
+// without a model that can be read, an entry of its own named name. Written as a key file by
+// GKeyFile and replaced atomically. Errors are returned, and callers that must ignore them, do.
 Status MakeShortcut(const std::string& target, const std::string& folder, const std::string& name,
-                    const std::string& icon = {});
+                    const std::string& model = {});
 
 // The program the desktop entry at path starts: the first word of its Exec line, or the word
 // after "env" (as ExecLine writes a path that holds a '%'), unquoted by the desktop entry rules.

@@ -47,14 +47,18 @@ public:
 // The network settings programs tried in order.
 [[nodiscard]] const std::vector<std::vector<std::string>>& NetworkSettingsCommands();
 
+// What the desktop launcher starts where the desktop has a choice.
+struct DesktopLauncherOptions {
+    // The network settings programs, tried in order until one starts.
+    std::vector<std::vector<std::string>> networkCommands = NetworkSettingsCommands();
+};
+
 // The launcher of the running program: GIO for the mail program, argument vectors for the
 // rest; no shell is ever involved, and programs are looked up in PATH.
 class DesktopLauncher : public Launcher {
 public:
-    DesktopLauncher() = default;
-    // Another table of network settings programs, for tests.
-    explicit DesktopLauncher(std::vector<std::vector<std::string>> networkCommands)
-        : networkCommands_(std::move(networkCommands)) {}
+    explicit DesktopLauncher(DesktopLauncherOptions options = {})
+        : networkCommands_(std::move(options.networkCommands)) {}
 
     [[nodiscard]] Status OpenMail(const std::string& address) override;
     [[nodiscard]] std::unique_ptr<PendingPrint> PrintTextFile(const std::string& path, PrintDone done) override;
@@ -63,7 +67,7 @@ public:
     void TryWebSandbox(std::function<void(const Status&)> done) override;
 
 private:
-    std::vector<std::vector<std::string>> networkCommands_ = NetworkSettingsCommands();
+    std::vector<std::vector<std::string>> networkCommands_;
 };
 
 // LaunchMail of the About box, shared by every place that hands a mail address to the mail

@@ -41,15 +41,22 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 WindowPicture DrawWindowPicture(Gtk::Window& window) {
     if (!window.get_mapped()) return {{}, _("the window is not shown")};
     // Drawn as laid out now: a size change still waiting for the next frame is made first.
-    gtk_container_check_resize(GTK_CONTAINER(window.gobj()));
+    GtkWidget* widget = GTK_WIDGET(window.gobj());
+    gtk_container_check_resize(GTK_CONTAINER(widget));
     const int width = window.get_allocated_width(), height = window.get_allocated_height();
     if (width <= 0 || height <= 0) return {{}, _("the window has no size")};
+    // A window that has asked the display for a size and not yet heard back keeps its layout
+    // pending, and GTK refuses to draw it then (a just-shown window on a busy machine): it is
+    // laid out at the size it has, as it is on screen; the answer lays it out again.
+    GtkAllocation current;
+    gtk_widget_get_allocation(widget, &current);
+    gtk_widget_size_allocate(widget, &current);
     auto whole = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
     if (cairo_surface_status(whole->cobj()) != CAIRO_STATUS_SUCCESS)
         return {{}, cairo_status_to_string(cairo_surface_status(whole->cobj()))};
     {
         auto cr = Cairo::Context::create(whole);
-        gtk_widget_draw(GTK_WIDGET(window.gobj()), cr->cobj());
+        gtk_widget_draw(widget, cr->cobj());
     }
     whole->flush();
     const Gdk::Rectangle part = OpaquePart(whole);

@@ -29,6 +29,23 @@ public:
     [[nodiscard]] bool Unloaded() const { return unloaded_; }
     sigc::signal<void()>& signal_unloaded() { return unloadedSignal_; }
 
+    // The window's controls under their form names, for tests that check what the user sees.
+    struct Parts {
+        Gtk::Frame& Frame1;
+        Gtk::RadioButton& optCustom;
+        Gtk::Button& cmdEdit;
+        Gtk::RadioButton& optPersonal;
+        Gtk::Button& cmdOptions;
+        Gtk::Entry& txtHomePage;
+        Gtk::Label& Label1;
+        Gtk::Button& cmdOK;
+        Gtk::Button& cmdCancel;
+    };
+    Parts parts() {
+        return {Frame1, optCustom, cmdEdit, optPersonal, cmdOptions, txtHomePage, Label1, cmdOK, cmdCancel};
+    }
+
+private:
     Gtk::Frame Frame1;
     Gtk::RadioButton optCustom;
     Gtk::Button cmdEdit;
@@ -39,7 +56,6 @@ public:
     Gtk::Button cmdOK;
     Gtk::Button cmdCancel;
 
-private:
     void OnOptionToggled();
     void OnOK();
     void OnEdit();

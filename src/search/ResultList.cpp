@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "search/TextMatch.h"
@@ -34,6 +35,11 @@ std::string_view ResultList::TitleOf(std::uint32_t entry) const {
     return std::string_view(text_).substr(s.title, s.titleLength);
 }
 
+std::string_view ResultList::CollatedTextOf(std::uint32_t entry) const {
+    const std::string_view title = TitleOf(entry);
+    return entries_[entry].mark ? title.substr(3) : title;
+}
+
 ResultList::Slot ResultList::Find(std::string_view title, std::uint32_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -58,8 +64,14 @@ int ResultList::Compare(std::uint32_t a, std::uint32_t b) const {
     if ((sa.mark == 0) != (sb.mark == 0)) return sa.mark == 0 ? 1 : -1;
     if (sa.mark != sb.mark) return sa.mark < sb.mark ? -1 : 1;
     const std::string_view keys(keys_);
-    if (const int c = keys.substr(sa.key, sa.keyLength).compare(keys.substr(sb.key, sb.keyLength)); c != 0)
-        return c < 0 ? -1 : 1;
+    const std::string_view ka = keys.substr(sa.key, sa.keyLength), kb = keys.substr(sb.key, sb.keyLength);
+    if (const int c = std::memcmp(ka.data(), kb.data(), std::min(ka.size(), kb.size())); c != 0) return c < 0 ? -1 : 1;
+    if (sa.wholeKey && sb.wholeKey) {
+        if (ka.size() != kb.size()) return ka.size() < kb.size() ? -1 : 1;
+    } else if (const int c = collation_.CompareWhole(CollatedTextOf(a), CollatedTextOf(b)); c != 0) {
+        // Alike as far as the shorter key goes, and that one is only a beginning.
+        return c;
+    }
     // Titles the locale ranks alike still get one order.
     return FoldedCompare(TitleOf(a), TitleOf(b));
 }
@@ -99,10 +111,10 @@ bool ResultList::Add(std::string_view title, std::string_view address) {
     const auto entry = static_cast<std::uint32_t>(entries_.size());
     const char mark = MarkOf(title);
     const std::size_t key = keys_.size();
-    collation_.Append(mark ? title.substr(3) : title, keys_);
+    const bool wholeKey = collation_.Append(mark ? title.substr(3) : title, keys_);
     entries_.push_back(Stored{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(title.size()),
                               static_cast<std::uint32_t>(address.size()), static_cast<std::uint32_t>(key),
-                              static_cast<std::uint32_t>(keys_.size() - key), hash, mark});
+                              static_cast<std::uint32_t>(keys_.size() - key), hash, mark, wholeKey});
     text_ += title;
     text_ += '\0';
     text_ += address;

@@ -58,6 +58,7 @@ private:
         std::uint32_t keyLength;
         std::uint32_t hash;  // of the folded title
         char mark;           // the folded letter of a title that begins as a mark does, else 0
+        bool wholeKey;       // else the key is the beginning of the title's (CollationKeys::Append)
     };
     struct Slot {
         bool found;
@@ -65,6 +66,8 @@ private:
     };
 
     [[nodiscard]] std::string_view TitleOf(std::uint32_t entry) const;
+    // The title less its mark: the text its key is made of.
+    [[nodiscard]] std::string_view CollatedTextOf(std::uint32_t entry) const;
     [[nodiscard]] Slot Find(std::string_view title, std::uint32_t hash) const;
     void Rehash(std::size_t slots);
     // Three-way comparison of two entries in list order.
@@ -87,7 +90,8 @@ private:
     // by the hash of the folded title, half empty at most, so a title is looked up and taken in
     // one probe.
     std::vector<std::uint32_t> slots_;
-    CollationKeys collation_;
+    // Mutable: comparing two keys alike as far as one goes makes their whole keys.
+    mutable CollationKeys collation_;
 };
 
 }  // namespace quorvel

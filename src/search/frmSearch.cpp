@@ -131,46 +131,31 @@ private:
     std::unordered_map<char32_t, int> others_;
 };
 
-SearchWindowSlot::SearchWindowSlot() = default;
+SearchWindowSlot::SearchWindowSlot(std::chrono::milliseconds sliceLength) : sliceLength_(sliceLength) {}
 
 SearchWindowSlot::~SearchWindowSlot() { Unload(); }
 
 frmSearch& SearchWindowSlot::ShowFor(Gtk::Window* owner, Services& services, const DirectoryTree& tree,
                                      OpenAddress openInMainPane) {
-    if (!form_) form_.reset(new frmSearch(*this, services, tree, std::move(openInMainPane)));
-    frmSearch& form = *form_;
-    if (!form.Searching()) {
-        form.tree_ = &tree;
-        if (owner) {
-            form.set_transient_for(*owner);
-        } else {
-            form.unset_transient_for();
-        }
-    }
-    form.present();
-    return form;
+    if (!form_) form_ = std::make_unique<frmSearch>(*this, services, tree, std::move(openInMainPane), sliceLength_);
+    form_->ShowOver(owner, tree);
+    return *form_;
 }
 
 void SearchWindowSlot::Unload() {
     std::unique_ptr<frmSearch> form = std::move(form_);
     if (!form) return;
-    form->closing_ = true;
-    form->hide();
-    // A scan waiting for its next slice ends here; one inside a message box stops once the box
-    // is answered, and the window goes once that code has returned.
-    form->slice_.disconnect();
-    if (form->Searching()) {
-        form->lblFound.remove_modal_grab();
-        form->progress_->SetBusy(false);
-    }
+    form->Unload();
     DestroyLater(std::move(form));
 }
 
-frmSearch::frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane)
+frmSearch::frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane,
+                     std::chrono::milliseconds sliceLength)
     : owner_(owner),
       services_(services),
       tree_(&tree),
-      openInMainPane_(std::move(openInMainPane)) {
+      openInMainPane_(std::move(openInMainPane)),
+      sliceLength_(sliceLength) {
     progress_ = std::make_unique<Progress>(*this);
     set_title(_(kCaption));
     set_position(Gtk::WIN_POS_CENTER);
@@ -406,6 +391,30 @@ void frmSearch::TidySearchText() {
         start = end + 1;
     }
     if (tidy != text) txtSearch.set_text(tidy);
+}
+
+void frmSearch::ShowOver(Gtk::Window* owner, const DirectoryTree& tree) {
+    if (!Searching()) {
+        tree_ = &tree;
+        if (owner) {
+            set_transient_for(*owner);
+        } else {
+            unset_transient_for();
+        }
+    }
+    present();
+}
+
+void frmSearch::Unload() {
+    closing_ = true;
+    hide();
+    // A scan waiting for its next slice ends here; one inside a message box stops once the box
+    // is answered, and the window goes once that code has returned.
+    slice_.disconnect();
+    if (Searching()) {
+        lblFound.remove_modal_grab();
+        progress_->SetBusy(false);
+    }
 }
 
 void frmSearch::Close() {

@@ -20,13 +20,19 @@ namespace quorvel {
 
 class frmSearch;
 
+// How long the scan keeps the main loop before it lets the labels repaint: often enough to be seen
+// moving, rarely enough that painting costs little beside the scan.
+inline constexpr std::chrono::milliseconds kSearchSliceLength{40};
+
 // The program's one search window: made when it is first shown, held while it is open.
 class SearchWindowSlot {
 public:
     // Receives a result's address, unchanged, for the main window's browser pane.
     using OpenAddress = std::function<void(const std::string&)>;
 
-    SearchWindowSlot();
+    // sliceLength: how long each slice of a scan runs (kSearchSliceLength); zero makes every
+    // slice one fixed step of the scan, whatever the speed of the machine.
+    explicit SearchWindowSlot(std::chrono::milliseconds sliceLength = kSearchSliceLength);
     // Closes the window (Unload) if it is open.
     ~SearchWindowSlot();
     SearchWindowSlot(const SearchWindowSlot&) = delete;
@@ -49,6 +55,7 @@ public:
     void Unload();
 
 private:
+    std::chrono::milliseconds sliceLength_;
     std::unique_ptr<frmSearch> form_;
 };
 
@@ -56,21 +63,52 @@ class frmSearch : public Gtk::Window {
 public:
     using OpenAddress = SearchWindowSlot::OpenAddress;
 
+    // Made by the slot (SearchWindowSlot::ShowFor), which holds the one window.
+    frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane,
+              std::chrono::milliseconds sliceLength);
     ~frmSearch() override;
+
+    // The slot's steps: shows the window over owner (none: no owner) for tree, which a search
+    // that runs keeps, as it keeps its owner; hides the window for good and ends a search that
+    // runs (see SearchWindowSlot::Unload).
+    void ShowOver(Gtk::Window* owner, const DirectoryTree& tree);
+    void Unload();
 
     // Tool bar button 4, cmdSearch and Enter in txtSearch.
     void RunSearchCommand();
     // Tool bar button 5.
     void GoToSite();
-    // How long the scan keeps the main loop before it lets the labels repaint: 40 ms by default,
-    // often enough to be seen moving, rarely enough that painting costs little beside the scan.
-    // Zero makes every slice one fixed step of the scan, whatever the speed of the machine.
-    void SetSliceLength(std::chrono::milliseconds length) { sliceLength_ = length; }
     [[nodiscard]] bool Searching() const { return search_ != nullptr || narrowing_; }
     [[nodiscard]] const ResultList& Results() const { return results_; }
     // Emitted when a Search command has ended and the list shows its results.
     sigc::signal<void()>& signal_search_finished() { return searchFinished_; }
 
+    // The window's controls under their form names, for tests that check what the user sees.
+    struct Parts {
+        Gtk::Toolbar& Toolbar1;
+        Gtk::ToolButton (&Toolbar1Button)[5];
+        Gtk::Label& Text1;
+        Gtk::Entry& txtSearch;
+        Gtk::ScrolledWindow& lvwMainScroll;
+        Gtk::TreeView& lvwMain;
+        Gtk::Frame& Frame1;
+        Gtk::RadioButton& optNormal;
+        Gtk::RadioButton& optWithin;
+        Gtk::Label& Label1;
+        Gtk::CheckButton& chkSponsor;
+        Gtk::CheckButton& chkPref;
+        Gtk::Frame& Frame2;
+        Gtk::Label& lblFound;
+        Gtk::Label& lblScan;
+        Gtk::Button& cmdSearch;
+        Gtk::Button& cmdCancel;
+    };
+    Parts parts() {
+        return {Toolbar1, Toolbar1Button, Text1,   txtSearch, lvwMainScroll, lvwMain, Frame1,    optNormal, optWithin,
+                Label1,   chkSponsor,     chkPref, Frame2,    lblFound,      lblScan, cmdSearch, cmdCancel};
+    }
+
+private:
     // Controls, under their form names.
     Gtk::Toolbar Toolbar1;
     Gtk::ToolButton Toolbar1Button[5];  // buttons 1 to 5 at indexes 0 to 4
@@ -90,10 +128,7 @@ public:
     Gtk::Button cmdSearch;
     Gtk::Button cmdCancel;
 
-private:
-    friend class SearchWindowSlot;
     class Progress;
-    frmSearch(SearchWindowSlot& owner, Services& services, const DirectoryTree& tree, OpenAddress openInMainPane);
     void BuildLayout();
     void Close();
     void TidySearchText();
@@ -116,7 +151,7 @@ private:
     std::unique_ptr<DirectorySearch> search_;
     bool narrowing_ = false;
     bool closing_ = false;
-    std::chrono::milliseconds sliceLength_{40};
+    std::chrono::milliseconds sliceLength_;
     sigc::connection slice_;
     sigc::signal<void()> searchFinished_;
 

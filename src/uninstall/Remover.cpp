@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <utility>
@@ -109,11 +110,10 @@ struct Place {
     std::string name;
 };
 std::optional<Place> OpenPlace(int prefixFd, const std::string& prefix, const std::string& path) {
-    const std::string_view rest = std::string_view(path).substr(prefix == "/" ? 1 : prefix.size() + 1);
-    const std::size_t slash = rest.rfind('/');
-    Fd folder = OpenFolderBelow(prefixFd, slash == std::string_view::npos ? std::string_view() : rest.substr(0, slash));
+    const std::filesystem::path rest(std::string_view(path).substr(prefix == "/" ? 1 : prefix.size() + 1));
+    Fd folder = OpenFolderBelow(prefixFd, rest.parent_path().native());
     if (!folder.ok()) return std::nullopt;
-    return Place{std::move(folder), std::string(slash == std::string_view::npos ? rest : rest.substr(slash + 1))};
+    return Place{std::move(folder), rest.filename().string()};
 }
 
 std::size_t Depth(const std::string& path) {
@@ -256,8 +256,7 @@ RemoverStatus RemoveInstallation(const std::string& logPath, const InstallLayout
     const std::set<std::string> created(log.prefixFolders.begin(), log.prefixFolders.end());
     Fd current = std::move(prefixFd);
     for (std::string path = log.prefix; created.count(path) != 0;) {
-        const std::size_t slash = path.rfind('/');
-        const std::string name = path.substr(slash + 1);
+        const std::string name = std::filesystem::path(path).filename().string();
         Fd parent(::openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat was {
         }, named{};
@@ -277,7 +276,7 @@ RemoverStatus RemoveInstallation(const std::string& logPath, const InstallLayout
         }
         report << "removed: " << path << "\n";
         current = std::move(parent);
-        path = slash == 0 ? "/" : path.substr(0, slash);
+        path = std::filesystem::path(path).parent_path().string();
     }
     return refusedAny ? RemoverStatus::Refused : RemoverStatus::Done;
 }

@@ -29,10 +29,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<quorvel::frmUninstall> form;
     app->signal_activate().connect([&] {
         quorvel::UseProgramIcon(services.appFolder);
-        form = std::make_unique<quorvel::frmUninstall>(services);
+        quorvel::UninstallOptions options;
         // Whichever installation ran last and wrote "Path", this one removes its own.
-        form->ownFolder = services.appFolder;
-        form->packageManaged = QUORVEL_PACKAGE_MANAGED;
+        options.ownFolder = services.appFolder;
+        options.packageManaged = QUORVEL_PACKAGE_MANAGED;
+        form = std::make_unique<quorvel::frmUninstall>(services, std::move(options));
         // No other window to unload: the procedure goes straight on.
         form->Load(nullptr);
     });

@@ -74,7 +74,7 @@ protected:
         auto box = std::make_unique<frmAbout>(services, 2026);
         box->signal_response().connect([this](int id) { responses.push_back(id); });
         box->show();
-        EXPECT_TRUE(RunUntil([&box] { return box->get_mapped() && box->Picture1.get_mapped(); }));
+        EXPECT_TRUE(RunUntil([&box] { return box->get_mapped() && box->parts().Picture1.get_mapped(); }));
         EXPECT_TRUE(test::RunUntilLaidOut(*box));
         return box;
     }
@@ -86,17 +86,18 @@ TEST_F(AboutBoxTest, ShowsTheReadmeTheCreditsAndTheTexts) {
     dir.Write("readme.txt", "Quorvel \x96 caf\xE9 \x80 \x93ok\x94\r\nline two\r\n");
     auto box = Open();
     EXPECT_EQ(box->get_title().substr(0, 24), "About Quorvel (c) 25,24,");
-    EXPECT_EQ(box->Text1.get_buffer()->get_text(), "Quorvel \u2013 caf\u00e9 \u20ac \u201cok\u201d\nline two\n");
-    EXPECT_TRUE(box->Text1.get_monospace());
-    EXPECT_EQ(box->cmdPrint.get_label(), "Print");
-    EXPECT_EQ(box->cmdOK.get_label(), "OK");
-    EXPECT_NE(std::string(box->Label4.get_text()).find("for a\nPreferred Position"), std::string::npos);
-    EXPECT_EQ(box->Label2.get_text(), kLabel2);
+    EXPECT_EQ(box->parts().Text1.get_buffer()->get_text(),
+              "Quorvel \u2013 caf\u00e9 \u20ac \u201cok\u201d\nline two\n");
+    EXPECT_TRUE(box->parts().Text1.get_monospace());
+    EXPECT_EQ(box->parts().cmdPrint.get_label(), "Print");
+    EXPECT_EQ(box->parts().cmdOK.get_label(), "OK");
+    EXPECT_NE(std::string(box->parts().Label4.get_text()).find("for a\nPreferred Position"), std::string::npos);
+    EXPECT_EQ(box->parts().Label2.get_text(), kLabel2);
     int width = 0, height = 0;
-    box->Image1.get_size_request(width, height);
+    box->parts().Image1.get_size_request(width, height);
     EXPECT_EQ(width, 95);
     EXPECT_EQ(height, 76);
-    EXPECT_EQ(box->Image1.get_allocated_width(), 95);
+    EXPECT_EQ(box->parts().Image1.get_allocated_width(), 95);
 
     // Every link label in blue without underline, with its tooltip where it has one; the
     // credits stand under their headings: two columns, the second pair three lines lower.
@@ -108,23 +109,23 @@ TEST_F(AboutBoxTest, ShowsTheReadmeTheCreditsAndTheTexts) {
     // The overlay gives each child a window of its own: positions are taken against Text2.
     const auto at = [&](Gtk::Widget& w) {
         int x = -1, y = -1;
-        EXPECT_TRUE(w.translate_coordinates(box->Text2, 0, 0, x, y));
+        EXPECT_TRUE(w.translate_coordinates(box->parts().Text2, 0, 0, x, y));
         return std::pair{x, y};
     };
     const auto x = [&](Gtk::Widget& w) { return at(w).first; };
     const auto y = [&](Gtk::Widget& w) { return at(w).second; };
-    EXPECT_GT(x(box->Picture7), x(box->Picture3) + box->Picture3.get_allocated_width());
-    EXPECT_EQ(y(box->Picture7), y(box->Picture3));
-    EXPECT_GT(y(box->Picture4), y(box->Picture3) + 2 * box->Picture3.get_allocated_height());
-    EXPECT_EQ(x(box->Picture6), x(box->Picture7));
-    EXPECT_GT(y(box->Picture8), y(box->Picture6));
-    EXPECT_GT(y(box->Picture3), 0);  // under "Created By:", not over it
+    EXPECT_GT(x(box->parts().Picture7), x(box->parts().Picture3) + box->parts().Picture3.get_allocated_width());
+    EXPECT_EQ(y(box->parts().Picture7), y(box->parts().Picture3));
+    EXPECT_GT(y(box->parts().Picture4), y(box->parts().Picture3) + 2 * box->parts().Picture3.get_allocated_height());
+    EXPECT_EQ(x(box->parts().Picture6), x(box->parts().Picture7));
+    EXPECT_GT(y(box->parts().Picture8), y(box->parts().Picture6));
+    EXPECT_GT(y(box->parts().Picture3), 0);  // under "Created By:", not over it
 }
 
 TEST_F(AboutBoxTest, ANulByteInTheReadmeShowsAsAReplacementCharacter) {
     dir.Write("readme.txt", std::string("before\0after\r\n", 14));
     auto box = Open();
-    EXPECT_EQ(box->Text1.get_buffer()->get_text(), "before\uFFFDafter\n");
+    EXPECT_EQ(box->parts().Text1.get_buffer()->get_text(), "before\uFFFDafter\n");
 }
 
 // Display lines that the buffer line holding text is wrapped into.
@@ -153,20 +154,20 @@ TEST_F(AboutBoxTest, TheTextShowsTheReadmesColumnsAndScrollsAndALongWordCannotWi
     for (int i = 0; i < 60; ++i) readme += "line " + std::to_string(i) + "\r\n";
     dir.Write("readme.txt", readme);
     auto box = Open();
-    ASSERT_TRUE(RunUntil([&box] { return box->Text1.get_allocated_width() > 1; }));
+    ASSERT_TRUE(RunUntil([&box] { return box->parts().Text1.get_allocated_width() > 1; }));
     const int width = box->get_allocated_width();
     const int height = box->get_allocated_height();
-    EXPECT_EQ(DisplayLines(box->Text1, ruler), 1);
-    EXPECT_EQ(DisplayLines(box->Text1, words), 1);
+    EXPECT_EQ(DisplayLines(box->parts().Text1, ruler), 1);
+    EXPECT_EQ(DisplayLines(box->parts().Text1, words), 1);
     // Not much wider than the readme's columns either.
-    auto layout = box->Text1.create_pango_layout(ruler + "0000");
+    auto layout = box->parts().Text1.create_pango_layout(ruler + "0000");
     int text = 0, textHeight = 0;
     layout->get_pixel_size(text, textHeight);
-    EXPECT_LT(box->Text1.get_allocated_width(), text);
+    EXPECT_LT(box->parts().Text1.get_allocated_width(), text);
 
     // More text than the box shows: a vertical scroll bar that is there, not one that appears
     // only while the pointer moves over it.
-    auto* scroll = dynamic_cast<Gtk::ScrolledWindow*>(box->Text1.get_parent());
+    auto* scroll = dynamic_cast<Gtk::ScrolledWindow*>(box->parts().Text1.get_parent());
     ASSERT_NE(scroll, nullptr);
     auto adjustment = scroll->get_vadjustment();
     EXPECT_GT(adjustment->get_upper(), adjustment->get_page_size());
@@ -182,14 +183,14 @@ TEST_F(AboutBoxTest, TheTextShowsTheReadmesColumnsAndScrollsAndALongWordCannotWi
     box = Open();
     EXPECT_EQ(box->get_allocated_width(), width);
     EXPECT_EQ(box->get_allocated_height(), height);
-    EXPECT_GT(DisplayLines(box->Text1, word), 1);
-    EXPECT_EQ(DisplayLines(box->Text1, words), 1);
+    EXPECT_GT(DisplayLines(box->parts().Text1, word), 1);
+    EXPECT_EQ(DisplayLines(box->parts().Text1, words), 1);
     EXPECT_LE(width, box->get_screen()->get_width());
 }
 
 TEST_F(AboutBoxTest, AMissingReadmeStillOpensTheBoxAndSaysWhy) {
     auto box = Open();
-    EXPECT_EQ(box->Text1.get_buffer()->get_text().substr(0, 35), "readme.txt could not be read (53 : ");
+    EXPECT_EQ(box->parts().Text1.get_buffer()->get_text().substr(0, 35), "readme.txt could not be read (53 : ");
 }
 
 TEST_F(AboutBoxTest, LinksReactLikeHyperlinksAndOpenTheMailProgram) {
@@ -256,12 +257,12 @@ TEST_F(AboutBoxTest, ADoubleClickIsOneClickAndOpensTheMailProgramOnce) {
 
 TEST_F(AboutBoxTest, PrintsTheReadmeAndReportsAFailureWithItsReason) {
     auto box = Open();
-    box->cmdPrint.clicked();
+    box->parts().cmdPrint.clicked();
     EXPECT_EQ(launcher.prints, std::vector<std::string>{dir.path() + "readme.txt"});
     EXPECT_TRUE(dialogs.shown().empty());
 
     launcher.printError = Error{75, "lp: Error - No default destination."};
-    box->cmdPrint.clicked();
+    box->parts().cmdPrint.clicked();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "Error: Unable to Print");
     EXPECT_EQ(dialogs.shown()[0].text, std::string(kPrintErrorText) + "\n\nlp: Error - No default destination.");
@@ -298,7 +299,7 @@ TEST_F(AboutBoxTest, EscDoesNotCloseButOKAndTheCloseBoxDo) {
     EXPECT_TRUE(responses.empty());
     EXPECT_TRUE(box->get_visible());
 
-    box->cmdOK.clicked();
+    box->parts().cmdOK.clicked();
     EXPECT_EQ(responses, std::vector<int>{Gtk::RESPONSE_OK});
 
     gtk_main_do_event(test::MakeEvent(*box, GDK_DELETE).get());
@@ -393,7 +394,7 @@ TEST_F(AboutBoxTest, LinksReadOnALightAndOnADarkPanel) {
             }
         }
         if (dark) {
-            EXPECT_LT(ContrastRatio(kLinkBlue, ThemeBackground(box->Text2)), kLegibleContrast);
+            EXPECT_LT(ContrastRatio(kLinkBlue, ThemeBackground(box->parts().Text2)), kLegibleContrast);
         }
     }
     settings->property_gtk_application_prefer_dark_theme() = false;
@@ -412,9 +413,9 @@ TEST_F(AboutBoxTest, ShowAboutIsModalOverItsOwnerAndReloadsEachTime) {
                 for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
                     auto* box = dynamic_cast<frmAbout*>(w);
                     if (!box || !box->get_mapped()) continue;
-                    shown = box->Text1.get_buffer()->get_text();
+                    shown = box->parts().Text1.get_buffer()->get_text();
                     modal = box->get_modal() && box->get_transient_for() == &owner;
-                    box->cmdOK.clicked();
+                    box->parts().cmdOK.clicked();
                     return false;
                 }
                 return true;

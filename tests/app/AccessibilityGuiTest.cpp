@@ -28,11 +28,9 @@
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
 #include "support/RecordingHost.h"
-#include "support/RecordingLauncher.h"
-#include "support/TempDir.h"
 #include "support/TestApplication.h"
+#include "support/TestServices.h"
 #include "uninstall/frmUninstall.h"
 
 namespace quorvel {
@@ -72,8 +70,11 @@ struct WindowCase {
     std::vector<Step> steps;
 };
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public ::testing::Test, protected test::BasicTestServices<GtkDialogs> {
 protected:
+    // The built application folder (its start page, its readme); the user's page in a folder of
+    // the test's own, made from that default as at a first start.
+    AccessibilityTest() : BasicTestServices(std::string(QUORVEL_APP_DIR) + "/", test::UserFiles::InDir) {}
     static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
     void SetUp() override {
@@ -132,13 +133,6 @@ protected:
         return report;
     }
 
-    GtkDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    // The built application folder (its start page, its readme); the user's page in a folder of
-    // the test's own, made from that default as at a first start.
-    test::TempDir home;
-    Services services{dialogs, settings, std::string(QUORVEL_APP_DIR) + "/", launcher, home.path()};
     test::RecordingHost host;
     SecondaryWindows secondary{host, nullptr};
     DirectoryTree tree;
@@ -158,9 +152,10 @@ void ExpectAnnounced(Gtk::Window& box, const char* title, const char* text) {
 }
 
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAName) {
-    frmUninstall uninstall(services);
-    uninstall.endProcess = [] {};
-    uninstall.desktopFolder = "/nonexistent/";
+    UninstallOptions quiet;
+    quiet.endProcess = [] {};
+    quiet.desktopFolder = "/nonexistent/";
+    frmUninstall uninstall(services, quiet);
     auto answerNo = [](Gtk::Window& box) {
         EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(GTK_WIDGET(box.gobj()))), ATK_ROLE_ALERT);
         static_cast<Gtk::Dialog&>(box).response(1);
@@ -182,20 +177,21 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAName) {
         {"search", [this] { windows->ShowSearch(); }, {{[this] { return search.Instance(); }, nothing, true}}},
         {"preferences",
          [this] { windows->ShowPreferences(); },
-         {{Shown<frmPreferences>, [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).cmdCancel); }, true}}},
+         {{Shown<frmPreferences>, [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).parts().cmdCancel); },
+           true}}},
         {"home page editor and colour chooser",
          [this] { windows->ShowPreferences(); },
-         {{Shown<frmPreferences>, [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).cmdEdit); }},
-          {Shown<frmTemp>, [](Gtk::Window& w) { static_cast<frmTemp&>(w).optColor[0].set_active(true); }, true},
-          {Shown<frmBgColor>, [](Gtk::Window& w) { Press(static_cast<frmBgColor&>(w).cmdCancel); }, true},
-          {Shown<frmTemp>, [](Gtk::Window& w) { Press(static_cast<frmTemp&>(w).cmdDone); }},
-          {Shown<frmPreferences>, [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).cmdCancel); }}}},
+         {{Shown<frmPreferences>, [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).parts().cmdEdit); }},
+          {Shown<frmTemp>, [](Gtk::Window& w) { static_cast<frmTemp&>(w).parts().optColor[0].set_active(true); }, true},
+          {Shown<frmBgColor>, [](Gtk::Window& w) { Press(static_cast<frmBgColor&>(w).parts().cmdCancel); }, true},
+          {Shown<frmTemp>, [](Gtk::Window& w) { Press(static_cast<frmTemp&>(w).parts().cmdDone); }},
+          {Shown<frmPreferences>, [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).parts().cmdCancel); }}}},
         {"add this page",
          [this] { windows->ShowAddPagePopup(); },
          {{ShownMenu, [](Gtk::Window& w) { static_cast<Gtk::Menu*>(w.get_child())->popdown(); }, true}}},
         {"About",
          [this] { windows->ShowAbout(); },
-         {{Shown<frmAbout>, [](Gtk::Window& w) { Press(static_cast<frmAbout&>(w).cmdOK); }, true}}},
+         {{Shown<frmAbout>, [](Gtk::Window& w) { Press(static_cast<frmAbout&>(w).parts().cmdOK); }, true}}},
         {"uninstall question",
          [&uninstall] { uninstall.Load([](std::function<void()> done) { done(); }); },
          {{Shown<Gtk::MessageDialog>, answerNo, true}}},
@@ -230,10 +226,10 @@ TEST_F(AccessibilityTest, SelfDrawnControlsHaveARoleAndAName) {
         const char* name;  // nullptr: any name
     };
     const Case cases[] = {
-        {"swatch 45", chooser.picColor[45], ATK_ROLE_PUSH_BUTTON, "FUCHIA"},
-        {"swatch 39", chooser.picColor[39], ATK_ROLE_PUSH_BUTTON, "DEEPSKYBLUE"},  // no trailing blank
-        {"regular link preview", chooser.picPreview[1], ATK_ROLE_IMAGE, "Regular Hyperlink"},
-        {"visited link preview", chooser.picPreview[2], ATK_ROLE_IMAGE, "Visited Hyperlink"},
+        {"swatch 45", chooser.parts().picColor[45], ATK_ROLE_PUSH_BUTTON, "FUCHIA"},
+        {"swatch 39", chooser.parts().picColor[39], ATK_ROLE_PUSH_BUTTON, "DEEPSKYBLUE"},  // no trailing blank
+        {"regular link preview", chooser.parts().picPreview[1], ATK_ROLE_IMAGE, "Regular Hyperlink"},
+        {"visited link preview", chooser.parts().picPreview[2], ATK_ROLE_IMAGE, "Visited Hyperlink"},
         {"credits picture", parts.picFolks, ATK_ROLE_IMAGE, nullptr},
         {"splitter", parts.picSplitter, ATK_ROLE_SPLIT_PANE, nullptr},
         {"progress bar", parts.sbMain.pBar, ATK_ROLE_PROGRESS_BAR, nullptr},
@@ -315,11 +311,11 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
     ASSERT_TRUE(RunUntil([this] { return search.Instance() && search.Instance()->get_mapped(); }));
     frmSearch& found = *search.Instance();
     test::GiveKeyboard(found);
-    ASSERT_TRUE(TabTo(found, found.txtSearch));
+    ASSERT_TRUE(TabTo(found, found.parts().txtSearch));
     Type(found, "Gallery");
     Press(found, GDK_KEY_Return);
-    ASSERT_TRUE(RunUntil([&found] { return !found.Searching() && found.lvwMain.get_model(); }));
-    ASSERT_TRUE(TabTo(found, found.lvwMain));
+    ASSERT_TRUE(RunUntil([&found] { return !found.Searching() && found.parts().lvwMain.get_model(); }));
+    ASSERT_TRUE(TabTo(found, found.parts().lvwMain));
     Press(found, GDK_KEY_Home);
     Press(found, GDK_KEY_Return);
     EXPECT_TRUE(RunUntil([&] { return address() == "http://127.0.0.1:9/gallery"; })) << address();
@@ -338,28 +334,31 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
     WindowCase editing{
         "editing",
         [this] { Press(*main, GDK_KEY_Return); },
-        {{Shown<frmPreferences>, [&](Gtk::Window& w) { tabAndPress(w, static_cast<frmPreferences&>(w).cmdEdit); }},
-         {Shown<frmTemp>, [&](Gtk::Window& w) { tabAndPress(w, static_cast<frmTemp&>(w).optColor[0], GDK_KEY_space); }},
+        {{Shown<frmPreferences>,
+          [&](Gtk::Window& w) { tabAndPress(w, static_cast<frmPreferences&>(w).parts().cmdEdit); }},
+         {Shown<frmTemp>,
+          [&](Gtk::Window& w) { tabAndPress(w, static_cast<frmTemp&>(w).parts().optColor[0], GDK_KEY_space); }},
          {Shown<frmBgColor>,
           [&](Gtk::Window& w) {
               auto& chooser = static_cast<frmBgColor&>(w);
               test::GiveKeyboard(w);
               auto onSwatch = [&chooser] {
-                  for (auto& swatch : chooser.picColor)
+                  for (auto& swatch : chooser.parts().picColor)
                       if (swatch.is_focus()) return true;
                   return false;
               };
               for (int press = 0; press < 160 && !onSwatch(); ++press) Press(w, GDK_KEY_Tab);
               for (int press = 0; press < 14; ++press) Press(w, GDK_KEY_Up);
               Press(w, GDK_KEY_Home);
-              EXPECT_TRUE(chooser.picColor[0].is_focus());
-              EXPECT_EQ(chooser.lblColorName.get_text(), "ALICEBLUE");
+              EXPECT_TRUE(chooser.parts().picColor[0].is_focus());
+              EXPECT_EQ(chooser.parts().lblColorName.get_text(), "ALICEBLUE");
               Press(w, GDK_KEY_Return);
           }},
-         {Shown<frmTemp>, [&](Gtk::Window& w) { tabAndPress(w, static_cast<frmTemp&>(w).cmdDone); }},
-         {Shown<frmPreferences>, [&](Gtk::Window& w) { tabAndPress(w, static_cast<frmPreferences&>(w).cmdCancel); }}}};
+         {Shown<frmTemp>, [&](Gtk::Window& w) { tabAndPress(w, static_cast<frmTemp&>(w).parts().cmdDone); }},
+         {Shown<frmPreferences>,
+          [&](Gtk::Window& w) { tabAndPress(w, static_cast<frmPreferences&>(w).parts().cmdCancel); }}}};
     Walk(editing);
-    EXPECT_NE(Glib::file_get_contents(home.path() + "home.htm").find("#F0F8FF"), std::string::npos);
+    EXPECT_NE(Glib::file_get_contents(dir.path() + "home.htm").find("#F0F8FF"), std::string::npos);
 
     // About from the Help menu (F10, then left round to Help, down past Keyboard Shortcuts), a
     // mail link, OK.
@@ -375,16 +374,18 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
                      {{Shown<frmAbout>, [&](Gtk::Window& w) {
                            auto& box = static_cast<frmAbout&>(w);
                            tabAndPress(w, box.PictureOf(0));
-                           tabAndPress(w, box.cmdOK);
+                           tabAndPress(w, box.parts().cmdOK);
                        }}}};
     Walk(about);
     EXPECT_EQ(launcher.mails, std::vector<std::string>{AboutLinks()[0].mailTarget});
 
     // Uninstall from the Help menu; Tab to No and press it: nothing is removed.
-    frmUninstall uninstall(services);
     bool ended = false, removing = false;
-    uninstall.endProcess = [&ended] { ended = true; };
-    windows->onUninstall = [&] { uninstall.Load([&removing](std::function<void()>) { removing = true; }); };
+    UninstallOptions noEnd;
+    noEnd.endProcess = [&ended] { ended = true; };
+    frmUninstall uninstall(services, noEnd);
+    windows->signal_uninstall().connect(
+        [&] { uninstall.Load([&removing](std::function<void()>) { removing = true; }); });
     WindowCase question{"uninstall question",
                         [this] {
                             test::GiveKeyboard(*main);

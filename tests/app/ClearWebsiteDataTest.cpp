@@ -1,5 +1,5 @@
-// `quorvel --clear-website-data` as a user runs it: what a page stored goes, the report says
-// what went, and a running copy keeps its data.
+// `quorvel --clear-website-data` as a user runs it: what a page stored and the history of visited
+// pages go, the report says what went, and a running copy keeps its data.
 #include <gtest/gtest.h>
 
 #include <glib.h>
@@ -8,16 +8,17 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "history/HistoryDatabase.h"
+#include "history/HistoryFiles.h"
+#include "support/EventWait.h"
 #include "support/LoopbackServer.h"
+#include "support/ProgramProcess.h"
 #include "support/TempDir.h"
 
 namespace quorvel {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 gchar** Environment(const std::string& home) {
     gchar** env = g_get_environ();
@@ -70,19 +71,9 @@ TEST(ClearWebsiteData, RemovesWhatPagesStoredAndSaysWhatButNotUnderARunningCopy)
     });
 
     // A running copy that stored a cookie and local storage for 127.0.0.1.
-    const std::string exe = std::string(QUORVEL_APP_DIR) + "/quorvel";
-    const std::string page = server.URL("/store");
-    const std::string idOption = "--gapplication-app-id=" + appId;
-    std::vector<const gchar*> argv{exe.c_str(), idOption.c_str(), page.c_str(), nullptr};
-    g_auto(GStrv) env = Environment(home.path());
-    GPid pid = 0;
-    g_autoptr(GError) error = nullptr;
-    ASSERT_TRUE(g_spawn_async(nullptr, const_cast<gchar**>(argv.data()), env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
-                              nullptr, &pid, &error))
-        << error->message;
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (!server.Seen("/stored") && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    test::ProgramProcess running(home.path(), appId, {server.URL("/store")});
+    ASSERT_TRUE(running.started());
+    test::RunUntilEvent([&] { return server.Seen("/stored"); }, std::chrono::seconds(60));
     EXPECT_TRUE(server.Seen("/stored"));
 
     const ToolRun refused = ClearWebsiteData(home.path(), appId);
@@ -90,28 +81,34 @@ TEST(ClearWebsiteData, RemovesWhatPagesStoredAndSaysWhatButNotUnderARunningCopy)
     EXPECT_NE(refused.err.find("Quorvel is running."), std::string::npos) << refused.err;
     EXPECT_EQ(refused.out, "");
 
-    kill(pid, SIGTERM);
-    int status = 0;
-    const auto ended = Clock::now() + std::chrono::seconds(30);
-    while (waitpid(pid, &status, WNOHANG) != pid) {
-        if (Clock::now() > ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the running copy did not end";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    running.Signal(SIGTERM);
+    if (running.Wait(std::chrono::seconds(30)) == -1) {
+        running.Signal(SIGKILL);
+        running.Wait(std::chrono::seconds(30));
+        ADD_FAILURE() << "the running copy did not end";
     }
+
+    // The history of visited pages goes too, and the copy of a damaged one set aside.
+    const std::string data = home.path() + ".local/share/quorvel/";
+    {
+        HistoryDatabase history;
+        ASSERT_NE(history.Open(data).state, HistoryOpening::State::Unavailable);
+        ASSERT_TRUE(history.RecordVisit("https://example.org/", "Example", 1).ok());
+    }
+    home.Write(".local/share/quorvel/history.sqlite.bak", "damaged");
 
     const ToolRun cleared = ClearWebsiteData(home.path(), appId);
     EXPECT_EQ(cleared.status, 0) << cleared.err;
+    EXPECT_NE(cleared.out.find("Removed the history of visited pages.\n"), std::string::npos) << cleared.out;
+    EXPECT_FALSE(g_file_test(HistoryFile(data).c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_FALSE(g_file_test((HistoryFile(data) + ".bak").c_str(), G_FILE_TEST_EXISTS));
     EXPECT_NE(cleared.out.find("Removed the website data of 1 site:\n  127.0.0.1: cookies"), std::string::npos)
         << cleared.out;
     EXPECT_NE(cleared.out.find("local storage"), std::string::npos) << cleared.out;
 
     const ToolRun again = ClearWebsiteData(home.path(), appId);
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.out, "Quorvel held no website data.\n");
+    EXPECT_EQ(again.out, "Quorvel held no website data.\nQuorvel held no history of visited pages.\n");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(CommandLine, ReadsOptionsAndLeavesAddressesInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const CommandLine line = ParseCommandLine(c.args);
+        const CommandLine line = ReadCommandLine(c.args);
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.screenshot, c.screenshot);
         EXPECT_EQ(line.addresses, c.addresses);
@@ -57,6 +57,8 @@ TEST(CommandLine, RefusesUnknownOptionsAndAMissingFileName) {
         {"--gapplication-app-id", "org..Quorvel"},
         // Of GApplication's options only the id is offered.
         {"--gapplication-service"},
+        // Nor are GOption's own help options: the help is the program's.
+        {"--help-all"},
         // A desktop action opens one window of the running copy, which an address would hide.
         {"--search", "https://a.org/"},
         {"a.htm", "--edit-home-page"},
@@ -65,40 +67,40 @@ TEST(CommandLine, RefusesUnknownOptionsAndAMissingFileName) {
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        const CommandLine line = ParseCommandLine(args);
+        const CommandLine line = ReadCommandLine(args);
         EXPECT_EQ(line.action, Action::Error);
         EXPECT_FALSE(line.error.empty());
     }
-    EXPECT_EQ(ParseCommandLine({"--frobnicate"}).error, "unknown option '--frobnicate'");
+    // Said as the program says it, whatever GOption's own sentence is.
+    EXPECT_EQ(ReadCommandLine({"--frobnicate"}).error, "unknown option '--frobnicate'");
+    EXPECT_EQ(ReadCommandLine({"a.org", "-hx"}).error, "unknown option '-hx'");
+    EXPECT_EQ(ReadCommandLine({"--screenshot"}).error, "option '--screenshot' needs a file name");
+    EXPECT_EQ(UsageMessage("unknown option '-x'"),
+              "quorvel: unknown option '-x'\nTry 'quorvel --help' for more information.\n");
 }
 
-// GApplication reads its own option before it registers the copy; the addresses follow "--".
-TEST(CommandLine, HandsTheApplicationIdAndTheAddressesOnToGApplication) {
+TEST(CommandLine, ReadsTheApplicationIdWhereverItStands) {
     struct IdCase {
         std::vector<std::string> args;
         Action action;
         std::string appId;
-        std::vector<std::string> handedOn;
+        std::vector<std::string> addresses;
     };
     const IdCase cases[] = {
-        {{}, Action::Run, "", {}},
-        {{"a.htm", "-"}, Action::Run, "", {"--", "a.htm", "-"}},
-        {{"--gapplication-app-id", "org.quorvel.Two", "a.htm"},
-         Action::Run,
-         "org.quorvel.Two",
-         {"--gapplication-app-id=org.quorvel.Two", "--", "a.htm"}},
+        {{"a.htm", "-"}, Action::Run, "", {"a.htm", "-"}},
+        {{"--gapplication-app-id", "org.quorvel.Two", "a.htm"}, Action::Run, "org.quorvel.Two", {"a.htm"}},
         {{"--gapplication-app-id=org.quorvel.Two", "--clear-website-data"},
          Action::ClearWebsiteData,
          "org.quorvel.Two",
-         {"--gapplication-app-id=org.quorvel.Two"}},
-        {{"--", "--gapplication-app-id=x.y", "-x"}, Action::Run, "", {"--", "--gapplication-app-id=x.y", "-x"}},
+         {}},
+        {{"--", "--gapplication-app-id=x.y", "-x"}, Action::Run, "", {"--gapplication-app-id=x.y", "-x"}},
     };
     for (const IdCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const CommandLine line = ParseCommandLine(c.args);
+        const CommandLine line = ReadCommandLine(c.args);
         EXPECT_EQ(line.action, c.action) << line.error;
         EXPECT_EQ(line.appId, c.appId);
-        EXPECT_EQ(ApplicationArguments(line), c.handedOn);
+        EXPECT_EQ(line.addresses, c.addresses);
     }
 }
 
@@ -113,12 +115,12 @@ TEST(CommandLine, DesktopActionsNameTheApplicationActionTheyActivate) {
     };
     for (const auto& [args, action] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        const CommandLine line = ParseCommandLine(args);
+        const CommandLine line = ReadCommandLine(args);
         EXPECT_EQ(line.action, Action::Run) << line.error;
         EXPECT_EQ(line.windowAction, action);
     }
-    EXPECT_EQ(ParseCommandLine({"--search", "x.org"}).error, "option '--search' takes no address");
-    EXPECT_EQ(ParseCommandLine({"--edit-home-page", "--search"}).error,
+    EXPECT_EQ(ReadCommandLine({"--search", "x.org"}).error, "option '--search' takes no address");
+    EXPECT_EQ(ReadCommandLine({"--edit-home-page", "--search"}).error,
               "options '--edit-home-page' and '--search' cannot be used together");
 }
 

@@ -11,10 +11,7 @@
 #include "platform/WindowLifetime.h"
 #include "search/frmSearch.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -31,14 +28,11 @@ bool EditorShown() {
     return false;
 }
 
-TEST(DesktopAction, OpensItsWindowOnceLoadedAndAfterAModalWaitHasEnded) {
-    test::TempDir folder;
-    test::WriteDirectory(folder, {{"A", ""}, {"http://a", "A"}});
-    folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
-    MemorySettings settings;
-    ScriptedDialogs dialogs;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, folder.path(), launcher};
+class DesktopAction : public ::testing::Test, protected test::TestServices {};
+
+TEST_F(DesktopAction, OpensItsWindowOnceLoadedAndAfterAModalWaitHasEnded) {
+    test::WriteDirectory(dir, {{"A", ""}, {"http://a", "A"}});
+    dir.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.DesktopActionTest";
     options.unique = false;

@@ -22,11 +22,9 @@
 #include "support/KeyPress.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
 #include "support/ScriptedSaveDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -57,12 +55,12 @@ const char* const kQuestion = "1 download is still running. Quit and cancel it?"
 
 // The program over a one-category directory whose start page opens a page of the server in a new
 // window; downloads are saved into saves, where "slow.bin" holds an old file to replace.
-class DownloadsAtEnd : public ::testing::Test {
+class DownloadsAtEnd : public ::testing::Test, protected test::TestServices {
 protected:
     DownloadsAtEnd() {
-        test::WriteDirectory(folder, {{"A", ""}});
-        folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY><a id=\"w\" href=\"" +
-                                     server.URL("/popup") + "\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
+        test::WriteDirectory(dir, {{"A", ""}});
+        dir.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY><a id=\"w\" href=\"" + server.URL("/popup") +
+                                  "\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
         saves.Write("slow.bin", "the old file");
         answers.respond = [this](const ScriptedSaveDialogs::Asked& asked) { return saves.path() + asked.name; };
     }
@@ -71,7 +69,6 @@ protected:
     // loop running, and its last step ends the program (or leaves that to the deadline).
     int Run(const std::function<void(QuorvelApplication&)>& script) {
         TerminationSignals signals;
-        Services services{dialogs, settings, folder.path(), launcher};
         QuorvelApplication::Options options;
         options.appId = "org.quorvel.DownloadsAtEndTest";
         options.unique = false;
@@ -130,10 +127,7 @@ protected:
     }
 
     LoopbackServer server{&Serve};
-    test::TempDir folder, saves;
-    MemorySettings settings;
-    ScriptedDialogs dialogs;
-    test::RecordingLauncher launcher;
+    test::TempDir saves;
     ScriptedSaveDialogs answers;
     std::size_t downloadsLeft = 99;
 };
@@ -185,7 +179,7 @@ TEST_F(DownloadsAtEnd, ClosingTheLastWindowAsksFirstAndAnotherWindowTakesTheDown
                       bar.DownloadItems()[0]->cmdCancel.get_tooltip_text() == "Cancel the download of slow.bin";
                   // The popup is the last window: Cancel keeps it open.
                   dialogs.AnswerMsgBox(MsgResult::Cancel);
-                  popup->mnuExit.activate();
+                  popup->parts().mnuExit.activate();
                   popupKept =
                       app.secondaryWindows()->IsOpen(popup) && popup->get_visible() && app.downloads()->Running() == 1;
                   dialogs.AnswerMsgBox(MsgResult::OK);
@@ -216,7 +210,7 @@ TEST_F(DownloadsAtEnd, ADownloadOfAClosedWindowGoesOnInTheMainWindowToItsEnd) {
                   frmBrows* popup = OpenPopup(app);
                   ASSERT_NE(popup, nullptr);
                   StartDownload(popup->pane(), server.URL("/medium"));
-                  popup->mnuExit.activate();
+                  popup->parts().mnuExit.activate();
                   ASSERT_FALSE(app.secondaryWindows()->IsOpen(popup));
                   StatusBar& bar = main.parts().sbMain;
                   ASSERT_TRUE(RunUntil([&] { return bar.DownloadItems().size() == 1; }));

@@ -11,28 +11,20 @@
 #include "platform/WindowLifetime.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
 
-class EndSession : public ::testing::TestWithParam<bool> {};
+class EndSession : public ::testing::TestWithParam<bool>, protected test::TestServices {};
 
 TEST_P(EndSession, CtrlQEndsEveryWindow) {
     const bool fromSecondary = GetParam();
-    test::TempDir folder;
-    test::WriteDirectory(folder, {{"A", ""}});
-    folder.Write("home.htm",
-                 "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
-                 "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
-    folder.Write("popup.htm", "<title>Popup</title>popup");
-    MemorySettings settings;
-    ScriptedDialogs dialogs;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, folder.path(), launcher};
+    test::WriteDirectory(dir, {{"A", ""}});
+    dir.Write("home.htm",
+              "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
+              "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
+    dir.Write("popup.htm", "<title>Popup</title>popup");
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.EndSessionTest";
     options.unique = false;

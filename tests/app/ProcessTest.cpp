@@ -14,39 +14,30 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "platform/KeyFileSettings.h"
+#include "support/EventWait.h"
 #include "support/LoopbackServer.h"
 #include "support/ProgramProcess.h"
 #include "support/TempDir.h"
 
 // Last: Xlib's macros would clash with the names above.
-#include <X11/Xlib.h>
-#undef Status
-#undef Bool
-#undef None
-#undef True
-#undef False
+#include "support/TopLevelWindows.h"
 
 namespace quorvel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using test::ProgramProcess;
 
 // Waits until the running copy has recorded its main window.
 bool WaitForMainWindow(KeyFileSettings& settings, std::chrono::seconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (Clock::now() < deadline) {
-        if (!settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "").empty()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return test::RunUntilFile(
+        settings.FileFor(kAppName),
+        [&settings] { return !settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "").empty(); }, limit);
 }
 
 TEST(Process, ASecondStartLeavesTheFirstAloneAndSigtermClosesInOrder) {
@@ -57,7 +48,10 @@ TEST(Process, ASecondStartLeavesTheFirstAloneAndSigtermClosesInOrder) {
     ProgramProcess first(home.path(), appId);
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(WaitForMainWindow(settings, std::chrono::seconds(40)));
-    EXPECT_FALSE(home.Read("Desktop/Quorvel.desktop").empty());  // made on the first start
+    // Made on the first start, from the build's own desktop entry: its icon, its translations.
+    const std::string shortcut = home.Read("Desktop/Quorvel.desktop");
+    EXPECT_NE(shortcut.find("\nIcon="), std::string::npos) << shortcut;
+    EXPECT_NE(shortcut.find("\nComment[de]="), std::string::npos) << shortcut;
     const std::string before = home.Read(".config/VADU/settings.ini");
 
     ProgramProcess second(home.path(), appId);
@@ -201,24 +195,20 @@ TEST(Process, ASessionBusThatNeverAnswersIsDoneWithoutAndSigtermStillEndsTheStar
 }
 
 // Whether a top-level window of the display has this title (other processes' windows too).
-bool WindowTitled(const std::string& title) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
+bool WindowTitled(const std::string& title) { return test::TopLevelWindows().Titled(title); }
+
+// Waits until a top-level window of the display has this title; or, when a program is given,
+// until it has ended without one.
+bool WaitForWindowTitled(const std::string& title, std::chrono::seconds limit,
+                         const ProgramProcess* program = nullptr) {
+    test::TopLevelWindows windows;
     bool found = false;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) {
-            char* name = nullptr;
-            if (XFetchName(display, children[i], &name) && name) {
-                found = title == name;
-                XFree(name);
-            }
-        }
-        if (children) XFree(children);
-    }
-    XCloseDisplay(display);
+    test::RunUntilEvent(
+        [&] {
+            found = windows.Titled(title);
+            return found || (program && program->ended());
+        },
+        limit);
     return found;
 }
 
@@ -252,12 +242,7 @@ TEST(Process, AWebSandboxThatCannotStartEndsTheStartSayingWhy) {
     ProgramProcess program(home.path(), "org.quorvel.ProcessTestSandbox" + std::to_string(getpid()), {}, "", false,
                            home.path() + "errors.txt", {}, front);
     ASSERT_TRUE(program.started());
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    bool told = false;
-    while (!told && Clock::now() < deadline && program.Wait(std::chrono::seconds(0)) == -1) {
-        told = WindowTitled("Error Loading Program");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const bool told = WaitForWindowTitled("Error Loading Program", std::chrono::seconds(30), &program);
     EXPECT_TRUE(told);
     EXPECT_FALSE(WindowTitled("Quorvel - "));
     program.Signal(SIGTERM);  // closes the message box as its Cancel would
@@ -265,16 +250,6 @@ TEST(Process, AWebSandboxThatCannotStartEndsTheStartSayingWhy) {
     const std::string errors = home.Read("errors.txt");
     EXPECT_NE(errors.find("web sandbox cannot start"), std::string::npos) << errors;
     EXPECT_NE(errors.find("Can't mount proc on /newroot/proc"), std::string::npos) << errors;
-}
-
-// Waits until a top-level window of the display has this title.
-bool WaitForWindowTitled(const std::string& title, std::chrono::seconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (Clock::now() < deadline) {
-        if (WindowTitled(title)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
 }
 
 // The desktop entry's actions start quorvel --search and --edit-home-page: the running copy opens
@@ -316,12 +291,7 @@ TEST(Process, AFailedInstanceTestSaysSoAndWritesNothing) {
 
     ProgramProcess program(home.path(), appId);
     ASSERT_TRUE(program.started());
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    bool shown = false;
-    while (!shown && Clock::now() < deadline && program.Wait(std::chrono::seconds(0)) == -1) {
-        shown = WindowTitled("Error Loading Program");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const bool shown = WaitForWindowTitled("Error Loading Program", std::chrono::seconds(30), &program);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(g_file_test((home.path() + ".config/VADU/settings.ini").c_str(), G_FILE_TEST_EXISTS));
 
@@ -341,12 +311,7 @@ TEST(Process, ASigtermBeforeTheFirstWindowClosesTheProgramLikeALaterOne) {
 // Waits until the server has been asked for path.
 bool WaitForRequest(const test::LoopbackServer& server, const std::string& path, std::chrono::seconds limit,
                     test::LoopbackServer::Request* request = nullptr) {
-    const auto deadline = Clock::now() + limit;
-    while (Clock::now() < deadline) {
-        if (server.Seen(path, request)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return test::RunUntilEvent([&] { return server.Seen(path, request); }, limit);
 }
 
 test::LoopbackServer::Response Page(const test::LoopbackServer::Request&) {

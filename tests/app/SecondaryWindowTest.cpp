@@ -12,10 +12,7 @@
 #include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -28,23 +25,8 @@ void Click(WebBrowser& browser, const std::string& id) {
 
 void ClickButton(Gtk::ToolButton& button) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(button.gobj())))); }
 
-// A later start of the program, as its command line reaches the running copy.
-int LaterStart(QuorvelApplication& app, const std::string& address) {
-    GVariantBuilder arguments;
-    g_variant_builder_init(&arguments, G_VARIANT_TYPE_BYTESTRING_ARRAY);
-    g_variant_builder_add_value(&arguments, g_variant_new_bytestring("quorvel"));
-    g_variant_builder_add_value(&arguments, g_variant_new_bytestring(address.c_str()));
-    GVariantBuilder platform;
-    g_variant_builder_init(&platform, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&platform, "{sv}", "cwd", g_variant_new_bytestring("/"));
-    GObject* line =
-        G_OBJECT(g_object_new(G_TYPE_APPLICATION_COMMAND_LINE, "arguments", g_variant_builder_end(&arguments),
-                              "platform-data", g_variant_builder_end(&platform), nullptr));
-    int status = -1;
-    g_signal_emit_by_name(app.gobj(), "command-line", line, &status);
-    g_object_unref(line);
-    return status;
-}
+// A later start of the program, as its address reaches the running copy: GApplication's open.
+void LaterStart(QuorvelApplication& app, const std::string& address) { app.open(Gio::File::create_for_uri(address)); }
 
 frmPreferences* ShownPreferences() {
     for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
@@ -55,18 +37,15 @@ frmPreferences* ShownPreferences() {
     return nullptr;
 }
 
-TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) {
-    test::TempDir folder;
-    test::WriteDirectory(folder, {{"A", ""}, {"file://" + folder.path() + "site.htm", "Site A"}});
-    folder.Write("site.htm", "<title>Site</title>site");
-    folder.Write("home.htm",
-                 "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
-                 "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
-    folder.Write("popup.htm", "<title>Popup</title>popup");
-    MemorySettings settings;
-    ScriptedDialogs dialogs;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, folder.path(), launcher};
+class SecondaryWindow : public ::testing::Test, protected test::TestServices {};
+
+TEST_F(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) {
+    test::WriteDirectory(dir, {{"A", ""}, {"file://" + dir.path() + "site.htm", "Site A"}});
+    dir.Write("site.htm", "<title>Site</title>site");
+    dir.Write("home.htm",
+              "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
+              "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
+    dir.Write("popup.htm", "<title>Popup</title>popup");
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.SecondaryWindowTest";
     options.unique = false;
@@ -95,11 +74,11 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                     if (app->secondaryWindows()->Count() != 1 || !app->secondaryWindows()->Newest()->get_visible())
                         return true;
                     popup = app->secondaryWindows()->Newest();
-                    ClickButton(*popup->Toolbar3Buttons[5]);  // "Search Links"
+                    ClickButton(*popup->parts().Toolbar3Buttons[5]);  // "Search Links"
                     searchFromPopupWithMain =
                         app->searchWindow().Instance() && app->searchWindow().Instance()->get_visible();
                     if (!searchFromPopupWithMain) return false;
-                    app->searchWindow().Instance()->txtSearch.set_text("Site");
+                    app->searchWindow().Instance()->parts().txtSearch.set_text("Site");
                     app->searchWindow().Instance()->RunSearchCommand();
                     step = Step::Searching;
                     return true;
@@ -107,7 +86,7 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                     if (app->searchWindow().Instance()->Searching()) return true;
                     if (!chosen) {
                         // The chosen site opens in the main window, not in the window that showed the search.
-                        app->searchWindow().Instance()->lvwMain.get_selection()->select(Gtk::TreePath("0"));
+                        app->searchWindow().Instance()->parts().lvwMain.get_selection()->select(Gtk::TreePath("0"));
                         app->searchWindow().Instance()->GoToSite();
                         chosen = true;
                     }
@@ -121,7 +100,7 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                     popupAfterMain = app->secondaryWindows()->IsOpen(popup) && popup->get_visible();
                     // The copy runs on in its secondary window: a later start's address opens in a
                     // new one, and the page on view (a form half filled, say) stays.
-                    EXPECT_EQ(LaterStart(*app.get(), "file://" + folder.path() + "site.htm"), 0);
+                    LaterStart(*app.get(), "file://" + dir.path() + "site.htm");
                     step = Step::LaterStart;
                     return true;
                 case Step::LaterStart: {
@@ -130,8 +109,8 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                     if (opened->browser().DocumentTitle() != "Site" || opened->browser().Busy()) return true;
                     laterStartOpened =
                         opened != popup && opened->get_visible() && popup->browser().DocumentTitle() == "Popup";
-                    opened->mnuExit.activate();
-                    ClickButton(*popup->Toolbar3Buttons[5]);
+                    opened->parts().mnuExit.activate();
+                    ClickButton(*popup->parts().Toolbar3Buttons[5]);
                     searchAfterMain = app->searchWindow().Instance() && app->searchWindow().Instance()->get_visible();
                     app->searchWindow().Unload();
                     // Preferences still sets what this window's Home button opens. It is modal: a
@@ -141,16 +120,16 @@ TEST(SecondaryWindow, OutlivesTheMainWindowShowsTheSearchAndEndsTheProgramLast) 
                             frmPreferences* preferences = ShownPreferences();
                             if (!preferences) return true;
                             // The home page editor went with the main window.
-                            preferencesAfterMain = !preferences->cmdEdit.get_sensitive();
-                            preferences->optPersonal.set_active(true);
-                            preferences->txtHomePage.set_text("http://127.0.0.1:1/start");
-                            preferences->cmdOK.clicked();
+                            preferencesAfterMain = !preferences->parts().cmdEdit.get_sensitive();
+                            preferences->parts().optPersonal.set_active(true);
+                            preferences->parts().txtHomePage.set_text("http://127.0.0.1:1/start");
+                            preferences->parts().cmdOK.clicked();
                             return false;
                         },
                         50);
-                    popup->mnuPreferences.activate();
+                    popup->parts().mnuPreferences.activate();
                     answer.disconnect();
-                    popup->mnuExit.activate();  // the last window: the program ends
+                    popup->parts().mnuExit.activate();  // the last window: the program ends
                     step = Step::Exited;
                     return false;
                 }

@@ -25,9 +25,8 @@
 #include "search/frmSearch.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -106,7 +105,7 @@ struct Ending {
 // The program over a one-site directory whose start page links to a page in a new window, with
 // real message boxes. A case opens what it needs from the shown main window (often a modal
 // window, which does not return), and says when the signal is due.
-class SessionEnd : public ::testing::Test {
+class SessionEnd : public ::testing::Test, protected test::BasicTestServices<GtkDialogs, PrintLauncher> {
 protected:
     struct Case {
         const char* name;
@@ -116,19 +115,18 @@ protected:
     };
 
     SessionEnd() {
-        test::WriteDirectory(folder_, {{"A", ""}, {"http://a", "A"}});
-        folder_.Write("home.htm",
-                      "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
-                      "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
-        folder_.Write("popup.htm", "<title>Popup</title>popup");
-        folder_.Write("readme.txt", "Read me.\r\n");
+        test::WriteDirectory(dir, {{"A", ""}, {"http://a", "A"}});
+        dir.Write("home.htm",
+                  "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>"
+                  "<a id=\"w\" href=\"popup.htm\" target=\"_blank\">popup</a></BODY></HTML>\r\n");
+        dir.Write("popup.htm", "<title>Popup</title>popup");
+        dir.Write("readme.txt", "Read me.\r\n");
     }
     void TearDown() override { AllowModalLoops(); }
 
     // Runs the program until it ends; the signal goes once the case's window is up.
     Ending Run(const Case& c) {
         TerminationSignals signals;
-        Services services{dialogs_, settings_, folder_.path(), launcher_};
         QuorvelApplication::Options options;
         options.appId = "org.quorvel.SessionEndTest";
         options.unique = false;
@@ -165,7 +163,7 @@ protected:
         });
         app->signal_closed().connect([&] {
             ending.closed = true;
-            ending.hWndAtEnd = settings_.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
+            ending.hWndAtEnd = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
         });
         ending.status = test::RunToEnd(app, std::chrono::seconds(60));
         if (ending.status == 0) ending.status = app->exitStatus();
@@ -190,11 +188,6 @@ protected:
         EXPECT_FALSE(AnyWindowShown()) << c.name;
         return ending;
     }
-
-    test::TempDir folder_;
-    MemorySettings settings_;
-    GtkDialogs dialogs_;
-    PrintLauncher launcher_;
 };
 
 TEST_F(SessionEnd, ClosesEveryModalWindowAsItsCancel) {
@@ -209,8 +202,8 @@ TEST_F(SessionEnd, ClosesEveryModalWindowAsItsCancel) {
         {"the About box's print", menu(&MainMenuBar::mnuAbout),
          [this](QuorvelApplication&) {
              frmAbout* about = Shown<frmAbout>();
-             if (about && launcher_.prints.empty()) about->cmdPrint.clicked();
-             return !launcher_.prints.empty();
+             if (about && launcher.prints.empty()) about->parts().cmdPrint.clicked();
+             return !launcher.prints.empty();
          }},
         {"Preferences", menu(&MainMenuBar::mnuPreferences),
          [](QuorvelApplication&) { return Shown<frmPreferences>() != nullptr; }},
@@ -220,11 +213,11 @@ TEST_F(SessionEnd, ClosesEveryModalWindowAsItsCancel) {
     for (const Case& c : cases) Expect(c);
 
     // A message box over the About box: the print could not be started.
-    launcher_.failLater = Error{1, "lp: not found"};
-    launcher_.prints.clear();
+    launcher.failLater = Error{1, "lp: not found"};
+    launcher.prints.clear();
     Expect({"a message box over the About box", menu(&MainMenuBar::mnuAbout), [this](QuorvelApplication&) {
                 frmAbout* about = Shown<frmAbout>();
-                if (about && launcher_.prints.empty()) about->cmdPrint.clicked();
+                if (about && launcher.prints.empty()) about->parts().cmdPrint.clicked();
                 return Shown<Gtk::MessageDialog>() != nullptr;
             }});
 }
@@ -287,26 +280,26 @@ TEST_F(SessionEnd, ClosesTheSecondaryWindowsThatExitLeavesOpen) {
     // The main window has gone; the secondary window shows the search window and Preferences.
     clicked = false;
     bool mainClosing = false, preferencesAsked = false;
-    Expect({"a secondary window with the search window and Preferences, after the main window",
-            [](QuorvelApplication&) {},
-            [&](QuorvelApplication& app) {
-                if (!mainClosing) {
-                    if (!popupShown(app)) return false;
-                    app.mainWindow()->Unload();
-                    mainClosing = true;
-                }
-                if (app.mainWindow()) return false;
-                frmBrows* popup = app.secondaryWindows()->Newest();
-                if (!preferencesAsked) {
-                    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup->Toolbar3Buttons[5]->gobj()))));
-                    // Modal: it waits from an idle of its own, while this poll goes on.
-                    Glib::signal_idle().connect_once([popup] { popup->mnuPreferences.activate(); });
-                    preferencesAsked = true;
-                }
-                frmSearch* search = app.searchWindow().Instance();
-                return search && search->get_visible() && Shown<frmPreferences>() != nullptr;
-            },
-            SIGINT});
+    Expect(
+        {"a secondary window with the search window and Preferences, after the main window", [](QuorvelApplication&) {},
+         [&](QuorvelApplication& app) {
+             if (!mainClosing) {
+                 if (!popupShown(app)) return false;
+                 app.mainWindow()->Unload();
+                 mainClosing = true;
+             }
+             if (app.mainWindow()) return false;
+             frmBrows* popup = app.secondaryWindows()->Newest();
+             if (!preferencesAsked) {
+                 gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup->parts().Toolbar3Buttons[5]->gobj()))));
+                 // Modal: it waits from an idle of its own, while this poll goes on.
+                 Glib::signal_idle().connect_once([popup] { popup->parts().mnuPreferences.activate(); });
+                 preferencesAsked = true;
+             }
+             frmSearch* search = app.searchWindow().Instance();
+             return search && search->get_visible() && Shown<frmPreferences>() != nullptr;
+         },
+         SIGINT});
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ TEST(Splash, EachTextReadsOnThePictureBehindIt) {
         Gtk::Label& label;
         Colour colour;
     };
-    const Text texts[] = {{splash.lblVersion, Colour8(224, 224, 224)},
-                          {splash.lblInfo, Colour8(192, 64, 0)},
-                          {splash.Label1, Colour8(224, 224, 224)}};
+    const Text texts[] = {{splash.parts().lblVersion, Colour8(224, 224, 224)},
+                          {splash.parts().lblInfo, Colour8(192, 64, 0)},
+                          {splash.parts().Label1, Colour8(224, 224, 224)}};
     for (const char* info : {"Please be patient -- Loading Categories/Quorvel",
                              "**Now Loading Categories: A category with a very long name that runs past the edge"}) {
         splash.SetInfo(info);

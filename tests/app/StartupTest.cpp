@@ -22,10 +22,10 @@
 #include "search/frmSearch.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
 #include "support/ScriptedSaveDialogs.h"
+#include "support/TempDir.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -74,7 +74,7 @@ struct ProgramRun {
     bool shortcutWhenSplashCame = true;
 };
 
-// Runs the program over folder until it ends, closing it through Exit once it is shown, or
+// Runs the program over its folder until it ends, closing it through Exit once it is shown, or
 // while the modal Preferences window is open, or while another nested loop runs.
 enum class CloseFrom {
     Exit,
@@ -97,10 +97,7 @@ bool PrintDialogShown() {
     return false;
 }
 
-ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedDialogs& dialogs,
-                      CloseFrom closeFrom = CloseFrom::Exit, const std::string& homeFolder = {}) {
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, folder.path(), launcher, homeFolder};
+ProgramRun RunProgram(test::TestServices& program, CloseFrom closeFrom = CloseFrom::Exit) {
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.StartupTest";
     options.unique = false;
@@ -111,7 +108,7 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         run.closedAtEnd = run.closed;
         app->quit();
     };
-    app = QuorvelApplication::create(services, options);
+    app = QuorvelApplication::create(program.services, options);
     g_remove((DesktopFolder() + "Quorvel.desktop").c_str());
     app->signal_window_added().connect([&](Gtk::Window* window) {
         if (window != app->splash()) return;
@@ -142,7 +139,7 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
         run.shown = true;
         frmMain* main = app->mainWindow();
         run.nodesAtShow = main->tree().Count();
-        run.hWndAtShow = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
+        run.hWndAtShow = program.settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
         int from = 0, to = 0;
         run.addressSelectedAtShow = main->parts().chrome.cmbURL.get_entry()->get_selection_bounds(from, to);
         EXPECT_TRUE(main->get_visible());
@@ -206,7 +203,7 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
     app->signal_closed().connect([&] {
         run.closed = true;
         run.searchGoneAtClose = app->searchWindow().Instance() == nullptr;
-        run.hWndAtClose = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
+        run.hWndAtClose = program.settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "absent");
         run.nodesAtClose = app->mainWindow()->tree().Count();
     });
     run.status = test::RunToEnd(app);
@@ -216,18 +213,16 @@ ProgramRun RunProgram(const TempDir& folder, MemorySettings& settings, ScriptedD
 }
 
 TEST(Startup, LoadsTheTreeShowsTheMainWindowAndClosesInOrder) {
-    TempDir folder;
+    test::TestServices program;
     std::vector<std::pair<std::string, std::string>> entries;
     for (int c = 0; c < 3; ++c) {
         entries.emplace_back("Category " + std::to_string(c), "");
         for (int s = 0; s < 150; ++s) entries.emplace_back("http://s" + std::to_string(s) + ".example/", "Site");
     }
-    test::WriteDirectory(folder, entries);
-    folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
-    MemorySettings settings;
-    ScriptedDialogs dialogs;
+    test::WriteDirectory(program.dir, entries);
+    program.dir.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
 
-    const ProgramRun run = RunProgram(folder, settings, dialogs);
+    const ProgramRun run = RunProgram(program);
     EXPECT_TRUE(run.shown);
     EXPECT_TRUE(run.closed);
     EXPECT_TRUE(run.searchOpened);
@@ -239,24 +234,20 @@ TEST(Startup, LoadsTheTreeShowsTheMainWindowAndClosesInOrder) {
     EXPECT_EQ(run.hWndAtClose, "");
     EXPECT_EQ(run.nodesAtClose, 0u);  // the notice emptied the tree
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(program.dialogs.shown().empty());
     // The installation folder is recorded scrambled.
-    const std::string path = settings.GetSetting(kAppName, kSectionRegistration, kKeyPath, "");
+    const std::string path = program.settings.GetSetting(kAppName, kSectionRegistration, kKeyPath, "");
     EXPECT_FALSE(path.empty());
-    EXPECT_NE(path, folder.path());
+    EXPECT_NE(path, program.dir.path());
 }
 
 // A one-category program folder, run with its own settings and dialogs.
-struct SmallProgram {
-    TempDir folder;
-    MemorySettings settings;
-    ScriptedDialogs dialogs;
-
+struct SmallProgram : test::TestServices {
     SmallProgram() {
-        test::WriteDirectory(folder, {{"A", ""}, {"http://a", "A"}});
-        folder.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
+        test::WriteDirectory(dir, {{"A", ""}, {"http://a", "A"}});
+        dir.Write("home.htm", "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>home</BODY></HTML>\r\n");
     }
-    ProgramRun Run(CloseFrom closeFrom) { return RunProgram(folder, settings, dialogs, closeFrom); }
+    ProgramRun Run(CloseFrom closeFrom) { return RunProgram(*this, closeFrom); }
 };
 
 // The splash comes as early as it can: what start-up writes besides the installation record
@@ -282,7 +273,7 @@ TEST(Startup, TheStartPageLoadsUnderTheSplashAndOnlyOnce) {
     EXPECT_TRUE(run.startPageLoaded);
     EXPECT_TRUE(run.firstSeenHiddenUnderSplash);
     EXPECT_EQ(run.nodesAtFirstSight, 0u);
-    EXPECT_EQ(run.addressAtFirstSight, "file://" + program.folder.path() + "home.htm");
+    EXPECT_EQ(run.addressAtFirstSight, "file://" + program.dir.path() + "home.htm");
     EXPECT_EQ(run.startPageRequests, 1);
     // Its address, there before the window, is not selected when the window takes the focus.
     EXPECT_FALSE(run.addressSelectedAtShow);
@@ -356,13 +347,11 @@ TEST(Startup, ADownloadStillRunningWhenTheProgramEndsLeavesNoPartialFile) {
     ScriptedSaveDialogs answers;
     answers.respond = [&](const ScriptedSaveDialogs::Asked&) { return target; };
 
-    test::RecordingLauncher launcher;
-    Services services{program.dialogs, program.settings, program.folder.path(), launcher};
     QuorvelApplication::Options options;
     options.appId = "org.quorvel.StartupTestDownload";
     options.unique = false;
     options.saveDialogs = &answers;
-    auto app = QuorvelApplication::create(services, options);
+    auto app = QuorvelApplication::create(program.services, options);
     bool receiving = false;
     sigc::connection poll;
     app->signal_main_window_shown().connect([&] {
@@ -410,36 +399,33 @@ TEST(Startup, ABrokenDirectoryEndsTheProgramWithTheTreeLoadError) {
         {"a FIFO and /dev/zero", {}, Case::NoFiles, errors::kFileAccess},
     };
     for (const auto& c : cases) {
-        TempDir folder;
-        if (c.files == Case::Written) test::WriteDirectory(folder, c.entries);
+        test::TestServices program;
+        if (c.files == Case::Written) test::WriteDirectory(program.dir, c.entries);
         if (c.files == Case::NoFiles) {
-            ASSERT_EQ(mkfifo((folder.path() + "Links1.dat").c_str(), 0600), 0);
-            ASSERT_EQ(symlink("/dev/zero", (folder.path() + "Links2.dat").c_str()), 0);
+            ASSERT_EQ(mkfifo((program.dir.path() + "Links1.dat").c_str(), 0600), 0);
+            ASSERT_EQ(symlink("/dev/zero", (program.dir.path() + "Links2.dat").c_str()), 0);
         }
-        MemorySettings settings;
-        ScriptedDialogs dialogs;
-        const ProgramRun run = RunProgram(folder, settings, dialogs);
+        const ProgramRun run = RunProgram(program);
         EXPECT_FALSE(run.shown) << c.name;
         EXPECT_EQ(run.status, QuorvelApplication::kExitStartupFailed) << c.name;
-        ASSERT_EQ(dialogs.shown().size(), 1u) << c.name;
-        EXPECT_EQ(dialogs.shown()[0].title, "QVL: TreeLoad Error");
-        EXPECT_EQ(dialogs.shown()[0].icon, MsgIcon::Exclamation);
-        EXPECT_EQ(dialogs.shown()[0].text.rfind(std::to_string(c.number) + " : ", 0), 0u) << dialogs.shown()[0].text;
+        ASSERT_EQ(program.dialogs.shown().size(), 1u) << c.name;
+        EXPECT_EQ(program.dialogs.shown()[0].title, "QVL: TreeLoad Error");
+        EXPECT_EQ(program.dialogs.shown()[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(program.dialogs.shown()[0].text.rfind(std::to_string(c.number) + " : ", 0), 0u)
+            << program.dialogs.shown()[0].text;
     }
 }
 
 TEST(Startup, AFailedInstallRecordEndsTheProgramWithTheRegError) {
-    TempDir folder;
-    test::WriteDirectory(folder, {{"A", ""}});
-    MemorySettings settings;
-    settings.FailWrites(true);
-    ScriptedDialogs dialogs;
-    const ProgramRun run = RunProgram(folder, settings, dialogs);
+    test::TestServices program;
+    test::WriteDirectory(program.dir, {{"A", ""}});
+    program.settings.FailWrites(true);
+    const ProgramRun run = RunProgram(program);
     EXPECT_FALSE(run.shown);
     EXPECT_EQ(run.status, QuorvelApplication::kExitStartupFailed);
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shown()[0].title, "QVL: REG ERROR");
-    EXPECT_EQ(dialogs.shown()[0].text.rfind("75 : ", 0), 0u);
+    ASSERT_EQ(program.dialogs.shown().size(), 1u);
+    EXPECT_EQ(program.dialogs.shown()[0].title, "QVL: REG ERROR");
+    EXPECT_EQ(program.dialogs.shown()[0].text.rfind("75 : ", 0), 0u);
 }
 
 // The user's start page cannot be made from the default (here a file stands where its folder
@@ -448,8 +434,8 @@ TEST(Startup, AStartPageThatCannotBeMadeIsToldAndTheProgramGoesOn) {
     SmallProgram program;
     TempDir user;
     user.Write("quorvel", "not a folder");
-    const ProgramRun run =
-        RunProgram(program.folder, program.settings, program.dialogs, CloseFrom::Exit, user.path() + "quorvel/");
+    program.services.homeFolder = user.path() + "quorvel/";
+    const ProgramRun run = RunProgram(program);
     EXPECT_TRUE(run.shown);
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(program.dialogs.shown().size(), 1u);
@@ -475,12 +461,11 @@ TEST(Startup, AStartPageThatIsNoFileIsRefusedAndNeverOfferedAsADownload) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SmallProgram program;
-        const std::string page = program.folder.path() + "home.htm";
+        const std::string page = program.dir.path() + "home.htm";
         std::filesystem::remove(page);
         ASSERT_EQ(c.make(page), 0);
         ScriptedSaveDialogs offers;
-        test::RecordingLauncher launcher;
-        Services services{program.dialogs, program.settings, program.folder.path(), launcher};
+        Services& services = program.services;
         QuorvelApplication::Options options;
         options.appId = "org.quorvel.StartupTestNoFile";
         options.unique = false;
@@ -494,8 +479,11 @@ TEST(Startup, AStartPageThatIsNoFileIsRefusedAndNeverOfferedAsADownload) {
             frmMain* main = app->mainWindow();
             main->Toolbar3_ButtonClick(7);  // Home, with the personal page chosen
             SearchWindowSlot search;
-            SecondaryWindowCommands secondary(
-                services, search, [] { return nullptr; }, [] { return nullptr; }, [] { return nullptr; });
+            SecondaryWindowCommands secondary(services, search,
+                                              {.mainWindow = [] { return nullptr; },
+                                               .windows = [] { return nullptr; },
+                                               .secondaryWindows = [] { return nullptr; },
+                                               .mayEnd = [] { return true; }});
             secondaryHome = secondary.HomeAddress();
             shownAddress = main->parts().wbMain.LocationURL();
             main->Unload();
@@ -526,13 +514,12 @@ TEST(Startup, TheSandboxIsTriedUnderTheSplashBeforeAnyWebView) {
                      : outcome == Outcome::CannotStart ? "the sandbox cannot start"
                                                        : "the session ends meanwhile");
         SmallProgram program;
-        test::RecordingLauncher launcher;
+        test::RecordingLauncher& launcher = program.launcher;
         launcher.holdSandboxAnswer = true;
-        Services services{program.dialogs, program.settings, program.folder.path(), launcher};
         QuorvelApplication::Options options;
         options.appId = "org.quorvel.StartupTestSandbox";
         options.unique = false;
-        auto app = QuorvelApplication::create(services, options);
+        auto app = QuorvelApplication::create(program.services, options);
         bool paintedWhileTrying = false;
         bool windowBeforeAnswer = false;
         bool windowAfterEnd = false;
@@ -593,6 +580,41 @@ TEST(Startup, TheSandboxIsTriedUnderTheSplashBeforeAnyWebView) {
     }
 }
 
+// The session ends in the moment a screenshot run gives the window to paint before its picture:
+// nothing of that run is left to fire once the program has gone. No picture is written later,
+// and the ended program is never touched (the sanitizer build sees a timer that would).
+TEST(Startup, AScreenshotRunEndedBeforeItsPictureLeavesNothingBehind) {
+    SmallProgram program;
+    QuorvelApplication::Options options;
+    options.appId = "org.quorvel.StartupTestScreenshotEnded";
+    options.unique = false;
+    options.screenshot = program.dir.path() + "shot.png";
+    auto app = QuorvelApplication::create(program.services, options);
+    bool ended = false;
+    sigc::connection loaded;
+    app->signal_main_window_shown().connect([&] {
+        // The picture is due a moment after the start page has loaded, which it may have by now.
+        WebBrowser& browser = app->mainWindow()->parts().wbMain;
+        auto end = [&] {
+            ended = true;
+            app->EndSession();
+        };
+        if (browser.HasShownAPage() && !browser.Busy()) {
+            end();
+        } else {
+            loaded = app->mainWindow()->signal_page_loaded().connect([&, end](const std::string&) {
+                loaded.disconnect();
+                end();
+            });
+        }
+    });
+    EXPECT_EQ(test::RunToEnd(app), 0);
+    ASSERT_TRUE(ended);
+    app.reset();
+    test::RunFor(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(g_file_test(options.screenshot.c_str(), G_FILE_TEST_EXISTS));
+}
+
 TEST(Splash, ShowsTheVersionWithoutLeadingZeros) {
     EXPECT_EQ(frmSplash::VersionText(1, 4, 5), "Version 1.4.5");
     EXPECT_EQ(frmSplash::VersionText(10, 0, 12), "Version 10.0.12");
@@ -613,7 +635,7 @@ TEST(ShutdownNotice, EmptiesTheTreeFromTheEndPausingEveryHundredNodes) {
     }
     ASSERT_EQ(tree.Count(), 250u);
     frmUnload notice;
-    EXPECT_EQ(notice.Label1.get_text(), "Please be patient as Quorvel safely closes down.");
+    EXPECT_EQ(notice.parts().Label1.get_text(), "Please be patient as Quorvel safely closes down.");
     EXPECT_EQ(notice.get_title(), " ");
     bool done = false;
     notice.Run(tree, [&] { done = true; });

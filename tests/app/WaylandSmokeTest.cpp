@@ -15,7 +15,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "QuorvelConfig.h"
@@ -36,14 +35,14 @@
 #include "platform/WindowPlacement.h"
 #include "preferences/frmPreferences.h"
 #include "search/frmSearch.h"
+#include "support/EventWait.h"
 #include "support/GuiEnvironment.h"
 #include "support/HeadlessWeston.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
 #include "support/ProgramProcess.h"
 #include "support/RecordingHost.h"
-#include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -176,11 +175,11 @@ TEST_F(WaylandProgramTest, TheRunningCopyOpensTheDesktopsWindowsAndEndsBySigterm
     test::ProgramProcess program(home.path(), appId, {}, "", false, home.path() + "errors.txt", environment);
     ASSERT_TRUE(program.started());
     std::string handle;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (handle.empty() && std::chrono::steady_clock::now() < deadline) {
+    const auto recorded = [&] {
         handle = settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "");
-        if (handle.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+        return !handle.empty();
+    };
+    test::RunUntilFile(settings.FileFor(kAppName), recorded, std::chrono::seconds(60));
     // The native handle of the window, in decimal: here the protocol id of its surface.
     ASSERT_FALSE(handle.empty()) << home.Read("errors.txt");
     EXPECT_EQ(handle.find_first_not_of("0123456789"), std::string::npos) << handle;
@@ -233,8 +232,11 @@ struct Case {
     std::vector<Shot> shots;
 };
 
-class EveryWindowTest : public ::testing::TestWithParam<Backend> {
+class EveryWindowTest : public ::testing::TestWithParam<Backend>, protected test::BasicTestServices<GtkDialogs> {
 protected:
+    // The built application folder; the user's page in a folder of the test's own.
+    EveryWindowTest() : BasicTestServices(std::string(QUORVEL_APP_DIR) + "/", test::UserFiles::InDir) {}
+
     static test::HeadlessWeston& Weston() {
         static test::HeadlessWeston weston;
         return weston;
@@ -259,8 +261,8 @@ protected:
         if (!DisplayIs(GetParam()))
             GTEST_SKIP() << "GTK runs on the other backend in this process: run each backend on its own, as ctest does";
 
-        home.Write("main.htm", ColouredPage("#12AB34", "Main"));
-        home.Write("popup.htm", ColouredPage("#3456AB", "Popup"));
+        dir.Write("main.htm", ColouredPage("#12AB34", "Main"));
+        dir.Write("popup.htm", ColouredPage("#3456AB", "Popup"));
         ASSERT_TRUE(EnsureUserHomePage(services.appFolder, services.HomeFolder()).ok());
         tree.AddCategory("Arts");
         tree.AddSite("Museum", "http://127.0.0.1:9/museum");
@@ -310,11 +312,6 @@ protected:
         return pictures;
     }
 
-    GtkDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    test::TempDir home;
-    Services services{dialogs, settings, std::string(QUORVEL_APP_DIR) + "/", launcher, home.path()};
     test::RecordingHost host;
     SecondaryWindows secondary{host, nullptr};
     DirectoryTree tree;
@@ -334,7 +331,7 @@ void RunScript(WebKitWebView* view, const std::string& script) {
 TEST_P(EveryWindowTest, EachWindowShowsAndIsPictured) {
     frmSplash splash;
     frmUnload notice;
-    const std::string mainPage = "file://" + home.path() + "main.htm";
+    const std::string mainPage = "file://" + dir.path() + "main.htm";
     WebKitWebView* mainView = main->parts().wbMain.view();
     auto showing = [](Rgb8 colour, int pixels) {
         return [colour, pixels](const Cairo::RefPtr<Cairo::ImageSurface>& image) {
@@ -354,13 +351,15 @@ TEST_P(EveryWindowTest, EachWindowShowsAndIsPictured) {
          {{"keyboard shortcuts", Shown<Gtk::ShortcutsWindow>, [](Gtk::Window& w) { w.hide(); }}}},
         {[this] { windows->ShowPreferences(); },
          {{"preferences", Shown<frmPreferences>,
-           [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).cmdEdit); }},
+           [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).parts().cmdEdit); }},
           {"home page editor", Shown<frmTemp>,
-           [](Gtk::Window& w) { static_cast<frmTemp&>(w).optColor[0].set_active(true); }},
-          {"colour chooser", Shown<frmBgColor>, [](Gtk::Window& w) { Press(static_cast<frmBgColor&>(w).cmdCancel); }},
-          {"home page editor again", Shown<frmTemp>, [](Gtk::Window& w) { Press(static_cast<frmTemp&>(w).cmdDone); }},
+           [](Gtk::Window& w) { static_cast<frmTemp&>(w).parts().optColor[0].set_active(true); }},
+          {"colour chooser", Shown<frmBgColor>,
+           [](Gtk::Window& w) { Press(static_cast<frmBgColor&>(w).parts().cmdCancel); }},
+          {"home page editor again", Shown<frmTemp>,
+           [](Gtk::Window& w) { Press(static_cast<frmTemp&>(w).parts().cmdDone); }},
           {"preferences again", Shown<frmPreferences>,
-           [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).cmdCancel); }}}},
+           [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).parts().cmdCancel); }}}},
         {[this] { windows->ShowAbout(); },
          {{"About", Shown<frmAbout>,
            [](Gtk::Window& w) {
@@ -369,7 +368,7 @@ TEST_P(EveryWindowTest, EachWindowShowsAndIsPictured) {
                w.get_child()->get_preferred_width(minimum, natural);
                EXPECT_LE(w.get_child()->get_allocated_width(), natural);
                EXPECT_EQ(w.get_title(), AboutCaption(Glib::DateTime::create_now_local().get_year()));
-               Press(static_cast<frmAbout&>(w).cmdOK);
+               Press(static_cast<frmAbout&>(w).parts().cmdOK);
            }}}},
         {[this] {
              (void)dialogs.MsgBox("Please select a site to go to", MsgButtons::OK, MsgIcon::Exclamation,

@@ -11,28 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "FakePane.h"
 #include "browser/BrowserPane.h"
 #include "browser/WebBrowser.h"
-#include "common/GOwned.h"
-#include "support/GuiEnvironment.h"
+#include "support/BrowserWindowFixture.h"
 #include "support/KeyPress.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
-#include "support/TempDir.h"
 
 namespace quorvel {
 namespace {
 
 using test::RunFor;
 using test::RunUntil;
+using test::SilentServer;
 
 using namespace std::chrono_literals;
-
-std::string FileURI(const std::string& path) {
-    g_autofree gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-    return uri;
-}
 
 // Runs a script in the page and waits for it to have run.
 void RunScript(WebBrowser& browser, const std::string& script) {
@@ -48,64 +41,19 @@ void RunScript(WebBrowser& browser, const std::string& script) {
     ASSERT_TRUE(RunUntil([&finished] { return finished; }));
 }
 
-// A loopback web server that accepts connections and never answers: a page or frame from it
-// stays loading until its load is cancelled.
-class SilentServer {
-public:
-    SilentServer() {
-        g_autoptr(GInetAddress) loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-        g_autoptr(GSocketAddress) address = g_inet_socket_address_new(loopback, 0);
-        g_autoptr(GSocketAddress) bound = nullptr;
-        g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address, G_SOCKET_TYPE_STREAM,
-                                      G_SOCKET_PROTOCOL_TCP, nullptr, &bound, nullptr);
-        if (bound) port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
-        g_signal_connect(service_.get(), "incoming", G_CALLBACK(&SilentServer::Incoming), this);
-        g_socket_service_start(service_.get());
-    }
-    ~SilentServer() {
-        g_socket_service_stop(service_.get());
-        g_socket_listener_close(G_SOCKET_LISTENER(service_.get()));
-        g_signal_handlers_disconnect_by_data(service_.get(), this);
-    }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-
-    [[nodiscard]] std::string URL(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    [[nodiscard]] std::size_t Accepted() const { return connections_.size(); }
-
-private:
-    static gboolean Incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
-        static_cast<SilentServer*>(self)->connections_.push_back(Ref(connection));
-        return TRUE;
-    }
-
-    GObjectRef<GSocketService> service_{g_socket_service_new()};
-    guint16 port_ = 0;
-    std::vector<GObjectRef<GSocketConnection>> connections_;
-};
-
-class BrowserGuiTest : public testing::Test {
+class BrowserGuiTest : public test::BrowserWindowFixture {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
+    BrowserGuiTest() { links = PaneLinks{&newWindows, nullptr}; }
 
     void SetUp() override {
-        window = std::make_unique<Gtk::Window>();
-        window->set_default_size(400, 300);
-        browser = std::make_unique<WebBrowser>();
-        window->add(browser->widget());
-        window->show_all();
-        pane = std::make_unique<BrowserPane>(PaneKind::Main, *browser, view, PaneLinks{&newWindows, nullptr});
+        BrowserWindowFixture::SetUp();
         // The control's events in the order they arrive.
         connections.push_back(browser->signal_before_navigate2().connect(
             [this](const std::string& url) { events.push_back("BeforeNavigate2 " + url); }));
         connections.push_back(browser->signal_navigate_complete2().connect(
             [this](const std::string& url) { events.push_back("NavigateComplete2 " + url); }));
-        connections.push_back(browser->signal_document_complete().connect([this](const std::string& url) {
-            events.push_back("DocumentComplete " + url);
-            ++documents;
-        }));
+        connections.push_back(browser->signal_document_complete().connect(
+            [this](const std::string& url) { events.push_back("DocumentComplete " + url); }));
         connections.push_back(browser->signal_status_text_change().connect([this](const std::string& text) {
             if (text == "Done") events.push_back("StatusTextChange Done");
         }));
@@ -115,16 +63,7 @@ protected:
 
     void TearDown() override {
         for (auto& c : connections) c.disconnect();
-        pane.reset();
-        window.reset();
-        browser.reset();
-    }
-
-    // Navigates and waits for the page's DocumentComplete.
-    void Load(const std::string& target) {
-        const int before = documents;
-        pane->Navigate(target);
-        ASSERT_TRUE(RunUntil([&] { return documents > before && !browser->Busy(); })) << target;
+        BrowserWindowFixture::TearDown();
     }
 
     std::vector<std::string> Matching(const std::string& prefix) const {
@@ -141,15 +80,9 @@ protected:
         std::function<WebBrowser*(WebBrowser&)> serve;
     };
 
-    test::TempDir dir;
-    test::FakeView view;
     ScriptedWindowFactory newWindows;
-    std::unique_ptr<Gtk::Window> window;
-    std::unique_ptr<WebBrowser> browser;
-    std::unique_ptr<BrowserPane> pane;
     std::vector<sigc::connection> connections;
     std::vector<std::string> events;
-    int documents = 0;
 };
 
 TEST_F(BrowserGuiTest, NavigationRaisesTheEventsInOrderAndSetsTheCaption) {

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <string>
 
-#include "BrowserWindowFixture.h"
 #include "browser/BrowserActions.h"
 #include "browser/BrowserKeys.h"
+#include "support/BrowserWindowFixture.h"
 #include "support/LoopbackServer.h"
 
 namespace quorvel {

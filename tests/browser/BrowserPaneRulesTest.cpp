@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "FakePane.h"
 #include "QuorvelConfig.h"
 #include "browser/BrowserPaneRules.h"
+#include "support/FakePane.h"
 
 namespace quorvel {
 namespace {

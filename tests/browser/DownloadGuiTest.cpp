@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "BrowserWindowFixture.h"
 #include "browser/BrowserActions.h"
 #include "browser/BrowserKeys.h"
 #include "browser/DownloadList.h"
@@ -20,6 +19,7 @@
 #include "browser/StatusBar.h"
 #include "browser/frmBrows.h"
 #include "platform/WindowLifetime.h"
+#include "support/BrowserWindowFixture.h"
 #include "support/LoopbackServer.h"
 #include "support/RecordingHost.h"
 #include "support/ScriptedSaveDialogs.h"

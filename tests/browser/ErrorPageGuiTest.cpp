@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "BrowserWindowFixture.h"
 #include "browser/ErrorPage.h"
+#include "support/BrowserWindowFixture.h"
 #include "support/LoopbackServer.h"
 
 namespace quorvel {

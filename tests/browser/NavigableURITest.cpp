@@ -41,18 +41,5 @@ TEST(NavigableURITest, FixesUpWhatAUserTypes) {
     }
 }
 
-TEST(NavigableURITest, LineBreaksLeaveAnAddressAndNothingElseDoes) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"http://a.example/page2.html\r\nsecond line\n", "http://a.example/page2.htmlsecond line"},
-        {"\n\r\n", ""},
-        {"a\xe2\x80\xa8"
-         "b\xe2\x80\xa9"
-         "c",
-         "abc"},                                                       // Unicode line and paragraph separators
-        {"caf\xc3\xa9 \t\xe2\x80\xa6", "caf\xc3\xa9 \t\xe2\x80\xa6"},  // other characters stay, tabs and spaces too
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(WithoutLineBreaks(text), expected) << text;
-}
-
 }  // namespace
 }  // namespace quorvel

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "BrowserWindowFixture.h"
 #include "browser/KeyBindingsChild.h"
 #include "browser/SecondaryWindows.h"
 #include "browser/WebContext.h"
 #include "browser/frmBrows.h"
 #include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
+#include "support/BrowserWindowFixture.h"
 #include "support/KeyPress.h"
 #include "support/RecordingHost.h"
 #include "support/ScriptedDialogs.h"
@@ -38,12 +38,12 @@ using test::RunUntil;
 class frmBrowsGuiTest : public test::BrowserWindowFixture {
 protected:
     void SetUp() override {
-        secondary = std::make_unique<SecondaryWindows>(host, nullptr);
+        // Each test's clicks are far apart for the burst limit unless a test stops the clock.
+        secondary = std::make_unique<SecondaryWindows>(host, nullptr,
+                                                       [this] { return stoppedAt ? *stoppedAt : clock += 10'000; });
         links.newWindows = secondary.get();
         BrowserWindowFixture::SetUp();
-        // Each test's clicks are far apart for the burst limit unless a test says otherwise.
         clock += 1'000'000;  // well past whatever the last test served
-        secondary->SetClock([] { return clock += 10'000; });
         dir.Write("popup.htm", "<html><head><title>Popup Page</title></head><body>popup</body></html>");
         opener = dir.Write("opener.htm",
                            "<title>Opener</title>"
@@ -97,6 +97,8 @@ protected:
     std::string opener;
     // Goes on across tests, as the steady clock does.
     static inline std::int64_t clock = 0;
+    // Set: the time stands there, as it does for requests that come in one burst.
+    std::optional<std::int64_t> stoppedAt;
 };
 
 TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
@@ -131,15 +133,16 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
 
     // Its controls: the menus, the navigation bar's tips, the address bar.
     std::vector<std::string> menus;
-    for (Gtk::MenuItem* item : {&popup.mnuFile, &popup.mnuOpen, &popup.mnuPrint, &popup.mnuExit, &popup.mnuEdit,
-                                &popup.mnuCut, &popup.mnuCopy, &popup.mnuPaste, &popup.mnuSelectAll,
-                                &popup.mnuPreferences, &popup.mnuHelp, &popup.mnuAbout}) {
+    for (Gtk::MenuItem* item : {&popup.parts().mnuFile, &popup.parts().mnuOpen, &popup.parts().mnuPrint,
+                                &popup.parts().mnuExit, &popup.parts().mnuEdit, &popup.parts().mnuCut,
+                                &popup.parts().mnuCopy, &popup.parts().mnuPaste, &popup.parts().mnuSelectAll,
+                                &popup.parts().mnuPreferences, &popup.parts().mnuHelp, &popup.parts().mnuAbout}) {
         menus.push_back(item->get_label());
     }
     EXPECT_EQ(menus, (std::vector<std::string>{"_File", "_Open a file", "_Print", "E_xit", "_Edit", "Cu_t", "_Copy",
                                                "_Paste", "Select _All", "P_references", "_Help", "_About Quorvel"}));
     std::vector<std::string> tips;
-    for (Gtk::ToolButton* button : popup.Toolbar3Buttons) {
+    for (Gtk::ToolButton* button : popup.parts().Toolbar3Buttons) {
         gchar* tip = gtk_widget_get_tooltip_text(gtk_bin_get_child(GTK_BIN(button->gobj())));
         tips.push_back(tip ? tip : "");
         g_free(tip);
@@ -149,16 +152,16 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
     EXPECT_EQ(popup.chrome().lblAddress.get_text(), "Address");
     EXPECT_EQ(popup.chrome().Toolbar1Go->get_label(), "Go");
     // The button inside the tool item carries out its action, and is disabled with it.
-    EXPECT_FALSE(popup.Toolbar3Buttons[0]->get_child()->get_sensitive());
+    EXPECT_FALSE(popup.parts().Toolbar3Buttons[0]->get_child()->get_sensitive());
     EXPECT_FALSE(popup.chrome().sbMain.sbPanel3.get_text().empty());  // the clock
     // Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+O and Ctrl+P are the menu items' shortcuts: keys of the
     // actions they carry out.
-    for (auto [item, key] : {std::pair{&popup.mnuCut, GDK_KEY_x},
-                             {&popup.mnuCopy, GDK_KEY_c},
-                             {&popup.mnuPaste, GDK_KEY_v},
-                             {&popup.mnuSelectAll, GDK_KEY_a},
-                             {&popup.mnuOpen, GDK_KEY_o},
-                             {&popup.mnuPrint, GDK_KEY_p}}) {
+    for (auto [item, key] : {std::pair{&popup.parts().mnuCut, GDK_KEY_x},
+                             {&popup.parts().mnuCopy, GDK_KEY_c},
+                             {&popup.parts().mnuPaste, GDK_KEY_v},
+                             {&popup.parts().mnuSelectAll, GDK_KEY_a},
+                             {&popup.parts().mnuOpen, GDK_KEY_o},
+                             {&popup.parts().mnuPrint, GDK_KEY_p}}) {
         const gchar* action = gtk_actionable_get_action_name(GTK_ACTIONABLE(item->gobj()));
         ASSERT_NE(action, nullptr) << item->get_label();
         bool found = false;
@@ -189,7 +192,7 @@ TEST_F(frmBrowsGuiTest, EachWayOfClosingClosesThatWindowAlone) {
     Evaluate(third.browser(), "window.close()");
     ASSERT_TRUE(RunUntil([this] { return secondary->Count() == 2; }));
     // "E&xit".
-    second.mnuExit.activate();
+    second.parts().mnuExit.activate();
     EXPECT_EQ(secondary->Count(), 1u);
     EXPECT_FALSE(second.get_visible());
     // The close box.
@@ -391,17 +394,18 @@ TEST_F(frmBrowsGuiTest, ToolBarAndMenusReachTheProgramAboveTheBrowser) {
     host.home = FileURI(dir.Write("home.htm", "<title>Home</title>"));
     Load(opener);
     frmBrows& popup = OpenBy("blank");
-    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.Toolbar3Buttons[5]->gobj()))));  // "Search Links"
-    popup.mnuPreferences.activate();
-    popup.mnuAbout.activate();
+    gtk_button_clicked(
+        GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.parts().Toolbar3Buttons[5]->gobj()))));  // "Search Links"
+    popup.parts().mnuPreferences.activate();
+    popup.parts().mnuAbout.activate();
     const std::vector<std::pair<std::string, frmBrows*>> expected = {
         {"Search", &popup}, {"Preferences", &popup}, {"About", &popup}};
     EXPECT_EQ(host.calls, expected);
-    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.Toolbar3Buttons[6]->gobj()))));  // "Home"
+    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.parts().Toolbar3Buttons[6]->gobj()))));  // "Home"
     EXPECT_TRUE(RunUntil([&] { return popup.get_title() == "Quorvel - Home"; }));
     // Back is enabled by the history.
-    EXPECT_TRUE(RunUntil([&] { return popup.Toolbar3Buttons[0]->get_child()->get_sensitive(); }));
-    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.Toolbar3Buttons[0]->gobj()))));
+    EXPECT_TRUE(RunUntil([&] { return popup.parts().Toolbar3Buttons[0]->get_child()->get_sensitive(); }));
+    gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.parts().Toolbar3Buttons[0]->gobj()))));
     EXPECT_TRUE(RunUntil([&] { return popup.get_title() == "Quorvel - Popup Page"; }));
 }
 
@@ -424,7 +428,7 @@ TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
     EXPECT_EQ(secondary->Count(), 0u);
     // One click asking for twenty windows gets a few, however fast the program is.
     const std::int64_t now = clock += 10'000;
-    secondary->SetClock([now] { return now; });
+    stoppedAt = now;
     Load(opener);
     Evaluate(*browser, "document.getElementById('burst').click()");
     ASSERT_TRUE(RunUntil([this] { return secondary->Count() >= 1; }));
@@ -433,7 +437,7 @@ TEST_F(frmBrowsGuiTest, PagesCannotFloodTheDesktop) {
     // WebKit itself lets one click open a single window; requests that reach the program in
     // a burst all the same are served up to the limit and refused after it.
     secondary->DestroyAll();
-    secondary->SetClock([now] { return now + 10'000; });
+    stoppedAt = now + 10'000;
     int served = 0;
     for (int i = 0; i < 20; ++i) served += secondary->OpenWindow(*browser) ? 1 : 0;
     EXPECT_EQ(served, NewWindowBurst::kMaxWindows);

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "common/Compose.h"
 #include "common/Cp1252.h"
 #include "common/Hex.h"
+#include "common/OneLine.h"
 #include "common/UriScheme.h"
 #include "common/Utf8.h"
 
@@ -59,6 +65,22 @@ TEST(Utf8, EveryLengthOfSequenceIsWrittenAsItIsRead) {
 
 // Every byte has a character and comes back from it, the five that Windows-1252 leaves
 // undefined included.
+TEST(Utf8, ACutFallsBeforeTheCharacterItWouldSplit) {
+    const std::string text = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80";  // a, é, €, 😀: 1 + 2 + 3 + 4 bytes
+    const std::pair<std::size_t, std::string_view> cases[] = {
+        {0, ""},
+        {1, "a"},
+        {2, "a"},
+        {3, "a\xc3\xa9"},
+        {5, "a\xc3\xa9"},
+        {6, "a\xc3\xa9\xe2\x82\xac"},
+        {9, "a\xc3\xa9\xe2\x82\xac"},
+        {10, text},
+        {99, text},
+    };
+    for (const auto& [bytes, cut] : cases) EXPECT_EQ(utf8::CutAtCharacter(text, bytes), cut) << bytes;
+}
+
 TEST(Cp1252, EveryByteRoundTripsThroughUtf8) {
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
@@ -107,6 +129,19 @@ TEST(Compose, PutsEachValueInItsPlaceWhereverTheSentenceHasIt) {
         {"100% %3 %a %", {"x"}, "100% %3 %a %"},                      // anything else stays as it is
     };
     for (const Case& c : cases) EXPECT_EQ(Compose(c.format, c.values), c.composed) << c.format;
+}
+
+TEST(OneLine, LineBreaksLeaveAnAddressAndNothingElseDoes) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"http://a.example/page2.html\r\nsecond line\n", "http://a.example/page2.htmlsecond line"},
+        {"\n\r\n", ""},
+        {"a\xe2\x80\xa8"
+         "b\xe2\x80\xa9"
+         "c",
+         "abc"},                                                       // Unicode line and paragraph separators
+        {"caf\xc3\xa9 \t\xe2\x80\xa6", "caf\xc3\xa9 \t\xe2\x80\xa6"},  // other characters stay, tabs and spaces too
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(WithoutLineBreaks(text), expected) << text;
 }
 
 }  // namespace

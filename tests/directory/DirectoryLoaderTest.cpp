@@ -187,6 +187,47 @@ TEST(DirectoryLoader, AcceptsLfEndingsAndALastLineWithoutEnding) {
     EXPECT_EQ(loaded.value().Text(2), "A");
 }
 
+// Texts of every length up to the bound come back whole, beside short ones, also once converted
+// from Windows-1252 to twice their length, and while shut-down empties the tree from the end.
+TEST(DirectoryLoader, KeepsTextsOfEveryLengthWhole) {
+    const std::string e(40000, '\xE9');  // é, two bytes in UTF-8
+    std::string eUtf8;
+    for (std::size_t i = 0; i < e.size(); ++i) eUtf8 += "\xC3\xA9";
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {std::string(65535, 'c'), ""},
+        {"http://a", std::string(65534, 't')},
+        {"http://" + std::string(65535 - 7, 'a'), "short"},
+        {"http://b", std::string(kMaxDirectoryLine, 't')},
+        {"Short", ""},
+        {"http://c", e},
+        {"http://d", "D"},
+        {e, ""},
+        {"http://e", "E"},
+    };
+    TempDir dir;
+    WriteDirectory(dir, entries);
+    auto loaded = LoadDirectory(dir.path());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text();
+    DirectoryTree& tree = loaded.value();
+    ASSERT_EQ(tree.Count(), entries.size());
+    const auto utf8 = [&](const std::string& text) { return text == e ? eUtf8 : text; };
+    for (std::size_t n = 1; n <= entries.size(); ++n) {
+        const auto& [line1, line2] = entries[n - 1];
+        const bool category = !IsSiteAddress(line1);
+        EXPECT_EQ(tree.IsCategory(n), category) << n;
+        EXPECT_EQ(tree.Text(n), utf8(category ? line1 : line2)) << n;
+        EXPECT_EQ(tree.Tag(n), utf8(line1)) << n;
+    }
+    EXPECT_EQ(tree.Children(1), 3u);
+    EXPECT_EQ(tree.Position(4), 2u);
+    EXPECT_EQ(tree.Parent(7), 5u);
+    EXPECT_EQ(tree.Position(8), 2u);
+    while (tree.Count() > 2) tree.RemoveLast();
+    EXPECT_EQ(tree.Children(1), 1u);
+    EXPECT_EQ(tree.Text(2), std::string(65534, 't'));
+    EXPECT_EQ(tree.Tag(1), std::string(65535, 'c'));
+}
+
 // A hostile or damaged file with one huge line must not reach the tree, where every view of it
 // would lay out the whole line.
 TEST(DirectoryLoader, RefusesALineLongerThanTheBoundAndNamesIt) {

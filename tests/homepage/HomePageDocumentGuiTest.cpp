@@ -17,10 +17,8 @@
 #include "platform/SettingsStore.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
@@ -325,12 +323,10 @@ TEST(HomePageDocumentGui, CancellingDropsOnlyTheOwnersReadsRunningOrWaiting) {
     EXPECT_EQ(answers, std::vector<std::string>{"staying"});
 }
 
-TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {
-    test::TempDir dir;
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, dir.path(), launcher};
+// The add popup over the program's services, its page in dir.
+class HomePagePopupGui : public ::testing::Test, protected test::TestServices {};
+
+TEST_F(HomePagePopupGui, PopupReadsThePageThenAddsThePageOnView) {
     HomePageModel fileModel = RoundTripModel();
     dir.Write("home.htm", HomePageBytes(fileModel, "1"));
 
@@ -342,22 +338,22 @@ TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {
     HomePagePopup popup(services, model, reader, host);
     host.onCaptions = [&](const auto& c) { popup.SetCaptions(c); };
     int grabs = 0;
-    popup.onGrabbed = [&](const GrabResult&) { ++grabs; };
+    popup.signal_grabbed().connect([&](const GrabResult&) { ++grabs; });
     std::optional<AddSiteOutcome> added;
-    popup.onSiteAdded = [&](const AddSiteOutcome& o) { added = o; };
+    popup.signal_site_added().connect([&](const AddSiteOutcome& o) { added = o; });
 
     Gtk::Window window;
     window.show();
     popup.Open(window);
     ASSERT_TRUE(RunUntil([&] { return grabs == 1; }));
-    EXPECT_EQ(popup.mnuNames[1].get_label(), "News & Views");
+    EXPECT_EQ(popup.parts().mnuNames[1].get_label(), "News & Views");
     EXPECT_EQ(model.SiteCounts, fileModel.SiteCounts);
-    auto* bold = dynamic_cast<Gtk::Label*>(popup.mnuChoose.get_child());
+    auto* bold = dynamic_cast<Gtk::Label*>(popup.parts().mnuChoose.get_child());
     ASSERT_NE(bold, nullptr);
     EXPECT_NE(std::string(bold->get_label()).find("<b>"), std::string::npos);
 
-    popup.mnuNames[1].activate();
-    popup.mnuHeadNames.popdown();
+    popup.parts().mnuNames[1].activate();
+    popup.parts().mnuHeadNames.popdown();
     ASSERT_TRUE(added.has_value());
     EXPECT_EQ(added->category, 1);
     EXPECT_EQ(model.Sites[1][0], (HomeSite{"https://www.example.net/page", "Example net"}));
@@ -371,8 +367,8 @@ TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {
     popup.Open(window);
     ASSERT_TRUE(RunUntil([&] { return grabs == 2; }));
     added.reset();
-    popup.mnuNames[2].activate();
-    popup.mnuHeadNames.popdown();
+    popup.parts().mnuNames[2].activate();
+    popup.parts().mnuHeadNames.popdown();
     EXPECT_FALSE(added.has_value());
     ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(dialogs.shown().back().title, "Maximum Limit");
@@ -380,12 +376,7 @@ TEST(HomePageDocumentGui, PopupReadsThePageThenAddsThePageOnView) {
 
 // The popup's reading fails while home.htm is there: the model (empty at start-up) is not the
 // file, so the popup stays closed and no add writes it over the user's page.
-TEST(HomePageDocumentGui, PopupWritesNothingWhenThePageCannotBeRead) {
-    test::TempDir dir;
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, dir.path(), launcher};
+TEST_F(HomePagePopupGui, PopupWritesNothingWhenThePageCannotBeRead) {
     const std::string bytes = HomePageBytes(RoundTripModel(), "1");
     dir.Write("home.htm", bytes);
 
@@ -397,7 +388,7 @@ TEST(HomePageDocumentGui, PopupWritesNothingWhenThePageCannotBeRead) {
     HomePagePopup popup(services, model, hasty, host);
     popup.SetCaptions({"One", "Two", "Three", "Four"});
     std::optional<AddSiteOutcome> added;
-    popup.onSiteAdded = [&](const AddSiteOutcome& o) { added = o; };
+    popup.signal_site_added().connect([&](const AddSiteOutcome& o) { added = o; });
 
     Gtk::Window window;
     window.show();
@@ -406,9 +397,9 @@ TEST(HomePageDocumentGui, PopupWritesNothingWhenThePageCannotBeRead) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "Home Page Not Read");
     EXPECT_NE(dialogs.shown()[0].text.find(dir.path() + "home.htm"), std::string::npos);
-    EXPECT_FALSE(popup.mnuHeadNames.get_visible());
+    EXPECT_FALSE(popup.parts().mnuHeadNames.get_visible());
 
-    popup.mnuNames[1].activate();  // even if an item were chosen somehow
+    popup.parts().mnuNames[1].activate();  // even if an item were chosen somehow
     EXPECT_FALSE(added.has_value());
     EXPECT_EQ(model.SiteCounts[1], 0);
     std::ifstream in(dir.path() + "home.htm", std::ios::binary);

@@ -156,7 +156,7 @@ TEST(HomePageWriter, WritesThenRenamesItemsAndReloadsOnlyAPaneShowingTheFile) {
     EXPECT_EQ(host.reloads, 0);
 
     host.address = "file://" + dir.path() + "home.htm";
-    ASSERT_TRUE(WriteHomePage(m, dir.path(), dialogs, host).ok());
+    ASSERT_TRUE(WriteHomePage(m, dir.path(), dialogs, host, RevisedNow()).ok());
     EXPECT_EQ(host.reloads, 1);
     EXPECT_TRUE(dialogs.shown().empty());
     // No temporary file is left behind.

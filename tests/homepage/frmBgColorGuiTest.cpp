@@ -80,16 +80,16 @@ TEST_F(ChooserPlaceTest, ItOpensJustBelowTheBackgroundOption) {
         ASSERT_TRUE(test::RunUntilLaidOut(editor));
         ASSERT_EQ(editor.get_scale_factor(), c.scale);
 
-        editor.optColor[0].set_active(true);
+        editor.parts().optColor[0].set_active(true);
         frmBgColor* chooser = nullptr;
         ASSERT_TRUE(RunUntil([&chooser] {
             for (Gtk::Window* window : Gtk::Window::list_toplevels())
                 if ((chooser = dynamic_cast<frmBgColor*>(window)) && chooser->get_mapped()) return true;
             return false;
         }));
-        const std::optional<Gdk::Point> option = ScreenPosition(editor.optColor[0]);
+        const std::optional<Gdk::Point> option = ScreenPosition(editor.parts().optColor[0]);
         ASSERT_TRUE(option);
-        const Gdk::Point below(option->get_x(), option->get_y() + editor.optColor[0].get_allocated_height());
+        const Gdk::Point below(option->get_x(), option->get_y() + editor.parts().optColor[0].get_allocated_height());
         EXPECT_TRUE(RunUntil(
             [&] {
                 auto at = ScreenPosition(*chooser);
@@ -98,7 +98,7 @@ TEST_F(ChooserPlaceTest, ItOpensJustBelowTheBackgroundOption) {
             std::chrono::seconds(5)))
             << "at " << Text(ScreenPosition(*chooser)) << ", not " << Text(below);
         chooser->Cancel();
-        editor.cmdDone.clicked();
+        editor.parts().cmdDone.clicked();
         RunUntil([&editor] { return !editor.get_mapped(); });
     }
 }

@@ -13,14 +13,16 @@
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
 
 using test::RunUntil;
+
+// The boxes below the lists, for cases that name one of them.
+Gtk::Entry& NameBox(frmTemp::Parts p) { return p.txtName; }
+Gtk::Entry& AddressBox(frmTemp::Parts p) { return p.txtURL; }
 
 // Stands in for the hidden browser: loads "complete" on the next turn of the main loop, and
 // reading puts the page's model in place as the real reader would.
@@ -52,8 +54,9 @@ public:
     bool failing = false;
 };
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public ::testing::Test, protected test::TestServices {
 protected:
+    EditorWindowTest() : BasicTestServices("/opt/quorvel/") {}
     static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
     void SetUp() override {
         auto source = std::make_unique<FakePageSource>();
@@ -81,7 +84,7 @@ protected:
     }
     std::vector<std::string> Rows(int list) {
         std::vector<std::string> rows;
-        auto store = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(form->lstURL[list].get_model());
+        auto store = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(form->parts().lstURL[list].get_model());
         for (const auto& row : store->children()) {
             Glib::ustring text;
             row.get_value(0, text);
@@ -90,10 +93,6 @@ protected:
         return rows;
     }
 
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, "/opt/quorvel/", launcher};
     HomePageModel model;
     CountingWriter writer;
     FakePageSource* page = nullptr;
@@ -108,17 +107,17 @@ TEST_F(EditorWindowTest, StartsHiddenAndEveryOpeningReadsThePageAgain) {
     EXPECT_EQ(page->reloads, 0);  // nothing is read before it is needed
     Open();
     EXPECT_EQ(page->reloads, 1);
-    EXPECT_EQ(form->txtTitle.get_text(), "My Page");
-    EXPECT_EQ(form->txtHead[1].get_text(), "Mail");
+    EXPECT_EQ(form->parts().txtTitle.get_text(), "My Page");
+    EXPECT_EQ(form->parts().txtHead[1].get_text(), "Mail");
     EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
-    EXPECT_TRUE(form->optList[0].get_active());
+    EXPECT_TRUE(form->parts().optList[0].get_active());
     for (int j = 0; j < kHomeCategories; ++j) {
-        EXPECT_EQ(form->cmdAdd[j].get_sensitive(), j == 0);
-        EXPECT_EQ(form->cmdDelete[j].get_sensitive(), j == 0);
+        EXPECT_EQ(form->parts().cmdAdd[j].get_sensitive(), j == 0);
+        EXPECT_EQ(form->parts().cmdDelete[j].get_sensitive(), j == 0);
     }
 
     // Changed on disk meanwhile (say by the add popup): the next opening shows it.
-    form->cmdDone.clicked();
+    form->parts().cmdDone.clicked();
     page->page.Sites[0][1] = HomeSite{"http://added.example/", "Added"};
     page->page.SiteCounts[0] = 2;
     Open();
@@ -127,19 +126,19 @@ TEST_F(EditorWindowTest, StartsHiddenAndEveryOpeningReadsThePageAgain) {
 
 TEST_F(EditorWindowTest, AddSiteAsksAndShowsTheNewEntry) {
     Open();
-    form->optList[2].set_active(true);
-    EXPECT_TRUE(form->cmdAdd[2].get_sensitive());
-    EXPECT_FALSE(form->cmdAdd[0].get_sensitive());
+    form->parts().optList[2].set_active(true);
+    EXPECT_TRUE(form->parts().cmdAdd[2].get_sensitive());
+    EXPECT_FALSE(form->parts().cmdAdd[0].get_sensitive());
     dialogs.AnswerInputBox(std::string("Shop One"));
     dialogs.AnswerInputBox(std::string("http://"));  // refused, asked again
     dialogs.AnswerInputBox(std::string("http://shop.example/"));
-    form->cmdAdd[2].clicked();
+    form->parts().cmdAdd[2].clicked();
 
     EXPECT_EQ(Rows(2), std::vector<std::string>{"Shop One"});
-    auto selected = form->lstURL[2].get_selection()->get_selected();
+    auto selected = form->parts().lstURL[2].get_selection()->get_selected();
     ASSERT_TRUE(selected);
-    EXPECT_EQ(form->txtName.get_text(), "Shop One");
-    EXPECT_EQ(form->txtURL.get_text(), "http://shop.example/");
+    EXPECT_EQ(form->parts().txtName.get_text(), "Shop One");
+    EXPECT_EQ(form->parts().txtURL.get_text(), "http://shop.example/");
     EXPECT_EQ(model.Sites[2][0], (HomeSite{"http://shop.example/", "Shop One"}));
     EXPECT_EQ(writer.writes, 1);
     ASSERT_EQ(dialogs.shown().size(), 4u);
@@ -150,13 +149,13 @@ TEST_F(EditorWindowTest, SelectingASiteShowsItAndDeleteRemovesIt) {
     Open();
     Gtk::TreePath first;
     first.push_back(0);
-    form->lstURL[0].get_selection()->select(first);
-    EXPECT_EQ(form->txtName.get_text(), "News site");
-    EXPECT_EQ(form->txtURL.get_text(), "http://news.example/");
-    form->cmdDelete[0].clicked();
+    form->parts().lstURL[0].get_selection()->select(first);
+    EXPECT_EQ(form->parts().txtName.get_text(), "News site");
+    EXPECT_EQ(form->parts().txtURL.get_text(), "http://news.example/");
+    form->parts().cmdDelete[0].clicked();
     EXPECT_TRUE(Rows(0).empty());
     EXPECT_EQ(model.SiteCounts[0], 0);
-    EXPECT_EQ(form->txtName.get_text(), "News site");  // the boxes keep the deleted entry
+    EXPECT_EQ(form->parts().txtName.get_text(), "News site");  // the boxes keep the deleted entry
     EXPECT_EQ(writer.writes, 0);
 }
 
@@ -181,16 +180,16 @@ TEST_F(EditorWindowTest, TabbingIntoAListSelectsNothing) {
         // Another page each time: the list is filled anew and has no cursor yet.
         page->page.Sites[0][0].Name = c.what;
         Open();
-        Gtk::TreeView& list = form->lstURL[0];
-        Focus(form->txtTitle);
+        Gtk::TreeView& list = form->parts().lstURL[0];
+        Focus(form->parts().txtTitle);
         if (c.key != 0) {
             for (int tab = 0; tab < 30 && !list.has_focus(); ++tab) test::PressKey(*form, GDK_KEY_Tab);
             ASSERT_TRUE(list.has_focus());
             EXPECT_EQ(list.get_selection()->count_selected_rows(), 0);
             EXPECT_EQ(form->Editor().ListIndex(0), -1);
-            EXPECT_EQ(form->txtName.get_text(), "");
+            EXPECT_EQ(form->parts().txtName.get_text(), "");
 
-            form->cmdDelete[0].clicked();
+            form->parts().cmdDelete[0].clicked();
             ASSERT_EQ(dialogs.shown().size(), 1u);
             EXPECT_EQ(dialogs.shown()[0].title, "Choose a site");
             EXPECT_EQ(Rows(0), (std::vector<std::string>{c.what, "Second"}));
@@ -226,8 +225,8 @@ TEST_F(EditorWindowTest, TabbingIntoAListSelectsNothing) {
             EXPECT_EQ(chosen, std::set<std::string>{std::to_string(c.chosen)});
         }
         EXPECT_EQ(form->Editor().ListIndex(0), c.chosen);
-        EXPECT_EQ(form->txtName.get_text(), c.chosen == 0 ? c.what : "Second");
-        form->cmdDone.clicked();
+        EXPECT_EQ(form->parts().txtName.get_text(), c.chosen == 0 ? c.what : "Second");
+        form->parts().cmdDone.clicked();
     }
 }
 
@@ -237,121 +236,121 @@ TEST_F(EditorWindowTest, AfterDeleteTheCaretStandsAtTheEndOfTheBox) {
     page->page.Sites[0][1] = HomeSite{"http://second.example/", "Second site"};
     page->page.Sites[0][2] = HomeSite{"http://third.example/", "Third site"};
     page->page.SiteCounts[0] = 3;
-    for (Gtk::Entry frmTemp::*member : {&frmTemp::txtName, &frmTemp::txtURL}) {
+    for (auto* member : {&NameBox, &AddressBox}) {
         Open();
         Gtk::TreePath first;
         first.push_back(0);
-        form->lstURL[0].get_selection()->select(first);
-        Gtk::Entry& box = (*form).*member;
+        form->parts().lstURL[0].get_selection()->select(first);
+        Gtk::Entry& box = member(form->parts());
         Focus(box);
-        form->cmdDelete[0].clicked();
+        form->parts().cmdDelete[0].clicked();
         ASSERT_TRUE(box.is_focus());
-        EXPECT_EQ(form->txtName.get_text(), "Second site");
+        EXPECT_EQ(form->parts().txtName.get_text(), "Second site");
         EXPECT_EQ(box.get_position(), box.get_text_length()) << box.get_text();
-        form->cmdDone.clicked();
+        form->parts().cmdDone.clicked();
     }
 }
 
 TEST_F(EditorWindowTest, DoneWritesHidesAndBringsPreferencesBack) {
     Open();
-    form->optList[1].set_active(true);
-    form->cmdDone.clicked();
+    form->parts().optList[1].set_active(true);
+    form->parts().cmdDone.clicked();
     EXPECT_EQ(writer.writes, 1);
     EXPECT_FALSE(form->get_visible());
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(form->Editor().CurrentCategory(), 0);
-    EXPECT_EQ(form->txtName.get_text(), "");
+    EXPECT_EQ(form->parts().txtName.get_text(), "");
 }
 
 TEST_F(EditorWindowTest, ReopeningAfterDoneChecksNoEmptiedBox) {
     Open();
     Gtk::TreePath first;
     first.push_back(0);
-    form->lstURL[0].get_selection()->select(first);
-    Focus(form->txtName);
-    form->cmdDone.clicked();  // leaves the name box emptied
-    EXPECT_EQ(form->txtName.get_text(), "");
+    form->parts().lstURL[0].get_selection()->select(first);
+    Focus(form->parts().txtName);
+    form->parts().cmdDone.clicked();  // leaves the name box emptied
+    EXPECT_EQ(form->parts().txtName.get_text(), "");
     Open();
-    form->optList[1].set_active(true);
+    form->parts().optList[1].set_active(true);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(form->Editor().CurrentCategory(), 1);
 }
 
 TEST_F(EditorWindowTest, AnEmptyHeadingStopsDone) {
     Open();
-    Focus(form->txtHead[1]);
-    form->txtHead[1].set_text("");
-    form->cmdDone.clicked();
+    Focus(form->parts().txtHead[1]);
+    form->parts().txtHead[1].set_text("");
+    form->parts().cmdDone.clicked();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "Empty Title");
     EXPECT_EQ(writer.writes, 0);
     EXPECT_TRUE(form->get_visible());
-    EXPECT_TRUE(form->txtHead[1].has_focus());
+    EXPECT_TRUE(form->parts().txtHead[1].has_focus());
     EXPECT_EQ(model.Headings[1], "Mail");
 
-    form->txtHead[1].set_text("Letters");
-    form->cmdDone.clicked();
+    form->parts().txtHead[1].set_text("Letters");
+    form->parts().cmdDone.clicked();
     EXPECT_EQ(writer.writes, 1);
     EXPECT_EQ(model.Headings[1], "Letters");
 }
 
 TEST_F(EditorWindowTest, ColourChooserPreviewsOnHoverAndStoresOnClick) {
     Open();
-    form->optColor[0].set_active(true);
+    form->parts().optColor[0].set_active(true);
     frmBgColor* chooser = form->ColorChooser();
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->get_visible());
     chooser->Hover(45);
-    EXPECT_EQ(chooser->lblColorName.get_text(), "FUCHIA");
+    EXPECT_EQ(chooser->parts().lblColorName.get_text(), "FUCHIA");
     EXPECT_EQ(chooser->Preview().background, (Rgb{0xFF, 0x00, 0xFF}));
     chooser->Click(33);
     EXPECT_EQ(model.BackgroundColor, "#8FBC8B");
     EXPECT_EQ(model.LinkColor, "#0000ff");
-    for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
+    for (auto& option : form->parts().optColor) EXPECT_FALSE(option.get_active());
     EXPECT_TRUE(RunUntil([this] { return form->ColorChooser() == nullptr; }));
 
     // Cancel after hovering changes nothing.
-    form->optColor[2].set_active(true);
+    form->parts().optColor[2].set_active(true);
     chooser = form->ColorChooser();
     ASSERT_NE(chooser, nullptr);
     chooser->Hover(0);
     EXPECT_EQ(chooser->Preview().visitedLink, (Rgb{0xF0, 0xF8, 0xFF}));
-    chooser->cmdCancel.clicked();
+    chooser->parts().cmdCancel.clicked();
     EXPECT_EQ(model.VisitedLinkColor, "#800080");
-    for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
+    for (auto& option : form->parts().optColor) EXPECT_FALSE(option.get_active());
     EXPECT_TRUE(RunUntil([this] { return form->ColorChooser() == nullptr; }));
 
     // Escape is Cancel.
-    form->optColor[1].set_active(true);
+    form->parts().optColor[1].set_active(true);
     chooser = form->ColorChooser();
     ASSERT_NE(chooser, nullptr);
     chooser->Hover(0);
     test::PressKey(*chooser, GDK_KEY_Escape);
     EXPECT_FALSE(chooser->get_visible());
     EXPECT_EQ(model.LinkColor, "#0000ff");
-    for (auto& option : form->optColor) EXPECT_FALSE(option.get_active());
+    for (auto& option : form->parts().optColor) EXPECT_FALSE(option.get_active());
 }
 
 // The swatches without a mouse: Tab reaches them, the arrows walk the grid showing each name and
 // its preview as hovering does, and Enter chooses the focused colour.
 TEST_F(EditorWindowTest, ColourChooserWorksFromTheKeyboard) {
     Open();
-    form->optColor[1].set_active(true);
+    form->parts().optColor[1].set_active(true);
     frmBgColor* chooser = form->ColorChooser();
     ASSERT_NE(chooser, nullptr);
     ASSERT_TRUE(RunUntil([chooser] { return chooser->get_mapped(); }));
-    EXPECT_TRUE(chooser->cmdCancel.is_focus());
-    EXPECT_EQ(chooser->lblColorName.get_text(), "");  // nothing previewed before a choice
+    EXPECT_TRUE(chooser->parts().cmdCancel.is_focus());
+    EXPECT_EQ(chooser->parts().lblColorName.get_text(), "");  // nothing previewed before a choice
 
-    chooser->picColor[0].grab_focus();
-    EXPECT_EQ(chooser->lblColorName.get_text(), "ALICEBLUE");
+    chooser->parts().picColor[0].grab_focus();
+    EXPECT_EQ(chooser->parts().lblColorName.get_text(), "ALICEBLUE");
     for (guint key : {GDK_KEY_Down, GDK_KEY_Down, GDK_KEY_Down, GDK_KEY_Down, GDK_KEY_Right, GDK_KEY_Right,
                       GDK_KEY_Right, GDK_KEY_Right, GDK_KEY_Right, GDK_KEY_Left})
         test::PressKey(*chooser, key);
-    EXPECT_TRUE(chooser->picColor[44].is_focus());
-    EXPECT_EQ(chooser->lblColorName.get_text(), "FORESTGREEN");
+    EXPECT_TRUE(chooser->parts().picColor[44].is_focus());
+    EXPECT_EQ(chooser->parts().lblColorName.get_text(), "FORESTGREEN");
     test::PressKey(*chooser, GDK_KEY_Right);
-    EXPECT_EQ(chooser->lblColorName.get_text(), "FUCHIA");
+    EXPECT_EQ(chooser->parts().lblColorName.get_text(), "FUCHIA");
     EXPECT_EQ(chooser->Preview().link, (Rgb{0xFF, 0x00, 0xFF}));
     EXPECT_EQ(model.LinkColor, "#0000ff");  // moving is not choosing
 
@@ -369,16 +368,16 @@ TEST_F(EditorWindowTest, AFailedReadingWritesNothing) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "Home Page Not Read");
     EXPECT_NE(dialogs.shown()[0].text.find("/opt/quorvel/home.htm"), std::string::npos);
-    EXPECT_EQ(form->txtTitle.get_text(), "");
+    EXPECT_EQ(form->parts().txtTitle.get_text(), "");
 
     dialogs.AnswerInputBox(std::string("Shop One"));
     dialogs.AnswerInputBox(std::string("http://shop.example/"));
-    form->cmdAdd[0].clicked();
+    form->parts().cmdAdd[0].clicked();
     EXPECT_TRUE(Rows(0).empty());
     EXPECT_EQ(model.SiteCounts[0], 0);
     EXPECT_EQ(dialogs.shown().back().title, "Home Page Not Read");
 
-    form->cmdDone.clicked();  // closes all the same
+    form->parts().cmdDone.clicked();  // closes all the same
     EXPECT_FALSE(form->get_visible());
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(writer.writes, 0);
@@ -389,7 +388,7 @@ TEST_F(EditorWindowTest, AFailedReadingWritesNothing) {
     Open();
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
-    form->cmdDone.clicked();
+    form->parts().cmdDone.clicked();
     EXPECT_EQ(writer.writes, 1);
 }
 
@@ -400,14 +399,14 @@ TEST_F(EditorWindowTest, MovingTheSelectionChecksTheBoxLeftBehind) {
     page->page.SiteCounts[0] = 2;
     struct Case {
         const char* what;
-        Gtk::Entry frmTemp::*box;
+        Gtk::Entry& (*box)(frmTemp::Parts);
         std::string typed;
         bool kept;
     };
     const std::vector<Case> cases = {
-        {"a new name", &frmTemp::txtName, "Renamed", true},
-        {"a new address", &frmTemp::txtURL, "http://renamed.example/", true},
-        {"an emptied name", &frmTemp::txtName, "", false},
+        {"a new name", &NameBox, "Renamed", true},
+        {"a new address", &AddressBox, "http://renamed.example/", true},
+        {"an emptied name", &NameBox, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -416,32 +415,32 @@ TEST_F(EditorWindowTest, MovingTheSelectionChecksTheBoxLeftBehind) {
         Gtk::TreePath first, second;
         first.push_back(0);
         second.push_back(1);
-        form->lstURL[0].get_selection()->select(first);
-        Gtk::Entry& box = (*form).*c.box;
+        form->parts().lstURL[0].get_selection()->select(first);
+        Gtk::Entry& box = c.box(form->parts());
         Focus(box);
         box.set_text(c.typed);
-        Focus(form->lstURL[0]);
-        form->lstURL[0].get_selection()->select(second);  // what the arrow key does
+        Focus(form->parts().lstURL[0]);
+        form->parts().lstURL[0].get_selection()->select(second);  // what the arrow key does
 
         if (c.kept) {
             EXPECT_TRUE(dialogs.shown().empty());
             const HomeSite& edited = model.Sites[0][0];
-            EXPECT_EQ(c.box == &frmTemp::txtName ? edited.Name : edited.Address, c.typed);
+            EXPECT_EQ(c.box == &NameBox ? edited.Name : edited.Address, c.typed);
             EXPECT_EQ(Rows(0)[0], model.Sites[0][0].Name);
-            EXPECT_EQ(form->txtName.get_text(), "Second");  // the boxes show the new entry
+            EXPECT_EQ(form->parts().txtName.get_text(), "Second");  // the boxes show the new entry
             EXPECT_EQ(form->Editor().ListIndex(0), 1);
         } else {
             ASSERT_EQ(dialogs.shown().size(), 1u);
             EXPECT_EQ(dialogs.shown()[0].title, "Invalid Entry");
             EXPECT_EQ(model.Sites[0][0].Name, "News site");
             EXPECT_EQ(form->Editor().ListIndex(0), 0);  // the selection went back
-            auto selected = form->lstURL[0].get_selection()->get_selected();
+            auto selected = form->parts().lstURL[0].get_selection()->get_selected();
             ASSERT_TRUE(selected);
-            EXPECT_EQ(form->lstURL[0].get_model()->get_path(selected), first);
+            EXPECT_EQ(form->parts().lstURL[0].get_model()->get_path(selected), first);
             EXPECT_TRUE(box.has_focus());
             box.set_text("Fixed");
         }
-        form->cmdDone.clicked();
+        form->parts().cmdDone.clicked();
         EXPECT_FALSE(form->get_visible());
     }
 }
@@ -454,20 +453,20 @@ TEST_F(EditorWindowTest, TypingGoesOnAfterAClickThatLeavesTheFocus) {
         std::function<void(frmTemp&)> click;
     };
     const std::vector<Case> cases = {
-        {"the option above list 2", [](frmTemp& f) { f.optList[1].clicked(); }},
-        {"Delete Site", [](frmTemp& f) { f.cmdDelete[0].clicked(); }},
+        {"the option above list 2", [](frmTemp& f) { f.parts().optList[1].clicked(); }},
+        {"Delete Site", [](frmTemp& f) { f.parts().cmdDelete[0].clicked(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Open();
-        Focus(form->txtTitle);
-        form->txtTitle.set_text("First part");
+        Focus(form->parts().txtTitle);
+        form->parts().txtTitle.set_text("First part");
         c.click(*form);
-        ASSERT_TRUE(form->txtTitle.is_focus());
-        form->txtTitle.set_text("First part plus second part");
-        Focus(form->txtHead[3]);
-        EXPECT_EQ(form->txtTitle.get_text(), "First part plus second part");
-        form->cmdDone.clicked();
+        ASSERT_TRUE(form->parts().txtTitle.is_focus());
+        form->parts().txtTitle.set_text("First part plus second part");
+        Focus(form->parts().txtHead[3]);
+        EXPECT_EQ(form->parts().txtTitle.get_text(), "First part plus second part");
+        form->parts().cmdDone.clicked();
         EXPECT_EQ(model.PageTitle, "First part plus second part");
     }
 }
@@ -478,14 +477,14 @@ TEST_F(EditorWindowTest, TypingGoesOnAfterAClickThatLeavesTheFocus) {
 TEST_F(EditorWindowTest, ABoxEmptiedByAnotherCategoryIsNotRefusedLater) {
     struct Case {
         const char* what;
-        Gtk::Entry frmTemp::*box;
+        Gtk::Entry& (*box)(frmTemp::Parts);
         std::function<void(frmTemp&)> then;
         int writes;
     };
     const std::vector<Case> cases = {
-        {"name box, then Add Site", &frmTemp::txtName, [](frmTemp& f) { f.cmdAdd[1].clicked(); }, 1},
-        {"address box, then Add Site", &frmTemp::txtURL, [](frmTemp& f) { f.cmdAdd[1].clicked(); }, 1},
-        {"name box, then Done", &frmTemp::txtName, [](frmTemp& f) { f.cmdDone.clicked(); }, 1},
+        {"name box, then Add Site", &NameBox, [](frmTemp& f) { f.parts().cmdAdd[1].clicked(); }, 1},
+        {"address box, then Add Site", &AddressBox, [](frmTemp& f) { f.parts().cmdAdd[1].clicked(); }, 1},
+        {"name box, then Done", &NameBox, [](frmTemp& f) { f.parts().cmdDone.clicked(); }, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -494,10 +493,10 @@ TEST_F(EditorWindowTest, ABoxEmptiedByAnotherCategoryIsNotRefusedLater) {
         Open();
         Gtk::TreePath first;
         first.push_back(0);
-        form->lstURL[0].get_selection()->select(first);
-        Gtk::Entry& box = (*form).*c.box;
+        form->parts().lstURL[0].get_selection()->select(first);
+        Gtk::Entry& box = c.box(form->parts());
         Focus(box);
-        form->optList[1].clicked();
+        form->parts().optList[1].clicked();
         EXPECT_EQ(box.get_text(), "");
         dialogs.AnswerInputBox(std::string("Mail One"));
         dialogs.AnswerInputBox(std::string("http://mail.example/"));
@@ -505,7 +504,7 @@ TEST_F(EditorWindowTest, ABoxEmptiedByAnotherCategoryIsNotRefusedLater) {
         for (const auto& shown : dialogs.shown()) EXPECT_NE(shown.title, "Invalid Entry");
         EXPECT_EQ(writer.writes, c.writes);
         EXPECT_EQ(model.Sites[0][0], (HomeSite{"http://news.example/", "News site"}));
-        if (form->get_visible()) form->cmdDone.clicked();
+        if (form->get_visible()) form->parts().cmdDone.clicked();
         EXPECT_FALSE(form->get_visible());
     }
 }
@@ -516,14 +515,14 @@ TEST_F(EditorWindowTest, ClickingTheChosenCategoryDeselectsItsList) {
     Open();
     Gtk::TreePath first;
     first.push_back(0);
-    form->lstURL[0].get_selection()->select(first);
+    form->parts().lstURL[0].get_selection()->select(first);
     ASSERT_EQ(form->Editor().ListIndex(0), 0);
-    form->optList[0].clicked();
-    EXPECT_TRUE(form->optList[0].get_active());
+    form->parts().optList[0].clicked();
+    EXPECT_TRUE(form->parts().optList[0].get_active());
     EXPECT_EQ(form->Editor().ListIndex(0), -1);
-    EXPECT_FALSE(form->lstURL[0].get_selection()->get_selected());
-    EXPECT_EQ(form->txtName.get_text(), "News site");  // the boxes keep their text
-    form->cmdDelete[0].clicked();
+    EXPECT_FALSE(form->parts().lstURL[0].get_selection()->get_selected());
+    EXPECT_EQ(form->parts().txtName.get_text(), "News site");  // the boxes keep their text
+    form->parts().cmdDelete[0].clicked();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "Choose a site");
     EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
@@ -533,24 +532,24 @@ TEST_F(EditorWindowTest, ClickingTheChosenCategoryDeselectsItsList) {
 TEST_F(EditorWindowTest, UnsavedChangesAreShownAtTheNextOpening) {
     Open();
     writer.failing = true;
-    Focus(form->txtTitle);
-    form->txtTitle.set_text("Edited");
-    form->cmdDone.clicked();
+    Focus(form->parts().txtTitle);
+    form->parts().txtTitle.set_text("Edited");
+    form->parts().cmdDone.clicked();
     EXPECT_FALSE(form->get_visible());
     const int reads = page->reads;
     Open();
     EXPECT_EQ(page->reads, reads);
-    EXPECT_EQ(form->txtTitle.get_text(), "Edited");
+    EXPECT_EQ(form->parts().txtTitle.get_text(), "Edited");
     EXPECT_EQ(Rows(0), std::vector<std::string>{"News site"});
 
     writer.failing = false;
-    form->cmdDone.clicked();
+    form->parts().cmdDone.clicked();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "Home Page Saved");
     page->page.PageTitle = "From disk";
     Open();
-    EXPECT_EQ(form->txtTitle.get_text(), "From disk");
-    form->cmdDone.clicked();
+    EXPECT_EQ(form->parts().txtTitle.get_text(), "From disk");
+    form->parts().cmdDone.clicked();
 }
 
 // The dark grey label and the orange hint keep their colours on the light theme and turn light
@@ -559,12 +558,13 @@ TEST_F(EditorWindowTest, TheColouredLabelsStayLegibleOnADarkTheme) {
     Open();
     auto settings = Gtk::Settings::get_default();
     struct Case {
-        Gtk::Label frmTemp::*label;
+        Gtk::Label& (*label)(frmTemp::Parts);
         const char* light;
         const char* dark;
     };
-    const Case cases[] = {{&frmTemp::Label3, "#404040", "#BFBFBF"}, {&frmTemp::Text1, "#C04000", "#FFA060"}};
-    auto markup = [this](const Case& c) { return std::string(((*form).*c.label).get_label()); };
+    const Case cases[] = {{[](frmTemp::Parts p) -> Gtk::Label& { return p.Label3; }, "#404040", "#BFBFBF"},
+                          {[](frmTemp::Parts p) -> Gtk::Label& { return p.Text1; }, "#C04000", "#FFA060"}};
+    auto markup = [this](const Case& c) { return std::string(c.label(form->parts()).get_label()); };
     for (const Case& c : cases) EXPECT_NE(markup(c).find(c.light), std::string::npos) << markup(c);
     settings->property_gtk_application_prefer_dark_theme() = true;
     EXPECT_TRUE(RunUntil([&] { return markup(cases[0]).find(cases[0].dark) != std::string::npos; }));
@@ -575,8 +575,8 @@ TEST_F(EditorWindowTest, TheColouredLabelsStayLegibleOnADarkTheme) {
     settings->property_gtk_application_prefer_dark_theme() = false;
     EXPECT_TRUE(RunUntil([&] { return markup(cases[0]).find(cases[0].light) != std::string::npos; }));
     for (const Case& c : cases) EXPECT_NE(markup(c).find(c.light), std::string::npos) << markup(c);
-    EXPECT_EQ(std::string(form->Text1.get_text()), "Click a Radio Button for Desired Category");
-    form->cmdDone.clicked();
+    EXPECT_EQ(std::string(form->parts().Text1.get_text()), "Click a Radio Button for Desired Category");
+    form->parts().cmdDone.clicked();
 }
 
 // The editor's follow-up questions ("New Site URL" after "New Site Name") open over the
@@ -598,7 +598,7 @@ TEST_F(EditorWindowTest, QuestionsOpenOverTheEditor) {
         ASSERT_TRUE(RunUntil([&box] { return !box.is_active(); }));
     }
     EXPECT_EQ(ActiveWindow(), form.get());
-    form->cmdDone.clicked();
+    form->parts().cmdDone.clicked();
     EXPECT_EQ(ActiveWindow(), &main);
 }
 
@@ -612,27 +612,27 @@ TEST_F(EditorWindowTest, TheLayoutFitsItsTexts) {
         w.get_preferred_width(minimum, natural);
         return natural;
     };
-    EXPECT_GE(form->Label3.get_allocation().get_width(), natural(form->Label3));
-    EXPECT_LE(right(form->Label3), form->optColor[0].get_allocation().get_x());
+    EXPECT_GE(form->parts().Label3.get_allocation().get_width(), natural(form->parts().Label3));
+    EXPECT_LE(right(form->parts().Label3), form->parts().optColor[0].get_allocation().get_x());
     for (int k = 0; k < 3; ++k) {
-        EXPECT_GE(form->optColor[k].get_allocation().get_width(), natural(form->optColor[k])) << k;
+        EXPECT_GE(form->parts().optColor[k].get_allocation().get_width(), natural(form->parts().optColor[k])) << k;
         if (k < 2) {
-            EXPECT_LE(right(form->optColor[k]), form->optColor[k + 1].get_allocation().get_x()) << k;
+            EXPECT_LE(right(form->parts().optColor[k]), form->parts().optColor[k + 1].get_allocation().get_x()) << k;
         }
     }
     const int width = TwipsToPixels(9270);
     EXPECT_EQ(form->get_width(), width);
-    EXPECT_LE(right(form->optColor[2]), width);
-    EXPECT_LE(right(form->Frame1), width);
-    EXPECT_LE(right(form->Frame2), width);
-    form->cmdDone.clicked();
+    EXPECT_LE(right(form->parts().optColor[2]), width);
+    EXPECT_LE(right(form->parts().Frame1), width);
+    EXPECT_LE(right(form->parts().Frame2), width);
+    form->parts().cmdDone.clicked();
 }
 
 // Pasted text with line breaks enters every one-line box with blanks in their place.
 TEST_F(EditorWindowTest, LineBreaksEnterTheBoxesAsBlanks) {
     Open();
-    std::vector<Gtk::Entry*> boxes{&form->txtTitle, &form->txtName, &form->txtURL};
-    for (auto& head : form->txtHead) boxes.push_back(&head);
+    std::vector<Gtk::Entry*> boxes{&form->parts().txtTitle, &form->parts().txtName, &form->parts().txtURL};
+    for (auto& head : form->parts().txtHead) boxes.push_back(&head);
     for (Gtk::Entry* box : boxes) {
         box->set_text("ab");
         int position = 1;

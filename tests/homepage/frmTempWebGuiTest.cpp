@@ -41,7 +41,7 @@ protected:
         start.Sites[0][0] = {"https://search.example/", "Search Me"};
         start.Sites[0][1] = {"https://second.example/", "Second"};
         start.SiteCounts = {2, 0, 0, 0};
-        ASSERT_TRUE(WriteHomePage(start, dir.path(), dialogs, host).ok());
+        ASSERT_TRUE(WriteHomePage(start, dir.path(), dialogs, host, RevisedNow()).ok());
         form = std::make_unique<frmTemp>(services, model, writer,
                                          std::make_unique<ReaderPageSource>(reader, HomePagePath(dir.path())));
     }
@@ -64,14 +64,14 @@ protected:
 TEST_F(EditorOnDiskTest, EditsReachTheFileAndTheNextOpeningReadsThem) {
     EXPECT_FALSE(reader.Started());  // made at start-up, the editor starts no web process
     ASSERT_TRUE(OpenAndWait());
-    EXPECT_EQ(form->txtTitle.get_text(), "Start");
-    EXPECT_EQ(form->txtHead[0].get_text(), "Search");
+    EXPECT_EQ(form->parts().txtTitle.get_text(), "Start");
+    EXPECT_EQ(form->parts().txtHead[0].get_text(), "Search");
 
     // Add to column 1: written at once.
-    form->optList[1].set_active(true);
+    form->parts().optList[1].set_active(true);
     dialogs.AnswerInputBox(std::string("Daily News"));
     dialogs.AnswerInputBox(std::string("javascript:open('https://news.example/')"));
-    form->cmdAdd[1].clicked();
+    form->parts().cmdAdd[1].clicked();
     auto afterAdd = ReadPage(reader, HomePagePath(dir.path()));
     ASSERT_TRUE(afterAdd.ok()) << afterAdd.error().text();
     ASSERT_EQ(afterAdd.value().sites[1].size(), 1u);
@@ -79,14 +79,14 @@ TEST_F(EditorOnDiskTest, EditsReachTheFileAndTheNextOpeningReadsThem) {
     EXPECT_EQ(host.captions.back()[1], "News");
 
     // Delete the first entry of column 0 and rename the page: written by Done.
-    form->optList[0].set_active(true);
+    form->parts().optList[0].set_active(true);
     Gtk::TreePath first;
     first.push_back(0);
-    form->lstURL[0].get_selection()->select(first);
-    form->cmdDelete[0].clicked();
-    form->txtTitle.grab_focus();
-    form->txtTitle.set_text("Renamed & <kept>");
-    form->cmdDone.clicked();
+    form->parts().lstURL[0].get_selection()->select(first);
+    form->parts().cmdDelete[0].clicked();
+    form->parts().txtTitle.grab_focus();
+    form->parts().txtTitle.set_text("Renamed & <kept>");
+    form->parts().cmdDone.clicked();
     EXPECT_FALSE(form->get_visible());
 
     auto afterDone = ReadPage(reader, HomePagePath(dir.path()));
@@ -100,10 +100,10 @@ TEST_F(EditorOnDiskTest, EditsReachTheFileAndTheNextOpeningReadsThem) {
     model.SiteCounts[0] = 0;
     model.PageTitle = "not on disk";
     ASSERT_TRUE(OpenAndWait());
-    EXPECT_EQ(form->txtTitle.get_text(), "Renamed & <kept>");
+    EXPECT_EQ(form->parts().txtTitle.get_text(), "Renamed & <kept>");
     EXPECT_EQ(form->Editor().List(0), std::vector<std::string>{"Second"});
     EXPECT_EQ(form->Editor().List(1), std::vector<std::string>{"Daily News"});
-    form->cmdDone.clicked();
+    form->parts().cmdDone.clicked();
 }
 
 // Reading the file fails while it is there (here: a deadline no load can meet). The editor was
@@ -134,8 +134,8 @@ TEST_F(EditorOnDiskTest, AFailedReadingLeavesTheFileAlone) {
     form->Open([] {});
     ASSERT_TRUE(RunUntil([&] { return form->get_visible() && !dialogs.shown().empty(); }));
     EXPECT_EQ(dialogs.shown()[0].title, "Home Page Not Read");
-    EXPECT_EQ(form->txtTitle.get_text(), "");
-    form->cmdDone.clicked();
+    EXPECT_EQ(form->parts().txtTitle.get_text(), "");
+    form->parts().cmdDone.clicked();
     EXPECT_FALSE(form->get_visible());
     EXPECT_EQ(bytes(), before);
     form.reset();  // before the reader it reads through

@@ -20,6 +20,8 @@
 #include "browser/SecondaryWindows.h"
 #include "common/I18n.h"
 #include "directory/DirectoryTree.h"
+#include "history/History.h"
+#include "history/frmHistory.h"
 #include "homepage/HomePagePopup.h"
 #include "homepage/HomePageReader.h"
 #include "homepage/frmBgColor.h"
@@ -260,22 +262,22 @@ TEST_F(UntranslatedText, HomePageEditorColourChooserAndAddThisPage) {
     NoWriter writer;
     frmTemp editor(services, model, writer, std::move(source));
     editor.Open([] {});
-    ASSERT_TRUE(RunUntil([&] { return editor.get_visible() && editor.txtTitle.get_text() == "My Page"; }));
+    ASSERT_TRUE(RunUntil([&] { return editor.get_visible() && editor.parts().txtTitle.get_text() == "My Page"; }));
     const std::set<std::string> page{"My Page", "News", "Mail", "Shops", "Fun", "News site", "http://news.example/"};
     TextWalk walk(page);
     walk.Window(editor);
     EXPECT_TRUE(walk.unwrapped.empty()) << Report(walk.unwrapped);
 
-    editor.optColor[0].set_active(true);
+    editor.parts().optColor[0].set_active(true);
     frmBgColor* chooser = editor.ColorChooser();
     ASSERT_NE(chooser, nullptr);
     chooser->Hover(45);
     TextWalk chooserWalk;
     chooserWalk.Window(*chooser);
     EXPECT_TRUE(chooserWalk.unwrapped.empty()) << Report(chooserWalk.unwrapped);
-    EXPECT_EQ(chooser->lblColorName.get_text(), "[[FUCHIA]]");
+    EXPECT_EQ(chooser->parts().lblColorName.get_text(), "[[FUCHIA]]");
     chooser->Click(0);
-    editor.cmdDone.clicked();
+    editor.parts().cmdDone.clicked();
 
     HomePageReader reader;
     struct Host : HomePageHost {
@@ -287,7 +289,7 @@ TEST_F(UntranslatedText, HomePageEditorColourChooserAndAddThisPage) {
     HomePagePopup popup(services, model, reader, host);
     popup.SetCaptions({"News", "Mail", "Shops", "Fun"});
     TextWalk popupWalk(page);
-    popupWalk.Widget(popup.mnuHeadNames);
+    popupWalk.Widget(popup.parts().mnuHeadNames);
     EXPECT_TRUE(popupWalk.unwrapped.empty()) << Report(popupWalk.unwrapped);
 }
 
@@ -318,6 +320,30 @@ TEST_F(UntranslatedText, PreferencesAboutSplashAndClosingNotice) {
     TextWalk noticeWalk;
     noticeWalk.Window(notice);
     EXPECT_TRUE(noticeWalk.unwrapped.empty()) << Report(noticeWalk.unwrapped);
+}
+
+TEST_F(UntranslatedText, HistoryWindowAndItsMessages) {
+    const std::string folder = dir.path() + "history/";
+    {
+        HistoryDatabase db;
+        ASSERT_EQ(db.Open(folder).state, HistoryOpening::State::Opened);
+        ASSERT_TRUE(db.RecordVisit("https://example.org/museum", "Museum", g_get_real_time()).ok());
+    }
+    History history(folder);
+    HistoryWindowSlot slot;
+    frmHistory& window = slot.ShowFor(nullptr, services, history, {});
+    ASSERT_TRUE(RunUntil([&] { return window.get_mapped() && !window.Filling(); }));
+    ASSERT_EQ(window.lvwHistory.get_model()->children().size(), 1u);
+    TextWalk walk({"Museum", "https://example.org/museum"});
+    walk.Window(window);
+    EXPECT_TRUE(walk.unwrapped.empty()) << Report(walk.unwrapped);
+    EXPECT_TRUE(Wrapped(window.lblCount.get_text())) << window.lblCount.get_text();
+    slot.Unload();
+
+    HistoryOpening damaged{HistoryOpening::State::StartedAnew, folder + "history.sqlite.bak", {}};
+    HistoryOpening unavailable{HistoryOpening::State::Unavailable, {}, {75, "locked"}};
+    EXPECT_TRUE(Wrapped(HistoryOpeningMessage(damaged))) << HistoryOpeningMessage(damaged);
+    EXPECT_TRUE(Wrapped(HistoryOpeningMessage(unavailable))) << HistoryOpeningMessage(unavailable);
 }
 
 // The real message and input boxes: walked while they wait for their answer, then answered.

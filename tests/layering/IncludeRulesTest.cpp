@@ -21,36 +21,36 @@ namespace {
 namespace fs = std::filesystem;
 
 // What each folder may include besides itself. The directory tool uses both the directory and
-// the search engine, so it sits above both.
+// the search engine, so it sits above both. The history of visited pages sits below the browser,
+// which records visits and asks for suggestions.
 const std::map<std::string, std::set<std::string>> kAllowed = {
     {"common", {}},
     {"platform", {"common"}},
     {"directory", {"common", "platform"}},
-    {"browser", {"common", "platform"}},
-    {"search", {"common", "platform", "directory", "browser"}},
-    {"homepage", {"common", "platform", "directory", "browser"}},
-    {"preferences", {"common", "platform", "directory", "browser"}},
-    {"about", {"common", "platform", "directory", "browser"}},
-    {"uninstall", {"common", "platform", "directory", "browser"}},
+    {"history", {"common", "platform"}},
+    {"browser", {"common", "platform", "history"}},
+    {"search", {"common", "platform", "directory", "history", "browser"}},
+    {"homepage", {"common", "platform", "directory", "history", "browser"}},
+    {"preferences", {"common", "platform", "directory", "history", "browser"}},
+    {"about", {"common", "platform", "directory", "history", "browser"}},
+    {"uninstall", {"common", "platform", "directory", "history", "browser"}},
     {"mainwindow",
-     {"common", "platform", "directory", "browser", "search", "homepage", "preferences", "about", "uninstall"}},
+     {"common", "platform", "directory", "history", "browser", "search", "homepage", "preferences", "about",
+      "uninstall"}},
     {"app",
-     {"common", "platform", "directory", "browser", "search", "homepage", "preferences", "about", "uninstall",
-      "mainwindow"}},
+     {"common", "platform", "directory", "history", "browser", "search", "homepage", "preferences", "about",
+      "uninstall", "mainwindow"}},
     {"tools", {"common", "platform", "directory", "search"}},
 };
 
-// The folder a source file belongs to: src/<folder>/..., or "tools" for everything under
-// tools/ and for the directory tool's own files wherever they sit.
+// The folder a source file belongs to: src/<folder>/..., or "tools" for everything under tools/.
 std::string FolderOf(const fs::path& relative) {
     auto it = relative.begin();
     if (it == relative.end()) return "";
     const std::string top = it->string();
     if (top == "tools") return "tools";
     if (top != "src" || ++it == relative.end()) return "";
-    const std::string folder = it->string();
-    if (folder == "directory" && ++it != relative.end() && it->string() == "tool") return "tools";
-    return folder;
+    return it->string();
 }
 
 // Calls each with every line of every source file under src/ and tools/ and the file's path
@@ -263,18 +263,21 @@ TEST(IncludeRules, AnIncludeAgainstTheDirectionIsReported) {
     test::TempDir root;
     fs::create_directories(root.path() + "src/mainwindow");
     fs::create_directories(root.path() + "src/search");
-    fs::create_directories(root.path() + "src/directory/tool");
     fs::create_directories(root.path() + "tools/quorvel-directory");
     root.Write("src/mainwindow/frmMain.cpp",
                "#include \"mainwindow/frmMain.h\"\n#include \"search/frmSearch.h\"\n  #  include \"app/HomeRule.h\"\n");
     root.Write("src/search/SearchEngine.h",
                "#include <string>\n#include \"QuorvelConfig.h\"\n#include \"homepage/X.h\"\n");
-    root.Write("src/directory/tool/main.cpp", "#include \"search/SearchEngine.h\"\n");
     root.Write("tools/quorvel-directory/main.cpp", "#include \"search/SearchEngine.h\"\n#include \"mainwindow/M.h\"\n");
+    // The directory tool lives under tools/; a tool folder inside src/directory is the directory's.
+    root.Write("src/directory/tool/main.cpp", "#include \"search/SearchEngine.h\"\n");
+    fs::create_directories(root.path() + "src/history");
+    root.Write("src/history/History.cpp", "#include \"platform/PrivateFiles.h\"\n#include \"browser/WebBrowser.h\"\n");
     EXPECT_EQ(Violations(root.path()),
-              (std::vector<std::string>{"src/mainwindow/frmMain.cpp -> app/HomeRule.h",
-                                        "src/search/SearchEngine.h -> homepage/X.h",
-                                        "tools/quorvel-directory/main.cpp -> mainwindow/M.h"}));
+              (std::vector<std::string>{
+                  "src/directory/tool/main.cpp -> search/SearchEngine.h",
+                  "src/history/History.cpp -> browser/WebBrowser.h", "src/mainwindow/frmMain.cpp -> app/HomeRule.h",
+                  "src/search/SearchEngine.h -> homepage/X.h", "tools/quorvel-directory/main.cpp -> mainwindow/M.h"}));
 }
 
 }  // namespace

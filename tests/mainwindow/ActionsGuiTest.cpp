@@ -357,16 +357,16 @@ TEST_F(ActionsTest, MenusAndButtonsCarryOutTheActionsTheTablesList) {
         {&m.mnuShortcuts, "<Primary>question"},
         {&m.mnuAbout, ""},
         {&m.mnuUninstall, ""},
-        {&popup->mnuOpen, "<Primary>o"},
-        {&popup->mnuPrint, "<Primary>p"},
-        {&popup->mnuExit, ""},
-        {&popup->mnuCut, "<Primary>x"},
-        {&popup->mnuCopy, "<Primary>c"},
-        {&popup->mnuPaste, "<Primary>v"},
-        {&popup->mnuSelectAll, "<Primary>a"},
-        {&popup->mnuPreferences, ""},
-        {&popup->mnuShortcuts, "<Primary>question"},
-        {&popup->mnuAbout, ""},
+        {&popup->parts().mnuOpen, "<Primary>o"},
+        {&popup->parts().mnuPrint, "<Primary>p"},
+        {&popup->parts().mnuExit, ""},
+        {&popup->parts().mnuCut, "<Primary>x"},
+        {&popup->parts().mnuCopy, "<Primary>c"},
+        {&popup->parts().mnuPaste, "<Primary>v"},
+        {&popup->parts().mnuSelectAll, "<Primary>a"},
+        {&popup->parts().mnuPreferences, ""},
+        {&popup->parts().mnuShortcuts, "<Primary>question"},
+        {&popup->parts().mnuAbout, ""},
     };
     for (const auto& [item, key] : shown) EXPECT_EQ(ShownKey(*item), key) << item->get_label();
 
@@ -415,7 +415,7 @@ TEST_F(ActionsTest, TheShortcutsWindowListsTheKeysOfItsWindow) {
     EXPECT_TRUE(RunUntil([this] { return ShortcutsOver(*main) != nullptr; }));
 
     // A secondary window's has none of the main window's own commands.
-    popup->mnuShortcuts.activate();
+    popup->parts().mnuShortcuts.activate();
     ASSERT_TRUE(RunUntil([this] { return ShortcutsOver(*popup) != nullptr; }));
     lines = Lines(*ShortcutsOver(*popup));
     EXPECT_EQ(lines["Navigation"]["Back"], "<Alt>Left");

@@ -58,13 +58,7 @@ protected:
         ASSERT_TRUE(
             RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
         window->present();
-        if (!RunUntil([this] { return window->is_active(); }, 3s)) {
-            // GDK checks for a new window manager only every so often: one started since then
-            // (by a test before, in this process) is not asked, and it refuses the old way.
-            Display* display = x::XDisplay();
-            XSetInputFocus(display, GDK_WINDOW_XID(window->get_window()->gobj()), RevertToParent, CurrentTime);
-            XFlush(display);
-        }
+        if (!RunUntil([this] { return window->is_active(); }, 3s)) x::FocusThroughServer(*window);
         ASSERT_TRUE(RunUntil([this] { return window->is_active(); })) << "the window has no input focus";
         ASSERT_TRUE(RunUntil([this] { return !view().Busy() && window->get_title() == "Quorvel - Personal"; }));
         ASSERT_TRUE(test::RunUntilLaidOut(*window));

@@ -39,6 +39,7 @@
 #include "support/MemorySettings.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingLauncher.h"
+#include "support/RecordingMainWindowHost.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/TestApplication.h"
@@ -258,8 +259,9 @@ enum class Kind { Main, Secondary };
 class PageSurvival : public ::testing::TestWithParam<Kind>, protected test::TestServices {
 protected:
     static void SetUpTestSuite() {
-        // Before the first view of this process, which sets the web processes' limit for good.
-        SetWebProcessMemoryLimit(kMemoryLimitMB);
+        // Before the first view of this process, which would make the context with the machine's
+        // share: the web processes' limit is the context's for good.
+        WebContext({.memoryLimitMB = kMemoryLimitMB});
         ASSERT_TRUE(test::StartGtk()) << "no display";
     }
 
@@ -270,6 +272,7 @@ protected:
         secondary = std::make_unique<SecondaryWindows>(host, nullptr);
         main = std::make_unique<frmMain>(services, PaneLinks{secondary.get(), nullptr});
         main->SetCommands(&commands);
+        main->SetHost(&mainHost);
         // Its keys, and the application's Quit that Ctrl+Q asks for.
         test::Join(*main);
         test::Application().add_action("quit", [this] { ++endSessions; });
@@ -392,6 +395,7 @@ protected:
     test::RecordingHost host;
     std::unique_ptr<SecondaryWindows> secondary;
     RecordingCommands commands;
+    test::RecordingMainWindowHost mainHost;
     int endSessions = 0;
     std::unique_ptr<LoopbackServer> server;
     std::unique_ptr<frmMain> main;

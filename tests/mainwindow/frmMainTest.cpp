@@ -18,6 +18,7 @@
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingLauncher.h"
+#include "support/RecordingMainWindowHost.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/TestApplication.h"
@@ -54,7 +55,7 @@ protected:
         tree.AddSite(std::string(120, 'W') + " the end", site + "/long");  // 6
         tree.AddCategory("Cars");                                          // 7
         tree.AddSite("Garage", site + "/garage");                          // 8
-        window = std::make_unique<frmMain>(services);
+        window = std::make_unique<frmMain>(services, PaneLinks{}, credits);
         test::Join(*window);
         window->Load(tree);
         ASSERT_TRUE(
@@ -106,6 +107,8 @@ protected:
                window->parts().panes.get_allocation().get_x();
     }
 
+    // The credits show and fade in a fraction of their time, so that a test sees them through.
+    CreditsTiming credits{100, 2};
     DirectoryTree tree;
     test::ClosedPort closed;  // the museum's address: a navigation to it fails at once
     std::string site;
@@ -529,7 +532,6 @@ TEST_F(MainWindowTest, TheMinimumSizeHoldsOnEveryResize) {
 }
 
 TEST_F(MainWindowTest, CreditsShowOnCtrlAltCAndFadeToBlack) {
-    window->SetCreditsTiming(100, 2);
     test::PressKey(*window, GDK_KEY_c, GDK_CONTROL_MASK);
     test::PressKey(*window, GDK_KEY_c, GDK_MOD1_MASK);
     EXPECT_FALSE(window->CreditsShowing());
@@ -557,20 +559,17 @@ TEST_F(MainWindowTest, CreditsShowOnCtrlAltCAndFadeToBlack) {
 }
 
 TEST_F(MainWindowTest, ExitRunsTheUnloadHooksInOrder) {
-    std::vector<std::string> calls;
-    window->onUnloadOtherWindows = [&] { calls.push_back("others"); };
-    window->onShowUnloadNotice = [&](std::function<void()> done) {
-        calls.push_back("notice");
-        EXPECT_FALSE(window->get_visible());
-        done();
-    };
-    window->onUnloaded = [&] { calls.push_back("unloaded"); };
+    test::RecordingMainWindowHost host;
+    const std::vector<std::string>& calls = host.calls;
+    host.whileNoticeShows = [&] { EXPECT_FALSE(window->get_visible()); };
+    window->SetHost(&host);
     window->parts().mnuBar.mnuExit.activate();
     EXPECT_EQ(calls, (std::vector<std::string>{"others", "notice", "unloaded"}));
     EXPECT_EQ(settings.GetSetting(kAppName, kSectionData, kKeyHWnd, "x"), "");
     EXPECT_TRUE(window->Unloading());
     window->parts().mnuBar.mnuExit.activate();  // a second Exit does nothing more
     EXPECT_EQ(calls.size(), 3u);
+    window->SetHost(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "support/EventWait.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -43,14 +44,15 @@ std::string Program(const test::TempDir& dir, const std::string& name, const std
     return path;
 }
 
-// Runs GLib's main loop until done holds or five seconds pass.
-bool RunUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        g_main_context_iteration(nullptr, FALSE);
-        g_usleep(2000);
-    }
-    return done();
+constexpr std::chrono::seconds kDeadline{5};
+
+// Runs GLib's main loop until the launcher's report has come, for at most five seconds.
+bool RunUntil(const std::function<bool()>& done) { return test::RunUntilEvent(done, kDeadline); }
+
+// Runs GLib's main loop until the file a stand-in program writes says done, for at most five
+// seconds.
+bool RunUntilWritten(const std::string& file, const std::function<bool()>& done) {
+    return test::RunUntilFile(file, done, kDeadline);
 }
 
 // Puts only the given folder in PATH for one test.
@@ -113,21 +115,21 @@ TEST(DesktopLauncher, ADroppedPrintReportsNothing) {
     auto pending = launcher.PrintTextFile(dir.path() + "readme.txt", [&reported](const Status&) { reported = true; });
     pending.reset();
     // Must not happen: a report once the print command has ended.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    RunUntil([&] { return std::chrono::steady_clock::now() > end; });
+    test::RunUntilEvent([] { return false; }, std::chrono::milliseconds(600));
     EXPECT_FALSE(reported);
 }
 
 TEST(DesktopLauncher, NetworkSettingsTryEachProgramInTurn) {
     test::TempDir dir;
     PathOnly path(dir.path() + "bin");
-    DesktopLauncher launcher({{"first-settings"}, {"second-settings", "network"}});
+    DesktopLauncher launcher({.networkCommands = {{"first-settings"}, {"second-settings", "network"}}});
     EXPECT_FALSE(launcher.OpenNetworkSettings());
 
     Program(dir, "second-settings", "echo \"$1\" > \"" + dir.path() + "started\"");
     EXPECT_TRUE(launcher.OpenNetworkSettings());
-    EXPECT_TRUE(RunUntil(
-        [&] { return std::filesystem::exists(dir.path() + "started") && dir.Read("started").ends_with('\n'); }));
+    EXPECT_TRUE(RunUntilWritten(dir.path() + "started", [&] {
+        return std::filesystem::exists(dir.path() + "started") && dir.Read("started").ends_with('\n');
+    }));
     EXPECT_EQ(dir.Read("started"), "network\n");
     EXPECT_EQ(NetworkSettingsCommands().front(), (std::vector<std::string>{"gnome-control-center", "network"}));
 }
@@ -146,8 +148,9 @@ TEST(DesktopLauncher, StartsAProgramByItsPathWithItsArgumentsUntouched) {
 
     const Status started = launcher.StartProgram({program, "-n", "a log; rm -rf $HOME"});
     ASSERT_TRUE(started.ok()) << started.error().description;
-    ASSERT_TRUE(RunUntil(
-        [&] { return std::filesystem::exists(dir.path() + "args") && dir.Read("args").ends_with("$HOME\n"); }));
+    ASSERT_TRUE(RunUntilWritten(dir.path() + "args", [&] {
+        return std::filesystem::exists(dir.path() + "args") && dir.Read("args").ends_with("$HOME\n");
+    }));
     EXPECT_EQ(dir.Read("args"), "-n\na log; rm -rf $HOME\n");
 }
 
@@ -159,8 +162,9 @@ TEST(DesktopLauncher, OpensOnlyMailAddressesInTheMailProgram) {
     const Status opened = launcher.OpenMail("mailto:team@example.org?subject=Hello%20there");
     ASSERT_TRUE(opened.ok()) << opened.error().description;
     // The shell makes the file before it writes the line: wait for the whole line.
-    ASSERT_TRUE(
-        RunUntil([&] { return std::filesystem::exists(dir.path() + "mailed") && dir.Read("mailed").ends_with('\n'); }));
+    ASSERT_TRUE(RunUntilWritten(dir.path() + "mailed", [&] {
+        return std::filesystem::exists(dir.path() + "mailed") && dir.Read("mailed").ends_with('\n');
+    }));
     EXPECT_EQ(dir.Read("mailed"), "mailto:team@example.org?subject=Hello%20there\n");
 
     EXPECT_FALSE(launcher.OpenMail("file:///etc/passwd").ok());

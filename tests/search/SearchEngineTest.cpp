@@ -460,10 +460,46 @@ TEST(ResultList, SortsByTheLocalesCollationWithMarkedTitlesFirst) {
     }
 }
 
-// The keys order titles exactly as GLib's collation key of the folded title does, in a locale
-// that collates by language and in those that collate by code point: ASCII titles of every sort
+// Every locale of the tests: languages whose ASCII letters the keys' table learns, one where
+// two letters collate as one ("ch" in Czech, after "h"), where the table must not be trusted, and
+// those that collate by code point.
+struct CollationLocale {
+    const char* name;
+    bool learnt;  // ASCII titles get the beginning of their key from the table
+};
+constexpr CollationLocale kCollationLocales[] = {{"en_US.UTF-8", true}, {"de_DE.UTF-8", true},  {"fr_FR.UTF-8", true},
+                                                 {"sv_SE.UTF-8", true}, {"cs_CZ.UTF-8", false}, {"C.UTF-8", false},
+                                                 {"C", false}};
+
+// GLib's collation key of the folded text, repaired where it is not UTF-8.
+std::string GLibKeyOfFolded(std::string_view text) {
+    const std::string folded = FoldCase(text);
+    g_autofree gchar* valid = g_utf8_make_valid(folded.data(), static_cast<gssize>(folded.size()));
+    g_autofree gchar* key = g_utf8_collate_key(valid, -1);
+    return key;
+}
+
+// Titles made of a few pieces each: letters, Czech's "ch", digits, blanks and marks that the
+// first level of a key passes over (so that many titles are alike there), capitals, and accented
+// letters that take GLib's way.
+std::vector<std::string> GeneratedTitles(unsigned count) {
+    static const char* pieces[] = {"a",        "b",        "c",  "h",        "ch", "CH",       "z", "Z",
+                                   "0",        "9",        " ",  "-",        ".",  "'",        "&", "\xC3\x89",
+                                   "\xC3\xA9", "\xC3\x9F", "ae", "\xC3\xA4", "o",  "\xC3\xB6", "i"};
+    std::vector<std::string> titles;
+    for (unsigned n = 0; n < count; ++n) {
+        std::string title;
+        for (unsigned v = n * 2654435761u + 7, length = 1 + n % 6; length-- > 0; v = v * 1103515245u + 12345u)
+            title += pieces[(v >> 16) % std::size(pieces)];
+        titles.push_back(std::move(title));
+    }
+    return titles;
+}
+
+// The keys are GLib's collation keys of the folded text, whole or their beginnings, in locales
+// that collate by language and in those that collate by code point: ASCII titles of every sort
 // (the quick path), accented ones, and damaged ones (a NUL, a cut-off character).
-TEST(CollationKeys, AreTheKeysGLibMakesOfTheFoldedText) {
+TEST(CollationKeys, AreTheKeysGLibMakesOfTheFoldedTextOrTheirBeginnings) {
     std::vector<std::string> texts = {"",
                                       "Apple",
                                       "apple pie",
@@ -474,6 +510,7 @@ TEST(CollationKeys, AreTheKeysGLibMakesOfTheFoldedText) {
                                       "tab\there",
                                       "\x01control\x7f",
                                       "a.b,c;d:e!f?g(h)i[j]k{l}m<n>o/p\\q|r~s`t^u'v\"w#x$y%z&+=*@",
+                                      "Chata a hrad",
                                       "\xC3\x89"
                                       "cole",
                                       "caf\xC3\xA9 au lait",
@@ -484,26 +521,59 @@ TEST(CollationKeys, AreTheKeysGLibMakesOfTheFoldedText) {
                                       std::string("nul\0inside", 10),
                                       "cut \xC3"};
     // And a spread of ASCII titles from a small alphabet of letters, digits, blanks and marks.
-    const std::string alphabet = "aAbZz09 -.'&/";
+    const std::string alphabet = "aAbZz09 -.'&/cCh";
     for (unsigned n = 0; n < 600; ++n) {
         std::string text;
         for (unsigned v = n * 2654435761u, length = 1 + n % 9; length-- > 0; v = v * 1103515245u + 12345u)
             text += alphabet[(v >> 16) % alphabet.size()];
         texts.push_back(text);
     }
-    for (const char* locale : {"en_US.UTF-8", "C.UTF-8", "C"}) {
-        test::LocaleScope scope(LC_COLLATE, locale);
-        ASSERT_TRUE(scope.ok()) << locale;
+    for (const CollationLocale& locale : kCollationLocales) {
+        test::LocaleScope scope(LC_COLLATE, locale.name);
+        ASSERT_TRUE(scope.ok()) << locale.name;
         CollationKeys keys;
-        EXPECT_EQ(keys.CodePointOrder(), std::string(locale) != "en_US.UTF-8");
+        EXPECT_EQ(keys.CodePointOrder(), std::string_view(locale.name).starts_with("C"));
+        EXPECT_EQ(keys.LearntFirstLevel(), locale.learnt) << locale.name;
         for (const std::string& text : texts) {
-            const std::string folded = FoldCase(text);
-            g_autofree gchar* valid = g_utf8_make_valid(folded.data(), static_cast<gssize>(folded.size()));
-            g_autofree gchar* expected = g_utf8_collate_key(valid, -1);
+            const std::string expected = GLibKeyOfFolded(text);
+            std::string whole = "before";
+            keys.AppendWhole(text, whole);
+            EXPECT_EQ(whole, "before" + expected) << locale.name << ": \"" << text << "\"";
             std::string key = "before";
-            keys.Append(text, key);
-            EXPECT_EQ(key, std::string("before") + expected) << locale << ": \"" << text << "\"";
+            if (keys.Append(text, key)) {
+                EXPECT_EQ(key, "before" + expected) << locale.name << ": \"" << text << "\"";
+            } else {
+                EXPECT_LT(key.size(), whole.size()) << locale.name << ": \"" << text << "\"";
+                EXPECT_TRUE(whole.starts_with(key)) << locale.name << ": \"" << text << "\"";
+            }
         }
+    }
+}
+
+// The list orders thousands of titles, many of them alike on the first level of their keys, as
+// GLib's collation keys of the folded titles do, in every locale.
+TEST(ResultList, OrdersAsGLibsKeysOfTheFoldedTitlesDo) {
+    const std::vector<std::string> titles = GeneratedTitles(3000);
+    for (const CollationLocale& locale : kCollationLocales) {
+        test::LocaleScope scope(LC_COLLATE, locale.name);
+        ASSERT_TRUE(scope.ok()) << locale.name;
+        ResultList list;
+        std::vector<std::pair<std::string, std::string>> expected;  // key, title
+        for (const std::string& title : titles) {
+            if (list.Add(title, "")) expected.emplace_back(GLibKeyOfFolded(title), title);
+        }
+        std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            if (const int c = a.first.compare(b.first); c != 0) return c < 0;
+            return FoldedCompare(a.second, b.second) < 0;
+        });
+        ASSERT_EQ(list.Count(), expected.size()) << locale.name;
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (list[i].title != expected[i].second && wrong++ < 5)
+                ADD_FAILURE() << locale.name << " at " << i << ": \"" << list[i].title << "\", expected \""
+                              << expected[i].second << "\"";
+        }
+        EXPECT_EQ(wrong, 0u) << locale.name;
     }
 }
 

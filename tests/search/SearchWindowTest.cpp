@@ -15,15 +15,16 @@
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestServices.h"
 
 namespace quorvel {
 namespace {
 
-class SearchWindow : public ::testing::Test {
+class SearchWindow : public ::testing::Test, protected test::TestServices {
 protected:
+    SearchWindow() : BasicTestServices("/nonexistent/") {}
+
     static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
     void SetUp() override { tree = test::LoadFixture(); }
@@ -51,7 +52,7 @@ protected:
         test::EventPtr event = test::MakeEvent(form, GDK_FOCUS_CHANGE);
         event->focus_change.in = TRUE;
         gtk_widget_send_focus_change(GTK_WIDGET(form.gobj()), event.get());
-        form.txtSearch.grab_focus();
+        form.parts().txtSearch.grab_focus();
         to.grab_focus();
     }
 
@@ -59,7 +60,7 @@ protected:
 
     static std::vector<std::string> Rows(frmSearch& form) {
         std::vector<std::string> rows;
-        if (auto model = form.lvwMain.get_model()) {
+        if (auto model = form.parts().lvwMain.get_model()) {
             for (const auto& row : model->children()) {
                 Glib::ustring title;
                 row.get_value(0, title);
@@ -70,10 +71,6 @@ protected:
     }
 
     DirectoryTree tree;
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, "/nonexistent/", launcher};
     Gtk::Window owner;
     SearchWindowSlot slot;
     std::vector<std::string> opened;
@@ -83,52 +80,52 @@ TEST_F(SearchWindow, SearchesFillsTheListAndOpensResultsInTheMainPane) {
     frmSearch& form = Show();
     EXPECT_EQ(form.get_title(), "Quorvel - Categories/Sites Search");
     EXPECT_EQ(form.get_transient_for(), &owner);
-    EXPECT_EQ(form.lvwMain.get_column(0)->get_title(), "Search Results - (Double Click to go to site)");
-    EXPECT_EQ(form.Label1.get_text(),
+    EXPECT_EQ(form.parts().lvwMain.get_column(0)->get_title(), "Search Results - (Double Click to go to site)");
+    EXPECT_EQ(form.parts().Label1.get_text(),
               "Checking these boxes will return sites that have earned a coveted \"Preferred\" status or are a "
               "valued Sponsor.\n(Search Text may be left blank if either box is checked.)");
-    EXPECT_TRUE(form.optNormal.get_active());
-    EXPECT_FALSE(form.optWithin.get_sensitive());
+    EXPECT_TRUE(form.parts().optNormal.get_active());
+    EXPECT_FALSE(form.parts().optWithin.get_sensitive());
 
     // "Go to Site" with nothing to select.
-    Click(form.Toolbar1Button[4]);
+    Click(form.parts().Toolbar1Button[4]);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "No site selected");
     EXPECT_EQ(dialogs.shown()[0].text, "Please select a site to go to");
     EXPECT_EQ(dialogs.shown()[0].icon, MsgIcon::Exclamation);
     dialogs.clear();
 
-    form.txtSearch.set_text("BBC");
-    Click(form.Toolbar1Button[3]);
+    form.parts().txtSearch.set_text("BBC");
+    Click(form.parts().Toolbar1Button[3]);
     ASSERT_TRUE(WaitForSearch(form));
     EXPECT_EQ(Rows(form), (std::vector<std::string>{"BBC News", "Bitesize"}));
-    EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 2");
-    EXPECT_EQ(form.lblScan.get_text(), "");
-    EXPECT_TRUE(form.optWithin.get_sensitive());
-    EXPECT_GE(form.lvwMain.get_column(0)->get_fixed_width(), 1);
+    EXPECT_EQ(form.parts().lblFound.get_text(), "Sites Found: 2");
+    EXPECT_EQ(form.parts().lblScan.get_text(), "");
+    EXPECT_TRUE(form.parts().optWithin.get_sensitive());
+    EXPECT_GE(form.parts().lvwMain.get_column(0)->get_fixed_width(), 1);
 
-    form.lvwMain.get_selection()->select(Gtk::TreePath("1"));
-    Click(form.Toolbar1Button[4]);
-    form.lvwMain.row_activated(Gtk::TreePath("0"), *form.lvwMain.get_column(0));
+    form.parts().lvwMain.get_selection()->select(Gtk::TreePath("1"));
+    Click(form.parts().Toolbar1Button[4]);
+    form.parts().lvwMain.row_activated(Gtk::TreePath("0"), *form.parts().lvwMain.get_column(0));
     EXPECT_EQ(opened, (std::vector<std::string>{"https://www.bbc.co.uk/bitesize", "https://www.bbc.co.uk/news"}));
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_TRUE(form.get_visible());
 
     // Within the results; then narrowed to nothing, which brings back the full scope.
-    form.optWithin.set_active(true);
-    form.txtSearch.set_text("bite");
-    form.cmdSearch.clicked();
+    form.parts().optWithin.set_active(true);
+    form.parts().txtSearch.set_text("bite");
+    form.parts().cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(form));
     EXPECT_EQ(Rows(form), std::vector<std::string>{"Bitesize"});
-    form.txtSearch.set_text("zzz");
-    form.cmdSearch.clicked();
+    form.parts().txtSearch.set_text("zzz");
+    form.parts().cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(form));
     EXPECT_TRUE(Rows(form).empty());
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "Try again");
-    EXPECT_TRUE(form.optNormal.get_active());
-    EXPECT_FALSE(form.optWithin.get_sensitive());
-    EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 0");
+    EXPECT_TRUE(form.parts().optNormal.get_active());
+    EXPECT_FALSE(form.parts().optWithin.get_sensitive());
+    EXPECT_EQ(form.parts().lblFound.get_text(), "Sites Found: 0");
 
     // Showing it again brings back the same window.
     EXPECT_EQ(&Show(), &form);
@@ -139,15 +136,15 @@ TEST_F(SearchWindow, SearchesFillsTheListAndOpensResultsInTheMainPane) {
 TEST_F(SearchWindow, TheKeyboardSearchesAndOpensAResult) {
     frmSearch& form = Show();
     ASSERT_TRUE(test::RunUntil([&form] { return form.get_mapped(); }));
-    form.txtSearch.grab_focus();
+    form.parts().txtSearch.grab_focus();
     for (guint key : {GDK_KEY_B, GDK_KEY_B, GDK_KEY_C}) test::PressKey(form, key);
-    EXPECT_EQ(form.txtSearch.get_text(), "BBC");
+    EXPECT_EQ(form.parts().txtSearch.get_text(), "BBC");
     test::PressKey(form, GDK_KEY_Return);
     ASSERT_TRUE(WaitForSearch(form));
     ASSERT_EQ(Rows(form), (std::vector<std::string>{"BBC News", "Bitesize"}));
 
-    for (int press = 0; press < 12 && !form.lvwMain.is_focus(); ++press) test::PressKey(form, GDK_KEY_Tab);
-    ASSERT_TRUE(form.lvwMain.is_focus());
+    for (int press = 0; press < 12 && !form.parts().lvwMain.is_focus(); ++press) test::PressKey(form, GDK_KEY_Tab);
+    ASSERT_TRUE(form.parts().lvwMain.is_focus());
     test::PressKey(form, GDK_KEY_Down);
     test::PressKey(form, GDK_KEY_Down);
     test::PressKey(form, GDK_KEY_Return);
@@ -157,52 +154,52 @@ TEST_F(SearchWindow, TheKeyboardSearchesAndOpensAResult) {
 
 TEST_F(SearchWindow, EnterSearchesTheTextAsTypedAndLeavingTheBoxTidiesIt) {
     frmSearch& form = Show();
-    form.txtSearch.set_text("  ");
-    form.txtSearch.activate();
+    form.parts().txtSearch.set_text("  ");
+    form.parts().txtSearch.activate();
     ASSERT_TRUE(WaitForSearch(form));
     EXPECT_EQ(Rows(form), std::vector<std::string>{"Two  Spaces"});
 
-    MoveFocus(form, form.cmdSearch);
-    EXPECT_EQ(form.txtSearch.get_text(), "");
-    form.cmdSearch.clicked();
+    MoveFocus(form, form.parts().cmdSearch);
+    EXPECT_EQ(form.parts().txtSearch.get_text(), "");
+    form.parts().cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(form));
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "Invalid Search Request");
     EXPECT_TRUE(Rows(form).empty());
-    EXPECT_EQ(form.lblFound.get_text(), "Matches Found: 0");
+    EXPECT_EQ(form.parts().lblFound.get_text(), "Matches Found: 0");
 
-    form.txtSearch.set_text("  two   words\t here ");
-    MoveFocus(form, form.chkPref);
-    EXPECT_EQ(form.txtSearch.get_text(), "two words\t here");
+    form.parts().txtSearch.set_text("  two   words\t here ");
+    MoveFocus(form, form.parts().chkPref);
+    EXPECT_EQ(form.parts().txtSearch.get_text(), "two words\t here");
 
     // The window losing the focus is not leaving the box.
-    form.txtSearch.grab_focus();
-    form.txtSearch.set_text(" a  b ");
+    form.parts().txtSearch.grab_focus();
+    form.parts().txtSearch.set_text(" a  b ");
     test::EventPtr event = test::MakeEvent(form, GDK_FOCUS_CHANGE);
     event->focus_change.in = FALSE;
     gtk_widget_send_focus_change(GTK_WIDGET(form.gobj()), event.get());
-    EXPECT_EQ(form.txtSearch.get_text(), " a  b ");
+    EXPECT_EQ(form.parts().txtSearch.get_text(), " a  b ");
 }
 
 TEST_F(SearchWindow, LongSearchIgnoresInputAndAsksToContinue) {
     tree = test::LoadFixture(test::ManySitesSource(20000));
     frmSearch& form = Show();
-    form.txtSearch.set_text("site");
+    form.parts().txtSearch.set_text("site");
     dialogs.AnswerMsgBox(MsgResult::Yes);
     dialogs.AnswerMsgBox(MsgResult::No);
-    form.cmdSearch.clicked();
+    form.parts().cmdSearch.clicked();
     ASSERT_TRUE(form.Searching());
     // Pointer and keys go to a label while the search runs, so no control reacts.
-    EXPECT_EQ(gtk_grab_get_current(), GTK_WIDGET(form.lblFound.gobj()));
+    EXPECT_EQ(gtk_grab_get_current(), GTK_WIDGET(form.parts().lblFound.gobj()));
     // A second command while the first runs changes nothing.
-    form.txtSearch.set_text("other");
-    form.cmdSearch.clicked();
+    form.parts().txtSearch.set_text("other");
+    form.parts().cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(form));
     EXPECT_EQ(gtk_grab_get_current(), nullptr);
     EXPECT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(Rows(form).size(), 600u);
-    EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 600");
-    EXPECT_EQ(form.lblScan.get_text(), "");
+    EXPECT_EQ(form.parts().lblFound.get_text(), "Sites Found: 600");
+    EXPECT_EQ(form.parts().lblScan.get_text(), "");
 }
 
 TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
@@ -212,10 +209,10 @@ TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
         for (int s = 0; s < 200; ++s)
             tree.AddSite("Site " + std::to_string(s), "https://example.org/" + std::to_string(s));
     }
-    frmSearch& form = Show();
     // One fixed step of the scan per slice, so the number of slices does not depend on the speed
     // of the machine.
-    form.SetSliceLength(std::chrono::milliseconds(0));
+    SearchWindowSlot fixedSteps(std::chrono::milliseconds(0));
+    frmSearch& form = fixedSteps.ShowFor(owner, services, tree, [](const std::string&) {});
     // What a repaint would show: after each change of a label, the labels as they stand when the
     // main loop next dispatches at the repaint priority, which comes before the scan's next slice.
     std::vector<std::string> seen;
@@ -224,15 +221,16 @@ TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
         if (sampler.connected()) return;
         sampler = Glib::signal_idle().connect(
             [&] {
-                if (form.Searching()) seen.push_back(form.lblFound.get_text() + "|" + form.lblScan.get_text());
+                if (form.Searching())
+                    seen.push_back(form.parts().lblFound.get_text() + "|" + form.parts().lblScan.get_text());
                 return false;
             },
             GDK_PRIORITY_REDRAW);
     };
-    sigc::connection foundChanged = form.lblFound.property_label().signal_changed().connect(sampleAtRepaint);
-    sigc::connection scanChanged = form.lblScan.property_label().signal_changed().connect(sampleAtRepaint);
-    form.txtSearch.set_text("no such site");
-    form.cmdSearch.clicked();
+    sigc::connection foundChanged = form.parts().lblFound.property_label().signal_changed().connect(sampleAtRepaint);
+    sigc::connection scanChanged = form.parts().lblScan.property_label().signal_changed().connect(sampleAtRepaint);
+    form.parts().txtSearch.set_text("no such site");
+    form.parts().cmdSearch.clicked();
     ASSERT_TRUE(form.Searching());
     ASSERT_TRUE(WaitForSearch(form));
     foundChanged.disconnect();
@@ -251,16 +249,16 @@ TEST_F(SearchWindow, LabelsShowTheScanWhileItRuns) {
     EXPECT_EQ(std::adjacent_find(sites.begin(), sites.end(), std::greater_equal<>()), sites.end())
         << "the site numbers do not increase";
     EXPECT_TRUE(sites.empty() || sites.back() < 100500u);
-    EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 0");
-    EXPECT_EQ(form.lblScan.get_text(), "");
+    EXPECT_EQ(form.parts().lblFound.get_text(), "Sites Found: 0");
+    EXPECT_EQ(form.parts().lblScan.get_text(), "");
 }
 
 TEST_F(SearchWindow, UnloadDuringASearchEndsItAndGivesBackTheCursor) {
     tree = test::LoadFixture(test::ManySitesSource(5000));
     owner.show();
     frmSearch& form = Show();
-    form.txtSearch.set_text("site");
-    form.cmdSearch.clicked();
+    form.parts().txtSearch.set_text("site");
+    form.parts().cmdSearch.clicked();
     ASSERT_TRUE(form.Searching());
     ASSERT_TRUE(owner.get_window()->get_cursor());  // busy
     slot.Unload();
@@ -300,15 +298,15 @@ TEST_F(SearchWindow, UnloadFromAMessageBoxOfTheWindowWaitsForItsCodeToReturn) {
     tree = test::LoadFixture(test::ManySitesSource(1000));
     UnloadingDialogs unloading;
     unloading.slot = &slot;
-    Services unloadingServices{unloading, settings, "/nonexistent/", launcher};
+    Services unloadingServices = With(unloading);
     owner.show();
 
     // From the continue question, inside a slice of the scan: the Yes counts as No.
     frmSearch* form = &slot.ShowFor(owner, unloadingServices, tree, {});
     form->add_destroy_notify_callback(&unloading.destroyed, &MarkDestroyed);
-    form->txtSearch.set_text("site");
+    form->parts().txtSearch.set_text("site");
     unloading.AnswerMsgBox(MsgResult::Yes);
-    form->cmdSearch.clicked();
+    form->parts().cmdSearch.clicked();
     ASSERT_TRUE(form->Searching());
     test::RunUntil([&] { return unloading.destroyed; });
     ASSERT_EQ(unloading.shown().size(), 1u);
@@ -325,7 +323,7 @@ TEST_F(SearchWindow, UnloadFromAMessageBoxOfTheWindowWaitsForItsCodeToReturn) {
     unloading.destroyed = unloading.stillThere = unloading.hidden = false;
     form = &slot.ShowFor(owner, unloadingServices, tree, {});
     form->add_destroy_notify_callback(&unloading.destroyed, &MarkDestroyed);
-    Click(form->Toolbar1Button[4]);
+    Click(form->parts().Toolbar1Button[4]);
     EXPECT_TRUE(unloading.stillThere);
     EXPECT_TRUE(unloading.hidden);
     EXPECT_EQ(slot.Instance(), nullptr);
@@ -335,10 +333,10 @@ TEST_F(SearchWindow, UnloadFromAMessageBoxOfTheWindowWaitsForItsCodeToReturn) {
 
     // The next showing is a new window that works.
     frmSearch& again = Show();
-    again.txtSearch.set_text("Site 00001");
-    again.cmdSearch.clicked();
+    again.parts().txtSearch.set_text("Site 00001");
+    again.parts().cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(again));
-    EXPECT_EQ(again.lblFound.get_text(), "Sites Found: 1");
+    EXPECT_EQ(again.parts().lblFound.get_text(), "Sites Found: 1");
 }
 
 // Records what the result list shows at each message box.
@@ -356,11 +354,11 @@ public:
 // The column header is on screen: the header strip, read back from the display, has the title's
 // letters. (Without a model the header's button and label are mapped, yet nothing is painted.)
 bool HeaderShown(frmSearch& form) {
-    GtkWidget* button = gtk_tree_view_column_get_button(form.lvwMain.get_column(0)->gobj());
-    if (!form.lvwMain.get_headers_visible() || !button || !gtk_widget_get_mapped(button)) return false;
+    GtkWidget* button = gtk_tree_view_column_get_button(form.parts().lvwMain.get_column(0)->gobj());
+    if (!form.parts().lvwMain.get_headers_visible() || !button || !gtk_widget_get_mapped(button)) return false;
     int x = 0, y = 0;
-    if (!form.lvwMain.translate_coordinates(form, 0, 0, x, y)) return false;
-    const int width = form.lvwMain.get_allocated_width();
+    if (!form.parts().lvwMain.translate_coordinates(form, 0, 0, x, y)) return false;
+    const int width = form.parts().lvwMain.get_allocated_width();
     const int height = gtk_widget_get_allocated_height(button);
     if (width < 2 || height < 2) return false;
     auto strip = Gdk::Pixbuf::create(form.get_window(), x, y, width, height);
@@ -381,30 +379,30 @@ TEST_F(SearchWindow, HeaderAndFoundResultsStayOnViewAroundMessages) {
     tree = test::LoadFixture(test::ManySitesSource(20000));
     WatchingDialogs watching;
     watching.rows = [this] { return Rows(*slot.Instance()).size(); };
-    Services watchingServices{watching, settings, "/nonexistent/", launcher};
+    Services watchingServices = With(watching);
     owner.show();
     frmSearch& form = slot.ShowFor(owner, watchingServices, tree, {});
     ASSERT_TRUE(test::RunUntil([&] { return form.get_mapped(); }));
     EXPECT_TRUE(test::RunUntil([&] { return HeaderShown(form); }, std::chrono::seconds(2)));  // before any search
 
     watching.AnswerMsgBox(MsgResult::No);
-    form.txtSearch.set_text("site");
-    form.cmdSearch.clicked();
+    form.parts().txtSearch.set_text("site");
+    form.parts().cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(form));
     EXPECT_EQ(watching.rowsShown, std::vector<std::size_t>{300});  // at "Continue Search?"
-    EXPECT_EQ(form.lblFound.get_text(), "Sites Found: 300");
+    EXPECT_EQ(form.parts().lblFound.get_text(), "Sites Found: 300");
 
     // A narrowing pass refused for an empty text keeps the matches on view.
-    form.optWithin.set_active(true);
-    form.txtSearch.set_text("");
-    form.cmdSearch.clicked();
+    form.parts().optWithin.set_active(true);
+    form.parts().txtSearch.set_text("");
+    form.parts().cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(form));
     EXPECT_EQ(watching.shown().back().title, "Invalid Search Request");
     EXPECT_EQ(watching.rowsShown, (std::vector<std::size_t>{300, 300}));
     EXPECT_EQ(Rows(form).size(), 300u);
 
     // Cancel and open again: the header is there before any search.
-    form.cmdCancel.clicked();
+    form.parts().cmdCancel.clicked();
     frmSearch& again = slot.ShowFor(owner, services, tree, {});
     ASSERT_TRUE(test::RunUntil([&] { return again.get_mapped(); }));
     EXPECT_TRUE(test::RunUntil([&] { return HeaderShown(again); }, std::chrono::seconds(2)));
@@ -434,7 +432,7 @@ TEST_F(SearchWindow, KeepsOneModelAndAddsEachBatchOfRowsWhereItSorts) {
     frmSearch* form = nullptr;
     auto viewRows = [&] {
         // One accessible child per cell and per column header.
-        AtkObject* list = gtk_widget_get_accessible(GTK_WIDGET(form->lvwMain.gobj()));
+        AtkObject* list = gtk_widget_get_accessible(GTK_WIDGET(form->parts().lvwMain.gobj()));
         return atk_object_get_n_accessible_children(list) - 1;
     };
     auto take = [&] {
@@ -445,7 +443,7 @@ TEST_F(SearchWindow, KeepsOneModelAndAddsEachBatchOfRowsWhereItSorts) {
         take();
         return batches.back().rows.size();
     };
-    Services watchingServices{watching, settings, "/nonexistent/", launcher};
+    Services watchingServices = With(watching);
     form = &slot.ShowFor(owner, watchingServices, tree, {});
     std::vector<sigc::connection> connections;
     // Whatever way the test ends, nothing calls back into it afterwards.
@@ -457,7 +455,7 @@ TEST_F(SearchWindow, KeepsOneModelAndAddsEachBatchOfRowsWhereItSorts) {
     } disconnect{connections};
     auto watch = [&] {
         ++models;
-        if (auto model = form->lvwMain.get_model()) {
+        if (auto model = form->parts().lvwMain.get_model()) {
             connections.push_back(model->signal_row_inserted().connect(
                 [&](const Gtk::TreeModel::Path& path, const Gtk::TreeModel::iterator&) {
                     inserted.push_back(path[0]);
@@ -465,11 +463,11 @@ TEST_F(SearchWindow, KeepsOneModelAndAddsEachBatchOfRowsWhereItSorts) {
         }
     };
     watch();
-    connections.push_back(form->lvwMain.property_model().signal_changed().connect(watch));
+    connections.push_back(form->parts().lvwMain.property_model().signal_changed().connect(watch));
     const int modelsBefore = models;
     for (int q = 0; q < 3; ++q) watching.AnswerMsgBox(MsgResult::Yes);
-    form->txtSearch.set_text("site");
-    form->cmdSearch.clicked();
+    form->parts().txtSearch.set_text("site");
+    form->parts().cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(*form));
     take();
 
@@ -499,9 +497,9 @@ TEST_F(SearchWindow, KeepsOneModelAndAddsEachBatchOfRowsWhereItSorts) {
 
     // A narrowing pass takes rows away: the view gets the rows that are left once.
     const int modelsAtNarrowing = models;
-    form->optWithin.set_active(true);
-    form->txtSearch.set_text("site 100");
-    form->cmdSearch.clicked();
+    form->parts().optWithin.set_active(true);
+    form->parts().txtSearch.set_text("site 100");
+    form->parts().cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(*form));
     EXPECT_LE(models - modelsAtNarrowing, 1);
     EXPECT_EQ(Rows(*form).size(), 100u);
@@ -521,7 +519,7 @@ TEST_F(SearchWindow, ContinueQuestionsOpenOverTheSearchWindow) {
     };
     tree = test::LoadFixture(test::ManySitesSource(1000));
     GtkDialogs boxes;
-    Services boxServices{boxes, settings, "/nonexistent/", launcher};
+    Services boxServices = With(boxes);
     owner.show();
     frmSearch& form = slot.ShowFor(owner, boxServices, tree, {});
     ASSERT_TRUE(test::RunUntil([&] { return form.get_mapped(); }));
@@ -540,8 +538,8 @@ TEST_F(SearchWindow, ContinueQuestionsOpenOverTheSearchWindow) {
             return true;
         },
         10);
-    form.txtSearch.set_text("site");
-    form.cmdSearch.clicked();
+    form.parts().txtSearch.set_text("site");
+    form.parts().cmdSearch.clicked();
     const bool finished = WaitForSearch(form);
     answer.disconnect();
     ASSERT_TRUE(finished);
@@ -557,10 +555,12 @@ TEST_F(SearchWindow, HasTheDesignSizeAndGrowsForLongerTexts) {
     ASSERT_TRUE(test::RunUntil([&form] { return form.get_mapped(); }));
     auto fits = [&form] {
         const std::pair<const char*, Gtk::Widget*> controls[] = {
-            {"Text1", &form.Text1},           {"Toolbar1", &form.Toolbar1},   {"txtSearch", &form.txtSearch},
-            {"optNormal", &form.optNormal},   {"optWithin", &form.optWithin}, {"Label1", &form.Label1},
-            {"chkSponsor", &form.chkSponsor}, {"chkPref", &form.chkPref},     {"lblFound", &form.lblFound},
-            {"lblScan", &form.lblScan},       {"cmdSearch", &form.cmdSearch}, {"cmdCancel", &form.cmdCancel}};
+            {"Text1", &form.parts().Text1},           {"Toolbar1", &form.parts().Toolbar1},
+            {"txtSearch", &form.parts().txtSearch},   {"optNormal", &form.parts().optNormal},
+            {"optWithin", &form.parts().optWithin},   {"Label1", &form.parts().Label1},
+            {"chkSponsor", &form.parts().chkSponsor}, {"chkPref", &form.parts().chkPref},
+            {"lblFound", &form.parts().lblFound},     {"lblScan", &form.parts().lblScan},
+            {"cmdSearch", &form.parts().cmdSearch},   {"cmdCancel", &form.parts().cmdCancel}};
         std::vector<std::string> cut;
         for (const auto& [name, w] : controls) {
             // Requests count the margins, allocations do not.
@@ -580,27 +580,27 @@ TEST_F(SearchWindow, HasTheDesignSizeAndGrowsForLongerTexts) {
     EXPECT_EQ(form.get_allocated_width(), width);
     EXPECT_EQ(fits(), std::vector<std::string>{});
 
-    form.optWithin.set_label("Search within the results of the search before this one");
+    form.parts().optWithin.set_label("Search within the results of the search before this one");
     ASSERT_TRUE(test::RunUntil([&] { return form.get_allocated_width() > width; }, std::chrono::seconds(2)));
     EXPECT_EQ(fits(), std::vector<std::string>{});
 }
 
 TEST_F(SearchWindow, CancelUnloadsAndTheNextShowingStartsFresh) {
     frmSearch& form = Show();
-    form.txtSearch.set_text("bbc");
-    form.chkPref.set_active(true);
-    form.cmdSearch.clicked();
+    form.parts().txtSearch.set_text("bbc");
+    form.parts().chkPref.set_active(true);
+    form.parts().cmdSearch.clicked();
     ASSERT_TRUE(WaitForSearch(form));
-    form.cmdCancel.clicked();
+    form.parts().cmdCancel.clicked();
     EXPECT_EQ(slot.Instance(), nullptr);
     test::RunPending();
 
     frmSearch& again = slot.ShowFor(nullptr, services, tree, {});
-    EXPECT_EQ(again.txtSearch.get_text(), "");
-    EXPECT_FALSE(again.chkPref.get_active());
-    EXPECT_TRUE(again.optNormal.get_active());
-    EXPECT_FALSE(again.optWithin.get_sensitive());
-    EXPECT_EQ(again.lblFound.get_text(), "");
+    EXPECT_EQ(again.parts().txtSearch.get_text(), "");
+    EXPECT_FALSE(again.parts().chkPref.get_active());
+    EXPECT_TRUE(again.parts().optNormal.get_active());
+    EXPECT_FALSE(again.parts().optWithin.get_sensitive());
+    EXPECT_EQ(again.parts().lblFound.get_text(), "");
     EXPECT_TRUE(Rows(again).empty());
     EXPECT_EQ(again.get_transient_for(), nullptr);
 }

@@ -2,24 +2,13 @@
 
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
+
+#include "support/EventWait.h"
 
 namespace quorvel::test {
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Reaps pid if it has ended; its status then, or -1 while it runs.
-int Reap(GPid pid) {
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == pid ? status : -1;
-}
-
-}  // namespace
 
 HeadlessWeston::HeadlessWeston() : socket_("quorvel-test-" + std::to_string(getpid())) {
     g_autofree gchar* weston = g_find_program_in_path("weston");
@@ -49,36 +38,27 @@ HeadlessWeston::HeadlessWeston() : socket_("quorvel-test-" + std::to_string(getp
         failure_ = std::string("weston cannot be started: ") + error->message;
         return;
     }
+    end_ = std::make_unique<ChildWatch>(pid_, context_.get());
     // Clients may connect once the socket is there: weston serves them when its loop runs.
     const std::string socketPath = runtime_.path() + socket_;
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (!g_file_test(socketPath.c_str(), G_FILE_TEST_EXISTS)) {
-        if (const int status = Reap(pid_); status >= 0) {
-            reaped_ = true;
-            failure_ = "weston ended as it started (status " + std::to_string(status) + "): " + Log();
-            return;
-        }
-        if (Clock::now() >= deadline) {
-            failure_ = "weston made no socket within 20 seconds: " + Log();
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto made = [&socketPath] { return g_file_test(socketPath.c_str(), G_FILE_TEST_EXISTS); };
+    RunUntilFile(
+        socketPath, [&] { return made() || end_->ended(); }, std::chrono::seconds(20), context_.get());
+    if (made()) return;
+    if (end_->ended()) {
+        failure_ = "weston ended as it started (status " + std::to_string(end_->status()) + "): " + Log();
+    } else {
+        failure_ = "weston made no socket within 20 seconds: " + Log();
     }
 }
 
 HeadlessWeston::~HeadlessWeston() {
-    if (pid_ <= 0 || reaped_) return;
+    if (!end_ || end_->ended()) return;
     kill(pid_, SIGTERM);
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Reap(pid_) < 0) {
-        if (Clock::now() >= deadline) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (end_->Wait(std::chrono::seconds(10)) < 0) {
+        kill(pid_, SIGKILL);
+        end_->Wait(std::chrono::seconds(10));
     }
-    g_spawn_close_pid(pid_);
 }
 
 std::vector<std::pair<std::string, std::string>> HeadlessWeston::ClientEnvironment() const {

@@ -2,17 +2,22 @@
 
 #include <glib.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/GOwned.h"
+#include "support/EventWait.h"
 #include "support/TempDir.h"
 
 namespace quorvel::test {
 
 // A Wayland compositor of the test's own: weston on its headless backend, drawing with pixman,
 // with a runtime folder and a socket of its own, so that nothing reaches the user's session. It
-// ends with the object (SIGTERM). Where weston is missing or cannot start, failure() says why.
+// ends with the object (SIGTERM). Where weston is missing or cannot start, failure() says why. Its
+// start and its end are waited for on a main context of its own, which runs nothing else: also
+// when it ends with the process, while a display of it may still be open in GTK.
 class HeadlessWeston {
 public:
     HeadlessWeston();
@@ -31,8 +36,9 @@ public:
 private:
     TempDir runtime_;
     std::string socket_;
+    GOwned<GMainContext, g_main_context_unref> context_{g_main_context_new()};
     GPid pid_ = 0;
-    bool reaped_ = false;
+    std::unique_ptr<ChildWatch> end_;
     std::string failure_;
 };
 

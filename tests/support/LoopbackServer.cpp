@@ -120,6 +120,8 @@ void LoopbackServer::Serve(GSocketConnection* connection) {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
     }
+    // A test waiting on the main loop for this request looks again now.
+    g_main_context_wakeup(nullptr);
     const Response response = handler_(request);
     std::string reply = "HTTP/1.1 " + std::to_string(response.status) + (response.status < 400 ? " OK" : " Error") +
                         "\r\nContent-Type: " + response.contentType + "\r\nContent-Length: " +
@@ -162,6 +164,32 @@ bool MakeSelfSignedCertificate(const std::string& folder, int days) {
         static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
         nullptr, nullptr, nullptr, nullptr, &status, nullptr);
     return ran && g_spawn_check_wait_status(status, nullptr);
+}
+
+SilentServer::SilentServer() {
+    g_autoptr(GInetAddress) loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    g_autoptr(GSocketAddress) address = g_inet_socket_address_new(loopback, 0);
+    g_autoptr(GSocketAddress) bound = nullptr;
+    g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address, G_SOCKET_TYPE_STREAM,
+                                  G_SOCKET_PROTOCOL_TCP, nullptr, &bound, nullptr);
+    if (bound) port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+    g_signal_connect(service_.get(), "incoming", G_CALLBACK(&SilentServer::Incoming), this);
+    g_socket_service_start(service_.get());
+}
+
+SilentServer::~SilentServer() {
+    g_socket_service_stop(service_.get());
+    g_socket_listener_close(G_SOCKET_LISTENER(service_.get()));
+    g_signal_handlers_disconnect_by_data(service_.get(), this);
+}
+
+std::string SilentServer::URL(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+gboolean SilentServer::Incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
+    static_cast<SilentServer*>(self)->connections_.push_back(Ref(connection));
+    return TRUE;
 }
 
 ClosedPort::ClosedPort() {

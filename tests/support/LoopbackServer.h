@@ -18,7 +18,8 @@ namespace quorvel::test {
 
 // A small HTTP/1.1 server on 127.0.0.1 (a port of the system's choosing) for tests: every
 // connection runs on a thread of its own with blocking I/O, so it answers whether or not the
-// test's main loop is running. With a certificate and key it speaks TLS (HTTPS).
+// test's main loop is running; each request wakes the main loop, so that a wait there for it
+// (RunUntilEvent) sees it at once. With a certificate and key it speaks TLS (HTTPS).
 class LoopbackServer {
 public:
     struct Request {
@@ -75,6 +76,28 @@ private:
     std::vector<std::thread> workers_;
     std::vector<Request> requests_;
     std::atomic<int> sending_{0};
+};
+
+// A web server on 127.0.0.1 that takes every connection and never answers, for as long as the
+// object lives: a page or a frame from it stays loading until its load is cancelled. It takes
+// connections from the test's main loop.
+class SilentServer {
+public:
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    [[nodiscard]] std::string URL(const std::string& path) const;
+    // The connections taken so far.
+    [[nodiscard]] std::size_t Accepted() const { return connections_.size(); }
+
+private:
+    static gboolean Incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self);
+
+    GObjectRef<GSocketService> service_{g_socket_service_new()};
+    guint16 port_ = 0;
+    std::vector<GObjectRef<GSocketConnection>> connections_;
 };
 
 // A port on 127.0.0.1 that is bound but never listens, for as long as the object lives: a

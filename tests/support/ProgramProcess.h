@@ -4,18 +4,20 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "support/EventWait.h"
+
 namespace quorvel::test {
 
-// The built program run as a user starts it, with a home and XDG folders of its own.
+// The built program run as a user starts it, with a home and XDG folders of its own. Its end is
+// waited for on the main loop.
 class ProgramProcess {
 public:
     // Starts the program with arguments in the folder cwd (the test's own when empty). holdTerm
@@ -45,29 +47,26 @@ public:
         started_ = g_spawn_async(cwd.empty() ? nullptr : cwd.c_str(), argv.data(), env, G_SPAWN_DO_NOT_REAP_CHILD,
                                  ChildSetup, &setup_, &pid_, &error);
         if (error) ADD_FAILURE() << error->message;
+        if (started_) end_ = std::make_unique<ChildWatch>(pid_);
     }
     ~ProgramProcess() {
-        if (started_ && !reaped_) {
+        if (started_ && !end_->ended()) {
             kill(pid_, SIGKILL);
-            Wait(std::chrono::seconds(5));
+            end_->Wait(std::chrono::seconds(5));
         }
     }
-    // The exit status, or -1 when the process is still running at the deadline.
-    int Wait(std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        do {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            if (std::chrono::steady_clock::now() >= deadline) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        } while (true);
-        return -1;
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    // Runs the main loop until the process has ended or the deadline; its exit status (128 + the
+    // signal that ended it), or -1 when it is still running then.
+    int Wait(std::chrono::seconds limit) { return started_ ? end_->Wait(limit) : -1; }
+    // Sends sig to the process, unless it has ended.
+    void Signal(int sig) {
+        if (started_ && !end_->ended()) kill(pid_, sig);
     }
-    void Signal(int sig) { kill(pid_, sig); }
     [[nodiscard]] bool started() const { return started_; }
+    [[nodiscard]] bool ended() const { return started_ && end_->ended(); }
 
 private:
     struct Setup {
@@ -91,7 +90,7 @@ private:
     Setup setup_;
     GPid pid_ = 0;
     bool started_ = false;
-    bool reaped_ = false;
+    std::unique_ptr<ChildWatch> end_;
 };
 
 }  // namespace quorvel::test

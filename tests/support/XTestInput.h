@@ -57,6 +57,16 @@ inline void Type(const std::string& lowercaseLetters) {
     for (char c : lowercaseLetters) Press(static_cast<KeySym>(c));
 }
 
+// Gives window (mapped) the input focus through the X server itself, as a window manager does.
+// For a window that present() did not bring it to: GDK checks for a new window manager only every
+// so often, and one started since then (by a test before, in this process) is not asked and
+// refuses the old way of asking.
+inline void FocusThroughServer(Gtk::Window& window) {
+    Display* display = XDisplay();
+    XSetInputFocus(display, GDK_WINDOW_XID(window.get_window()->gobj()), RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
 // Moves the pointer to the point (x, y) of widget (shown, in a window on the screen).
 inline void MoveTo(Gtk::Widget& widget, int x, int y) {
     int originX = 0, originY = 0;

@@ -7,18 +7,17 @@
 
 #include "directory/Scramble.h"
 #include "platform/DesktopEntry.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingLauncher.h"
-#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestServices.h"
 #include "uninstall/Uninstall.h"
 #include "uninstall/frmUninstall.h"
 
 namespace quorvel {
 namespace {
 
-class UninstallForm : public ::testing::Test {
+class UninstallForm : public ::testing::Test, protected test::TestServices {
 protected:
+    UninstallForm() : BasicTestServices("/opt/q/lib/quorvel/") {}
     static void SetUpTestSuite() {
         static auto app = Gtk::Application::create("org.quorvel.tests.uninstall", Gio::APPLICATION_NON_UNIQUE);
     }
@@ -28,11 +27,11 @@ protected:
                         .SaveSetting(kAppName, kSectionRegistration, kKeyPath,
                                      ScrambleForSettings("/opt/q/lib/quorvel/").value())
                         .ok());
-        form = std::make_unique<frmUninstall>(services);
-        form->desktopFolder = desktop.path();
-        form->remover = "/opt/q/libexec/quorvel/st6unst";
+        options = {};
+        options.desktopFolder = desktop.path();
+        options.remover = "/opt/q/libexec/quorvel/st6unst";
         // What the launcher was asked to start shows where it happened: before the end.
-        form->endProcess = [this] {
+        options.endProcess = [this] {
             for (const auto& argv : launcher.programs) {
                 std::string line = "start";
                 for (const auto& arg : argv) line += " " + arg;
@@ -41,7 +40,10 @@ protected:
             launcher.programs.clear();
             events.push_back("end");
         };
+        MakeForm();
     }
+    // The form as a program makes it, with options.
+    void MakeForm() { form = std::make_unique<frmUninstall>(services, options); }
     // The desktop shortcut, as the first start of the installation of program makes it.
     void ShortcutTo(const std::string& program) { ASSERT_TRUE(MakeShortcut(program, desktop.path(), "Quorvel").ok()); }
     bool ShortcutThere() const { return g_file_test((desktop.path() + "Quorvel.desktop").c_str(), G_FILE_TEST_EXISTS); }
@@ -52,11 +54,8 @@ protected:
         };
     }
 
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    test::RecordingLauncher launcher;
-    Services services{dialogs, settings, "/opt/q/lib/quorvel/", launcher};
     test::TempDir desktop;
+    UninstallOptions options;
     std::unique_ptr<frmUninstall> form;
     std::vector<std::string> events;
     std::function<void()> pending;
@@ -89,8 +88,9 @@ TEST_F(UninstallForm, YesUnloadsTheOtherWindowsFirstThenRemovesTheShortcutAndSta
 TEST_F(UninstallForm, TheSeparateProgramRemovesItsOwnInstallationWithNoOtherWindowToWaitFor) {
     // "Path" names the installation that ran last, not this one.
     dialogs.AnswerMsgBox(MsgResult::Yes);
-    form->ownFolder = "/opt/b/lib/quorvel/";
-    form->remover = "/opt/b/libexec/quorvel/st6unst";
+    options.ownFolder = "/opt/b/lib/quorvel/";
+    options.remover = "/opt/b/libexec/quorvel/st6unst";
+    MakeForm();
     ShortcutTo("/opt/b/lib/quorvel/quorvel");
     form->Load(nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{
@@ -117,11 +117,12 @@ TEST_F(UninstallForm, UnderAPackageManagerBothProgramsAskCloseRemoveTheShortcutA
         events.clear();
         dialogs.clear();
         SetUp();
-        form->packageManaged = true;
+        options.packageManaged = true;
         if (c.separateProgram) {
-            form->ownFolder = "/usr/lib/quorvel/";
+            options.ownFolder = "/usr/lib/quorvel/";
             ShortcutTo("/usr/lib/quorvel/quorvel");
         }
+        MakeForm();
         dialogs.AnswerMsgBox(c.answer);
         // The box is answered at once in the test; when it shows, the shortcut must be gone.
         std::size_t boxesBeforeMessage = 0;

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "FakePane.h"
 #include "browser/BrowserPane.h"
 #include "browser/WebBrowser.h"
+#include "support/FakePane.h"
 #include "support/GuiEnvironment.h"
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
