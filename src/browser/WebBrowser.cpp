@@ -7,6 +7,7 @@
 
 #include "browser/ErrorPage.h"
 #include "browser/KeyBindingsChild.h"
+#include "browser/LinkPolicy.h"
 #include "browser/LoadCancelled.h"
 #include "browser/NavigableURI.h"
 #include "browser/PageRepaint.h"
@@ -38,6 +39,8 @@ struct WebBrowser::EngineSignals {
                 return browser->DecideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
             case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
                 return browser->DecideNavigation(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+                return browser->DecideNewWindow(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
             default: return FALSE;
         }
     }
@@ -86,7 +89,7 @@ WebBrowser::WebBrowser(RelatedTo related)
       ownPage_(view_.get()),
       geometry_(view_.get(), true),
       answering_(view_.get(), &related.opener.answering_) {
-    mail_.SetLauncher(related.opener.mail_.launcher());
+    external_.SetLauncher(related.opener.external_.launcher());
     Connect();
 }
 
@@ -119,6 +122,10 @@ void WebBrowser::Connect() {
     page_.signal_jumped().connect(sigc::mem_fun(*this, &WebBrowser::OnJumpedWithinPage));
     page_.signal_stayed().connect(sigc::mem_fun(*this, &WebBrowser::OnStayedOnPage));
     ownPage_.signal_reload().connect(sigc::mem_fun(*this, &WebBrowser::Refresh));
+    external_.signal_not_taken().connect([this](const std::string& uri) {
+        lastStatus_ = NoApplicationStatus(uri);
+        statusTextChange_.emit(lastStatus_);
+    });
 }
 
 WebBrowser::~WebBrowser() {
@@ -151,7 +158,7 @@ void WebBrowser::NoteNavigationAsked() {
 void WebBrowser::Navigate(const std::string& text) {
     NoteNavigationAsked();
     const std::string uri = NavigableURI(text);
-    mail_.Requested(uri);
+    external_.Requested(uri);
     webkit_web_view_load_uri(view_.get(), uri.c_str());
 }
 
@@ -273,16 +280,28 @@ bool WebBrowser::DecideNavigation(WebKitNavigationPolicyDecision* navigation) {
     // frames are decided only then).
     if (g_str_has_prefix(uri.c_str(), "about:") && (!webkit_web_view_is_loading(view_.get()) || load_.HasCommitted()))
         return FALSE;
-    // A mail address is handed to the desktop's mail program; the page stays.
-    if (MailAddresses::IsMailAddress(uri)) {
+    // A mail address goes to the desktop's mail program, another scheme the engine does not show
+    // to the desktop's application for it; the page stays.
+    if (WhereAddressGoes(uri) != AddressGoes::Engine) {
         webkit_policy_decision_ignore(decision);
         load_.NothingLoaded();
-        mail_.Decided(uri, webkit_navigation_action_is_user_gesture(action));
+        HandToOtherProgram(uri, webkit_navigation_action_is_user_gesture(action));
+        return TRUE;
+    }
+    const auto kind = webkit_navigation_action_get_navigation_type(action);
+    const guint modifiers = webkit_navigation_action_get_modifiers(action);
+    const LinkClick click{kind == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED,
+                          webkit_navigation_action_is_user_gesture(action) != FALSE,
+                          webkit_navigation_action_get_mouse_button(action), (modifiers & GDK_CONTROL_MASK) != 0,
+                          (modifiers & GDK_SHIFT_MASK) != 0};
+    if (WhereLinkOpens(click) == LinkOpens::NewWindow) {
+        webkit_policy_decision_ignore(decision);
+        load_.NothingLoaded();
+        OpenInNewWindowLater(uri);
         return TRUE;
     }
     // The user's own navigations from the page (links, forms, history) supersede the load in
     // progress; a frame's first load, which WebKit reports as OTHER, does not.
-    const auto kind = webkit_navigation_action_get_navigation_type(action);
     if (kind != WEBKIT_NAVIGATION_TYPE_OTHER) load_.PageNavigated();
     frames_.Decided(uri);
     page_.Decided(uri);
@@ -291,6 +310,32 @@ bool WebBrowser::DecideNavigation(WebKitNavigationPolicyDecision* navigation) {
         kind != WEBKIT_NAVIGATION_TYPE_RELOAD)
         page_.MayOnlyScroll(uri);
     return FALSE;  // WebKit's own handler decides
+}
+
+bool WebBrowser::DecideNewWindow(WebKitNavigationPolicyDecision* navigation) {
+    // A link with a new-window target to another program's address opens no empty window.
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+    const std::string uri = Text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    if (WhereAddressGoes(uri) == AddressGoes::Engine) return FALSE;
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(navigation));
+    HandToOtherProgram(uri, webkit_navigation_action_is_user_gesture(action));
+    return TRUE;
+}
+
+void WebBrowser::HandToOtherProgram(const std::string& uri, bool userGesture) { external_.Decided(uri, userGesture); }
+
+void WebBrowser::OpenInNewWindowLater(const std::string& uri) {
+    // Not from inside the engine's signal: the new window makes a view of its own.
+    newWindowLinks_.push_back(uri);
+    if (newWindowIdle_.connected()) return;
+    newWindowIdle_ = Glib::signal_idle().connect(sigc::track_obj(
+        [this] {
+            auto links = std::move(newWindowLinks_);
+            newWindowLinks_.clear();
+            for (const auto& link : links) openInNewWindow_.emit(link);
+            return false;
+        },
+        *this));
 }
 
 void WebBrowser::OnLoadStarted() {

@@ -8,11 +8,12 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "browser/BrowserControl.h"
+#include "browser/ExternalAddresses.h"
 #include "browser/FrameTracker.h"
 #include "browser/LoadState.h"
-#include "browser/MailAddresses.h"
 #include "browser/OwnPage.h"
 #include "browser/PageAnswering.h"
 #include "browser/PageOnView.h"
@@ -45,7 +46,7 @@ enum class OLECMDEXECOPT { PromptUser = 1, DontPromptUser = 2 };
 
 // The embedded browser control over one WebKitWebView: the operations and events the program
 // speaks of, and nothing of WebKit beyond this class and the parts it is made of (LoadState,
-// FrameTracker, PageOnView, OwnPage, PageAnswering, PageWindowGeometry, MailAddresses).
+// FrameTracker, PageOnView, OwnPage, PageAnswering, PageWindowGeometry, ExternalAddresses).
 class WebBrowser : public BrowserControl, public sigc::trackable {
 public:
     // A view for a page's new window must share its opener's web process (WebKit aborts
@@ -127,11 +128,12 @@ public:
     // raised (not after the browser is gone).
     void ResyncWindowGeometry(std::function<void()> done) { geometry_.Resync(std::move(done)); }
 
-    // Hands an address the browser does not show ("mailto:") to another program: the window that
-    // owns the browser sets the program's launcher here (nothing is started until it does). A
-    // browser made for a page's new window takes its opener's.
-    using ExternalLauncher = MailAddresses::Launcher;
-    void SetExternalLauncher(ExternalLauncher launcher) { mail_.SetLauncher(std::move(launcher)); }
+    // Hands an address the browser does not show ("mailto:", "tel:", ...) to another program: the
+    // window that owns the browser sets the program's launcher here (nothing is started until it
+    // does). A browser made for a page's new window takes its opener's. When no program takes an
+    // address the user asked for, the status line says so and the page stays.
+    using ExternalLauncher = ExternalAddresses::Launcher;
+    void SetExternalLauncher(ExternalLauncher launcher) { external_.SetLauncher(std::move(launcher)); }
     // Where a page's question whether to let the user leave it is asked (a browser made for a
     // page's new window takes its opener's). Unset, the engine asks in the page itself.
     void SetDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
@@ -148,6 +150,10 @@ public:
     // NewWindow2: the handler returns the browser that shows the new window's page (built with
     // RelatedTo{*this}, see above), or nullptr to refuse the request. Connect one handler.
     sigc::signal<WebBrowser*(WebBrowser&)>& signal_new_window2() { return newWindow2_; }
+    // The user opened a link of the page in a new window (the middle button, or Control or Shift
+    // with the first; see WhereLinkOpens): the page stays, and the link's address is raised,
+    // after the engine's signal has returned.
+    sigc::signal<void(const std::string&)>& signal_open_in_new_window() { return openInNewWindow_; }
     // OnQuit: the page closed its window (window.close() in a script-opened window).
     sigc::signal<void()>& signal_on_quit() { return onQuit_; }
 
@@ -194,6 +200,10 @@ private:
     // The engine's events, and those of the parts.
     bool DecideResponse(WebKitResponsePolicyDecision* decision);
     bool DecideNavigation(WebKitNavigationPolicyDecision* decision);
+    bool DecideNewWindow(WebKitNavigationPolicyDecision* decision);
+    // An address for another program was turned away: it goes there when the user asked.
+    void HandToOtherProgram(const std::string& uri, bool userGesture);
+    void OpenInNewWindowLater(const std::string& uri);
     void OnLoadStarted();
     void OnLoadCommitted();
     void OnLoadFinished();
@@ -236,6 +246,7 @@ private:
     sigc::signal<void(const std::string&)> documentComplete_;
     sigc::signal<WebBrowser*(WebBrowser&)> newWindow2_;
     sigc::signal<void()> onQuit_;
+    sigc::signal<void(const std::string&)> openInNewWindow_;
     sigc::signal<void()> readyToShow_;
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const DownloadReport&)> downloadProgress_;
@@ -246,7 +257,7 @@ private:
     PageOnView page_;
     OwnPage ownPage_;
     PageWindowGeometry geometry_;
-    MailAddresses mail_;
+    ExternalAddresses external_;
     PageAnswering answering_;
 
     // The link under the pointer the status line last told; only a change of link is news.
@@ -257,6 +268,8 @@ private:
     bool endingQuietly_ = false;  // the process is ended to go on to another page
     sigc::connection endedIdle_;
     sigc::connection heldStop_;
+    std::vector<std::string> newWindowLinks_;
+    sigc::connection newWindowIdle_;
     SignalHandlers handlers_;
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "QuorvelConfig.h"
+#include "browser/LinkPolicy.h"
 #include "common/I18n.h"
 #include "common/RegularFile.h"
 #include "homepage/AddSite.h"
@@ -81,10 +82,15 @@ frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
     add(layout_);
     layout_.show_all();
 
-    // Mail sites and mail links. The secondary windows' browsers take this from their opener and
-    // may outlive this window, so it holds the program's services, not the window.
+    // Mail sites and mail links, and the addresses of the desktop's other applications. The
+    // secondary windows' browsers take this from their opener and may outlive this window, so it
+    // holds the program's services, not the window.
     wbMain.SetExternalLauncher([&services = services_](const std::string& address) {
-        LaunchMail(services.launcher, services.dialogs, address);
+        if (WhereAddressGoes(address) == AddressGoes::MailProgram) {
+            LaunchMail(services.launcher, services.dialogs, address);
+            return true;
+        }
+        return services.launcher.OpenWithDesktop(address).ok();
     });
     chrome_.BindEditMenu(mnuBar.menuEdit);
     ApplyMinimumSize();
