@@ -46,6 +46,13 @@ public:
     [[nodiscard]] PageCommands& commands() { return *commands_; }
     [[nodiscard]] BrowserKeys& keys() { return *keys_; }
 
+    // While the page has the whole screen, these widgets of the window (its menu bar, tool bars,
+    // status bar, ...) are hidden, and shown again as they were when it gives the screen back.
+    void HideInPageFullScreen(std::vector<Gtk::Widget*> widgets) { pageOnlyHides_ = std::move(widgets); }
+    // Whether only the page shows, and when that changes (the window lays out its panes).
+    [[nodiscard]] bool PageOnly() const { return pageOnly_; }
+    sigc::signal<void(bool)>& signal_page_only() { return pageOnlyChanged_; }
+
     // Secondary windows: a document complete switches the window's fitting timer on.
     sigc::signal<void()>& signal_start_fitting_timer() { return startFittingTimer_; }
 
@@ -73,6 +80,7 @@ private:
     }
     void StartFittingTimer() override { startFittingTimer_.emit(); }
     void FocusPage() override { pane_->browser().GrabFocus(); }
+    void PageFullScreen(bool entered);
 
     Gtk::Window& window_;
     WindowActions& actions_;
@@ -80,6 +88,11 @@ private:
     std::unique_ptr<PageCommands> commands_;
     std::unique_ptr<BrowserKeys> keys_;
     sigc::signal<void()> startFittingTimer_;
+    std::vector<Gtk::Widget*> pageOnlyHides_;
+    std::vector<Gtk::Widget*> pageOnlyHidden_;  // those that were on view
+    bool pageOnly_ = false;
+    sigc::signal<void(bool)> pageOnlyChanged_;
+    sigc::connection pageFullScreen_;
 };
 
 }  // namespace quorvel

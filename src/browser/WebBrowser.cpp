@@ -113,6 +113,8 @@ void WebBrowser::Connect() {
     handlers_.Connect<&WebBrowser::OnReadyToShow>(view, "ready-to-show", this);
     handlers_.Connect<&WebBrowser::OnClose>(view, "close", this);
     handlers_.Connect<&WebBrowser::OnTitle>(view, "notify::title", this);
+    handlers_.Connect<&WebBrowser::OnEnterFullScreen>(view, "enter-fullscreen", this);
+    handlers_.Connect<&WebBrowser::OnLeaveFullScreen>(view, "leave-fullscreen", this);
     handlers_.Connect<&WebBrowser::OnHistoryChanged>(webkit_web_view_get_back_forward_list(view), "changed", this);
     handlers_.Connect(view, "web-process-terminated", G_CALLBACK(&EngineSignals::Terminated), this);
     handlers_.Connect<&WebBrowser::OnScriptDialog>(view, "script-dialog", this);
@@ -436,5 +438,27 @@ void WebBrowser::OnReadyToShow(WebKitWebView*) { readyToShow_.emit(); }
 void WebBrowser::OnClose(WebKitWebView*) { onQuit_.emit(); }
 
 void WebBrowser::OnTitle(WebKitWebView*, GParamSpec*) { titleChanged_.emit(); }
+
+gboolean WebBrowser::OnEnterFullScreen(WebKitWebView*) {
+    pageFullScreen_ = true;
+    pageFullScreenChanged_.emit(true);
+    fullScreenNotice_.Show();
+    return FALSE;  // the engine goes on to make the window full screen
+}
+
+gboolean WebBrowser::OnLeaveFullScreen(WebKitWebView*) {
+    pageFullScreen_ = false;
+    fullScreenNotice_.Hide();
+    pageFullScreenChanged_.emit(false);
+    return FALSE;
+}
+
+void WebBrowser::LeavePageFullScreen() {
+    if (!pageFullScreen_) return;
+    // The page's own exit, so that it hears of it as when the user presses Escape in it.
+    webkit_web_view_evaluate_javascript(view_.get(),
+                                        "(document.exitFullscreen || document.webkitExitFullscreen).call(document)", -1,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+}
 
 }  // namespace quorvel

@@ -13,6 +13,7 @@
 #include "browser/BrowserControl.h"
 #include "browser/ExternalAddresses.h"
 #include "browser/FrameTracker.h"
+#include "browser/FullScreenNotice.h"
 #include "browser/LoadState.h"
 #include "browser/OwnPage.h"
 #include "browser/PageAnswering.h"
@@ -68,7 +69,7 @@ public:
     Gtk::Widget& widget() { return *widget_; }
     // What a window packs: the view, with the bar that offers to stop a page that has stopped
     // answering above it. Made on first use; a view packed on its own has no such bar.
-    Gtk::Widget& area() { return answering_.Area(*widget_); }
+    Gtk::Widget& area() { return answering_.Area(fullScreenNotice_.Wrap(*widget_)); }
     WebKitWebView* view() { return view_.get(); }
 
     // --- operations ---
@@ -113,6 +114,13 @@ public:
     [[nodiscard]] double ZoomLevel() const;
     void SetZoomLevel(double level);
 
+    // Whether the page has taken the whole screen (a video's full-screen button, a script's
+    // requestFullscreen), and leaving that: the page's own exit, as Escape does.
+    [[nodiscard]] bool PageFullScreen() const { return pageFullScreen_; }
+    void LeavePageFullScreen();
+    // The notice over the page while it has the whole screen (shown for a few seconds).
+    [[nodiscard]] const FullScreenNotice& fullScreenNotice() const { return fullScreenNotice_; }
+
     // The browser whose page opened this one's window, while that browser is still there.
     [[nodiscard]] WebBrowser* Opener() const;
     // Whether a page has been shown here yet: false until the first load commits.
@@ -154,6 +162,9 @@ public:
     // with the first; see WhereLinkOpens): the page stays, and the link's address is raised,
     // after the engine's signal has returned.
     sigc::signal<void(const std::string&)>& signal_open_in_new_window() { return openInNewWindow_; }
+    // The page takes the whole screen (true) or gives it back (false). The engine makes the
+    // window full screen and back itself; the window hides and shows its bars.
+    sigc::signal<void(bool)>& signal_page_full_screen() { return pageFullScreenChanged_; }
     // OnQuit: the page closed its window (window.close() in a script-opened window).
     sigc::signal<void()>& signal_on_quit() { return onQuit_; }
 
@@ -217,6 +228,8 @@ private:
     void OnReadyToShow(WebKitWebView* view);
     void OnClose(WebKitWebView* view);
     void OnTitle(WebKitWebView* view, GParamSpec* property);
+    gboolean OnEnterFullScreen(WebKitWebView* view);
+    gboolean OnLeaveFullScreen(WebKitWebView* view);
     // The page on view moved to uri without a load: the events of a navigation that ends there.
     void OnJumpedWithinPage(const std::string& uri);
     // The page the user stayed on is reported again, as at the end of a load.
@@ -247,6 +260,7 @@ private:
     sigc::signal<WebBrowser*(WebBrowser&)> newWindow2_;
     sigc::signal<void()> onQuit_;
     sigc::signal<void(const std::string&)> openInNewWindow_;
+    sigc::signal<void(bool)> pageFullScreenChanged_;
     sigc::signal<void()> readyToShow_;
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const DownloadReport&)> downloadProgress_;
@@ -259,6 +273,8 @@ private:
     PageWindowGeometry geometry_;
     ExternalAddresses external_;
     PageAnswering answering_;
+    FullScreenNotice fullScreenNotice_;
+    bool pageFullScreen_ = false;
 
     // The link under the pointer the status line last told; only a change of link is news.
     std::string lastStatus_;

@@ -93,6 +93,10 @@ frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
         return services.launcher.OpenWithDesktop(address).ok();
     });
     chrome_.BindEditMenu(mnuBar.menuEdit);
+    // A page's full screen shows the page alone; the panes keep their places for its end.
+    chrome_.HideInPageFullScreen({&mnuBar, &Frame1, &CoolBar1, &chrome_.sbMain, &treeClip_, &splitter_.picSplitter,
+                                  &splitter_.grabZone, &splitter_.picShadow, &picFolks});
+    connections_.push_back(chrome_.signal_page_only().connect([this](bool) { panes.Relayout(); }));
     ApplyMinimumSize();
 }
 
@@ -197,6 +201,11 @@ void frmMain::Unload() {
 
 void frmMain::LayoutPanes(int width, int height) {
     if (minimized_) return;
+    // The page alone on the screen; the rule's state stays as it was, for the page's end.
+    if (chrome_.PageOnly()) {
+        panes.SetRect(wbMain.area(), Gdk::Rectangle(0, 0, std::max(width, 1), std::max(height, 1)));
+        return;
+    }
     const int widthTw = static_cast<int>(PixelsToTwips(width));
     const int heightTw = static_cast<int>(PixelsToTwips(height));
     const int coolTw = static_cast<int>(PixelsToTwips(CoolBar1.get_allocated_height()));
