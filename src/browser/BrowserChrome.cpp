@@ -25,6 +25,12 @@ BrowserChrome::BrowserChrome(WindowActions& actions, WebBrowser& browser, const 
     actions.Add("win.select-all", [&commands] { commands.SelectAll(); });
     actions.Add("win.open", [&commands] { commands.OpenFile(); });
     actions.Add("win.print", [&commands] { commands.Print(); });
+    actions.Add("win.view-source", [this, &browser] {
+        browser.ReadPageSource([this](const std::string& address, std::optional<std::string> text) {
+            if (text) sources_.Open(address, *text);
+        });
+    });
+    actions.Add("win.inspect", [&browser] { browser.ShowInspector(); });
     pageFullScreen_ = browser.signal_page_full_screen().connect(sigc::mem_fun(*this, &BrowserChrome::PageFullScreen));
 }
 

@@ -12,6 +12,7 @@
 #include "browser/PageCommands.h"
 #include "browser/StatusBar.h"
 #include "browser/WebBrowser.h"
+#include "browser/frmSource.h"
 #include "common/I18n.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowActions.h"
@@ -45,6 +46,8 @@ public:
     [[nodiscard]] BrowserPane& pane() { return *pane_; }
     [[nodiscard]] PageCommands& commands() { return *commands_; }
     [[nodiscard]] BrowserKeys& keys() { return *keys_; }
+    // The windows showing the source of this window's pages.
+    [[nodiscard]] SourceWindows& sources() { return sources_; }
 
     // While the page has the whole screen, these widgets of the window (its menu bar, tool bars,
     // status bar, ...) are hidden, and shown again as they were when it gives the screen back.
@@ -93,6 +96,7 @@ private:
     bool pageOnly_ = false;
     sigc::signal<void(bool)> pageOnlyChanged_;
     sigc::connection pageFullScreen_;
+    SourceWindows sources_;
 };
 
 }  // namespace quorvel

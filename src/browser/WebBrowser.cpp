@@ -100,6 +100,8 @@ void WebBrowser::Connect() {
     widget_ = Gtk::manage(Glib::wrap(GTK_WIDGET(view)));
     // The page's own content speaks for itself; the view needs a name of its own.
     SetAccessibleName(*widget_, _("Web page"));
+    // The engine's inspector, and its "Inspect Element" in the page's menu.
+    webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), TRUE);
     g_object_set_data(G_OBJECT(view), kBrowserKey, this);
     RepaintUncoveredParts(view);
 
@@ -114,6 +116,7 @@ void WebBrowser::Connect() {
     handlers_.Connect<&WebBrowser::OnClose>(view, "close", this);
     handlers_.Connect<&WebBrowser::OnTitle>(view, "notify::title", this);
     handlers_.Connect<&WebBrowser::OnEnterFullScreen>(view, "enter-fullscreen", this);
+    handlers_.Connect<&WebBrowser::OnContextMenu>(view, "context-menu", this);
     handlers_.Connect<&WebBrowser::OnLeaveFullScreen>(view, "leave-fullscreen", this);
     handlers_.Connect<&WebBrowser::OnHistoryChanged>(webkit_web_view_get_back_forward_list(view), "changed", this);
     handlers_.Connect(view, "web-process-terminated", G_CALLBACK(&EngineSignals::Terminated), this);
@@ -131,6 +134,7 @@ void WebBrowser::Connect() {
 }
 
 WebBrowser::~WebBrowser() {
+    g_cancellable_cancel(sourceReads_.get());
     // A download this page started goes on without a window to report to.
     g_object_set_data(G_OBJECT(view_.get()), kBrowserKey, nullptr);
 }

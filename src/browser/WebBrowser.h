@@ -25,6 +25,7 @@
 #include "common/SignalHandlers.h"
 
 typedef struct _WebKitBackForwardList WebKitBackForwardList;
+typedef struct _WebKitContextMenu WebKitContextMenu;
 typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
 typedef struct _WebKitHitTestResult WebKitHitTestResult;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
@@ -120,6 +121,16 @@ public:
     void LeavePageFullScreen();
     // The notice over the page while it has the whole screen (shown for a few seconds).
     [[nodiscard]] const FullScreenNotice& fullScreenNotice() const { return fullScreenNotice_; }
+
+    // The source of the page on view, read from what the engine received for it: done gets the
+    // page's address and its text (nullopt when there is no page or the engine kept nothing),
+    // later, from the main loop; not once this browser has gone.
+    using SourceRead = std::function<void(const std::string& address, std::optional<std::string> text)>;
+    void ReadPageSource(SourceRead done);
+    // Opens the engine's inspector on the page ("Inspect Element" of the page's menu opens it on
+    // the element under the pointer).
+    void ShowInspector();
+    [[nodiscard]] bool InspectorShown() const;
 
     // The browser whose page opened this one's window, while that browser is still there.
     [[nodiscard]] WebBrowser* Opener() const;
@@ -229,6 +240,7 @@ private:
     void OnClose(WebKitWebView* view);
     void OnTitle(WebKitWebView* view, GParamSpec* property);
     gboolean OnEnterFullScreen(WebKitWebView* view);
+    gboolean OnContextMenu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit);
     gboolean OnLeaveFullScreen(WebKitWebView* view);
     // The page on view moved to uri without a load: the events of a navigation that ends there.
     void OnJumpedWithinPage(const std::string& uri);
@@ -275,6 +287,8 @@ private:
     PageAnswering answering_;
     FullScreenNotice fullScreenNotice_;
     bool pageFullScreen_ = false;
+    // The page's source still to come; cancelled when the browser goes.
+    GObjectRef<GCancellable> sourceReads_{g_cancellable_new()};
 
     // The link under the pointer the status line last told; only a change of link is news.
     std::string lastStatus_;

@@ -1,6 +1,7 @@
 // What both kinds of browser window do with their page beyond showing it, under a window manager
 // (openbox) on pages served on 127.0.0.1: a page's own full screen, which shows the page alone
-// and gives back the window as it was.
+// and gives back the window as it was; the page's source in a window of its own and the engine's
+// inspector.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 #include <webkit2/webkit2.h>
@@ -26,6 +27,7 @@
 
 // Last: X11's macros clash with names in the headers above.
 #include "support/WindowManager.h"
+#include "support/XTestInput.h"
 
 namespace quorvel {
 namespace {
@@ -36,9 +38,16 @@ using test::RunUntil;
 
 enum class Kind { Main, Secondary };
 
-LoopbackServer::Response Serve(const LoopbackServer::Request&) {
+constexpr const char* kFilm =
+    "<title>Film</title><div id='film' style='width:200px;height:100px;background:#123'>film</div>\n";
+
+LoopbackServer::Response Serve(const LoopbackServer::Request& request) {
     LoopbackServer::Response page;
-    page.body = "<title>Film</title><div id='film' style='width:200px;height:100px;background:#123'>film</div>";
+    page.body = kFilm;
+    if (request.path == "/latin") {
+        page.contentType = "text/html; charset=iso-8859-1";
+        page.body = "<title>Caf\xe9</title><p>caf\xe9</p>";
+    }
     return page;
 }
 
@@ -135,6 +144,17 @@ protected:
         });
     }
 
+    // The source window the window opened last, once it has opened.
+    frmSource* AwaitSource(std::size_t count) {
+        EXPECT_TRUE(RunUntil([&] { return Chrome().sources().Count() == count; }));
+        frmSource* source = Chrome().sources().Newest();
+        if (source) {
+            EXPECT_TRUE(RunUntil([&] { return source->get_mapped(); }));
+        }
+        return source;
+    }
+    static std::string Text(frmSource& source) { return source.parts().txtSource.get_buffer()->get_text(); }
+
     test::WindowManager wm;
     test::RecordingHost host;
     test::RecordingMainWindowHost mainHost;
@@ -205,6 +225,76 @@ TEST_P(PageViews, F11KeepsTheWindowsFullScreenWithItsBarsAndLeavesThePages) {
     }
     ASSERT_TRUE(test::PressKey(Window(), GDK_KEY_F11));
     EXPECT_TRUE(RunUntil([&] { return !WindowFullScreen(); }));
+}
+
+TEST_P(PageViews, CtrlUAndTheMenusShowThePagesSourceReadOnlyInAWindowOfItsOwn) {
+    ASSERT_TRUE(test::PressKey(Window(), GDK_KEY_u, GDK_CONTROL_MASK));
+    frmSource* source = AwaitSource(1);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Text(*source), kFilm);
+    EXPECT_EQ(source->get_title(), "Source of " + server->URL("/film"));
+    EXPECT_FALSE(source->parts().txtSource.get_editable());
+    EXPECT_TRUE(source->parts().txtSource.get_monospace());
+    // The page stays as it was.
+    EXPECT_EQ(Browser().LocationURL(), server->URL("/film"));
+    // Ctrl+W closes the source window alone.
+    ASSERT_TRUE(test::PressKey(*source, GDK_KEY_w, GDK_CONTROL_MASK));
+    EXPECT_TRUE(RunUntil([&] { return Chrome().sources().Count() == 0 && Window().get_visible(); }));
+
+    // The page's menu has it beside the engine's "Inspect Element".
+    test::xinput::MoveTo(Browser().widget(), 300, 200);
+    Display* display = test::xinput::XDisplay();
+    const int before = test::xinput::releases;
+    XTestFakeButtonEvent(display, 3, True, CurrentTime);
+    XTestFakeButtonEvent(display, 3, False, CurrentTime);
+    XFlush(display);
+    test::xinput::AwaitReleases(before, 1, "the right click");
+    Gtk::MenuItem* viewSource = nullptr;
+    Gtk::Menu* pageMenu = nullptr;
+    bool inspect = false;
+    ASSERT_TRUE(RunUntil([&] {
+        for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+            auto* menu = dynamic_cast<Gtk::Menu*>(top->get_child());
+            if (!menu || !top->get_visible()) continue;
+            for (Gtk::Widget* child : menu->get_children()) {
+                auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+                if (item && item->get_label() == "View Page _Source") {
+                    viewSource = item;
+                    pageMenu = menu;
+                }
+                if (item && item->get_label() == "Inspect _Element") inspect = true;
+            }
+        }
+        return viewSource != nullptr;
+    }));
+    EXPECT_TRUE(inspect);
+    // As a click on it does: the item acts and the menu closes.
+    viewSource->activate();
+    pageMenu->deactivate();
+    source = AwaitSource(1);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Text(*source), kFilm);
+
+    // The main window's View menu.
+    if (!popup) {
+        main->parts().mnuBar.mnuViewSource.activate();
+        ASSERT_NE(AwaitSource(2), nullptr);
+    }
+
+    // In the character set the page came in.
+    const std::size_t open = Chrome().sources().Count();
+    (popup ? popup->pane() : main->pane()).Navigate(server->URL("/latin"));
+    ASSERT_TRUE(RunUntil([&] { return Browser().DocumentTitle() == "Café" && !Browser().Busy(); }));
+    ASSERT_TRUE(test::PressKey(Window(), GDK_KEY_u, GDK_CONTROL_MASK));
+    source = AwaitSource(open + 1);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Text(*source), "<title>Café</title><p>café</p>");
+}
+
+TEST_P(PageViews, CtrlShiftIOpensTheInspector) {
+    ASSERT_FALSE(Browser().InspectorShown());
+    ASSERT_TRUE(test::PressKey(Window(), GDK_KEY_I, GDK_CONTROL_MASK | GDK_SHIFT_MASK));
+    EXPECT_TRUE(RunUntil([&] { return Browser().InspectorShown(); }, 20s));
 }
 
 }  // namespace
