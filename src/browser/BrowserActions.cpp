@@ -39,6 +39,8 @@ const ActionTable& BrowserWindowActions() {
          kViewGroup},
         {"win.zoom-reset", {"<Primary>0"}, {"<Primary>KP_0"}, N_("Normal size"), kViewGroup},
         {"win.fullscreen", {"F11"}, {}, N_("Full screen"), kViewGroup},
+        {"win.view-source", {"<Primary>u"}, {}, N_("View the page's source"), kViewGroup},
+        {"win.inspect", {"<Primary><Shift>i"}, {}, N_("Inspect the page"), kViewGroup},
         {"win.open", {"<Primary>o"}, {}, N_("Open a file"), kGeneralGroup},
         {"win.print", {"<Primary>p"}, {}, N_("Print"), kGeneralGroup},
         {"win.show-help-overlay", {"<Primary>question"}, {}, N_("Keyboard Shortcuts"), kGeneralGroup},

@@ -15,8 +15,8 @@ inline constexpr const char* kGeneralGroup = N_("General");
 
 // What every browser window has, carried out by its chrome (BrowserChrome): the address band's
 // "Go", the page's history, loading and zoom, the edit, open and print commands, full screen, the
-// keyboard shortcuts window, and the application's Quit. Example: "win.reload" is F5 and Ctrl+R,
-// and the Refresh button.
+// page's source and the inspector, the keyboard shortcuts window, and the application's Quit. Example: "win.reload" is
+// F5 and Ctrl+R, and the Refresh button.
 [[nodiscard]] const ActionTable& BrowserWindowActions();
 
 // What only a secondary window (frmBrows) has: its menus' and buttons' commands beside those.

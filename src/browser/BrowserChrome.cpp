@@ -25,9 +25,35 @@ BrowserChrome::BrowserChrome(WindowActions& actions, WebBrowser& browser, const 
     actions.Add("win.select-all", [&commands] { commands.SelectAll(); });
     actions.Add("win.open", [&commands] { commands.OpenFile(); });
     actions.Add("win.print", [&commands] { commands.Print(); });
+    actions.Add("win.view-source", [this, &browser] {
+        browser.ReadPageSource([this](const std::string& address, std::optional<std::string> text) {
+            if (text) sources_.Open(address, *text);
+        });
+    });
+    actions.Add("win.inspect", [&browser] { browser.ShowInspector(); });
+    pageFullScreen_ = browser.signal_page_full_screen().connect(sigc::mem_fun(*this, &BrowserChrome::PageFullScreen));
 }
 
-BrowserChrome::~BrowserChrome() = default;
+BrowserChrome::~BrowserChrome() { pageFullScreen_.disconnect(); }
+
+void BrowserChrome::PageFullScreen(bool entered) {
+    if (entered == pageOnly_) return;
+    pageOnly_ = entered;
+    if (entered) {
+        pageOnlyHidden_.clear();
+        for (Gtk::Widget* widget : pageOnlyHides_) {
+            if (!widget->get_visible()) continue;
+            pageOnlyHidden_.push_back(widget);
+            widget->hide();
+        }
+        pageOnlyChanged_.emit(true);
+        return;
+    }
+    for (Gtk::Widget* widget : pageOnlyHidden_) widget->show();
+    pageOnlyHidden_.clear();
+    // The engine leaves a window that was full screen before (F11's, with its bars) so.
+    pageOnlyChanged_.emit(false);
+}
 
 void BrowserChrome::BindEditMenu(Gtk::Menu& menu) {
     commands_->BindEditMenu(menu, actions_.Find("win.cut"), actions_.Find("win.copy"), actions_.Find("win.paste"));

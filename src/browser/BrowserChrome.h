@@ -12,6 +12,7 @@
 #include "browser/PageCommands.h"
 #include "browser/StatusBar.h"
 #include "browser/WebBrowser.h"
+#include "browser/frmSource.h"
 #include "common/I18n.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowActions.h"
@@ -45,6 +46,15 @@ public:
     [[nodiscard]] BrowserPane& pane() { return *pane_; }
     [[nodiscard]] PageCommands& commands() { return *commands_; }
     [[nodiscard]] BrowserKeys& keys() { return *keys_; }
+    // The windows showing the source of this window's pages.
+    [[nodiscard]] SourceWindows& sources() { return sources_; }
+
+    // While the page has the whole screen, these widgets of the window (its menu bar, tool bars,
+    // status bar, ...) are hidden, and shown again as they were when it gives the screen back.
+    void HideInPageFullScreen(std::vector<Gtk::Widget*> widgets) { pageOnlyHides_ = std::move(widgets); }
+    // Whether only the page shows, and when that changes (the window lays out its panes).
+    [[nodiscard]] bool PageOnly() const { return pageOnly_; }
+    sigc::signal<void(bool)>& signal_page_only() { return pageOnlyChanged_; }
 
     // Secondary windows: a document complete switches the window's fitting timer on.
     sigc::signal<void()>& signal_start_fitting_timer() { return startFittingTimer_; }
@@ -73,6 +83,7 @@ private:
     }
     void StartFittingTimer() override { startFittingTimer_.emit(); }
     void FocusPage() override { pane_->browser().GrabFocus(); }
+    void PageFullScreen(bool entered);
 
     Gtk::Window& window_;
     WindowActions& actions_;
@@ -80,6 +91,12 @@ private:
     std::unique_ptr<PageCommands> commands_;
     std::unique_ptr<BrowserKeys> keys_;
     sigc::signal<void()> startFittingTimer_;
+    std::vector<Gtk::Widget*> pageOnlyHides_;
+    std::vector<Gtk::Widget*> pageOnlyHidden_;  // those that were on view
+    bool pageOnly_ = false;
+    sigc::signal<void(bool)> pageOnlyChanged_;
+    sigc::connection pageFullScreen_;
+    SourceWindows sources_;
 };
 
 }  // namespace quorvel

@@ -44,6 +44,11 @@ BrowserKeys::BrowserKeys(WindowActions& actions, BrowserPane& pane, Gtk::ComboBo
         [this](GdkEventKey* event) {
             // A key the page left, come back once the focus has moved on, is the page's still.
             if (pane_.browser().TakeBackStrandedKey(event)) return true;
+            // Escape gives the screen back from a page that has it, wherever the focus is.
+            if (event->keyval == GDK_KEY_Escape && pane_.browser().PageFullScreen()) {
+                pane_.browser().LeavePageFullScreen();
+                return true;
+            }
             // Whether Escape is ours depends on the page's loading, the downloads and the focus,
             // which change without telling the window: its action is brought up to date as the
             // key comes, so that a disabled one leaves the key to the page or the focused control.
@@ -77,8 +82,17 @@ EscapeAction BrowserKeys::Escape() const {
 }
 
 void BrowserKeys::ToggleFullScreen() {
+    // A page that has the whole screen gives it back first; the window is then as before.
+    if (pane_.browser().PageFullScreen()) {
+        pane_.browser().LeavePageFullScreen();
+        return;
+    }
+    SetFullScreen(!fullScreen_);
+}
+
+void BrowserKeys::SetFullScreen(bool fullScreen) {
     // Set at once, so a second F11 before the window manager answers undoes the first.
-    fullScreen_ = !fullScreen_;
+    fullScreen_ = fullScreen;
     if (fullScreen_) {
         window_.fullscreen();
     } else {

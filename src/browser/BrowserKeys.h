@@ -12,7 +12,8 @@ namespace quorvel {
 // Alt+Left and Alt+Right, always), Stop, F5 and Ctrl+R to reload, Ctrl+Shift+R past the cache,
 // Escape to stop a page that is loading (or else cancel the window's newest running download),
 // Ctrl+L to put the focus in the address box with its text selected, Ctrl+plus, Ctrl+minus and
-// Ctrl+0 to zoom the window's pages, F11 to switch the window to full screen and back, and Ctrl+Q
+// Ctrl+0 to zoom the window's pages, F11 to switch the window to full screen and back (and out of
+// a page's full screen, as Escape does), and Ctrl+Q
 // to end the program (the application's "app.quit"). A browser window's chrome owns one, made
 // after its pane.
 class BrowserKeys {
@@ -29,6 +30,8 @@ public:
 
     // Whether the window is full screen (as asked with F11, or as the window manager says).
     [[nodiscard]] bool FullScreen() const { return fullScreen_; }
+    // Makes the window full screen (with its bars) or not, as F11 does.
+    void SetFullScreen(bool fullScreen);
 
 private:
     [[nodiscard]] EscapeAction Escape() const;

@@ -45,6 +45,9 @@ BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& vi
     connections_.push_back(browser_.signal_new_window2().connect([this](WebBrowser& opener) -> WebBrowser* {
         return links_.newWindows ? links_.newWindows->OpenWindow(opener) : nullptr;
     }));
+    connections_.push_back(browser_.signal_open_in_new_window().connect([this](const std::string& address) {
+        if (links_.newWindows) links_.newWindows->OpenLink(browser_, address);
+    }));
     connections_.push_back(browser_.signal_on_quit().connect([this] { onQuit_.emit(); }));
     // Each download shows in the status bar while it runs, and says in panel 1 how it ended.
     connections_.push_back(browser_.signal_download_progress().connect([this](const DownloadReport& report) {

@@ -23,6 +23,8 @@ public:
     // A window for opener's request, shown once its page says it is ready: returns the window's
     // browser, made with WebBrowser::RelatedTo{opener}, or nullptr to refuse the request.
     virtual WebBrowser* OpenWindow(WebBrowser& opener) = 0;
+    // A window, shown at once, for a link of opener's page that the user opened in a new window.
+    virtual void OpenLink(WebBrowser& opener, const std::string& address) = 0;
 };
 
 // What a browser pane reaches beyond its own window. Not owned; each must outlive the pane.

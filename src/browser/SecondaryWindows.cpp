@@ -39,6 +39,10 @@ frmBrows& SecondaryWindows::OpenAddress(WebBrowser& related, const std::string& 
     return window;
 }
 
+void SecondaryWindows::OpenLink(WebBrowser& opener, const std::string& address) {
+    OpenAddress(opener, address).present();
+}
+
 bool SecondaryWindows::IsOpen(const Gtk::Window* window) const {
     return window && std::any_of(open_.begin(), open_.end(), [window](const auto& w) { return w.get() == window; });
 }

@@ -37,6 +37,8 @@ public:
     // Serves opener's NewWindow2: makes a window and returns its browser, or nullptr when the
     // request is one too many of a burst.
     WebBrowser* OpenWindow(WebBrowser& opener) override;
+    // The user's own choice, so no burst limit: the window comes to the front with the link.
+    void OpenLink(WebBrowser& opener, const std::string& address) override;
     // A window the program opens for address itself (a later start's, once the main window has
     // gone), shown at once. Its browser shares related's web process, as a page's new window does.
     frmBrows& OpenAddress(WebBrowser& related, const std::string& address);

@@ -7,6 +7,7 @@
 
 #include "browser/ErrorPage.h"
 #include "browser/KeyBindingsChild.h"
+#include "browser/LinkPolicy.h"
 #include "browser/LoadCancelled.h"
 #include "browser/NavigableURI.h"
 #include "browser/PageRepaint.h"
@@ -38,6 +39,8 @@ struct WebBrowser::EngineSignals {
                 return browser->DecideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
             case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
                 return browser->DecideNavigation(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+                return browser->DecideNewWindow(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
             default: return FALSE;
         }
     }
@@ -86,7 +89,7 @@ WebBrowser::WebBrowser(RelatedTo related)
       ownPage_(view_.get()),
       geometry_(view_.get(), true),
       answering_(view_.get(), &related.opener.answering_) {
-    mail_.SetLauncher(related.opener.mail_.launcher());
+    external_.SetLauncher(related.opener.external_.launcher());
     Connect();
 }
 
@@ -97,6 +100,8 @@ void WebBrowser::Connect() {
     widget_ = Gtk::manage(Glib::wrap(GTK_WIDGET(view)));
     // The page's own content speaks for itself; the view needs a name of its own.
     SetAccessibleName(*widget_, _("Web page"));
+    // The engine's inspector, and its "Inspect Element" in the page's menu.
+    webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), TRUE);
     g_object_set_data(G_OBJECT(view), kBrowserKey, this);
     RepaintUncoveredParts(view);
 
@@ -110,6 +115,9 @@ void WebBrowser::Connect() {
     handlers_.Connect<&WebBrowser::OnReadyToShow>(view, "ready-to-show", this);
     handlers_.Connect<&WebBrowser::OnClose>(view, "close", this);
     handlers_.Connect<&WebBrowser::OnTitle>(view, "notify::title", this);
+    handlers_.Connect<&WebBrowser::OnEnterFullScreen>(view, "enter-fullscreen", this);
+    handlers_.Connect<&WebBrowser::OnContextMenu>(view, "context-menu", this);
+    handlers_.Connect<&WebBrowser::OnLeaveFullScreen>(view, "leave-fullscreen", this);
     handlers_.Connect<&WebBrowser::OnHistoryChanged>(webkit_web_view_get_back_forward_list(view), "changed", this);
     handlers_.Connect(view, "web-process-terminated", G_CALLBACK(&EngineSignals::Terminated), this);
     handlers_.Connect<&WebBrowser::OnScriptDialog>(view, "script-dialog", this);
@@ -119,9 +127,14 @@ void WebBrowser::Connect() {
     page_.signal_jumped().connect(sigc::mem_fun(*this, &WebBrowser::OnJumpedWithinPage));
     page_.signal_stayed().connect(sigc::mem_fun(*this, &WebBrowser::OnStayedOnPage));
     ownPage_.signal_reload().connect(sigc::mem_fun(*this, &WebBrowser::Refresh));
+    external_.signal_not_taken().connect([this](const std::string& uri) {
+        lastStatus_ = NoApplicationStatus(uri);
+        statusTextChange_.emit(lastStatus_);
+    });
 }
 
 WebBrowser::~WebBrowser() {
+    g_cancellable_cancel(sourceReads_.get());
     // A download this page started goes on without a window to report to.
     g_object_set_data(G_OBJECT(view_.get()), kBrowserKey, nullptr);
 }
@@ -151,7 +164,7 @@ void WebBrowser::NoteNavigationAsked() {
 void WebBrowser::Navigate(const std::string& text) {
     NoteNavigationAsked();
     const std::string uri = NavigableURI(text);
-    mail_.Requested(uri);
+    external_.Requested(uri);
     webkit_web_view_load_uri(view_.get(), uri.c_str());
 }
 
@@ -273,16 +286,28 @@ bool WebBrowser::DecideNavigation(WebKitNavigationPolicyDecision* navigation) {
     // frames are decided only then).
     if (g_str_has_prefix(uri.c_str(), "about:") && (!webkit_web_view_is_loading(view_.get()) || load_.HasCommitted()))
         return FALSE;
-    // A mail address is handed to the desktop's mail program; the page stays.
-    if (MailAddresses::IsMailAddress(uri)) {
+    // A mail address goes to the desktop's mail program, another scheme the engine does not show
+    // to the desktop's application for it; the page stays.
+    if (WhereAddressGoes(uri) != AddressGoes::Engine) {
         webkit_policy_decision_ignore(decision);
         load_.NothingLoaded();
-        mail_.Decided(uri, webkit_navigation_action_is_user_gesture(action));
+        HandToOtherProgram(uri, webkit_navigation_action_is_user_gesture(action));
+        return TRUE;
+    }
+    const auto kind = webkit_navigation_action_get_navigation_type(action);
+    const guint modifiers = webkit_navigation_action_get_modifiers(action);
+    const LinkClick click{kind == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED,
+                          webkit_navigation_action_is_user_gesture(action) != FALSE,
+                          webkit_navigation_action_get_mouse_button(action), (modifiers & GDK_CONTROL_MASK) != 0,
+                          (modifiers & GDK_SHIFT_MASK) != 0};
+    if (WhereLinkOpens(click) == LinkOpens::NewWindow) {
+        webkit_policy_decision_ignore(decision);
+        load_.NothingLoaded();
+        OpenInNewWindowLater(uri);
         return TRUE;
     }
     // The user's own navigations from the page (links, forms, history) supersede the load in
     // progress; a frame's first load, which WebKit reports as OTHER, does not.
-    const auto kind = webkit_navigation_action_get_navigation_type(action);
     if (kind != WEBKIT_NAVIGATION_TYPE_OTHER) load_.PageNavigated();
     frames_.Decided(uri);
     page_.Decided(uri);
@@ -291,6 +316,32 @@ bool WebBrowser::DecideNavigation(WebKitNavigationPolicyDecision* navigation) {
         kind != WEBKIT_NAVIGATION_TYPE_RELOAD)
         page_.MayOnlyScroll(uri);
     return FALSE;  // WebKit's own handler decides
+}
+
+bool WebBrowser::DecideNewWindow(WebKitNavigationPolicyDecision* navigation) {
+    // A link with a new-window target to another program's address opens no empty window.
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+    const std::string uri = Text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    if (WhereAddressGoes(uri) == AddressGoes::Engine) return FALSE;
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(navigation));
+    HandToOtherProgram(uri, webkit_navigation_action_is_user_gesture(action));
+    return TRUE;
+}
+
+void WebBrowser::HandToOtherProgram(const std::string& uri, bool userGesture) { external_.Decided(uri, userGesture); }
+
+void WebBrowser::OpenInNewWindowLater(const std::string& uri) {
+    // Not from inside the engine's signal: the new window makes a view of its own.
+    newWindowLinks_.push_back(uri);
+    if (newWindowIdle_.connected()) return;
+    newWindowIdle_ = Glib::signal_idle().connect(sigc::track_obj(
+        [this] {
+            auto links = std::move(newWindowLinks_);
+            newWindowLinks_.clear();
+            for (const auto& link : links) openInNewWindow_.emit(link);
+            return false;
+        },
+        *this));
 }
 
 void WebBrowser::OnLoadStarted() {
@@ -391,5 +442,27 @@ void WebBrowser::OnReadyToShow(WebKitWebView*) { readyToShow_.emit(); }
 void WebBrowser::OnClose(WebKitWebView*) { onQuit_.emit(); }
 
 void WebBrowser::OnTitle(WebKitWebView*, GParamSpec*) { titleChanged_.emit(); }
+
+gboolean WebBrowser::OnEnterFullScreen(WebKitWebView*) {
+    pageFullScreen_ = true;
+    pageFullScreenChanged_.emit(true);
+    fullScreenNotice_.Show();
+    return FALSE;  // the engine goes on to make the window full screen
+}
+
+gboolean WebBrowser::OnLeaveFullScreen(WebKitWebView*) {
+    pageFullScreen_ = false;
+    fullScreenNotice_.Hide();
+    pageFullScreenChanged_.emit(false);
+    return FALSE;
+}
+
+void WebBrowser::LeavePageFullScreen() {
+    if (!pageFullScreen_) return;
+    // The page's own exit, so that it hears of it as when the user presses Escape in it.
+    webkit_web_view_evaluate_javascript(view_.get(),
+                                        "(document.exitFullscreen || document.webkitExitFullscreen).call(document)", -1,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+}
 
 }  // namespace quorvel

@@ -8,11 +8,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "browser/BrowserControl.h"
+#include "browser/ExternalAddresses.h"
 #include "browser/FrameTracker.h"
+#include "browser/FullScreenNotice.h"
 #include "browser/LoadState.h"
-#include "browser/MailAddresses.h"
 #include "browser/OwnPage.h"
 #include "browser/PageAnswering.h"
 #include "browser/PageOnView.h"
@@ -23,6 +25,7 @@
 #include "common/SignalHandlers.h"
 
 typedef struct _WebKitBackForwardList WebKitBackForwardList;
+typedef struct _WebKitContextMenu WebKitContextMenu;
 typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
 typedef struct _WebKitHitTestResult WebKitHitTestResult;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
@@ -45,7 +48,7 @@ enum class OLECMDEXECOPT { PromptUser = 1, DontPromptUser = 2 };
 
 // The embedded browser control over one WebKitWebView: the operations and events the program
 // speaks of, and nothing of WebKit beyond this class and the parts it is made of (LoadState,
-// FrameTracker, PageOnView, OwnPage, PageAnswering, PageWindowGeometry, MailAddresses).
+// FrameTracker, PageOnView, OwnPage, PageAnswering, PageWindowGeometry, ExternalAddresses).
 class WebBrowser : public BrowserControl, public sigc::trackable {
 public:
     // A view for a page's new window must share its opener's web process (WebKit aborts
@@ -67,7 +70,7 @@ public:
     Gtk::Widget& widget() { return *widget_; }
     // What a window packs: the view, with the bar that offers to stop a page that has stopped
     // answering above it. Made on first use; a view packed on its own has no such bar.
-    Gtk::Widget& area() { return answering_.Area(*widget_); }
+    Gtk::Widget& area() { return answering_.Area(fullScreenNotice_.Wrap(*widget_)); }
     WebKitWebView* view() { return view_.get(); }
 
     // --- operations ---
@@ -112,6 +115,23 @@ public:
     [[nodiscard]] double ZoomLevel() const;
     void SetZoomLevel(double level);
 
+    // Whether the page has taken the whole screen (a video's full-screen button, a script's
+    // requestFullscreen), and leaving that: the page's own exit, as Escape does.
+    [[nodiscard]] bool PageFullScreen() const { return pageFullScreen_; }
+    void LeavePageFullScreen();
+    // The notice over the page while it has the whole screen (shown for a few seconds).
+    [[nodiscard]] const FullScreenNotice& fullScreenNotice() const { return fullScreenNotice_; }
+
+    // The source of the page on view, read from what the engine received for it: done gets the
+    // page's address and its text (nullopt when there is no page or the engine kept nothing),
+    // later, from the main loop; not once this browser has gone.
+    using SourceRead = std::function<void(const std::string& address, std::optional<std::string> text)>;
+    void ReadPageSource(SourceRead done);
+    // Opens the engine's inspector on the page ("Inspect Element" of the page's menu opens it on
+    // the element under the pointer).
+    void ShowInspector();
+    [[nodiscard]] bool InspectorShown() const;
+
     // The browser whose page opened this one's window, while that browser is still there.
     [[nodiscard]] WebBrowser* Opener() const;
     // Whether a page has been shown here yet: false until the first load commits.
@@ -127,11 +147,12 @@ public:
     // raised (not after the browser is gone).
     void ResyncWindowGeometry(std::function<void()> done) { geometry_.Resync(std::move(done)); }
 
-    // Hands an address the browser does not show ("mailto:") to another program: the window that
-    // owns the browser sets the program's launcher here (nothing is started until it does). A
-    // browser made for a page's new window takes its opener's.
-    using ExternalLauncher = MailAddresses::Launcher;
-    void SetExternalLauncher(ExternalLauncher launcher) { mail_.SetLauncher(std::move(launcher)); }
+    // Hands an address the browser does not show ("mailto:", "tel:", ...) to another program: the
+    // window that owns the browser sets the program's launcher here (nothing is started until it
+    // does). A browser made for a page's new window takes its opener's. When no program takes an
+    // address the user asked for, the status line says so and the page stays.
+    using ExternalLauncher = ExternalAddresses::Launcher;
+    void SetExternalLauncher(ExternalLauncher launcher) { external_.SetLauncher(std::move(launcher)); }
     // Where a page's question whether to let the user leave it is asked (a browser made for a
     // page's new window takes its opener's). Unset, the engine asks in the page itself.
     void SetDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
@@ -148,6 +169,13 @@ public:
     // NewWindow2: the handler returns the browser that shows the new window's page (built with
     // RelatedTo{*this}, see above), or nullptr to refuse the request. Connect one handler.
     sigc::signal<WebBrowser*(WebBrowser&)>& signal_new_window2() { return newWindow2_; }
+    // The user opened a link of the page in a new window (the middle button, or Control or Shift
+    // with the first; see WhereLinkOpens): the page stays, and the link's address is raised,
+    // after the engine's signal has returned.
+    sigc::signal<void(const std::string&)>& signal_open_in_new_window() { return openInNewWindow_; }
+    // The page takes the whole screen (true) or gives it back (false). The engine makes the
+    // window full screen and back itself; the window hides and shows its bars.
+    sigc::signal<void(bool)>& signal_page_full_screen() { return pageFullScreenChanged_; }
     // OnQuit: the page closed its window (window.close() in a script-opened window).
     sigc::signal<void()>& signal_on_quit() { return onQuit_; }
 
@@ -194,6 +222,10 @@ private:
     // The engine's events, and those of the parts.
     bool DecideResponse(WebKitResponsePolicyDecision* decision);
     bool DecideNavigation(WebKitNavigationPolicyDecision* decision);
+    bool DecideNewWindow(WebKitNavigationPolicyDecision* decision);
+    // An address for another program was turned away: it goes there when the user asked.
+    void HandToOtherProgram(const std::string& uri, bool userGesture);
+    void OpenInNewWindowLater(const std::string& uri);
     void OnLoadStarted();
     void OnLoadCommitted();
     void OnLoadFinished();
@@ -207,6 +239,9 @@ private:
     void OnReadyToShow(WebKitWebView* view);
     void OnClose(WebKitWebView* view);
     void OnTitle(WebKitWebView* view, GParamSpec* property);
+    gboolean OnEnterFullScreen(WebKitWebView* view);
+    gboolean OnContextMenu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit);
+    gboolean OnLeaveFullScreen(WebKitWebView* view);
     // The page on view moved to uri without a load: the events of a navigation that ends there.
     void OnJumpedWithinPage(const std::string& uri);
     // The page the user stayed on is reported again, as at the end of a load.
@@ -236,6 +271,8 @@ private:
     sigc::signal<void(const std::string&)> documentComplete_;
     sigc::signal<WebBrowser*(WebBrowser&)> newWindow2_;
     sigc::signal<void()> onQuit_;
+    sigc::signal<void(const std::string&)> openInNewWindow_;
+    sigc::signal<void(bool)> pageFullScreenChanged_;
     sigc::signal<void()> readyToShow_;
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const DownloadReport&)> downloadProgress_;
@@ -246,8 +283,12 @@ private:
     PageOnView page_;
     OwnPage ownPage_;
     PageWindowGeometry geometry_;
-    MailAddresses mail_;
+    ExternalAddresses external_;
     PageAnswering answering_;
+    FullScreenNotice fullScreenNotice_;
+    bool pageFullScreen_ = false;
+    // The page's source still to come; cancelled when the browser goes.
+    GObjectRef<GCancellable> sourceReads_{g_cancellable_new()};
 
     // The link under the pointer the status line last told; only a change of link is news.
     std::string lastStatus_;
@@ -257,6 +298,8 @@ private:
     bool endingQuietly_ = false;  // the process is ended to go on to another page
     sigc::connection endedIdle_;
     sigc::connection heldStop_;
+    std::vector<std::string> newWindowLinks_;
+    sigc::connection newWindowIdle_;
     SignalHandlers handlers_;
 };
 

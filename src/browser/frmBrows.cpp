@@ -62,6 +62,7 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
     set_size_request(minimum, minimum);
 
     chrome_.BindEditMenu(menuEdit_);
+    chrome_.HideInPageFullScreen({&mnuBar, &CoolBar1, &chrome_.sbMain});
     chrome_.signal_start_fitting_timer().connect(sigc::mem_fun(*this, &frmBrows::StartFittingTimer));
     pane().signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::RequestClose));
     wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));

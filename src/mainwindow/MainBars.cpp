@@ -36,6 +36,7 @@ MainMenuBar::MainMenuBar(const WindowActions& actions)
       mnuBack(MakeItem(_("Back"))),
       mnuForward(MakeItem(_("Forward"))),
       mnuHideShowTool(MakeItem(_(kTipsInitialCaption.data()))),
+      mnuViewSource(MakeItem(_("View Page &Source"))),
       mnuHelp(MakeItem(_("Help"))),
       mnuShortcuts(MakeItem(_("&Keyboard Shortcuts"))),
       mnuAbout(MakeItem(_("&About Quorvel"))),
@@ -73,6 +74,8 @@ MainMenuBar::MainMenuBar(const WindowActions& actions)
     add(menuView, mnuGo);
     separator(menuView);
     add(menuView, mnuHideShowTool, "win.tree-tips");
+    separator(menuView);
+    add(menuView, mnuViewSource, "win.view-source");
     mnuView.set_submenu(menuView);
 
     add(menuHelp, mnuShortcuts, "win.show-help-overlay");

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "QuorvelConfig.h"
+#include "browser/LinkPolicy.h"
 #include "common/I18n.h"
 #include "common/RegularFile.h"
 #include "homepage/AddSite.h"
@@ -81,12 +82,21 @@ frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
     add(layout_);
     layout_.show_all();
 
-    // Mail sites and mail links. The secondary windows' browsers take this from their opener and
-    // may outlive this window, so it holds the program's services, not the window.
+    // Mail sites and mail links, and the addresses of the desktop's other applications. The
+    // secondary windows' browsers take this from their opener and may outlive this window, so it
+    // holds the program's services, not the window.
     wbMain.SetExternalLauncher([&services = services_](const std::string& address) {
-        LaunchMail(services.launcher, services.dialogs, address);
+        if (WhereAddressGoes(address) == AddressGoes::MailProgram) {
+            LaunchMail(services.launcher, services.dialogs, address);
+            return true;
+        }
+        return services.launcher.OpenWithDesktop(address).ok();
     });
     chrome_.BindEditMenu(mnuBar.menuEdit);
+    // A page's full screen shows the page alone; the panes keep their places for its end.
+    chrome_.HideInPageFullScreen({&mnuBar, &Frame1, &CoolBar1, &chrome_.sbMain, &treeClip_, &splitter_.picSplitter,
+                                  &splitter_.grabZone, &splitter_.picShadow, &picFolks});
+    connections_.push_back(chrome_.signal_page_only().connect([this](bool) { panes.Relayout(); }));
     ApplyMinimumSize();
 }
 
@@ -191,6 +201,11 @@ void frmMain::Unload() {
 
 void frmMain::LayoutPanes(int width, int height) {
     if (minimized_) return;
+    // The page alone on the screen; the rule's state stays as it was, for the page's end.
+    if (chrome_.PageOnly()) {
+        panes.SetRect(wbMain.area(), Gdk::Rectangle(0, 0, std::max(width, 1), std::max(height, 1)));
+        return;
+    }
     const int widthTw = static_cast<int>(PixelsToTwips(width));
     const int heightTw = static_cast<int>(PixelsToTwips(height));
     const int coolTw = static_cast<int>(PixelsToTwips(CoolBar1.get_allocated_height()));

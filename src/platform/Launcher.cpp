@@ -92,6 +92,22 @@ Status DesktopLauncher::OpenMail(const std::string& address) {
     return Ok();
 }
 
+Status DesktopLauncher::OpenWithDesktop(const std::string& address) {
+    g_autofree char* scheme = g_uri_parse_scheme(address.c_str());
+    // What the browser shows itself, or a file the desktop would run or open, is refused.
+    static constexpr const char* kRefused[] = {"file", "http", "https", "data", "javascript", "about", "blob"};
+    bool refused = !scheme;
+    for (const char* own : kRefused) refused = refused || (scheme && g_ascii_strcasecmp(scheme, own) == 0);
+    if (refused)
+        return Error{errors::kInvalidArgument, Compose(_("not an address for another application: %1"), {address})};
+    g_autoptr(GAppInfo) handler = g_app_info_get_default_for_uri_scheme(scheme);
+    if (!handler) return Error{errors::kFileNotFound, Compose(_("no application opens %1 addresses"), {scheme})};
+    g_autoptr(GError) error = nullptr;
+    if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error))
+        return ErrorFrom(error, _("the application could not be started"));
+    return Ok();
+}
+
 std::unique_ptr<PendingPrint> DesktopLauncher::PrintTextFile(const std::string& path, PrintDone done) {
     // "--" ends lp's options, so no file name is ever taken for one.
     const char* argv[] = {"lp", "--", path.c_str(), nullptr};

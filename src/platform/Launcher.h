@@ -28,6 +28,10 @@ public:
     virtual ~Launcher() = default;
     // Opens a "mailto:" address in the desktop's mail program; an error when none could be started.
     [[nodiscard]] virtual Status OpenMail(const std::string& address) = 0;
+    // Opens an address of a scheme the browser does not show ("tel:", "magnet:", ...) in the
+    // application the desktop has registered for its scheme; an error when there is none, or it
+    // could not be started. Never a file or a web address: this is no door to open local files.
+    [[nodiscard]] virtual Status OpenWithDesktop(const std::string& address) = 0;
     // Prints a text file without showing a window. done is called from the main loop once the
     // print command has ended (never from inside this call in the real launcher), with the
     // command's own error text when it could not be started or refused the file.
@@ -61,6 +65,7 @@ public:
         : networkCommands_(std::move(options.networkCommands)) {}
 
     [[nodiscard]] Status OpenMail(const std::string& address) override;
+    [[nodiscard]] Status OpenWithDesktop(const std::string& address) override;
     [[nodiscard]] std::unique_ptr<PendingPrint> PrintTextFile(const std::string& path, PrintDone done) override;
     bool OpenNetworkSettings() override;
     [[nodiscard]] Status StartProgram(const std::vector<std::string>& argv) override;

@@ -77,7 +77,9 @@ protected:
     // Serves a page's request for a new window as serve says; by default it refuses.
     struct ScriptedWindowFactory : NewWindowFactory {
         WebBrowser* OpenWindow(WebBrowser& opener) override { return serve ? serve(opener) : nullptr; }
+        void OpenLink(WebBrowser&, const std::string& address) override { links.push_back(address); }
         std::function<WebBrowser*(WebBrowser&)> serve;
+        std::vector<std::string> links;
     };
 
     ScriptedWindowFactory newWindows;
@@ -459,7 +461,10 @@ TEST_F(BrowserGuiTest, NavigatingWhileAPageLoadsEndsOnTheNewPage) {
 
 TEST_F(BrowserGuiTest, MailAddressGoesToTheMailProgramAndThePageStays) {
     std::vector<std::string> launched;
-    browser->SetExternalLauncher([&launched](const std::string& uri) { launched.push_back(uri); });
+    browser->SetExternalLauncher([&launched](const std::string& uri) {
+        launched.push_back(uri);
+        return true;
+    });
     const std::string uri = FileURI(dir.Write("contact.htm",
                                               "<title>Contact</title><a id=\"m\" "
                                               "href=\"mailto:link@example.org\">mail</a>"));

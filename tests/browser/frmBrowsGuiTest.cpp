@@ -103,7 +103,10 @@ protected:
 
 TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
     std::vector<std::string> mailed;
-    browser->SetExternalLauncher([&mailed](const std::string& uri) { mailed.push_back(uri); });
+    browser->SetExternalLauncher([&mailed](const std::string& uri) {
+        mailed.push_back(uri);
+        return true;
+    });
     Load(opener);
     frmBrows& popup = OpenBy("blank");
     EXPECT_EQ(popup.get_name(), "frmBrows");

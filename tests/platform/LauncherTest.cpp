@@ -30,7 +30,12 @@ const bool kDesktopReady = [] {
     dir.Write("data/applications/quorvel-test-mail.desktop",
               "[Desktop Entry]\nType=Application\nName=Test Mail\nExec=" + dir.path() +
                   "bin/mail %u\nMimeType=x-scheme-handler/mailto;\n");
-    dir.Write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=quorvel-test-mail.desktop\n");
+    dir.Write("data/applications/quorvel-test-phone.desktop",
+              "[Desktop Entry]\nType=Application\nName=Test Phone\nExec=" + dir.path() +
+                  "bin/phone %u\nMimeType=x-scheme-handler/tel;\n");
+    dir.Write("config/mimeapps.list",
+              "[Default Applications]\nx-scheme-handler/mailto=quorvel-test-mail.desktop\n"
+              "x-scheme-handler/tel=quorvel-test-phone.desktop\n");
     g_setenv("XDG_DATA_HOME", (dir.path() + "data").c_str(), TRUE);
     g_setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), TRUE);
     g_setenv("XDG_DATA_DIRS", (dir.path() + "empty").c_str(), TRUE);
@@ -169,6 +174,24 @@ TEST(DesktopLauncher, OpensOnlyMailAddressesInTheMailProgram) {
 
     EXPECT_FALSE(launcher.OpenMail("file:///etc/passwd").ok());
     EXPECT_FALSE(launcher.OpenMail("").ok());
+}
+
+TEST(DesktopLauncher, HandsOtherSchemesToTheirApplicationAndRefusesFilesAndWebAddresses) {
+    ASSERT_TRUE(kDesktopReady);
+    const test::TempDir& dir = Desktop();
+    Program(dir, "phone", "echo \"$1\" > \"" + dir.path() + "called\"");
+    DesktopLauncher launcher;
+    const Status opened = launcher.OpenWithDesktop("tel:+49-30-1234;x=$(id)");
+    ASSERT_TRUE(opened.ok()) << opened.error().description;
+    ASSERT_TRUE(RunUntilWritten(dir.path() + "called", [&] {
+        return std::filesystem::exists(dir.path() + "called") && dir.Read("called").ends_with('\n');
+    }));
+    EXPECT_EQ(dir.Read("called"), "tel:+49-30-1234;x=$(id)\n");
+
+    // No application for the scheme: an error the browser turns into its status line.
+    EXPECT_FALSE(launcher.OpenWithDesktop("magnet:?xt=urn:btih:0123").ok());
+    for (const char* refused : {"file:///etc/passwd", "FILE:///bin/sh", "http://127.0.0.1/", "javascript:1", "", "tel"})
+        EXPECT_FALSE(launcher.OpenWithDesktop(refused).ok()) << refused;
 }
 
 // The trial of the web sandbox reports once, from the main loop, what the sandbox program did:

@@ -18,6 +18,11 @@ public:
         if (mailError) return *mailError;
         return Ok();
     }
+    Status OpenWithDesktop(const std::string& address) override {
+        desktopAddresses.push_back(address);
+        if (desktopError) return *desktopError;
+        return Ok();
+    }
     std::unique_ptr<PendingPrint> PrintTextFile(const std::string& path, PrintDone done) override {
         prints.push_back(path);
         if (printError)
@@ -50,12 +55,14 @@ public:
 
     // What was asked.
     std::vector<std::string> mails;
+    std::vector<std::string> desktopAddresses;
     std::vector<std::string> prints;
     int networkSettings = 0;
     int sandboxTrials = 0;
     std::vector<std::vector<std::string>> programs;
     // How to answer: errors to return, and whether a network settings program "started".
     std::optional<Error> mailError;
+    std::optional<Error> desktopError;
     std::optional<Error> printError;
     std::optional<Error> programError;
     std::optional<Error> sandboxError;

@@ -1,17 +1,12 @@
-#include "browser/MailAddresses.h"
+#include "browser/ExternalAddresses.h"
 
-#include <glib.h>
 #include <glibmm/main.h>
 
 #include <utility>
 
 namespace quorvel {
 
-bool MailAddresses::IsMailAddress(const std::string& uri) {
-    return g_ascii_strncasecmp(uri.c_str(), "mailto:", 7) == 0;
-}
-
-void MailAddresses::Decided(const std::string& uri, bool userGesture) {
+void ExternalAddresses::Decided(const std::string& uri, bool userGesture) {
     const bool asked = userGesture || uri == requested_;
     requested_.clear();
     if (!asked || !launcher_) return;
@@ -25,11 +20,11 @@ void MailAddresses::Decided(const std::string& uri, bool userGesture) {
             *this));
 }
 
-void MailAddresses::HandOver() {
+void ExternalAddresses::HandOver() {
     auto pending = std::move(pending_);
     pending_.clear();
     for (const auto& address : pending)
-        if (launcher_) launcher_(address);
+        if (launcher_ && !launcher_(address)) notTaken_.emit(address);
 }
 
 }  // namespace quorvel
