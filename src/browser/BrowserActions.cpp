@@ -39,6 +39,7 @@ const ActionTable& BrowserWindowActions() {
          kViewGroup},
         {"win.zoom-reset", {"<Primary>0"}, {"<Primary>KP_0"}, N_("Normal size"), kViewGroup},
         {"win.fullscreen", {"F11"}, {}, N_("Full screen"), kViewGroup},
+        {"win.history", {"<Primary>h"}, {}, N_("Show the history of visited pages"), kGeneralGroup},
         {"win.open", {"<Primary>o"}, {}, N_("Open a file"), kGeneralGroup},
         {"win.print", {"<Primary>p"}, {}, N_("Print"), kGeneralGroup},
         {"win.show-help-overlay", {"<Primary>question"}, {}, N_("Keyboard Shortcuts"), kGeneralGroup},

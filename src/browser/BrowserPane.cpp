@@ -22,7 +22,8 @@ BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& vi
     : browser_(browser),
       links_(links),
       view_(view),
-      rules_(kind, browser, view_) {
+      rules_(kind, browser, view_),
+      visits_(browser, links.history) {
     connections_.push_back(
         browser_.signal_before_navigate2().connect(sigc::mem_fun(rules_, &BrowserPaneRules::BeforeNavigate2)));
     connections_.push_back(

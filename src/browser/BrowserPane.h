@@ -10,11 +10,13 @@
 #include "browser/BrowserPaneRules.h"
 #include "browser/BrowserPaneView.h"
 #include "browser/StatusBar.h"
+#include "browser/VisitRecorder.h"
 #include "browser/WebBrowser.h"
 
 namespace quorvel {
 
 class DownloadList;
+class History;
 
 // Makes the windows that serve a page's requests for a new window.
 class NewWindowFactory {
@@ -29,6 +31,7 @@ public:
 struct PaneLinks {
     NewWindowFactory* newWindows = nullptr;  // none: a page's request for a new window is refused
     DownloadList* downloads = nullptr;       // none: the downloads it shows cannot be cancelled here
+    History* history = nullptr;              // none: its pages are not recorded, nothing is suggested
 };
 
 // The browser pane of one browser window: binds a WebBrowser's events and the window's controls
@@ -103,6 +106,7 @@ private:
     Gtk::ComboBoxText* cmbURL_ = nullptr;
     StatusBar* statusBar_ = nullptr;
     WindowDownloads downloads_;
+    VisitRecorder visits_;
     std::vector<sigc::connection> connections_;
     sigc::signal<void()> onQuit_;
 };

@@ -8,9 +8,10 @@
 
 namespace quorvel {
 
-SecondaryWindows::SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads, Clock clock)
+SecondaryWindows::SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads, Clock clock, History* history)
     : host_(host),
       downloads_(downloads),
+      history_(history),
       clock_(std::move(clock)) {}
 
 SecondaryWindows::~SecondaryWindows() {

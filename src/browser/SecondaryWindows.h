@@ -16,6 +16,7 @@
 namespace quorvel {
 
 class DownloadList;
+class History;
 
 // The secondary browser windows and what they share: the burst limit on new windows, what they
 // ask of the program (host) and the downloads they show. It makes a window for each request a
@@ -27,9 +28,9 @@ public:
     // The monotonic milliseconds the burst limit reads.
     using Clock = std::function<std::int64_t()>;
 
-    // downloads may be null (the windows then cannot cancel a download). Neither is owned. clock:
-    // empty for the steady clock.
-    SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads, Clock clock = {});
+    // downloads may be null (the windows then cannot cancel a download), and history (their pages
+    // are then not recorded). None is owned. clock: empty for the steady clock.
+    SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads, Clock clock = {}, History* history = nullptr);
     ~SecondaryWindows() override;
     SecondaryWindows(const SecondaryWindows&) = delete;
     SecondaryWindows& operator=(const SecondaryWindows&) = delete;
@@ -56,7 +57,7 @@ public:
 
     // SecondaryWindowOwner
     SecondaryWindowHost& host() override { return host_; }
-    PaneLinks links() override { return {this, downloads_}; }
+    PaneLinks links() override { return {this, downloads_, history_}; }
     void Closed(frmBrows& window) override;
 
 private:
@@ -64,6 +65,7 @@ private:
 
     SecondaryWindowHost& host_;
     DownloadList* downloads_;
+    History* history_;
     std::vector<std::unique_ptr<frmBrows>> open_;
     std::vector<std::unique_ptr<frmBrows>> closed_;
     // One for all the windows: a burst from one window's click is a burst however many windows

@@ -322,6 +322,7 @@ void WebBrowser::OnLoadCommitted() {
     blocked_.NewPage();
     blockedStatus_.clear();
     ReportNavigateComplete(uri);
+    pageCommitted_.emit(uri, ownPage_.OnView());
 }
 
 void WebBrowser::OnLoadFinished() {

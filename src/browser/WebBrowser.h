@@ -159,6 +159,10 @@ public:
     // 0). windowFeatures: while the engine made this browser for a page's new window, where it
     // reports the size and place the page's request named.
     sigc::signal<void(const Geometry&, bool)>& signal_window_geometry() { return geometry_.signal_changed(); }
+    // The engine committed to showing a new page in the view (not a frame's): its address, and
+    // whether it is our own page (an error, a refused certificate, a page whose process ended)
+    // shown under that address.
+    sigc::signal<void(const std::string&, bool)>& signal_page_committed() { return pageCommitted_; }
     // The page's title changed (WebKit may report it after the load has finished).
     sigc::signal<void()>& signal_title_changed() { return titleChanged_; }
     // A frame's document has loaded (its URL). WebKit reports no load events for frames; the
@@ -237,6 +241,7 @@ private:
     sigc::signal<WebBrowser*(WebBrowser&)> newWindow2_;
     sigc::signal<void()> onQuit_;
     sigc::signal<void()> readyToShow_;
+    sigc::signal<void(const std::string&, bool)> pageCommitted_;
     sigc::signal<void()> titleChanged_;
     sigc::signal<void(const DownloadReport&)> downloadProgress_;
     sigc::signal<void()> firstLoadDownloaded_;

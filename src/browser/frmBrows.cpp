@@ -36,6 +36,8 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
       mnuPaste(_("_Paste"), true),
       mnuSelectAll(_("Select _All"), true),
       mnuPreferences(_("P_references"), true),
+      mnuView(_("_View"), true),
+      mnuHistory(_("_History"), true),
       mnuHelp(_("_Help"), true),
       mnuShortcuts(_("_Keyboard Shortcuts"), true),
       mnuAbout(_("_About Quorvel"), true),
@@ -86,6 +88,7 @@ void frmBrows::AddActions() {
     actions_.Add("win.search-links", [this] { host_.ShowSearch(*this); });
     actions_.Add("win.preferences", [this] { host_.ShowPreferences(*this); });
     actions_.Add("win.about", [this] { host_.ShowAbout(*this); });
+    actions_.Add("win.history", [this] { host_.ShowHistory(*this); });
 }
 
 void frmBrows::BuildMenus() {
@@ -108,10 +111,12 @@ void frmBrows::BuildMenus() {
     separator(menuEdit_);
     add(menuEdit_, mnuPreferences, "win.preferences");
     mnuEdit.set_submenu(menuEdit_);
+    add(menuView_, mnuHistory, "win.history");
+    mnuView.set_submenu(menuView_);
     add(menuHelp_, mnuShortcuts, "win.show-help-overlay");
     add(menuHelp_, mnuAbout, "win.about");
     mnuHelp.set_submenu(menuHelp_);
-    for (Gtk::MenuItem* top : {&mnuFile, &mnuEdit, &mnuHelp}) mnuBar.append(*top);
+    for (Gtk::MenuItem* top : {&mnuFile, &mnuEdit, &mnuView, &mnuHelp}) mnuBar.append(*top);
 }
 
 void frmBrows::BuildBars() {

@@ -483,7 +483,8 @@ TEST(Startup, AStartPageThatIsNoFileIsRefusedAndNeverOfferedAsADownload) {
                                               {.mainWindow = [] { return nullptr; },
                                                .windows = [] { return nullptr; },
                                                .secondaryWindows = [] { return nullptr; },
-                                               .mayEnd = [] { return true; }});
+                                               .mayEnd = [] { return true; },
+                                               .showHistory = {}});
             secondaryHome = secondary.HomeAddress();
             shownAddress = main->parts().wbMain.LocationURL();
             main->Unload();
