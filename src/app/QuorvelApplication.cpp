@@ -336,8 +336,8 @@ void QuorvelApplication::CreateMainWindow() {
     WriteStartupFiles();
     UseProgramIcon(services_.appFolder);
     // With the first page, which makes the web context: its downloads are served from the start.
-    // Opened on its worker meanwhile: the first page is recorded once it is open.
-    history_ = std::make_unique<History>(UserDataFolder());
+    // Beside the user's home.htm ($XDG_DATA_HOME/quorvel/), opened on its worker meanwhile.
+    history_ = std::make_unique<History>(services_.HomeFolder());
     history_->opened = [this](const HistoryOpening& opening) { TellHistoryOpening(HistoryOpeningMessage(opening)); };
     history_->writeFailed = [](const Error& error) {
         g_warning("a visit could not be written to the history: %s", error.description.c_str());
