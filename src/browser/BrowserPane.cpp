@@ -61,6 +61,14 @@ BrowserPane::~BrowserPane() {
 void BrowserPane::BindAddressBox(Gtk::ComboBoxText& cmbURL) {
     cmbURL_ = &cmbURL;
     Gtk::Entry* entry = cmbURL.get_entry();
+    if (entry && links_.history) {
+        // A suggestion opens as an entry chosen from the list does: not one more typed address.
+        suggestions_ = std::make_unique<AddressSuggestions>(*entry, *links_.history, links_.icons,
+                                                            [this](const std::string& address) {
+                                                                view_.SetAddressText(address);
+                                                                rules_.SuggestionChosen(address);
+                                                            });
+    }
     if (entry) {
         // Before the entry's own handler, so the text is still what it was before the key.
         connections_.push_back(entry->signal_key_press_event().connect(
