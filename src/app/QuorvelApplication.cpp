@@ -13,6 +13,7 @@
 #include "app/frmUnload.h"
 #include "browser/DownloadList.h"
 #include "browser/SecondaryWindows.h"
+#include "browser/SiteIcons.h"
 #include "common/Compose.h"
 #include "common/I18n.h"
 #include "directory/Scramble.h"
@@ -98,8 +99,9 @@ void QuorvelApplication::ShowHistory(frmBrows* from) {
     historyFrom_ = from;
     Gtk::Window* owner = from;
     if (!owner && main_ && main_->get_visible() && !main_->Unloading()) owner = main_.get();
-    historyWindow_->ShowFor(owner, services_, *history_,
-                            [this](const std::string& address) { OpenFromHistory(address); });
+    historyWindow_->ShowFor(
+        owner, services_, *history_, [this](const std::string& address) { OpenFromHistory(address); },
+        siteIcons_.get());
 }
 
 void QuorvelApplication::OpenFromHistory(const std::string& address) {
@@ -342,11 +344,13 @@ void QuorvelApplication::CreateMainWindow() {
     history_->writeFailed = [](const Error& error) {
         g_warning("a visit could not be written to the history: %s", error.description.c_str());
     };
+    siteIcons_ = std::make_unique<SiteIcons>();
     downloads_ = std::make_unique<DownloadList>(options_.saveDialogs ? *options_.saveDialogs : saveDialogs_);
     downloads_->SetWindowChooser([this](const WebBrowser& leaving) { return WindowForDownloads(leaving); });
     secondaryWindows_ = std::make_unique<SecondaryWindows>(*secondaryCommands_, downloads_.get(),
-                                                           SecondaryWindows::Clock{}, history_.get());
-    main_ = std::make_unique<frmMain>(services_, PaneLinks{secondaryWindows_.get(), downloads_.get(), history_.get()});
+                                                           SecondaryWindows::Clock{}, history_.get(), siteIcons_.get());
+    main_ = std::make_unique<frmMain>(
+        services_, PaneLinks{secondaryWindows_.get(), downloads_.get(), history_.get(), siteIcons_.get()});
     main_->SetHost(this);
     add_window(*main_);
     startPageLoaded_ = main_->signal_page_loaded().connect([this](const std::string&) {
@@ -579,6 +583,8 @@ void QuorvelApplication::OnShutdown() {
     startPageLoaded_.disconnect();
     // A download still running would leave its partial file behind.
     if (downloads_) downloads_->CancelAll();
+    // The History window, which reads the history and the icons, goes before them.
+    historyWindow_->Unload();
     // Work still waiting for the main loop would otherwise run in a later one, after this object.
     RunDeferredNow();
     screenshotLoaded_.disconnect();
@@ -587,7 +593,6 @@ void QuorvelApplication::OnShutdown() {
     earlyMain_.disconnect();
     loadIdle_.disconnect();
     unload_.reset();
-    historyWindow_->Unload();
     windows_.reset();
     main_.reset();
     splash_.reset();

@@ -23,6 +23,7 @@ class frmUnload;
 class frmUninstall;
 class History;
 class HistoryWindowSlot;
+class SiteIcons;
 class ProgramWindows;
 class SearchWindowSlot;
 class SecondaryWindowCommands;
@@ -135,6 +136,7 @@ private:
     GtkSaveDialogs saveDialogs_;
     // Before every window that records in it or shows it, which go first.
     std::unique_ptr<History> history_;
+    std::unique_ptr<SiteIcons> siteIcons_;
     std::unique_ptr<HistoryWindowSlot> historyWindow_;
     frmBrows* historyFrom_ = nullptr;           // the secondary window the History window was last shown from
     std::vector<std::string> historyMessages_;  // told, or waiting for the main window

@@ -25,9 +25,19 @@ BrowserChrome::BrowserChrome(WindowActions& actions, WebBrowser& browser, const 
     actions.Add("win.select-all", [&commands] { commands.SelectAll(); });
     actions.Add("win.open", [&commands] { commands.OpenFile(); });
     actions.Add("win.print", [&commands] { commands.Print(); });
+    // The site's icon at the end of the address box, as the page on view has it.
+    siteIcon_ = browser.signal_site_icon_changed().connect([this, &browser] {
+        Gtk::Entry* entry = cmbURL.get_entry();
+        if (!entry) return;
+        if (auto icon = browser.SiteIcon(kSiteIconSize)) {
+            entry->set_icon_from_pixbuf(icon, Gtk::ENTRY_ICON_SECONDARY);
+        } else {
+            entry->unset_icon(Gtk::ENTRY_ICON_SECONDARY);
+        }
+    });
 }
 
-BrowserChrome::~BrowserChrome() = default;
+BrowserChrome::~BrowserChrome() { siteIcon_.disconnect(); }
 
 void BrowserChrome::BindEditMenu(Gtk::Menu& menu) {
     commands_->BindEditMenu(menu, actions_.Find("win.cut"), actions_.Find("win.copy"), actions_.Find("win.paste"));

@@ -39,6 +39,9 @@ public:
     BrowserChrome(const BrowserChrome&) = delete;
     BrowserChrome& operator=(const BrowserChrome&) = delete;
 
+    // The size of the site's icon in the address box.
+    static constexpr int kSiteIconSize = 16;
+
     // Enables Cut, Copy and Paste as the page commands' rules say each time menu opens.
     void BindEditMenu(Gtk::Menu& menu);
 
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<PageCommands> commands_;
     std::unique_ptr<BrowserKeys> keys_;
     sigc::signal<void()> startFittingTimer_;
+    sigc::connection siteIcon_;
 };
 
 }  // namespace quorvel

@@ -10,6 +10,7 @@
 #include "browser/LoadCancelled.h"
 #include "browser/NavigableURI.h"
 #include "browser/PageRepaint.h"
+#include "browser/SiteIcons.h"
 #include "browser/StrandedKeys.h"
 #include "browser/WebContext.h"
 #include "common/I18n.h"
@@ -110,6 +111,7 @@ void WebBrowser::Connect() {
     handlers_.Connect<&WebBrowser::OnReadyToShow>(view, "ready-to-show", this);
     handlers_.Connect<&WebBrowser::OnClose>(view, "close", this);
     handlers_.Connect<&WebBrowser::OnTitle>(view, "notify::title", this);
+    handlers_.Connect<&WebBrowser::OnSiteIcon>(view, "notify::favicon", this);
     handlers_.Connect<&WebBrowser::OnHistoryChanged>(webkit_web_view_get_back_forward_list(view), "changed", this);
     handlers_.Connect(view, "web-process-terminated", G_CALLBACK(&EngineSignals::Terminated), this);
     handlers_.Connect<&WebBrowser::OnScriptDialog>(view, "script-dialog", this);
@@ -190,6 +192,10 @@ std::string WebBrowser::LocationName() const {
     // A page without a title is named by its address.
     std::string title = DocumentTitle();
     return title.empty() ? LocationURL() : title;
+}
+
+Glib::RefPtr<Gdk::Pixbuf> WebBrowser::SiteIcon(int size) const {
+    return SiteIconPixbuf(webkit_web_view_get_favicon(view_.get()), size);
 }
 
 std::string WebBrowser::DocumentTitle() const { return Text(webkit_web_view_get_title(view_.get())); }
@@ -392,5 +398,7 @@ void WebBrowser::OnReadyToShow(WebKitWebView*) { readyToShow_.emit(); }
 void WebBrowser::OnClose(WebKitWebView*) { onQuit_.emit(); }
 
 void WebBrowser::OnTitle(WebKitWebView*, GParamSpec*) { titleChanged_.emit(); }
+
+void WebBrowser::OnSiteIcon(WebKitWebView*, GParamSpec*) { siteIconChanged_.emit(); }
 
 }  // namespace quorvel

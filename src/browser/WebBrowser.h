@@ -107,6 +107,8 @@ public:
     [[nodiscard]] std::string LocationURL() const override;
     [[nodiscard]] std::string LocationName() const override;
     [[nodiscard]] std::string DocumentTitle() const override;
+    // The site's icon for the page on view, size pixels square; null while it has none.
+    [[nodiscard]] Glib::RefPtr<Gdk::Pixbuf> SiteIcon(int size) const;
     [[nodiscard]] bool Busy() const;
     // The zoom of this view's pages; 1.0 is their own size.
     [[nodiscard]] double ZoomLevel() const;
@@ -165,6 +167,8 @@ public:
     sigc::signal<void(const std::string&, bool)>& signal_page_committed() { return pageCommitted_; }
     // The page's title changed (WebKit may report it after the load has finished).
     sigc::signal<void()>& signal_title_changed() { return titleChanged_; }
+    // The site's icon of the page on view came, changed or went (SiteIcon).
+    sigc::signal<void()>& signal_site_icon_changed() { return siteIconChanged_; }
     // A frame's document has loaded (its URL). WebKit reports no load events for frames; the
     // control raised NavigateComplete2 and DocumentComplete for each. DocumentComplete above
     // stays the main document's alone, which is what callers waiting for a page rely on.
@@ -211,6 +215,7 @@ private:
     void OnReadyToShow(WebKitWebView* view);
     void OnClose(WebKitWebView* view);
     void OnTitle(WebKitWebView* view, GParamSpec* property);
+    void OnSiteIcon(WebKitWebView* view, GParamSpec* property);
     // The page on view moved to uri without a load: the events of a navigation that ends there.
     void OnJumpedWithinPage(const std::string& uri);
     // The page the user stayed on is reported again, as at the end of a load.
@@ -243,6 +248,7 @@ private:
     sigc::signal<void()> readyToShow_;
     sigc::signal<void(const std::string&, bool)> pageCommitted_;
     sigc::signal<void()> titleChanged_;
+    sigc::signal<void()> siteIconChanged_;
     sigc::signal<void(const DownloadReport&)> downloadProgress_;
     sigc::signal<void()> firstLoadDownloaded_;
 

@@ -13,6 +13,7 @@ namespace {
 // height; the progress bar sits 20 twips into its panel at its natural height.
 constexpr StatusBar::Twips kStatusBar{1800, 1200, 330, 20, 0};
 constexpr int kAddressMinimumChars = 6;
+constexpr int kWindowIconSize = 32;
 
 Glib::RefPtr<Gtk::Application> RunningApplication() {
     return Glib::RefPtr<Gtk::Application>::cast_dynamic(Gio::Application::get_default());
@@ -67,6 +68,11 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
     chrome_.signal_start_fitting_timer().connect(sigc::mem_fun(*this, &frmBrows::StartFittingTimer));
     pane().signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::RequestClose));
     wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));
+    // The window's icon is the page's site's, and the program's while the page has none.
+    wbMain.signal_site_icon_changed().connect([this] {
+        auto icon = wbMain.SiteIcon(kWindowIconSize);
+        gtk_window_set_icon(GTK_WINDOW(gobj()), icon ? icon->gobj() : nullptr);
+    });
     wbMain.signal_window_geometry().connect(sigc::mem_fun(*this, &frmBrows::OnWindowGeometry));
     // A link to a file opened in a new window leaves the window empty; its opener shows the download.
     wbMain.signal_first_load_downloaded().connect(sigc::mem_fun(*this, &frmBrows::Unload));
