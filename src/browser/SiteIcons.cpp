@@ -42,6 +42,14 @@ Glib::RefPtr<Gdk::Pixbuf> SiteIcons::IconFor(const std::string& address, int siz
     if (!looking_.insert(address).second) return {};
     WebKitFaviconDatabase* database = webkit_web_context_get_favicon_database(WebContext());
     if (!database) return {};
+    if (!watching_) {
+        watching_ = true;
+        handlers_.Connect(database, "favicon-changed",
+                          G_CALLBACK(+[](WebKitFaviconDatabase*, const gchar* page, const gchar*, gpointer self) {
+                              if (page) static_cast<SiteIcons*>(self)->Changed(page);
+                          }),
+                          this);
+    }
     webkit_favicon_database_get_favicon(
         database, address.c_str(), cancellable_.get(),
         [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -54,6 +62,10 @@ Glib::RefPtr<Gdk::Pixbuf> SiteIcons::IconFor(const std::string& address, int siz
         },
         new Lookup{this, address});
     return {};
+}
+
+void SiteIcons::Changed(const std::string& address) {
+    if (icons_.erase(address) > 0) signal_icons_arrived().emit();
 }
 
 void SiteIcons::Found(const std::string& address, cairo_surface_t* surface) {

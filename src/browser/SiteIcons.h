@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/GOwned.h"
+#include "common/SignalHandlers.h"
 #include "history/HistoryIconProvider.h"
 
 typedef struct _GCancellable GCancellable;
@@ -33,6 +34,8 @@ public:
 private:
     struct Lookup;
     void Found(const std::string& address, cairo_surface_t* surface);
+    // A page told the engine a new icon: what was kept for it (none, say) is asked again.
+    void Changed(const std::string& address);
 
     // What the database gave, by address: the surface at its own size (null: none), and the
     // pixbufs made from it by size.
@@ -43,6 +46,8 @@ private:
     std::map<std::string, Icon> icons_;
     std::set<std::string> looking_;
     GObjectRef<GCancellable> cancellable_;
+    SignalHandlers handlers_;
+    bool watching_ = false;
 };
 
 }  // namespace quorvel

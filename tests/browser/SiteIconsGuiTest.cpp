@@ -55,7 +55,7 @@ protected:
         if (request.path == "/icon.png") {
             response.contentType = "image/png";
             response.body = png;
-        } else if (request.path == "/with-icon") {
+        } else if (request.path.rfind("/with-icon", 0) == 0) {
             response.body = "<link rel=\"icon\" href=\"/icon.png\"><title>With icon</title>icon";
         } else if (request.path == "/plain") {
             response.body = "<title>Plain</title>plain";
@@ -96,6 +96,19 @@ TEST_F(SiteIconsGuiTest, TheAddressBoxAndTheWindowShowTheSitesIconAndTheHistoryG
     ASSERT_TRUE(RunUntil([&] { return window.browser().DocumentTitle() == "Plain" && !window.browser().Busy(); }));
     ASSERT_TRUE(RunUntil([&] { return !entry.get_icon_pixbuf(Gtk::ENTRY_ICON_SECONDARY); }));
     EXPECT_FALSE(window.get_icon());
+}
+
+TEST_F(SiteIconsGuiTest, APageAskedForBeforeItHadAnIconGetsItOnceItHasOne) {
+    const std::string later = server.URL("/with-icon-later");
+    // Asked before the page was ever shown: the database has none for it yet.
+    EXPECT_FALSE(icons.IconFor(later, 16));
+    int arrived = 0;
+    sigc::connection arrival = icons.signal_icons_arrived().connect([&] { ++arrived; });
+    frmBrows& window = secondary->OpenAddress(*browser, later);
+    Gtk::Entry& entry = *window.chrome().cmbURL.get_entry();
+    ASSERT_TRUE(RunUntil([&] { return bool(entry.get_icon_pixbuf(Gtk::ENTRY_ICON_SECONDARY)); }));
+    ASSERT_TRUE(RunUntil([&] { return arrived > 0 && bool(icons.IconFor(later, 16)); }));
+    arrival.disconnect();
 }
 
 }  // namespace
