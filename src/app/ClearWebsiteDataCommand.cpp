@@ -55,6 +55,13 @@ int ClearWebsiteDataCommand(const std::string& appId) {
         status = 1;
     } else {
         std::fputs(WebsiteDataRemovedReport(outcome->value()).c_str(), stdout);
+        const Result<bool> icons = ClearSiteIcons();
+        if (!icons.ok()) {
+            std::fprintf(stderr, "quorvel: %s\n", icons.error().description.c_str());
+            status = 1;
+        } else {
+            std::fputs(SiteIconsClearedReport(icons.value()).c_str(), stdout);
+        }
     }
     // The history of visited pages is Quorvel's own, beside the engine's data.
     const Result<bool> history = ClearHistory(UserDataFolder());

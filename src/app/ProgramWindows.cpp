@@ -1,5 +1,7 @@
 #include "app/ProgramWindows.h"
 
+#include <utility>
+
 #include "about/frmAbout.h"
 #include "homepage/HomeEditor.h"
 #include "homepage/HomePagePopup.h"
@@ -14,10 +16,12 @@
 
 namespace quorvel {
 
-ProgramWindows::ProgramWindows(Services& services, frmMain& main, SearchWindowSlot& search)
+ProgramWindows::ProgramWindows(Services& services, frmMain& main, SearchWindowSlot& search,
+                               std::function<void()> showHistory)
     : services_(services),
       main_(main),
-      search_(search) {
+      search_(search),
+      showHistory_(std::move(showHistory)) {
     reader_ = std::make_unique<HomePageReader>();
     writer_ = std::make_unique<PageFileWriter>(model_, services_.HomeFolder(), services_.dialogs, *this);
     editor_ =

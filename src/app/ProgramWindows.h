@@ -25,7 +25,8 @@ class SearchWindowSlot;
 // when the main window unloads and destroyed once no code of theirs is on the stack.
 class ProgramWindows : public MainWindowCommands, public HomePageHost {
 public:
-    ProgramWindows(Services& services, frmMain& main, SearchWindowSlot& search);
+    // showHistory: the History window over the main window (the program holds the history).
+    ProgramWindows(Services& services, frmMain& main, SearchWindowSlot& search, std::function<void()> showHistory = {});
     ~ProgramWindows() override;
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
@@ -49,6 +50,9 @@ public:
     void ShowAbout() override;
     void ShowUninstall() override { uninstall_.emit(); }
     void ShowAddPagePopup() override;
+    void ShowHistory() override {
+        if (showHistory_ && !closed_) showHistory_();
+    }
     // The home page editor on its own, as the desktop entry's "Edit Home Page" opens it: Done
     // hides it and nothing else comes back.
     void ShowEditor();
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<frmTemp> editor_;
     std::unique_ptr<HomePagePopup> popup_;
     std::unique_ptr<frmPreferences> preferences_;  // while it is open
+    std::function<void()> showHistory_;
     bool closed_ = false;
     sigc::signal<void()> uninstall_;
 };

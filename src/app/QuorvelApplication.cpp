@@ -1,5 +1,6 @@
 #include "app/QuorvelApplication.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -12,9 +13,12 @@
 #include "app/frmUnload.h"
 #include "browser/DownloadList.h"
 #include "browser/SecondaryWindows.h"
+#include "browser/SiteIcons.h"
 #include "common/Compose.h"
 #include "common/I18n.h"
 #include "directory/Scramble.h"
+#include "history/History.h"
+#include "history/frmHistory.h"
 #include "mainwindow/frmMain.h"
 #include "platform/AppFolder.h"
 #include "platform/DesktopEntry.h"
@@ -61,6 +65,7 @@ QuorvelApplication::QuorvelApplication(Services& services, Options options)
     signal_handle_local_options().connect(sigc::mem_fun(*this, &QuorvelApplication::OnLocalOptions), false);
     signal_shutdown().connect(sigc::mem_fun(*this, &QuorvelApplication::OnShutdown));
     search_ = std::make_unique<SearchWindowSlot>();
+    historyWindow_ = std::make_unique<HistoryWindowSlot>();
     secondaryCommands_ = std::make_unique<SecondaryWindowCommands>(
         services_, *search_,
         SecondaryWindowCommands::Program{.mainWindow = [this]() -> frmMain* {
@@ -69,7 +74,8 @@ QuorvelApplication::QuorvelApplication(Services& services, Options options)
                                          },
                                          .windows = [this] { return windows_.get(); },
                                          .secondaryWindows = [this] { return secondaryWindows_.get(); },
-                                         .mayEnd = [this] { return MayEnd(); }});
+                                         .mayEnd = [this] { return MayEnd(); },
+                                         .showHistory = [this](frmBrows& from) { ShowHistory(&from); }});
     // Ctrl+Q in every browser window.
     add_action("quit", [this] { Quit(); });
     // The desktop entry's actions, from this start's command line or a later one's.
@@ -86,6 +92,44 @@ frmBrows* QuorvelApplication::FrontSecondaryWindow() {
         if (w->get_visible() && secondaryWindows_->IsOpen(w)) return static_cast<frmBrows*>(w);
     }
     return nullptr;
+}
+
+void QuorvelApplication::ShowHistory(frmBrows* from) {
+    if (!history_) return;
+    historyFrom_ = from;
+    Gtk::Window* owner = from;
+    if (!owner && main_ && main_->get_visible() && !main_->Unloading()) owner = main_.get();
+    historyWindow_->ShowFor(
+        owner, services_, *history_, [this](const std::string& address) { OpenFromHistory(address); },
+        siteIcons_.get());
+}
+
+void QuorvelApplication::OpenFromHistory(const std::string& address) {
+    frmBrows* target =
+        historyFrom_ && secondaryWindows_ && secondaryWindows_->IsOpen(historyFrom_) ? historyFrom_ : nullptr;
+    if (!target && main_ && main_->get_visible() && !main_->Unloading()) {
+        main_->pane().Navigate(address);
+        main_->present();
+        return;
+    }
+    if (!target) target = FrontSecondaryWindow();
+    if (!target) return;
+    target->pane().Navigate(address);
+    target->present();
+}
+
+void QuorvelApplication::TellHistoryOpening(const std::string& message) {
+    if (!message.empty()) {
+        // The same file found damaged twice is told once.
+        if (std::find(historyMessages_.begin(), historyMessages_.end(), message) != historyMessages_.end()) return;
+        historyMessages_.push_back(message);
+    }
+    // Over the main window once it shows: a box under the splash would hold up the start.
+    if (!main_ || !main_->get_visible() || shutDown_) return;
+    while (historyMessagesTold_ < historyMessages_.size()) {
+        const std::string text = historyMessages_[historyMessagesTold_++];
+        services_.dialogs.MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation, _("History of Visited Pages"));
+    }
 }
 
 void QuorvelApplication::on_activate() {
@@ -294,10 +338,19 @@ void QuorvelApplication::CreateMainWindow() {
     WriteStartupFiles();
     UseProgramIcon(services_.appFolder);
     // With the first page, which makes the web context: its downloads are served from the start.
+    // Beside the user's home.htm ($XDG_DATA_HOME/quorvel/), opened on its worker meanwhile.
+    history_ = std::make_unique<History>(services_.HomeFolder());
+    history_->opened = [this](const HistoryOpening& opening) { TellHistoryOpening(HistoryOpeningMessage(opening)); };
+    history_->writeFailed = [](const Error& error) {
+        g_warning("a visit could not be written to the history: %s", error.description.c_str());
+    };
+    siteIcons_ = std::make_unique<SiteIcons>();
     downloads_ = std::make_unique<DownloadList>(options_.saveDialogs ? *options_.saveDialogs : saveDialogs_);
     downloads_->SetWindowChooser([this](const WebBrowser& leaving) { return WindowForDownloads(leaving); });
-    secondaryWindows_ = std::make_unique<SecondaryWindows>(*secondaryCommands_, downloads_.get());
-    main_ = std::make_unique<frmMain>(services_, PaneLinks{secondaryWindows_.get(), downloads_.get()});
+    secondaryWindows_ = std::make_unique<SecondaryWindows>(*secondaryCommands_, downloads_.get(),
+                                                           SecondaryWindows::Clock{}, history_.get(), siteIcons_.get());
+    main_ = std::make_unique<frmMain>(
+        services_, PaneLinks{secondaryWindows_.get(), downloads_.get(), history_.get(), siteIcons_.get()});
     main_->SetHost(this);
     add_window(*main_);
     startPageLoaded_ = main_->signal_page_loaded().connect([this](const std::string&) {
@@ -335,7 +388,7 @@ void QuorvelApplication::FinishLoad() {
     main_->Load(std::move(tree));
     if (!pendingAddress_.empty()) main_->pane().Navigate(std::exchange(pendingAddress_, std::string()));
     // Last step of the main window's load: the home page editor, loaded hidden for the run.
-    windows_ = std::make_unique<ProgramWindows>(services_, *main_, *search_);
+    windows_ = std::make_unique<ProgramWindows>(services_, *main_, *search_, [this] { ShowHistory(nullptr); });
     windows_->signal_uninstall().connect([this] { Uninstall(); });
     // The splash goes once the main window holds the application alive.
     DestroyLater(std::move(splash_));
@@ -349,6 +402,8 @@ void QuorvelApplication::FinishLoad() {
                                          {error.description}),
                                  MsgButtons::OK, MsgIcon::Exclamation, _("Home Page Not Saved"));
     }
+    // A history set aside while the splash showed is told over the window now.
+    TellHistoryOpening({});
     if (!pendingAction_.empty()) OpenFromDesktop(std::exchange(pendingAction_, std::string()));
     mainShown_.emit();
 }
@@ -513,6 +568,7 @@ void QuorvelApplication::EndSession() {
 
 void QuorvelApplication::CloseEveryWindow() {
     search_->Unload();
+    historyWindow_->Unload();
     if (secondaryWindows_) secondaryWindows_->CloseAll();
     for (Gtk::Window* w : get_windows()) {
         w->hide();
@@ -527,6 +583,8 @@ void QuorvelApplication::OnShutdown() {
     startPageLoaded_.disconnect();
     // A download still running would leave its partial file behind.
     if (downloads_) downloads_->CancelAll();
+    // The History window, which reads the history and the icons, goes before them.
+    historyWindow_->Unload();
     // Work still waiting for the main loop would otherwise run in a later one, after this object.
     RunDeferredNow();
     screenshotLoaded_.disconnect();

@@ -21,6 +21,9 @@ class frmMain;
 class frmSplash;
 class frmUnload;
 class frmUninstall;
+class History;
+class HistoryWindowSlot;
+class SiteIcons;
 class ProgramWindows;
 class SearchWindowSlot;
 class SecondaryWindowCommands;
@@ -57,6 +60,10 @@ public:
     // browser windows and the downloads (null before); and the search window's slot.
     SecondaryWindows* secondaryWindows() { return secondaryWindows_.get(); }
     SearchWindowSlot& searchWindow() { return *search_; }
+    // The history of visited pages, from the main window's making on (null before), and the
+    // History window's slot.
+    History* history() { return history_.get(); }
+    HistoryWindowSlot& historyWindow() { return *historyWindow_; }
     DownloadList* downloads() { return downloads_.get(); }
 
     // Closes the program exactly as the Exit command does, once no nested loop is running.
@@ -116,11 +123,24 @@ private:
     // The application actions kSearchAction and kEditHomePageAction (app/CommandLine.h).
     void OpenFromDesktop(const std::string& action);
     frmBrows* FrontSecondaryWindow();
+    // The History window over from (null: the main window); a page opened there goes to from
+    // while it is open, else to the main window, else to the front secondary window.
+    void ShowHistory(frmBrows* from);
+    void OpenFromHistory(const std::string& address);
+    // Tells the user once of a history that could not be read (set aside) or cannot be kept.
+    void TellHistoryOpening(const std::string& message);
     WebBrowser* WindowForDownloads(const WebBrowser& leaving);
 
     Services& services_;
     Options options_;
     GtkSaveDialogs saveDialogs_;
+    // Before every window that records in it or shows it, which go first.
+    std::unique_ptr<History> history_;
+    std::unique_ptr<SiteIcons> siteIcons_;
+    std::unique_ptr<HistoryWindowSlot> historyWindow_;
+    frmBrows* historyFrom_ = nullptr;           // the secondary window the History window was last shown from
+    std::vector<std::string> historyMessages_;  // told, or waiting for the main window
+    std::size_t historyMessagesTold_ = 0;
     // Held for the run (see secondaryWindows()); the windows below use them, so they go after.
     std::unique_ptr<DownloadList> downloads_;
     std::unique_ptr<SearchWindowSlot> search_;

@@ -26,6 +26,7 @@ public:
         std::function<ProgramWindows*()> windows;             // the windows the main window opened, or null
         std::function<SecondaryWindows*()> secondaryWindows;  // once the program has started
         std::function<bool()> mayEnd;                         // the user's word on downloads still running
+        std::function<void(frmBrows&)> showHistory;           // the History window, its pages for that window
     };
     SecondaryWindowCommands(Services& services, SearchWindowSlot& search, Program program);
     ~SecondaryWindowCommands() override;
@@ -36,6 +37,9 @@ public:
     void ShowSearch(frmBrows& from) override;
     void ShowPreferences(frmBrows& from) override;
     void ShowAbout(frmBrows& from) override;
+    void ShowHistory(frmBrows& from) override {
+        if (program_.showHistory) program_.showHistory(from);
+    }
     // The last window of the program closes only once the program may end; another goes at
     // once, its downloads going on in a window still open.
     bool MayClose(frmBrows& window) override;

@@ -41,6 +41,7 @@ const ActionTable& BrowserWindowActions() {
         {"win.fullscreen", {"F11"}, {}, N_("Full screen"), kViewGroup},
         {"win.view-source", {"<Primary>u"}, {}, N_("View the page's source"), kViewGroup},
         {"win.inspect", {"<Primary><Shift>i"}, {}, N_("Inspect the page"), kViewGroup},
+        {"win.history", {"<Primary>h"}, {}, N_("Show the history of visited pages"), kGeneralGroup},
         {"win.open", {"<Primary>o"}, {}, N_("Open a file"), kGeneralGroup},
         {"win.print", {"<Primary>p"}, {}, N_("Print"), kGeneralGroup},
         {"win.show-help-overlay", {"<Primary>question"}, {}, N_("Keyboard Shortcuts"), kGeneralGroup},

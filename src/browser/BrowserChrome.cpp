@@ -32,9 +32,22 @@ BrowserChrome::BrowserChrome(WindowActions& actions, WebBrowser& browser, const 
     });
     actions.Add("win.inspect", [&browser] { browser.ShowInspector(); });
     pageFullScreen_ = browser.signal_page_full_screen().connect(sigc::mem_fun(*this, &BrowserChrome::PageFullScreen));
+    // The site's icon at the end of the address box, as the page on view has it.
+    siteIcon_ = browser.signal_site_icon_changed().connect([this, &browser] {
+        Gtk::Entry* entry = cmbURL.get_entry();
+        if (!entry) return;
+        if (auto icon = browser.SiteIcon(kSiteIconSize)) {
+            entry->set_icon_from_pixbuf(icon, Gtk::ENTRY_ICON_SECONDARY);
+        } else {
+            entry->unset_icon(Gtk::ENTRY_ICON_SECONDARY);
+        }
+    });
 }
 
-BrowserChrome::~BrowserChrome() { pageFullScreen_.disconnect(); }
+BrowserChrome::~BrowserChrome() {
+    pageFullScreen_.disconnect();
+    siteIcon_.disconnect();
+}
 
 void BrowserChrome::PageFullScreen(bool entered) {
     if (entered == pageOnly_) return;

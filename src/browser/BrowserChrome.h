@@ -40,6 +40,9 @@ public:
     BrowserChrome(const BrowserChrome&) = delete;
     BrowserChrome& operator=(const BrowserChrome&) = delete;
 
+    // The size of the site's icon in the address box.
+    static constexpr int kSiteIconSize = 16;
+
     // Enables Cut, Copy and Paste as the page commands' rules say each time menu opens.
     void BindEditMenu(Gtk::Menu& menu);
 
@@ -97,6 +100,7 @@ private:
     sigc::signal<void(bool)> pageOnlyChanged_;
     sigc::connection pageFullScreen_;
     SourceWindows sources_;
+    sigc::connection siteIcon_;
 };
 
 }  // namespace quorvel

@@ -22,7 +22,8 @@ BrowserPane::BrowserPane(PaneKind kind, WebBrowser& browser, BrowserPaneView& vi
     : browser_(browser),
       links_(links),
       view_(view),
-      rules_(kind, browser, view_) {
+      rules_(kind, browser, view_),
+      visits_(browser, links.history) {
     connections_.push_back(
         browser_.signal_before_navigate2().connect(sigc::mem_fun(rules_, &BrowserPaneRules::BeforeNavigate2)));
     connections_.push_back(
@@ -63,6 +64,14 @@ BrowserPane::~BrowserPane() {
 void BrowserPane::BindAddressBox(Gtk::ComboBoxText& cmbURL) {
     cmbURL_ = &cmbURL;
     Gtk::Entry* entry = cmbURL.get_entry();
+    if (entry && links_.history) {
+        // A suggestion opens as an entry chosen from the list does: not one more typed address.
+        suggestions_ = std::make_unique<AddressSuggestions>(*entry, *links_.history, links_.icons,
+                                                            [this](const std::string& address) {
+                                                                view_.SetAddressText(address);
+                                                                rules_.SuggestionChosen(address);
+                                                            });
+    }
     if (entry) {
         // Before the entry's own handler, so the text is still what it was before the key.
         connections_.push_back(entry->signal_key_press_event().connect(

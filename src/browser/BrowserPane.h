@@ -7,14 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "browser/AddressSuggestions.h"
 #include "browser/BrowserPaneRules.h"
 #include "browser/BrowserPaneView.h"
 #include "browser/StatusBar.h"
+#include "browser/VisitRecorder.h"
 #include "browser/WebBrowser.h"
 
 namespace quorvel {
 
 class DownloadList;
+class History;
+class HistoryIconProvider;
 
 // Makes the windows that serve a page's requests for a new window.
 class NewWindowFactory {
@@ -31,6 +35,8 @@ public:
 struct PaneLinks {
     NewWindowFactory* newWindows = nullptr;  // none: a page's request for a new window is refused
     DownloadList* downloads = nullptr;       // none: the downloads it shows cannot be cancelled here
+    History* history = nullptr;              // none: its pages are not recorded, nothing is suggested
+    HistoryIconProvider* icons = nullptr;    // the sites' icons in the suggestions; none: a generic one
 };
 
 // The browser pane of one browser window: binds a WebBrowser's events and the window's controls
@@ -45,7 +51,8 @@ public:
 
     // Wires the address box `cmbURL` (a combo box with an entry): the keys typed into it (seen
     // before the box handles them, never suppressed), a list entry chosen by mouse or arrow
-    // keys, and its focus. Call once.
+    // keys, and its focus; with a history, the suggestions under it while the user types (the
+    // keys they take are theirs alone). Call once.
     void BindAddressBox(Gtk::ComboBoxText& cmbURL);
 
     // Shows the downloads started from this window in its status bar, each with a Cancel
@@ -68,6 +75,8 @@ public:
     bool CancelNewestDownload();
 
     [[nodiscard]] BrowserPaneRules& rules() { return rules_; }
+    // The address box's suggestions from the history; null without a history or an address box.
+    [[nodiscard]] AddressSuggestions* suggestions() { return suggestions_.get(); }
     [[nodiscard]] WebBrowser& browser() { return browser_; }
     // The downloads this window shows.
     [[nodiscard]] const WindowDownloads& downloads() const { return downloads_; }
@@ -105,6 +114,8 @@ private:
     Gtk::ComboBoxText* cmbURL_ = nullptr;
     StatusBar* statusBar_ = nullptr;
     WindowDownloads downloads_;
+    VisitRecorder visits_;
+    std::unique_ptr<AddressSuggestions> suggestions_;
     std::vector<sigc::connection> connections_;
     sigc::signal<void()> onQuit_;
 };

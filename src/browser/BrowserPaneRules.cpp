@@ -71,6 +71,12 @@ void BrowserPaneRules::AddressEntryChosen() {
     focusPageOnCommit_ = true;
 }
 
+void BrowserPaneRules::SuggestionChosen(const std::string& address) {
+    recordNavigation_ = false;
+    control_.Navigate(address);
+    focusPageOnCommit_ = true;
+}
+
 void BrowserPaneRules::AddressFocusChanged(bool focused) { addressFocused_ = focused; }
 
 void BrowserPaneRules::GoBack() { control_.GoBack(); }

@@ -47,6 +47,9 @@ public:
     void Go();
     // An entry of the address list was chosen (by mouse or arrow keys).
     void AddressEntryChosen();
+    // A suggestion from the history was opened from under the address box: its navigation, and
+    // whatever was typed before it, is no typed address, and the address list stays as it is.
+    void SuggestionChosen(const std::string& address);
     void AddressFocusChanged(bool focused);
     // Back, Forward, Stop, Refresh: straight to the control; the events do the rest.
     void GoBack();

@@ -32,6 +32,8 @@ public:
 
     // The status line for the page on view at location: ours while it shows, else empty.
     [[nodiscard]] std::string StatusAt(const std::string& location) const;
+    // The load under way, or the page on view once it has committed, is our own.
+    [[nodiscard]] bool OnView() const { return onView_; }
 
     // Our page's Reload button was pressed: signal_reload follows from the main loop (not from
     // inside the engine's decision), when our page is the one on view.

@@ -8,9 +8,12 @@
 
 namespace quorvel {
 
-SecondaryWindows::SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads, Clock clock)
+SecondaryWindows::SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads, Clock clock, History* history,
+                                   HistoryIconProvider* icons)
     : host_(host),
       downloads_(downloads),
+      history_(history),
+      icons_(icons),
       clock_(std::move(clock)) {}
 
 SecondaryWindows::~SecondaryWindows() {

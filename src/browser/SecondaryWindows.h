@@ -16,6 +16,8 @@
 namespace quorvel {
 
 class DownloadList;
+class History;
+class HistoryIconProvider;
 
 // The secondary browser windows and what they share: the burst limit on new windows, what they
 // ask of the program (host) and the downloads they show. It makes a window for each request a
@@ -27,9 +29,11 @@ public:
     // The monotonic milliseconds the burst limit reads.
     using Clock = std::function<std::int64_t()>;
 
-    // downloads may be null (the windows then cannot cancel a download). Neither is owned. clock:
+    // downloads may be null (the windows then cannot cancel a download), history (their pages
+    // are then not recorded) and icons (suggestions show a generic icon). None is owned. clock:
     // empty for the steady clock.
-    SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads, Clock clock = {});
+    SecondaryWindows(SecondaryWindowHost& host, DownloadList* downloads, Clock clock = {}, History* history = nullptr,
+                     HistoryIconProvider* icons = nullptr);
     ~SecondaryWindows() override;
     SecondaryWindows(const SecondaryWindows&) = delete;
     SecondaryWindows& operator=(const SecondaryWindows&) = delete;
@@ -58,7 +62,7 @@ public:
 
     // SecondaryWindowOwner
     SecondaryWindowHost& host() override { return host_; }
-    PaneLinks links() override { return {this, downloads_}; }
+    PaneLinks links() override { return {this, downloads_, history_, icons_}; }
     void Closed(frmBrows& window) override;
 
 private:
@@ -66,6 +70,8 @@ private:
 
     SecondaryWindowHost& host_;
     DownloadList* downloads_;
+    History* history_;
+    HistoryIconProvider* icons_;
     std::vector<std::unique_ptr<frmBrows>> open_;
     std::vector<std::unique_ptr<frmBrows>> closed_;
     // One for all the windows: a burst from one window's click is a burst however many windows

@@ -11,6 +11,7 @@
 #include "browser/LoadCancelled.h"
 #include "browser/NavigableURI.h"
 #include "browser/PageRepaint.h"
+#include "browser/SiteIcons.h"
 #include "browser/StrandedKeys.h"
 #include "browser/WebContext.h"
 #include "common/I18n.h"
@@ -118,6 +119,7 @@ void WebBrowser::Connect() {
     handlers_.Connect<&WebBrowser::OnEnterFullScreen>(view, "enter-fullscreen", this);
     handlers_.Connect<&WebBrowser::OnContextMenu>(view, "context-menu", this);
     handlers_.Connect<&WebBrowser::OnLeaveFullScreen>(view, "leave-fullscreen", this);
+    handlers_.Connect<&WebBrowser::OnSiteIcon>(view, "notify::favicon", this);
     handlers_.Connect<&WebBrowser::OnHistoryChanged>(webkit_web_view_get_back_forward_list(view), "changed", this);
     handlers_.Connect(view, "web-process-terminated", G_CALLBACK(&EngineSignals::Terminated), this);
     handlers_.Connect<&WebBrowser::OnScriptDialog>(view, "script-dialog", this);
@@ -203,6 +205,10 @@ std::string WebBrowser::LocationName() const {
     // A page without a title is named by its address.
     std::string title = DocumentTitle();
     return title.empty() ? LocationURL() : title;
+}
+
+Glib::RefPtr<Gdk::Pixbuf> WebBrowser::SiteIcon(int size) const {
+    return SiteIconPixbuf(webkit_web_view_get_favicon(view_.get()), size);
 }
 
 std::string WebBrowser::DocumentTitle() const { return Text(webkit_web_view_get_title(view_.get())); }
@@ -373,6 +379,7 @@ void WebBrowser::OnLoadCommitted() {
     blocked_.NewPage();
     blockedStatus_.clear();
     ReportNavigateComplete(uri);
+    pageCommitted_.emit(uri, ownPage_.OnView());
 }
 
 void WebBrowser::OnLoadFinished() {
@@ -464,5 +471,6 @@ void WebBrowser::LeavePageFullScreen() {
                                         "(document.exitFullscreen || document.webkitExitFullscreen).call(document)", -1,
                                         nullptr, nullptr, nullptr, nullptr, nullptr);
 }
+void WebBrowser::OnSiteIcon(WebKitWebView*, GParamSpec*) { siteIconChanged_.emit(); }
 
 }  // namespace quorvel

@@ -110,6 +110,8 @@ public:
     [[nodiscard]] std::string LocationURL() const override;
     [[nodiscard]] std::string LocationName() const override;
     [[nodiscard]] std::string DocumentTitle() const override;
+    // The site's icon for the page on view, size pixels square; null while it has none.
+    [[nodiscard]] Glib::RefPtr<Gdk::Pixbuf> SiteIcon(int size) const;
     [[nodiscard]] bool Busy() const;
     // The zoom of this view's pages; 1.0 is their own size.
     [[nodiscard]] double ZoomLevel() const;
@@ -187,8 +189,14 @@ public:
     // 0). windowFeatures: while the engine made this browser for a page's new window, where it
     // reports the size and place the page's request named.
     sigc::signal<void(const Geometry&, bool)>& signal_window_geometry() { return geometry_.signal_changed(); }
+    // The engine committed to showing a new page in the view (not a frame's): its address, and
+    // whether it is our own page (an error, a refused certificate, a page whose process ended)
+    // shown under that address.
+    sigc::signal<void(const std::string&, bool)>& signal_page_committed() { return pageCommitted_; }
     // The page's title changed (WebKit may report it after the load has finished).
     sigc::signal<void()>& signal_title_changed() { return titleChanged_; }
+    // The site's icon of the page on view came, changed or went (SiteIcon).
+    sigc::signal<void()>& signal_site_icon_changed() { return siteIconChanged_; }
     // A frame's document has loaded (its URL). WebKit reports no load events for frames; the
     // control raised NavigateComplete2 and DocumentComplete for each. DocumentComplete above
     // stays the main document's alone, which is what callers waiting for a page rely on.
@@ -242,6 +250,7 @@ private:
     gboolean OnEnterFullScreen(WebKitWebView* view);
     gboolean OnContextMenu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit);
     gboolean OnLeaveFullScreen(WebKitWebView* view);
+    void OnSiteIcon(WebKitWebView* view, GParamSpec* property);
     // The page on view moved to uri without a load: the events of a navigation that ends there.
     void OnJumpedWithinPage(const std::string& uri);
     // The page the user stayed on is reported again, as at the end of a load.
@@ -274,7 +283,9 @@ private:
     sigc::signal<void(const std::string&)> openInNewWindow_;
     sigc::signal<void(bool)> pageFullScreenChanged_;
     sigc::signal<void()> readyToShow_;
+    sigc::signal<void(const std::string&, bool)> pageCommitted_;
     sigc::signal<void()> titleChanged_;
+    sigc::signal<void()> siteIconChanged_;
     sigc::signal<void(const DownloadReport&)> downloadProgress_;
     sigc::signal<void()> firstLoadDownloaded_;
 

@@ -73,6 +73,8 @@ bool WebProcessEndedForMemoryLately() {
     return backstop.ended != 0 && g_get_monotonic_time() - backstop.ended < kEndedForMemoryUs;
 }
 
+std::string SiteIconsFolder() { return std::string(g_get_user_cache_dir()) + "/quorvel/icons"; }
+
 WebKitWebContext* WebContext(const WebContextOptions& options) {
     static WebKitWebContext* const context = [&options] {
         // Named folders rather than WebKit's default, which follows the process name and so
@@ -97,10 +99,15 @@ WebKitWebContext* WebContext(const WebContextOptions& options) {
         // an earlier run left: the folders for the owner only, and the cookie store made (or
         // narrowed) before the engine opens it, since it would make it with the umask's mode.
         const std::string cookies = data + "/cookies.sqlite";
+        const std::string icons = SiteIconsFolder();
         for (const Status& status :
-             {EnsurePrivateFolder(data), EnsurePrivateFolder(cache), EnsurePrivateFile(cookies)}) {
+             {EnsurePrivateFolder(data), EnsurePrivateFolder(cache),
+              options.siteIcons ? EnsurePrivateFolder(icons) : Ok(), EnsurePrivateFile(cookies)}) {
             if (!status.ok()) g_warning("%s", status.error().description.c_str());
         }
+        // The sites' icons, for the address box, the page windows and the history; kept with
+        // the cache, which they are.
+        if (options.siteIcons) webkit_web_context_set_favicon_database_directory(made, icons.c_str());
         // WebKit keeps cookies in memory unless told where to store them.
         webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(made), cookies.c_str(),
                                                      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);

@@ -2,6 +2,9 @@
 
 #include <webkit2/webkit2.h>
 
+#include <glib/gstdio.h>
+
+#include <cerrno>
 #include <utility>
 
 #include "browser/WebContext.h"
@@ -81,8 +84,33 @@ void Fetched(GObject*, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
+Result<bool> ClearSiteIcons() {
+    // The files themselves: this context never opens them (see ClearWebsiteData).
+    const std::string folder = SiteIconsFolder() + "/";
+    g_autoptr(GDir) dir = g_dir_open(folder.c_str(), 0, nullptr);
+    if (!dir) return false;
+    bool removed = false;
+    while (const char* name = g_dir_read_name(dir)) {
+        const std::string path = folder + name;
+        if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) continue;
+        if (g_remove(path.c_str()) != 0) {
+            const int code = errno;
+            return Error{errors::kFileAccess,
+                         Compose(_("the sites' icons could not be removed: %1"), {g_strerror(code)})};
+        }
+        removed = true;
+    }
+    return removed;
+}
+
+std::string SiteIconsClearedReport(bool removed) { return removed ? _("Removed the sites' icons.\n") : std::string(); }
+
 void ClearWebsiteData(std::function<void(Result<std::vector<SiteData>>)> done) {
-    WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(WebContext());
+    // A context made here shows no page: it leaves the sites' icons' database closed, for
+    // ClearSiteIcons to remove.
+    WebContextOptions options;
+    options.siteIcons = false;
+    WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(WebContext(options));
     auto* clearing = new Clearing{manager, {}, std::move(done)};
     webkit_website_data_manager_fetch(manager, WEBKIT_WEBSITE_DATA_ALL, nullptr, &Fetched, clearing);
 }

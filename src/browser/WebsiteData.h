@@ -15,4 +15,10 @@ namespace quorvel {
 // meanwhile, so no other copy of the program may be running.
 void ClearWebsiteData(std::function<void(Result<std::vector<SiteData>>)> done);
 
+// Removes the sites' icons the engine kept (SiteIconsFolder): true when there were any. Like the
+// above, only while no copy of the program runs.
+Result<bool> ClearSiteIcons();
+// What ClearSiteIcons did, as a line for the user.
+[[nodiscard]] std::string SiteIconsClearedReport(bool removed);
+
 }  // namespace quorvel

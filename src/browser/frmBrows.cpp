@@ -13,6 +13,7 @@ namespace {
 // height; the progress bar sits 20 twips into its panel at its natural height.
 constexpr StatusBar::Twips kStatusBar{1800, 1200, 330, 20, 0};
 constexpr int kAddressMinimumChars = 6;
+constexpr int kWindowIconSize = 32;
 
 Glib::RefPtr<Gtk::Application> RunningApplication() {
     return Glib::RefPtr<Gtk::Application>::cast_dynamic(Gio::Application::get_default());
@@ -36,6 +37,8 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
       mnuPaste(_("_Paste"), true),
       mnuSelectAll(_("Select _All"), true),
       mnuPreferences(_("P_references"), true),
+      mnuView(_("_View"), true),
+      mnuHistory(_("_History"), true),
       mnuHelp(_("_Help"), true),
       mnuShortcuts(_("_Keyboard Shortcuts"), true),
       mnuAbout(_("_About Quorvel"), true),
@@ -66,6 +69,11 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
     chrome_.signal_start_fitting_timer().connect(sigc::mem_fun(*this, &frmBrows::StartFittingTimer));
     pane().signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::RequestClose));
     wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));
+    // The window's icon is the page's site's, and the program's while the page has none.
+    wbMain.signal_site_icon_changed().connect([this] {
+        auto icon = wbMain.SiteIcon(kWindowIconSize);
+        gtk_window_set_icon(GTK_WINDOW(gobj()), icon ? icon->gobj() : nullptr);
+    });
     wbMain.signal_window_geometry().connect(sigc::mem_fun(*this, &frmBrows::OnWindowGeometry));
     // A link to a file opened in a new window leaves the window empty; its opener shows the download.
     wbMain.signal_first_load_downloaded().connect(sigc::mem_fun(*this, &frmBrows::Unload));
@@ -87,6 +95,7 @@ void frmBrows::AddActions() {
     actions_.Add("win.search-links", [this] { host_.ShowSearch(*this); });
     actions_.Add("win.preferences", [this] { host_.ShowPreferences(*this); });
     actions_.Add("win.about", [this] { host_.ShowAbout(*this); });
+    actions_.Add("win.history", [this] { host_.ShowHistory(*this); });
 }
 
 void frmBrows::BuildMenus() {
@@ -109,10 +118,12 @@ void frmBrows::BuildMenus() {
     separator(menuEdit_);
     add(menuEdit_, mnuPreferences, "win.preferences");
     mnuEdit.set_submenu(menuEdit_);
+    add(menuView_, mnuHistory, "win.history");
+    mnuView.set_submenu(menuView_);
     add(menuHelp_, mnuShortcuts, "win.show-help-overlay");
     add(menuHelp_, mnuAbout, "win.about");
     mnuHelp.set_submenu(menuHelp_);
-    for (Gtk::MenuItem* top : {&mnuFile, &mnuEdit, &mnuHelp}) mnuBar.append(*top);
+    for (Gtk::MenuItem* top : {&mnuFile, &mnuEdit, &mnuView, &mnuHelp}) mnuBar.append(*top);
 }
 
 void frmBrows::BuildBars() {

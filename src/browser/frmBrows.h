@@ -35,6 +35,8 @@ public:
     virtual void ShowSearch(frmBrows& from) = 0;
     virtual void ShowPreferences(frmBrows& from) = 0;
     virtual void ShowAbout(frmBrows& from) = 0;
+    // The History window; a page opened there goes to from while it is open.
+    virtual void ShowHistory(frmBrows& from) { (void)from; }
     // Asked before the user (or the page) closes window: false keeps it open, as when closing
     // the program's last window would end downloads the user keeps.
     [[nodiscard]] virtual bool MayClose(frmBrows& window) {
@@ -95,6 +97,8 @@ public:
         Gtk::MenuItem& mnuPaste;
         Gtk::MenuItem& mnuSelectAll;
         Gtk::MenuItem& mnuPreferences;
+        Gtk::MenuItem& mnuView;
+        Gtk::MenuItem& mnuHistory;
         Gtk::MenuItem& mnuHelp;
         Gtk::MenuItem& mnuShortcuts;
         Gtk::MenuItem& mnuAbout;
@@ -103,9 +107,9 @@ public:
         std::vector<Gtk::ToolButton*>& Toolbar3Buttons;
     };
     Parts parts() {
-        return {mnuBar,       mnuFile,  mnuOpen,  mnuPrint,     mnuExit,        mnuEdit,
-                mnuCut,       mnuCopy,  mnuPaste, mnuSelectAll, mnuPreferences, mnuHelp,
-                mnuShortcuts, mnuAbout, CoolBar1, Toolbar3,     Toolbar3Buttons};
+        return {mnuBar,       mnuFile,  mnuOpen,      mnuPrint,       mnuExit,        mnuEdit,    mnuCut,
+                mnuCopy,      mnuPaste, mnuSelectAll, mnuPreferences, mnuView,        mnuHistory, mnuHelp,
+                mnuShortcuts, mnuAbout, CoolBar1,     Toolbar3,       Toolbar3Buttons};
     }
 
 private:
@@ -113,6 +117,7 @@ private:
     Gtk::MenuBar mnuBar;
     Gtk::MenuItem mnuFile, mnuOpen, mnuPrint, mnuExit;
     Gtk::MenuItem mnuEdit, mnuCut, mnuCopy, mnuPaste, mnuSelectAll, mnuPreferences;
+    Gtk::MenuItem mnuView, mnuHistory;
     Gtk::MenuItem mnuHelp, mnuShortcuts, mnuAbout;
     Gtk::Box CoolBar1{Gtk::ORIENTATION_VERTICAL};
     Gtk::Toolbar Toolbar3;
@@ -147,7 +152,7 @@ private:
     void StartFittingTimer();
 
     WindowActions actions_{*this, {&BrowserWindowActions(), &SecondaryWindowActions()}};
-    Gtk::Menu menuFile_, menuEdit_, menuHelp_;
+    Gtk::Menu menuFile_, menuEdit_, menuView_, menuHelp_;
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
     SecondaryWindowOwner& owner_;
     SecondaryWindowHost& host_;

@@ -32,6 +32,7 @@ MainMenuBar::MainMenuBar(const WindowActions& actions)
       mnuSearch(MakeItem(_("Search Quorvel"))),
       mnuHideShow(MakeItem(_(kHideTreeCaption.data()))),
       mnuFind(MakeItem(_("Find on this page"))),
+      mnuHistory(MakeItem(_("&History"))),
       mnuGo(MakeItem(_("&Go"))),
       mnuBack(MakeItem(_("Back"))),
       mnuForward(MakeItem(_("Forward"))),
@@ -68,6 +69,7 @@ MainMenuBar::MainMenuBar(const WindowActions& actions)
     separator(menuView);
     add(menuView, mnuFind, "win.find");
     separator(menuView);
+    add(menuView, mnuHistory, "win.history");
     add(menuGo, mnuBack, "win.menu-back");
     add(menuGo, mnuForward, "win.menu-forward");
     mnuGo.set_submenu(menuGo);

@@ -16,7 +16,7 @@ public:
 
     Gtk::MenuItem mnuFile, mnuOpen, mnuPrint, mnuExit;
     Gtk::MenuItem mnuEdit, mnuCut, mnuCopy, mnuPaste, mnuSelectAll, mnuPreferences;
-    Gtk::MenuItem mnuView, mnuSearch, mnuHideShow, mnuFind, mnuGo, mnuBack, mnuForward, mnuHideShowTool;
+    Gtk::MenuItem mnuView, mnuSearch, mnuHideShow, mnuFind, mnuHistory, mnuGo, mnuBack, mnuForward, mnuHideShowTool;
     Gtk::MenuItem mnuViewSource;
     Gtk::MenuItem mnuHelp, mnuShortcuts, mnuAbout, mnuUninstall;
     Gtk::Menu menuFile, menuEdit, menuView, menuGo, menuHelp;

@@ -17,6 +17,9 @@ struct MainWindowCommands {
     virtual void ShowAbout() = 0;
     // frmUninstall, not modal, no owner ("Uninstall Quorvel").
     virtual void ShowUninstall() = 0;
+    // The History window, not modal, one for the program ("History", Ctrl+H): a page opened
+    // there goes to the main window.
+    virtual void ShowHistory() {}
     // The pop-up menu mnuHeadNames of Toolbar3 button 8, at the pointer.
     virtual void ShowAddPagePopup() = 0;
 };

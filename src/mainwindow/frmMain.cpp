@@ -116,6 +116,7 @@ void frmMain::AddActions() {
     actions_.Add("win.find", [this] { pageCommands().FindOnPage(); });
     actions_.Add("win.move-splitter", [this] { splitter_.BeginKeyboardMove(*this); });
     command("win.search", &MainWindowCommands::ShowSearch);
+    command("win.history", &MainWindowCommands::ShowHistory);
     actions_.Add("win.close", [this] { UserClose(); });
     actions_.Add("win.exit", [this] { UserClose(); });
     // The tree pane's bar: "Go to Site" opens the site selected in the tree, "Search Sites" is

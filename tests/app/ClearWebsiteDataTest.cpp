@@ -96,6 +96,16 @@ TEST(ClearWebsiteData, RemovesWhatPagesStoredAndSaysWhatButNotUnderARunningCopy)
         ASSERT_TRUE(history.RecordVisit("https://example.org/", "Example", 1).ok());
     }
     home.Write(".local/share/quorvel/history.sqlite.bak", "damaged");
+    // The sites' icons the engine kept for the copy that ran.
+    const std::string icons = home.path() + ".cache/quorvel/icons/";
+    auto filesIn = [](const std::string& folder) {
+        int count = 0;
+        if (g_autoptr(GDir) dir = g_dir_open(folder.c_str(), 0, nullptr)) {
+            while (g_dir_read_name(dir)) ++count;
+        }
+        return count;
+    };
+    EXPECT_GT(filesIn(icons), 0);
 
     const ToolRun cleared = ClearWebsiteData(home.path(), appId);
     EXPECT_EQ(cleared.status, 0) << cleared.err;
@@ -105,6 +115,8 @@ TEST(ClearWebsiteData, RemovesWhatPagesStoredAndSaysWhatButNotUnderARunningCopy)
     EXPECT_NE(cleared.out.find("Removed the website data of 1 site:\n  127.0.0.1: cookies"), std::string::npos)
         << cleared.out;
     EXPECT_NE(cleared.out.find("local storage"), std::string::npos) << cleared.out;
+    EXPECT_NE(cleared.out.find("Removed the sites' icons.\n"), std::string::npos) << cleared.out;
+    EXPECT_EQ(filesIn(icons), 0);
 
     const ToolRun again = ClearWebsiteData(home.path(), appId);
     EXPECT_EQ(again.status, 0) << again.err;

@@ -438,11 +438,14 @@ TEST(Startup, AStartPageThatCannotBeMadeIsToldAndTheProgramGoesOn) {
     const ProgramRun run = RunProgram(program);
     EXPECT_TRUE(run.shown);
     EXPECT_EQ(run.status, 0);
-    ASSERT_EQ(program.dialogs.shown().size(), 1u);
+    // The history, which lives in the same folder, cannot be kept either, and says so apart.
+    ASSERT_GE(program.dialogs.shown().size(), 1u);
     EXPECT_EQ(program.dialogs.shown()[0].title, "Home Page Not Saved");
     EXPECT_EQ(program.dialogs.shown()[0].icon, MsgIcon::Exclamation);
     EXPECT_NE(program.dialogs.shown()[0].text.find(user.path() + "quorvel/"), std::string::npos)
         << program.dialogs.shown()[0].text;
+    for (std::size_t i = 1; i < program.dialogs.shown().size(); ++i)
+        EXPECT_EQ(program.dialogs.shown()[i].title, "History of Visited Pages");
 }
 
 // A start page that is no file: a link to /dev/zero was offered as a download at every start,
@@ -483,7 +486,8 @@ TEST(Startup, AStartPageThatIsNoFileIsRefusedAndNeverOfferedAsADownload) {
                                               {.mainWindow = [] { return nullptr; },
                                                .windows = [] { return nullptr; },
                                                .secondaryWindows = [] { return nullptr; },
-                                               .mayEnd = [] { return true; }});
+                                               .mayEnd = [] { return true; },
+                                               .showHistory = {}});
             secondaryHome = secondary.HomeAddress();
             shownAddress = main->parts().wbMain.LocationURL();
             main->Unload();

@@ -19,6 +19,7 @@ using test::FakeView;
 //   type <text>        the user puts text into the address box (no key events)
 //   key <c>            a character typed into the box ("enter" for Enter)
 //   go                 the "Go" button         choose <text>   a list entry is chosen
+//   suggest <url>      a suggestion from the history is opened
 //   before <url>       BeforeNavigate2         commit <url>    NavigateComplete2
 //   done <url>         DocumentComplete        status <text>   StatusTextChange ("" allowed)
 //   page <url> [<title words>]                 what the control shows from now on
@@ -51,6 +52,9 @@ struct Pane {
         } else if (verb == "choose") {
             view.address = arg;
             rules.AddressEntryChosen();
+        } else if (verb == "suggest") {
+            view.address = arg;
+            rules.SuggestionChosen(arg);
         } else if (verb == "before") {
             rules.BeforeNavigate2(arg);
         } else if (verb == "commit") {
@@ -180,6 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {"type abc", "key d", "load http://link/ L"},
                  {"http://link/"},
                  {}},
+        // What was typed to find a suggestion is no typed address, in either window.
+        ListCase{"SuggestionsAddNothing",
+                 PaneKind::Main,
+                 {"type deb", "key i", "suggest http://debian/", "load http://debian/ D"},
+                 {},
+                 {"http://debian/"}},
+        ListCase{"SuggestionsAddNothingInTheSecondaryWindow",
+                 PaneKind::Secondary,
+                 {"type deb", "key i", "suggest http://debian/", "load http://debian/ D"},
+                 {},
+                 {"http://debian/"}},
         ListCase{"SecondaryKeystrokeInEmptyBoxRecordsNothing",
                  PaneKind::Secondary,
                  {"type ", "key a", "load http://link/ L"},
