@@ -44,6 +44,18 @@ TreePane::TreePane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     // The caption strip names the tree, and itself.
     SetAccessibleName(Text1, Text1.get_text());
     SetAccessibleName(tvwMain, Text1.get_text());
+    NameScrollPane(treeScroll, Text1.get_text());
+    // A tree shows the focus on its cursor's row; before any row has been chosen it has none, and
+    // the whole tree shows that it has the focus.
+    connections_.push_back(tvwMain.signal_draw().connect(
+        [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+            Gtk::TreeModel::Path cursor;
+            Gtk::TreeViewColumn* column = nullptr;
+            tvwMain.get_cursor(cursor, column);
+            if (cursor.empty()) DrawFocus(tvwMain, cr);
+            return false;
+        },
+        true));
     // The C signal: gtkmm's would try to wrap our own model type, which has no C++ wrapper.
     rowExpandedId_ = g_signal_connect(tvwMain.gobj(), "row-expanded", G_CALLBACK(&TreePane::OnRowExpanded), this);
     connections_.push_back(
