@@ -45,17 +45,23 @@ TreePane::TreePane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     SetAccessibleName(Text1, Text1.get_text());
     SetAccessibleName(tvwMain, Text1.get_text());
     NameScrollPane(treeScroll, Text1.get_text());
-    // A tree shows the focus on its cursor's row; before any row has been chosen it has none, and
-    // the whole tree shows that it has the focus.
-    connections_.push_back(tvwMain.signal_draw().connect(
+    // The theme marks the tree's focus only on its cursor's row, faintly, and not at all before a
+    // row has been chosen: a ring round the whole pane shows where the keyboard is. Drawn on the
+    // pane, after the tree, which ends its own drawing's emission.
+    connections_.push_back(treeScroll.signal_draw().connect(
         [this](const Cairo::RefPtr<Cairo::Context>& cr) {
-            Gtk::TreeModel::Path cursor;
-            Gtk::TreeViewColumn* column = nullptr;
-            tvwMain.get_cursor(cursor, column);
-            if (cursor.empty()) DrawFocus(tvwMain, cr);
+            if (tvwMain.has_focus()) DrawFocusRing(treeScroll, cr);
             return false;
         },
         true));
+    connections_.push_back(tvwMain.signal_focus_in_event().connect([this](GdkEventFocus*) {
+        treeScroll.queue_draw();
+        return false;
+    }));
+    connections_.push_back(tvwMain.signal_focus_out_event().connect([this](GdkEventFocus*) {
+        treeScroll.queue_draw();
+        return false;
+    }));
     // The C signal: gtkmm's would try to wrap our own model type, which has no C++ wrapper.
     rowExpandedId_ = g_signal_connect(tvwMain.gobj(), "row-expanded", G_CALLBACK(&TreePane::OnRowExpanded), this);
     connections_.push_back(

@@ -203,7 +203,10 @@ void MakeToolButtonReachable(Gtk::ToolButton& button) {
 }
 
 void DrawFocus(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr) {
-    if (!widget.has_focus()) return;
+    if (widget.has_focus()) DrawFocusRing(widget, cr);
+}
+
+void DrawFocusRing(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr) {
     // The theme's focus is a faint dotted line made for a button's face; round a small control
     // drawn by hand it is easily missed. A solid line in the control's text colour shows on its
     // background in every theme, light or dark.

@@ -24,6 +24,8 @@ void MakeToolButtonReachable(Gtk::ToolButton& button);
 // Draws a focus ring (two pixels, solid, in the control's text colour) round a self-drawn control
 // while it has the focus. Connect after the control's own drawing.
 void DrawFocus(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr);
+// The same ring round widget, for a pane whose content has the focus.
+void DrawFocusRing(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr);
 
 // A scrolled window whose content takes the focus: named for a reader, which lists it as a pane,
 // and no focusable pane of its own (GTK hands its focus on to the content anyway).
