@@ -121,11 +121,13 @@ protected:
                     AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(window->gobj()));
                     const char* title = atk_object_get_name(accessible);
                     // A pop-up menu's window is none to a reader, which reads the menu.
-                    if (window->get_window_type() == Gtk::WINDOW_TOPLEVEL)
+                    if (window->get_window_type() == Gtk::WINDOW_TOPLEVEL) {
                         EXPECT_TRUE(title && *title) << c.name << ": the window has no name";
-                    if (step.role != ATK_ROLE_INVALID)
+                    }
+                    if (step.role != ATK_ROLE_INVALID) {
                         EXPECT_EQ(atk_object_get_role(accessible), step.role)
                             << c.name << " is a " << atk_role_get_name(atk_object_get_role(accessible));
+                    }
                     const test::AccessibleReport one = test::WalkAccessibleTree(*window);
                     report.controls += one.controls;
                     for (auto [to, from] : {std::pair{&report.unnamed, &one.unnamed},
