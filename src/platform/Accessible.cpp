@@ -146,10 +146,12 @@ void SetTabOrder(Gtk::Container& container, std::vector<Gtk::Widget*> stops) {
             int at = -1;
             for (int i = 0; i < count && at < 0; ++i)
                 if (Holds(*stops[i], focus)) at = i;
-            // The stop that holds the focus moves it on among its own controls first.
+            // The stop that holds the focus moves it on among its own controls first. A stop that
+            // is itself the focus has none to move to (and GTK's own move would take the focus
+            // again in a window that is not the active one).
             int i = at;
             if (at >= 0) {
-                if (stops[at]->child_focus(direction)) return true;
+                if (focus != stops[at] && stops[at]->child_focus(direction)) return true;
                 i += forward ? 1 : -1;
             } else {
                 i = forward ? 0 : count - 1;
