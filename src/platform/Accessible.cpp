@@ -3,7 +3,6 @@
 #include <gtk/gtk-a11y.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "common/I18n.h"
 
