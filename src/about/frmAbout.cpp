@@ -53,6 +53,7 @@ frmAbout::frmAbout(Services& services, int year)
     // the pointer moves over the text, and the text looks complete when it is cut off.
     text1Scroll_.set_overlay_scrolling(false);
     text1Scroll_.set_shadow_type(Gtk::SHADOW_IN);
+    NameScrollPane(text1Scroll_, "readme.txt");
     text1Scroll_.set_size_request(-1, 180);
     text1Scroll_.add(Text1);
 
@@ -109,6 +110,14 @@ frmAbout::frmAbout(Services& services, int year)
     layout_.pack_start(text1Scroll_, Gtk::PACK_EXPAND_WIDGET);
     layout_.pack_start(buttons_, Gtk::PACK_SHRINK);
     get_content_area()->pack_start(layout_, Gtk::PACK_EXPAND_WIDGET);
+    // Tab goes as the box is read: the credits line by line, the other links, the readme, the
+    // buttons (GTK would take the credits laid over the headings in an order of its own).
+    std::vector<Gtk::Widget*> stops;
+    for (Link& link : links_) stops.push_back(link.box);
+    for (Gtk::Widget* stop :
+         {static_cast<Gtk::Widget*>(&Text1), static_cast<Gtk::Widget*>(&cmdPrint), static_cast<Gtk::Widget*>(&cmdOK)})
+        stops.push_back(stop);
+    SetTabOrder(layout_, stops);
     get_content_area()->show_all();
     // A change of theme (to a dark one, say) can make the links' blue illegible, or legible again.
     connections_.push_back(Text2.signal_style_updated().connect([this] {
@@ -182,6 +191,8 @@ void frmAbout::BindLink(Link& link) {
     box->add_events(Gdk::KEY_PRESS_MASK | Gdk::FOCUS_CHANGE_MASK);
     SetAccessibleRole(*box, ATK_ROLE_LINK);
     SetAccessibleName(*box, link.label->get_text());
+    SetAccessibleAction(*box,
+                        [this, &link] { LaunchMail(services_.launcher, services_.dialogs, link.data->mailTarget); });
     connections_.push_back(box->signal_key_press_event().connect([this, &link](GdkEventKey* event) {
         if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return false;
         switch (event->keyval) {

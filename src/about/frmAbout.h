@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "about/AboutBox.h"
+#include "platform/Accessible.h"
 #include "platform/Services.h"
 
 namespace quorvel {
@@ -67,7 +68,7 @@ private:
     Gtk::Button cmdPrint, cmdOK;
     Gtk::Frame picInfo;
     Gtk::TextView Text2;
-    Gtk::EventBox Picture1, Picture2, Picture3, Picture4, Picture5, Picture6, Picture7, Picture8;
+    ActionableEventBox Picture1, Picture2, Picture3, Picture4, Picture5, Picture6, Picture7, Picture8;
     Gtk::Label lblCredit1, lblCredit2, lblCredit3, lblCredit4, lblCredit5, lblSuggestions, lblHelp, lblSite;
     Gtk::DrawingArea Image1;
     Gtk::Label Label4, Label2;

@@ -22,6 +22,9 @@ const ActionTable& BrowserWindowActions() {
          N_("Stop loading the page, or cancel the newest download"),
          kNavigationGroup},
         {"win.focus-address", {"<Primary>l"}, {}, N_("Go to the address box"), kNavigationGroup},
+        // The window's panes in turn: the address box, the main window's tree, the page.
+        {"win.next-pane", {"F6"}, {}, N_("Move to the next pane"), kNavigationGroup},
+        {"win.previous-pane", {"<Shift>F6"}, {}, N_("Move to the previous pane"), kNavigationGroup},
         {"win.cut", {"<Primary>x"}, {}, N_("Cut"), kEditingGroup},
         {"win.copy", {"<Primary>c"}, {}, N_("Copy"), kEditingGroup},
         {"win.paste", {"<Primary>v"}, {}, N_("Paste"), kEditingGroup},

@@ -2,7 +2,31 @@
 
 #include "browser/BrowserBars.h"
 
+#include <functional>
+
 namespace quorvel {
+namespace {
+
+// The button that drops the address box's list down: a part of the box of GTK's own, which
+// leaves it out of the Tab order though it takes the focus.
+Gtk::Widget* ListButtonOf(Gtk::ComboBox& box) {
+    GtkWidget* found = nullptr;
+    std::function<void(GtkWidget*)> look = [&found, &look](GtkWidget* widget) {
+        if (found) return;
+        if (GTK_IS_TOGGLE_BUTTON(widget)) {
+            found = widget;
+        } else if (GTK_IS_CONTAINER(widget)) {
+            gtk_container_forall(
+                GTK_CONTAINER(widget),
+                [](GtkWidget* child, gpointer data) { (*static_cast<std::function<void(GtkWidget*)>*>(data))(child); },
+                &look);
+        }
+    };
+    look(GTK_WIDGET(box.gobj()));
+    return found ? Glib::wrap(found) : nullptr;
+}
+
+}  // namespace
 
 BrowserChrome::BrowserChrome(WindowActions& actions, WebBrowser& browser, const Setup& setup)
     : sbMain(setup.statusBar),
@@ -18,6 +42,20 @@ BrowserChrome::BrowserChrome(WindowActions& actions, WebBrowser& browser, const 
     commands_ = std::make_unique<PageCommands>(window_, cmbURL, *pane_, setup.dialogs, setup.appFolder);
     keys_ = std::make_unique<BrowserKeys>(actions, *pane_, &cmbURL);
     actions.Bind(*Toolbar1Go, "win.go");
+    // Tab goes through the band as through the window: the address box, its list's button, Go (a
+    // tool bar's own Tab leaves it at once).
+    std::vector<Gtk::Widget*> band{&cmbURL};
+    if (Gtk::Widget* list = ListButtonOf(cmbURL)) {
+        SetAccessibleName(*list, _("Addresses typed before"));
+        band.push_back(list);
+    }
+    if (Gtk::Widget* go = Toolbar1Go->get_child()) band.push_back(go);
+    SetTabOrder(Toolbar1, band);
+    panes_.push_back({&Toolbar1, [this] { actions_.Activate("win.focus-address"); }});
+    panes_.insert(panes_.end(), setup.panes.begin(), setup.panes.end());
+    panes_.push_back({&browser.widget(), [&browser] { browser.GrabFocus(); }});
+    actions.Add("win.next-pane", [this] { FocusNextPane(window_, panes_, true); });
+    actions.Add("win.previous-pane", [this] { FocusNextPane(window_, panes_, false); });
     PageCommands& commands = *commands_;
     actions.Add("win.cut", [&commands] { commands.Cut(); });
     actions.Add("win.copy", [&commands] { commands.Copy(); });

@@ -14,6 +14,7 @@
 #include "browser/WebBrowser.h"
 #include "browser/frmSource.h"
 #include "common/I18n.h"
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowActions.h"
 
@@ -23,8 +24,9 @@ namespace quorvel {
 // (Toolbar1: "Address", the address box cmbURL taking the spare width, "Go"), the status bar
 // sbMain, and what binds them, the window's caption and the commands every browser window has
 // (BrowserWindowActions) to the browser: the browser pane, the page commands and the browser
-// keys. A browser window owns one, made after its browser and its actions, and packs the band and
-// the bar where its layout puts them; it binds its menus and buttons to the actions' names.
+// keys, and F6 and Shift+F6, which move between the window's panes. A browser window owns one, made after its browser
+// and its actions, and packs the band and the bar where its layout puts them; it binds its menus and buttons to the
+// actions' names.
 class BrowserChrome : private BrowserPaneView {
 public:
     struct Setup {
@@ -33,6 +35,8 @@ public:
         Dialogs& dialogs;       // the page commands' (the Open dialog's messages)
         std::string appFolder;  // where the Open dialog starts
         PaneLinks links;
+        // The window's panes between its address band and its page, in the order F6 goes.
+        std::vector<FocusPane> panes = {};
     };
 
     BrowserChrome(WindowActions& actions, WebBrowser& browser, const Setup& setup);
@@ -93,6 +97,7 @@ private:
     std::unique_ptr<BrowserPane> pane_;
     std::unique_ptr<PageCommands> commands_;
     std::unique_ptr<BrowserKeys> keys_;
+    std::vector<FocusPane> panes_;  // F6's: the address band, the window's own, the page
     sigc::signal<void()> startFittingTimer_;
     std::vector<Gtk::Widget*> pageOnlyHides_;
     std::vector<Gtk::Widget*> pageOnlyHidden_;  // those that were on view

@@ -3,7 +3,28 @@
 #include "browser/ErrorPage.h"
 #include "common/I18n.h"
 
+#include <functional>
+
 namespace quorvel {
+namespace {
+
+// The bar's close button is GTK's own, an icon without a caption: a reader would find it nameless
+// whenever it shows.
+void NameCloseButton(Gtk::InfoBar& bar) {
+    std::function<void(GtkWidget*)> look = [&look](GtkWidget* widget) {
+        if (GTK_IS_BUTTON(widget) && !gtk_button_get_label(GTK_BUTTON(widget))) {
+            atk_object_set_name(gtk_widget_get_accessible(widget), _("Close"));
+        } else if (GTK_IS_CONTAINER(widget)) {
+            gtk_container_forall(
+                GTK_CONTAINER(widget),
+                [](GtkWidget* child, gpointer data) { (*static_cast<std::function<void(GtkWidget*)>*>(data))(child); },
+                &look);
+        }
+    };
+    look(GTK_WIDGET(bar.gobj()));
+}
+
+}  // namespace
 
 NotAnsweringBar::~NotAnsweringBar() {
     handlers_.DisconnectAll();
@@ -25,6 +46,7 @@ Gtk::Widget& NotAnsweringBar::Area(Gtk::Widget& view) {
     // Ends with this, or with the bar should the window destroy it first.
     bar_->signal_response().connect(sigc::mem_fun(*this, &NotAnsweringBar::OnResponse));
     handlers_.Connect<&NotAnsweringBar::OnAreaDestroyed>(area_->gobj(), "destroy", this);
+    NameCloseButton(*bar_);
     bar_->show_all();
     bar_->hide();
     bar_->set_no_show_all(true);

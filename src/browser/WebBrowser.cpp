@@ -80,6 +80,20 @@ WebBrowser::WebBrowser()
     Connect();
 }
 
+WebBrowser::WebBrowser(const OwnStartPage& start) : WebBrowser() {
+    // The page keeps its slots for links not yet chosen (`<A href=""></A>`): they show nothing,
+    // but each would be a Tab stop and an empty link to a reader. Out of the layout, they are
+    // neither. A style of the user's for that page alone, so the file stays as it is; the views
+    // related to this one share it.
+    g_autofree char* uri = g_filename_to_uri(start.file.c_str(), nullptr, nullptr);
+    if (!uri) return;
+    const char* const pages[] = {uri, nullptr};
+    g_autoptr(WebKitUserStyleSheet) sheet =
+        webkit_user_style_sheet_new("a[href=\"\"]:empty { display: none !important; }",
+                                    WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, pages, nullptr);
+    webkit_user_content_manager_add_style_sheet(webkit_web_view_get_user_content_manager(view_.get()), sheet);
+}
+
 WebBrowser::WebBrowser(RelatedTo related)
     : view_(Hold(webkit_web_view_new_with_related_view(related.opener.view()))),
       opener_(&related.opener),

@@ -57,8 +57,15 @@ public:
         WebBrowser& opener;
     };
 
+    // The user's own start page (home.htm), which this view and those related to it show without
+    // its empty link slots: a reader and the Tab key pass them over, as the eye does.
+    struct OwnStartPage {
+        std::string file;
+    };
+
     WebBrowser();
     explicit WebBrowser(RelatedTo related);
+    explicit WebBrowser(const OwnStartPage& start);
     ~WebBrowser() override;
     WebBrowser(const WebBrowser&) = delete;
     WebBrowser& operator=(const WebBrowser&) = delete;

@@ -197,6 +197,7 @@ void frmHistory::BuildColumns() {
     lvwHistory.set_rubber_banding(true);
     lvwHistory.set_model(store_);
     SetAccessibleName(lvwHistory, _("Visited pages"), _("Enter opens the selected page; Delete removes it"));
+    NameScrollPane(lvwHistoryScroll, _("Visited pages"));
 }
 
 void frmHistory::Refresh() {

@@ -98,6 +98,14 @@ frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget ta
     }));
 
     CancelOnEscape(*this, cmdCancel);
+    // Without a caption, the window still has a name for a reader.
+    SetAccessibleName(*this, _("Choose a Colour"));
+    // The swatches as they are read, row by row from the top left, then Cancel: the first Tab
+    // from Cancel, where the focus starts, goes round to the first swatch.
+    std::vector<Gtk::Widget*> stops;
+    for (auto& swatch : picColor) stops.push_back(&swatch);
+    stops.push_back(&cmdCancel);
+    SetTabOrder(layout_, stops);
     for (int which = 1; which <= 2; ++which) {
         SetAccessibleRole(picPreview[which], ATK_ROLE_IMAGE);
         SetAccessibleName(picPreview[which], which == 1 ? _("Regular Hyperlink") : _("Visited Hyperlink"));
@@ -108,11 +116,12 @@ frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget ta
         for (int i = 0; i < kColorCount; ++i)
             if (focus == &picColor[i]) Hover(i);
     }));
-    // The focus starts on Cancel: a swatch taking it would preview its colour before any choice.
-    cmdCancel.grab_focus();
     preview_ = PreviewOf(model_);
     add(layout_);
     show_all_children();
+    // The focus starts on Cancel: a swatch taking it would preview its colour before any choice.
+    // Given once Cancel is in the window, so that it is the window's focus when it shows.
+    cmdCancel.grab_focus();
 }
 
 frmBgColor::~frmBgColor() {
@@ -127,6 +136,7 @@ void frmBgColor::BindSwatchKeys(int index) {
     while (!name.empty() && name.back() == ' ') name.pop_back();
     SetAccessibleRole(swatch, ATK_ROLE_PUSH_BUTTON);
     SetAccessibleName(swatch, name);
+    SetAccessibleAction(swatch, [this, index] { Click(index); });
     connections_.push_back(swatch.signal_focus_in_event().connect([this, index](GdkEventFocus*) {
         picColor[index].queue_draw();
         return false;

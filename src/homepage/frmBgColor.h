@@ -6,6 +6,7 @@
 #include <gtkmm.h>
 
 #include "homepage/ColorTable.h"
+#include "platform/Accessible.h"
 
 namespace quorvel {
 
@@ -30,7 +31,7 @@ public:
 
     // The window's controls under their form names, for tests that check what the user sees.
     struct Parts {
-        std::array<Gtk::DrawingArea, kColorCount>& picColor;
+        std::array<ActionableDrawingArea, kColorCount>& picColor;
         Gtk::Button& cmdCancel;
         Gtk::Label& Label1;
         Gtk::Label& lblColorName;
@@ -40,7 +41,7 @@ public:
     Parts parts() { return {picColor, cmdCancel, Label1, lblColorName, Label2, picPreview}; }
 
 private:
-    std::array<Gtk::DrawingArea, kColorCount> picColor;
+    std::array<ActionableDrawingArea, kColorCount> picColor;
     Gtk::Button cmdCancel;
     Gtk::Label Label1;
     Gtk::Label lblColorName;

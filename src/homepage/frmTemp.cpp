@@ -60,9 +60,23 @@ void frmTemp::NameControls() {
         SetAccessibleName(txtHead[j], Glib::ustring::compose(_("Column heading %1"), j + 1));
         SetAccessibleName(optList[j], Glib::ustring::compose(_("Category %1"), j + 1));
         SetAccessibleName(lstURL[j], Glib::ustring::compose(_("Sites of category %1"), j + 1));
+        NameScrollPane(scrollers_[j], Glib::ustring::compose(_("Sites of category %1"), j + 1));
+        NameSiteButtons(j);
+        // Named after their column's heading as it is typed.
+        connections_.push_back(txtHead[j].signal_changed().connect([this, j] { NameSiteButtons(j); }));
+        // A radio button without a caption draws no focus of its own.
+        ShowFocus(optList[j]);
     }
+    ShowFocus(Picture1);
     // Where the focus waits while the colour chooser is open.
     SetAccessibleName(Picture1, _("Page colours"));
+}
+
+void frmTemp::NameSiteButtons(int column) {
+    const Glib::ustring typed = txtHead[column].get_text();
+    const Glib::ustring heading = typed.empty() ? Glib::ustring::compose(_("Category %1"), column + 1) : typed;
+    SetAccessibleName(cmdAdd[column], Glib::ustring::compose(_("Add Site to %1"), heading));
+    SetAccessibleName(cmdDelete[column], Glib::ustring::compose(_("Delete Site from %1"), heading));
 }
 
 void frmTemp::BuildLayout() {

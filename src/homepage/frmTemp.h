@@ -102,6 +102,8 @@ private:
 
     void BuildLayout();
     void NameControls();
+    // Add Site and Delete Site of column, named after its heading.
+    void NameSiteButtons(int column);
     // Label3's grey and Text1's orange, legible on the theme's background.
     void ColourLabels();
     // Moves the colour buttons right where Label3 or a button's text needs more room.

@@ -44,6 +44,24 @@ TreePane::TreePane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     // The caption strip names the tree, and itself.
     SetAccessibleName(Text1, Text1.get_text());
     SetAccessibleName(tvwMain, Text1.get_text());
+    NameScrollPane(treeScroll, Text1.get_text());
+    // The theme marks the tree's focus only on its cursor's row, faintly, and not at all before a
+    // row has been chosen: a ring round the whole pane shows where the keyboard is. Drawn on the
+    // pane, after the tree, which ends its own drawing's emission.
+    connections_.push_back(treeScroll.signal_draw().connect(
+        [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+            if (tvwMain.has_focus()) DrawFocusRing(treeScroll, cr);
+            return false;
+        },
+        true));
+    connections_.push_back(tvwMain.signal_focus_in_event().connect([this](GdkEventFocus*) {
+        treeScroll.queue_draw();
+        return false;
+    }));
+    connections_.push_back(tvwMain.signal_focus_out_event().connect([this](GdkEventFocus*) {
+        treeScroll.queue_draw();
+        return false;
+    }));
     // The C signal: gtkmm's would try to wrap our own model type, which has no C++ wrapper.
     rowExpandedId_ = g_signal_connect(tvwMain.gobj(), "row-expanded", G_CALLBACK(&TreePane::OnRowExpanded), this);
     connections_.push_back(

@@ -9,6 +9,7 @@
 #include "common/RegularFile.h"
 #include "homepage/AddSite.h"
 #include "mainwindow/Mnemonic.h"
+#include "platform/Accessible.h"
 #include "platform/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "preferences/HomeRule.h"
@@ -38,13 +39,15 @@ Gdk::Rectangle Pixels(int left, int top, int width, int height) {
 frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
     : mnuBar(actions_),
       CoolBar1(actions_),
+      wbMain(WebBrowser::OwnStartPage{services.HomeFolder() + "home.htm"}),
       picFolks(credits),
       chrome_(actions_, wbMain,
               {PaneKind::Main,
                {kStatusPanel2Width, kStatusPanel3Width, kStatusBarHeight, kProgressInset, kProgressBarHeight},
                services.dialogs,
                services.appFolder,
-               links}),
+               links,
+               {{&Picture1, [this] { Picture1.tvwMain.grab_focus(); }}}}),
       services_(services) {
     set_title(_("Quorvel"));
     CoolBar1.PutAddressBand(chrome_.Toolbar1);
@@ -62,6 +65,7 @@ frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
 
     treeClip_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
     treeClip_.set_shadow_type(Gtk::SHADOW_NONE);
+    NameScrollPane(treeClip_, _("Sites pane"));
     treeClip_.add(Picture1);
     if (auto* viewport = dynamic_cast<Gtk::Viewport*>(treeClip_.get_child()))
         viewport->set_shadow_type(Gtk::SHADOW_NONE);

@@ -21,6 +21,7 @@ frmPreferences::frmPreferences(Services& services, EditorOpener openEditor)
       services_(services),
       openEditor_(std::move(openEditor)) {
     set_title(_("Preferences"));
+    SetAccessibleRole(*this, ATK_ROLE_DIALOG);
     ApplyFormStyle(*this, "frmPreferences");
     set_resizable(false);
     set_position(Gtk::WIN_POS_CENTER_ON_PARENT);

@@ -158,6 +158,7 @@ frmSearch::frmSearch(SearchWindowSlot& owner, Services& services, const Director
       sliceLength_(sliceLength) {
     progress_ = std::make_unique<Progress>(*this);
     set_title(_(kCaption));
+    SetAccessibleRole(*this, ATK_ROLE_DIALOG);
     set_position(Gtk::WIN_POS_CENTER);
     // A dialog-type window gets no maximize button from the window manager, and with a fixed
     // size nothing in it needs to follow a resize.
@@ -213,6 +214,8 @@ void frmSearch::BuildLayout() {
     Toolbar1Button[4].set_tooltip_text(_("Open Selected Site"));
     MakeToolButtonReachable(Toolbar1Button[3]);
     MakeToolButtonReachable(Toolbar1Button[4]);
+    // Not "Search" as the button beside the box is, which searches the tidied text.
+    if (Gtk::Widget* inner = Toolbar1Button[3].get_child()) SetAccessibleName(*inner, _("Search Sites"));
     Toolbar1.append(Toolbar1Button[3]);
     Toolbar1.append(Toolbar1Button[4]);
     Toolbar1.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
@@ -239,6 +242,7 @@ void frmSearch::BuildLayout() {
     lvwMainScroll.add(lvwMain);
     lvwMainScroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     lvwMainScroll.set_shadow_type(Gtk::SHADOW_IN);
+    NameScrollPane(lvwMainScroll, column_.get_title());
     lvwMainScroll.set_size_request(-1, TwipsToPixels(kListMinimumHeight));
 
     Frame1.set_label(_("Search Options"));

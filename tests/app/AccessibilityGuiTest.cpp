@@ -3,6 +3,7 @@
 // real message boxes and test doubles for the launcher and the settings.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <chrono>
@@ -62,6 +63,7 @@ struct Step {
     std::function<Gtk::Window*()> find;
     std::function<void(Gtk::Window&)> act;
     bool check = false;
+    AtkRole role = ATK_ROLE_INVALID;  // what a checked window must be to a reader; INVALID: any
 };
 
 struct WindowCase {
@@ -116,9 +118,22 @@ protected:
                 if (!window || !window->get_mapped()) return true;
                 ++next;
                 if (step.check) {
+                    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(window->gobj()));
+                    const char* title = atk_object_get_name(accessible);
+                    // A pop-up menu's window is none to a reader, which reads the menu.
+                    if (window->get_window_type() == Gtk::WINDOW_TOPLEVEL) {
+                        EXPECT_TRUE(title && *title) << c.name << ": the window has no name";
+                    }
+                    if (step.role != ATK_ROLE_INVALID) {
+                        EXPECT_EQ(atk_object_get_role(accessible), step.role)
+                            << c.name << " is a " << atk_role_get_name(atk_object_get_role(accessible));
+                    }
                     const test::AccessibleReport one = test::WalkAccessibleTree(*window);
                     report.controls += one.controls;
-                    report.unnamed.insert(report.unnamed.end(), one.unnamed.begin(), one.unnamed.end());
+                    for (auto [to, from] : {std::pair{&report.unnamed, &one.unnamed},
+                                            std::pair{&report.withoutAction, &one.withoutAction},
+                                            std::pair{&report.duplicates, &one.duplicates}})
+                        to->insert(to->end(), from->begin(), from->end());
                     walked = true;
                 }
                 step.act(*window);
@@ -151,7 +166,7 @@ void ExpectAnnounced(Gtk::Window& box, const char* title, const char* text) {
     EXPECT_STREQ(atk_object_get_description(accessible), text);
 }
 
-TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAName) {
+TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameOfItsOwnAndAnAction) {
     UninstallOptions quiet;
     quiet.endProcess = [] {};
     quiet.desktopFolder = "/nonexistent/";
@@ -174,11 +189,13 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAName) {
         {"secondary browser window",
          [this] { secondary.OpenAddress(main->parts().wbMain, "about:blank"); },
          {{[this] { return static_cast<Gtk::Window*>(secondary.Newest()); }, nothing, true}}},
-        {"search", [this] { windows->ShowSearch(); }, {{[this] { return search.Instance(); }, nothing, true}}},
+        {"search",
+         [this] { windows->ShowSearch(); },
+         {{[this] { return search.Instance(); }, nothing, true, ATK_ROLE_DIALOG}}},
         {"preferences",
          [this] { windows->ShowPreferences(); },
          {{Shown<frmPreferences>, [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).parts().cmdCancel); },
-           true}}},
+           true, ATK_ROLE_DIALOG}}},
         {"home page editor and colour chooser",
          [this] { windows->ShowPreferences(); },
          {{Shown<frmPreferences>, [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).parts().cmdEdit); }},
@@ -211,6 +228,8 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAName) {
         const test::AccessibleReport report = Walk(c);
         EXPECT_GT(report.controls, 0) << c.name << ": no control seen; is ATK working?";
         for (const std::string& unnamed : report.unnamed) ADD_FAILURE() << c.name << ": no name on " << unnamed;
+        for (const std::string& inert : report.withoutAction) ADD_FAILURE() << c.name << ": no action on " << inert;
+        for (const std::string& twice : report.duplicates) ADD_FAILURE() << c.name << ": one name for two, " << twice;
     }
 }
 
@@ -243,6 +262,28 @@ TEST_F(AccessibilityTest, SelfDrawnControlsHaveARoleAndAName) {
         if (c.name) {
             EXPECT_STREQ(name, c.name) << c.what;
         }
+    }
+}
+
+// The bar over a page that has stopped answering: every button of it has a name, GTK's own close
+// button too, which a reader finds whether or not it is drawn.
+TEST_F(AccessibilityTest, TheNotAnsweringBarsButtonsHaveNames) {
+    std::vector<GtkWidget*> buttons;
+    std::function<void(GtkWidget*)> look = [&](GtkWidget* widget) {
+        if (GTK_IS_BUTTON(widget)) buttons.push_back(widget);
+        if (GTK_IS_CONTAINER(widget))
+            gtk_container_forall(
+                GTK_CONTAINER(widget),
+                [](GtkWidget* child, gpointer data) { (*static_cast<std::function<void(GtkWidget*)>*>(data))(child); },
+                &look);
+    };
+    Gtk::Widget& area = main->parts().wbMain.area();
+    for (Gtk::Widget* child : static_cast<Gtk::Container&>(area).get_children())
+        if (GTK_IS_INFO_BAR(child->gobj())) look(child->gobj());
+    EXPECT_EQ(buttons.size(), 3u);  // Stop the Page, Wait, and the close button
+    for (GtkWidget* button : buttons) {
+        const char* name = atk_object_get_name(gtk_widget_get_accessible(button));
+        EXPECT_TRUE(name && *name) << G_OBJECT_TYPE_NAME(button);
     }
 }
 
@@ -340,16 +381,16 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
           [&](Gtk::Window& w) { tabAndPress(w, static_cast<frmTemp&>(w).parts().optColor[0], GDK_KEY_space); }},
          {Shown<frmBgColor>,
           [&](Gtk::Window& w) {
+              // The focus starts on Cancel; the first Tab is on the first swatch, top left, and
+              // the next on the one beside it, as the swatches are read.
               auto& chooser = static_cast<frmBgColor&>(w);
               test::GiveKeyboard(w);
-              auto onSwatch = [&chooser] {
-                  for (auto& swatch : chooser.parts().picColor)
-                      if (swatch.is_focus()) return true;
-                  return false;
-              };
-              for (int press = 0; press < 160 && !onSwatch(); ++press) Press(w, GDK_KEY_Tab);
-              for (int press = 0; press < 14; ++press) Press(w, GDK_KEY_Up);
-              Press(w, GDK_KEY_Home);
+              EXPECT_TRUE(chooser.parts().cmdCancel.is_focus());
+              Press(w, GDK_KEY_Tab);
+              EXPECT_TRUE(chooser.parts().picColor[0].is_focus());
+              Press(w, GDK_KEY_Tab);
+              EXPECT_TRUE(chooser.parts().picColor[1].is_focus());
+              Press(w, GDK_KEY_Left);
               EXPECT_TRUE(chooser.parts().picColor[0].is_focus());
               EXPECT_EQ(chooser.parts().lblColorName.get_text(), "ALICEBLUE");
               Press(w, GDK_KEY_Return);
@@ -403,6 +444,258 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
     Walk(question);
     EXPECT_TRUE(RunUntil([&ended] { return ended; }));
     EXPECT_FALSE(removing);
+}
+
+// F6 goes round the window's panes, Shift+F6 the other way; Tab and Shift+Tab go through the
+// address band: the box, its list's button, Go.
+TEST_F(AccessibilityTest, F6MovesBetweenThePanesAndTabThroughTheAddressBand) {
+    auto parts = main->parts();
+    Gtk::Entry& address = *parts.chrome.cmbURL.get_entry();
+    Gtk::Widget& tree = parts.Picture1.tvwMain;
+    Gtk::Widget& page = parts.wbMain.widget();
+    Gtk::Widget& go = *parts.chrome.Toolbar1Go->get_child();
+    // The list's button takes the focus once there is a list to drop down.
+    parts.chrome.cmbURL.append("http://127.0.0.1:9/typed");
+    test::GiveKeyboard(*main);
+
+    address.grab_focus();
+    Press(*main, GDK_KEY_Tab);
+    Gtk::Widget* list = main->get_focus();
+    ASSERT_TRUE(list && GTK_IS_TOGGLE_BUTTON(list->gobj()) && list->is_ancestor(parts.chrome.cmbURL));
+    const char* listName = atk_object_get_name(gtk_widget_get_accessible(list->gobj()));
+    EXPECT_TRUE(listName && *listName);
+    Press(*main, GDK_KEY_Tab);
+    EXPECT_TRUE(go.is_focus());
+    Press(*main, GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+    EXPECT_EQ(main->get_focus(), list);
+    Press(*main, GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+    EXPECT_TRUE(address.is_focus());
+
+    struct Move {
+        Gtk::Widget* from;
+        guint state;
+        Gtk::Widget* to;
+    };
+    const Move moves[] = {
+        {&address, 0, &tree},
+        {&tree, 0, &page},
+        {&page, 0, &address},
+        {&go, 0, &tree},
+        {&address, GDK_SHIFT_MASK, &page},
+        {&page, GDK_SHIFT_MASK, &tree},
+        {&tree, GDK_SHIFT_MASK, &address},
+    };
+    for (const Move& move : moves) {
+        move.from->grab_focus();
+        Press(*main, GDK_KEY_F6, move.state);
+        EXPECT_TRUE(move.to->is_focus()) << G_OBJECT_TYPE_NAME(move.from->gobj()) << (move.state ? " Shift+F6" : " F6")
+                                         << " went to " << G_OBJECT_TYPE_NAME(main->get_focus()->gobj());
+    }
+    // Coming back to the address box selects its text, as Ctrl+L does.
+    address.set_text("http://127.0.0.1:9/typed");
+    page.grab_focus();
+    Press(*main, GDK_KEY_F6);
+    int start = 0, end = 0;
+    EXPECT_TRUE(address.get_selection_bounds(start, end));
+    EXPECT_EQ(end - start, static_cast<int>(address.get_text_length()));
+
+    // A hidden tree is passed over.
+    main->mnuHideShow_Click();
+    address.grab_focus();
+    Press(*main, GDK_KEY_F6);
+    EXPECT_TRUE(page.is_focus());
+    main->mnuHideShow_Click();
+
+    // A page's window has the address box and the page.
+    secondary.OpenAddress(parts.wbMain, "about:blank");
+    ASSERT_TRUE(RunUntil([this] { return secondary.Newest() && secondary.Newest()->get_mapped(); }));
+    Gtk::Window& window = *secondary.Newest();
+    test::GiveKeyboard(window);
+    auto focusType = [&window] {
+        return std::string(window.get_focus() ? G_OBJECT_TYPE_NAME(window.get_focus()->gobj()) : "none");
+    };
+    for (const char* expected : {"WebKitWebView", "GtkEntry", "WebKitWebView"}) {
+        Press(window, GDK_KEY_F6);
+        EXPECT_EQ(focusType(), expected);
+    }
+}
+
+// Runs script in browser's page and returns its value as text.
+std::string Evaluate(WebBrowser& browser, const std::string& script) {
+    struct Answer {
+        std::string text;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    webkit_web_view_evaluate_javascript(
+        browser.view(), script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* view, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::shared_ptr<Answer>> held(static_cast<std::shared_ptr<Answer>*>(data));
+            if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+                g_autofree gchar* text = jsc_value_to_string(value);
+                (*held)->text = text ? text : "";
+                g_object_unref(value);
+            }
+            (*held)->done = true;
+        },
+        new std::shared_ptr<Answer>(answer));
+    EXPECT_TRUE(RunUntil([&answer] { return answer->done; })) << script;
+    return answer->text;
+}
+
+// The start page's empty link slots are no Tab stops and nothing to a reader; the file is left as
+// it was, and another page's empty links are its own.
+TEST_F(AccessibilityTest, TheStartPageTabsOnlyThroughItsLinks) {
+    WebBrowser& browser = main->parts().wbMain;
+    const std::string home = dir.path() + "home.htm";
+    const std::string before = Glib::file_get_contents(home);
+    ASSERT_TRUE(
+        RunUntil([&] { return browser.LocationURL().find("home.htm") != std::string::npos && !browser.Busy(); }));
+    auto evaluate = [&browser](const std::string& script) { return Evaluate(browser, script); };
+    const std::string shownEmpty =
+        "String(Array.from(document.querySelectorAll('a')).filter("
+        "a => a.textContent.trim() === '' && getComputedStyle(a).display !== 'none').length)";
+    EXPECT_EQ(evaluate("String(document.querySelectorAll('a[href=\"\"]').length)"), "84");
+    EXPECT_EQ(evaluate(shownEmpty), "0");
+
+    // Tab from the top of the page: every stop is a link with a text.
+    test::GiveKeyboard(*main);
+    browser.GrabFocus();
+    for (int press = 0; press < 8; ++press) {
+        Press(*main, GDK_KEY_Tab);
+        const std::string stop = evaluate("document.activeElement.tagName + ':' + document.activeElement.textContent");
+        EXPECT_TRUE(stop.rfind("A:", 0) == 0 && stop.size() > 2) << "Tab " << press + 1 << " on " << stop;
+    }
+    EXPECT_EQ(Glib::file_get_contents(home), before);
+
+    const std::string other = dir.path() + "other.htm";
+    Glib::file_set_contents(other, "<html><body><A href=\"\"></A><A href=\"x.htm\">x</A></body></html>");
+    main->pane().Navigate(other);
+    ASSERT_TRUE(
+        RunUntil([&] { return browser.LocationURL().find("other.htm") != std::string::npos && !browser.Busy(); }));
+    EXPECT_EQ(evaluate(shownEmpty), "1");
+}
+
+// Walks window with Tab from where its focus is, count times: the controls it stops on.
+std::vector<Gtk::Widget*> TabStops(Gtk::Window& window, int count, guint keyval = GDK_KEY_Tab, guint state = 0) {
+    std::vector<Gtk::Widget*> stops;
+    for (int press = 0; press < count; ++press) {
+        Press(window, keyval, state);
+        stops.push_back(window.get_focus());
+    }
+    return stops;
+}
+
+// What widget draws, as the screen would show it.
+std::vector<unsigned char> Drawn(Gtk::Widget& widget) {
+    const int width = std::max(widget.get_allocated_width(), 1), height = std::max(widget.get_allocated_height(), 1);
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+    auto cr = Cairo::Context::create(surface);
+    cr->set_source_rgb(1, 1, 1);
+    cr->paint();
+    gtk_widget_draw(widget.gobj(), cr->cobj());
+    surface->flush();
+    const unsigned char* data = surface->get_data();
+    return std::vector<unsigned char>(data, data + surface->get_stride() * height);
+}
+
+// The pixels that the focus changes clearly (by more than 96 of 255 in a channel) when widget
+// takes it from elsewhere: a faint or dotted ring changes few, a solid ring all round many.
+// drawn is what shows it: widget or a pane round it.
+int PixelsTheFocusChanges(Gtk::Window& window, Gtk::Widget& widget, Gtk::Widget& drawn, Gtk::Widget& elsewhere) {
+    test::GiveKeyboard(window);
+    elsewhere.grab_focus();
+    const std::vector<unsigned char> without = Drawn(drawn);
+    widget.grab_focus();
+    EXPECT_TRUE(widget.has_focus()) << G_OBJECT_TYPE_NAME(widget.gobj());
+    const std::vector<unsigned char> with = Drawn(drawn);
+    int changed = 0;
+    for (std::size_t pixel = 0; pixel + 3 < with.size() && pixel + 3 < without.size(); pixel += 4) {
+        int most = 0;
+        for (int channel = 0; channel < 3; ++channel)
+            most = std::max(most, std::abs(with[pixel + channel] - without[pixel + channel]));
+        if (most > 96) ++changed;
+    }
+    return changed;
+}
+
+// Shows the focus clearly: at least a solid line of the widget's perimeter.
+void ExpectFocusShown(Gtk::Window& window, Gtk::Widget& widget, Gtk::Widget& elsewhere, const char* what,
+                      Gtk::Widget* pane = nullptr) {
+    Gtk::Widget& drawn = pane ? *pane : widget;
+    const int perimeter = 2 * (drawn.get_allocated_width() + drawn.get_allocated_height());
+    EXPECT_GE(PixelsTheFocusChanges(window, widget, drawn, elsewhere), perimeter) << what;
+}
+
+// About goes as it is read: the credits, the other links, the readme, Print, OK; the colour
+// chooser from its first swatch. The controls that draw themselves show the focus clearly.
+TEST_F(AccessibilityTest, TabGoesInReadingOrderAndTheFocusShows) {
+    WindowCase about{"About",
+                     [this] { windows->ShowAbout(); },
+                     {{Shown<frmAbout>, [](Gtk::Window& w) {
+                           auto& box = static_cast<frmAbout&>(w);
+                           test::GiveKeyboard(w);
+                           ASSERT_TRUE(box.parts().cmdOK.is_focus());
+                           std::vector<Gtk::Widget*> expected;
+                           for (std::size_t link = 0; link < AboutLinks().size(); ++link)
+                               expected.push_back(&box.PictureOf(link));
+                           expected.push_back(&box.parts().Text1);
+                           expected.push_back(&box.parts().cmdPrint);
+                           expected.push_back(&box.parts().cmdOK);
+                           EXPECT_EQ(TabStops(w, static_cast<int>(expected.size())), expected);
+                           std::vector<Gtk::Widget*> back(expected.rbegin() + 1, expected.rend());
+                           back.push_back(expected.back());
+                           EXPECT_EQ(TabStops(w, static_cast<int>(back.size()), GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK),
+                                     back);
+                           ExpectFocusShown(w, box.PictureOf(0), box.parts().cmdOK, "About's first link");
+                           Press(box.parts().cmdOK);
+                       }}}};
+    Walk(about);
+
+    WindowCase editing{
+        "editor",
+        [this] { windows->ShowPreferences(); },
+        {{Shown<frmPreferences>, [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).parts().cmdEdit); }},
+         {Shown<frmTemp>,
+          [](Gtk::Window& w) {
+              auto parts = static_cast<frmTemp&>(w).parts();
+              ExpectFocusShown(w, parts.optList[0], parts.txtTitle, "a category option");
+              ExpectFocusShown(w, parts.Picture1, parts.txtTitle, "Page colours");
+              Press(parts.cmdDone);
+          }},
+         {Shown<frmPreferences>, [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).parts().cmdCancel); }}}};
+    Walk(editing);
+
+    // The tree, with and without a row chosen.
+    auto parts = main->parts();
+    ExpectFocusShown(*main, parts.Picture1.tvwMain, *parts.chrome.cmbURL.get_entry(), "the tree",
+                     &parts.Picture1.treeScroll);
+    ExpectFocusShown(*main, parts.Picture1.tvwMain, *parts.chrome.cmbURL.get_entry(), "the tree, a row chosen",
+                     &parts.Picture1.treeScroll);
+}
+
+// A reader's action does what a click does: a swatch chooses its colour, a link opens the mail
+// program.
+TEST_F(AccessibilityTest, ActionsOfSelfDrawnControlsActAsAClick) {
+    HomePageModel model;
+    bool closed = false;
+    frmBgColor chooser(*main, model, ColorTarget::Background, [&closed] { closed = true; });
+    chooser.show();
+    AtkObject* swatch = gtk_widget_get_accessible(GTK_WIDGET(chooser.parts().picColor[0].gobj()));
+    ASSERT_TRUE(ATK_IS_ACTION(swatch));
+    ASSERT_EQ(atk_action_get_n_actions(ATK_ACTION(swatch)), 1);
+    EXPECT_STREQ(atk_action_get_name(ATK_ACTION(swatch), 0), "click");
+    EXPECT_TRUE(atk_action_do_action(ATK_ACTION(swatch), 0));
+    EXPECT_TRUE(RunUntil([&closed] { return closed; }));
+    EXPECT_EQ(model.BackgroundColor, "#F0F8FF");
+
+    frmAbout box(services, 2027);
+    box.show();
+    AtkObject* link = gtk_widget_get_accessible(GTK_WIDGET(box.PictureOf(0).gobj()));
+    ASSERT_TRUE(ATK_IS_ACTION(link));
+    EXPECT_TRUE(atk_action_do_action(ATK_ACTION(link), 0));
+    EXPECT_TRUE(RunUntil([this] { return !launcher.mails.empty(); }));
+    EXPECT_EQ(launcher.mails, std::vector<std::string>{AboutLinks()[0].mailTarget});
 }
 
 }  // namespace

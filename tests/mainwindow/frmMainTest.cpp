@@ -352,7 +352,7 @@ TEST_F(MainWindowTest, TabReachesEveryToolBarAndEnterPressesItsButtons) {
         std::vector<Gtk::ToolButton*> buttons;
         bool reached = false;
     };
-    // Not the address band: Tab leaves that bar from the address box, where Enter is "Go".
+    // Not the address band: Tab goes through it as through the window (the accessibility tests).
     std::vector<Bar> bars{{"Toolbar6", {parts.CoolBar1.Toolbar6Button}},
                           {"Toolbar2", parts.CoolBar1.Toolbar2Buttons},
                           {"Toolbar3", parts.CoolBar1.Toolbar3Buttons},
