@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include <gtkmm.h>
 
@@ -50,6 +51,9 @@ private:
     std::array<Gtk::DrawingArea, 3> picPreview;
 
     void BindSwatchKeys(int index);
+    // Sizes the name label and the previews for the texts they show.
+    void FitTexts();
+    static const char* PreviewCaption(int which);
     bool DrawSwatch(const Cairo::RefPtr<Cairo::Context>& cr, int index);
     bool DrawPreview(const Cairo::RefPtr<Cairo::Context>& cr, int which);
     void Close();
@@ -59,7 +63,8 @@ private:
     std::function<void()> closed_;
     ColorPreview preview_;
     std::array<Rgb, kColorCount> swatches_{};
-    Gtk::Fixed layout_;
+    Gtk::Fixed layout_;  // the swatches
+    Gtk::Box column_{Gtk::ORIENTATION_VERTICAL}, window_{Gtk::ORIENTATION_HORIZONTAL};
     bool closing_ = false;
     std::vector<sigc::connection> connections_;
 };
