@@ -15,6 +15,7 @@
 #include <gtkmm.h>
 
 #include <clocale>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -460,6 +461,50 @@ TEST_P(Layout, HomePageEditorColourChooserAndAddThisPage) {
     EXPECT_TRUE(faults.empty()) << "add this page:" << Report(faults);
     menu.popdown();
     menu.detach();
+}
+
+TEST_P(Layout, PreferencesAboutSplashAndClosingNotice) {
+    frmPreferences preferences(services, [](std::function<void()>) {});
+    preferences.show();
+    auto faults = Check(preferences);
+    EXPECT_TRUE(faults.empty()) << "Preferences:" << Report(faults);
+
+    frmAbout about(services, 2026);
+    about.show();
+    faults = Check(about);
+    EXPECT_TRUE(faults.empty()) << "About:" << Report(faults);
+    // The role headings are text in Text2, in two columns: a line of each pair holds the left
+    // heading, two blanks or more, and the right one, both whole.
+    const std::string headings = about.parts().Text2.get_buffer()->get_text();
+    for (const auto& [left, right] :
+         {std::pair{std::string(_("Created By:")), std::string(_("Web Effects:"))},
+          std::pair{std::string(_("Software Development:")), std::string(_("Site Design/Testing:"))}}) {
+        bool found = false;
+        for (std::size_t at = 0; at < headings.size();) {
+            std::size_t end = headings.find('\n', at);
+            if (end == std::string::npos) end = headings.size();
+            const std::string line = headings.substr(at, end - at);
+            at = end + 1;
+            if (line.size() < left.size() + 2 + right.size() || line.compare(0, left.size(), left) != 0 ||
+                line.compare(line.size() - right.size(), right.size(), right) != 0)
+                continue;
+            const std::string between = line.substr(left.size(), line.size() - left.size() - right.size());
+            found = between.find_first_not_of(' ') == std::string::npos;
+        }
+        EXPECT_TRUE(found) << left << " | " << right << " in:\n" << headings;
+    }
+    frmSplash splash;
+    splash.show();
+    faults = Check(splash);
+    EXPECT_TRUE(faults.empty()) << "splash:" << Report(faults);
+    splash.SetInfo(_("Starting Quorvel"));
+    faults = Check(splash);
+    EXPECT_TRUE(faults.empty()) << "splash at its end:" << Report(faults);
+
+    frmUnload notice;
+    notice.show();
+    faults = Check(notice);
+    EXPECT_TRUE(faults.empty()) << "closing notice:" << Report(faults);
 }
 
 TEST_P(Layout, HistoryWindow) {
