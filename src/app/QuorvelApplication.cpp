@@ -69,8 +69,9 @@ QuorvelApplication::QuorvelApplication(Services& services, Options options)
                                          },
                                          .windows = [this] { return windows_.get(); },
                                          .secondaryWindows = [this] { return secondaryWindows_.get(); },
-                                         .quit = [this] { Quit(); },
                                          .mayEnd = [this] { return MayEnd(); }});
+    // Ctrl+Q in every browser window.
+    add_action("quit", [this] { Quit(); });
     // The desktop entry's actions, from this start's command line or a later one's.
     add_action(kSearchAction, [this] { OpenFromDesktop(kSearchAction); });
     add_action(kEditHomePageAction, [this] { OpenFromDesktop(kEditHomePageAction); });

@@ -66,9 +66,9 @@ public:
     // leaves open closes, and the program ends with status 0. Downloads still running are
     // cancelled without a question.
     void EndSession();
-    // Ctrl+Q: the session's end at the user's word, once the user has agreed to cancel the
-    // downloads still running (MayEnd).
-    void Quit() override;
+    // Ctrl+Q ("app.quit", in every window): the session's end at the user's word, once the user
+    // has agreed to cancel the downloads still running (MayEnd).
+    void Quit();
     // Whether the program may end now: true when no download is receiving, else the user's
     // answer to whether to cancel them.
     [[nodiscard]] bool MayEnd();

@@ -25,7 +25,6 @@ public:
         std::function<frmMain*()> mainWindow;                 // the main window while it is open, else null
         std::function<ProgramWindows*()> windows;             // the windows the main window opened, or null
         std::function<SecondaryWindows*()> secondaryWindows;  // once the program has started
-        std::function<void()> quit;                           // ends the session at the user's Ctrl+Q
         std::function<bool()> mayEnd;                         // the user's word on downloads still running
     };
     SecondaryWindowCommands(Services& services, SearchWindowSlot& search, Program program);
@@ -37,9 +36,6 @@ public:
     void ShowSearch(frmBrows& from) override;
     void ShowPreferences(frmBrows& from) override;
     void ShowAbout(frmBrows& from) override;
-    void EndSession() override {
-        if (program_.quit) program_.quit();
-    }
     // The last window of the program closes only once the program may end; another goes at
     // once, its downloads going on in a window still open.
     bool MayClose(frmBrows& window) override;

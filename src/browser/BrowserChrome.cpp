@@ -4,9 +4,10 @@
 
 namespace quorvel {
 
-BrowserChrome::BrowserChrome(Gtk::Window& window, WebBrowser& browser, const Setup& setup)
+BrowserChrome::BrowserChrome(WindowActions& actions, WebBrowser& browser, const Setup& setup)
     : sbMain(setup.statusBar),
-      window_(window) {
+      window_(actions.window()),
+      actions_(actions) {
     Toolbar1Go = BuildAddressBand(Toolbar1, lblAddress, cmbURL);
     // A page's question whether to let the user leave it is a message box of the program's.
     browser.SetDialogs(&setup.dialogs);
@@ -14,16 +15,22 @@ BrowserChrome::BrowserChrome(Gtk::Window& window, WebBrowser& browser, const Set
     pane_ = std::make_unique<BrowserPane>(setup.kind, browser, view, setup.links);
     pane_->BindAddressBox(cmbURL);
     pane_->BindStatusBar(sbMain);
-    Toolbar1Go->signal_clicked().connect([this] { pane_->Go(); });
-    commands_ = std::make_unique<PageCommands>(window, cmbURL, *pane_, setup.dialogs, setup.appFolder);
-    keys_ = std::make_unique<BrowserKeys>(window, *pane_, &cmbURL);
+    commands_ = std::make_unique<PageCommands>(window_, cmbURL, *pane_, setup.dialogs, setup.appFolder);
+    keys_ = std::make_unique<BrowserKeys>(actions, *pane_, &cmbURL);
+    actions.Bind(*Toolbar1Go, "win.go");
+    PageCommands& commands = *commands_;
+    actions.Add("win.cut", [&commands] { commands.Cut(); });
+    actions.Add("win.copy", [&commands] { commands.Copy(); });
+    actions.Add("win.paste", [&commands] { commands.Paste(); });
+    actions.Add("win.select-all", [&commands] { commands.SelectAll(); });
+    actions.Add("win.open", [&commands] { commands.OpenFile(); });
+    actions.Add("win.print", [&commands] { commands.Print(); });
 }
 
 BrowserChrome::~BrowserChrome() = default;
 
-void BrowserChrome::BindNavigationButtons(Gtk::ToolButton& back, Gtk::ToolButton& forward) {
-    back_ = &back;
-    forward_ = &forward;
+void BrowserChrome::BindEditMenu(Gtk::Menu& menu) {
+    commands_->BindEditMenu(menu, actions_.Find("win.cut"), actions_.Find("win.copy"), actions_.Find("win.paste"));
 }
 
 std::string BrowserChrome::AddressText() const {

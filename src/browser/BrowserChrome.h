@@ -2,7 +2,6 @@
 
 #include <gtkmm.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,14 +14,16 @@
 #include "browser/WebBrowser.h"
 #include "common/I18n.h"
 #include "platform/Dialogs.h"
+#include "platform/WindowActions.h"
 
 namespace quorvel {
 
 // What both kinds of browser window build alike around their browser: the address band
 // (Toolbar1: "Address", the address box cmbURL taking the spare width, "Go"), the status bar
-// sbMain, and what binds them, the window's caption, its Back and Forward buttons and its keys
-// to the browser: the browser pane, the page commands and the browser keys. A browser window
-// owns one, made after its browser, and packs the band and the bar where its layout puts them.
+// sbMain, and what binds them, the window's caption and the commands every browser window has
+// (BrowserWindowActions) to the browser: the browser pane, the page commands and the browser
+// keys. A browser window owns one, made after its browser and its actions, and packs the band and
+// the bar where its layout puts them; it binds its menus and buttons to the actions' names.
 class BrowserChrome : private BrowserPaneView {
 public:
     struct Setup {
@@ -33,21 +34,20 @@ public:
         PaneLinks links;
     };
 
-    BrowserChrome(Gtk::Window& window, WebBrowser& browser, const Setup& setup);
+    BrowserChrome(WindowActions& actions, WebBrowser& browser, const Setup& setup);
     ~BrowserChrome() override;
     BrowserChrome(const BrowserChrome&) = delete;
     BrowserChrome& operator=(const BrowserChrome&) = delete;
 
-    // Buttons 1 (Back) and 2 (Forward) of the window's navigation bar, which the pane enables
-    // as the browser's history allows. Call once.
-    void BindNavigationButtons(Gtk::ToolButton& back, Gtk::ToolButton& forward);
+    // Enables Cut, Copy and Paste as the page commands' rules say each time menu opens.
+    void BindEditMenu(Gtk::Menu& menu);
 
     [[nodiscard]] BrowserPane& pane() { return *pane_; }
     [[nodiscard]] PageCommands& commands() { return *commands_; }
     [[nodiscard]] BrowserKeys& keys() { return *keys_; }
 
     // Secondary windows: a document complete switches the window's fitting timer on.
-    std::function<void()> onStartFittingTimer;
+    sigc::signal<void()>& signal_start_fitting_timer() { return startFittingTimer_; }
 
     Gtk::Toolbar Toolbar1;
     Gtk::Label lblAddress{_("Address")};
@@ -64,23 +64,22 @@ private:
     void SetStatusText(const std::string& text) override { sbMain.SetStatusText(text); }
     void ShowProgress(bool visible) override { sbMain.pBar.set_visible(visible); }
     void SetProgress(double percent) override { sbMain.pBar.set_fraction(percent / 100.0); }
+    // The pane may report the history while it is made, before the keys are.
     void SetBackEnabled(bool enabled) override {
-        if (back_) back_->set_sensitive(enabled);
+        if (keys_) keys_->SetBackEnabled(enabled);
     }
     void SetForwardEnabled(bool enabled) override {
-        if (forward_) forward_->set_sensitive(enabled);
+        if (keys_) keys_->SetForwardEnabled(enabled);
     }
-    void StartFittingTimer() override {
-        if (onStartFittingTimer) onStartFittingTimer();
-    }
+    void StartFittingTimer() override { startFittingTimer_.emit(); }
     void FocusPage() override { pane_->browser().GrabFocus(); }
 
     Gtk::Window& window_;
-    Gtk::ToolButton* back_ = nullptr;
-    Gtk::ToolButton* forward_ = nullptr;
+    WindowActions& actions_;
     std::unique_ptr<BrowserPane> pane_;
     std::unique_ptr<PageCommands> commands_;
     std::unique_ptr<BrowserKeys> keys_;
+    sigc::signal<void()> startFittingTimer_;
 };
 
 }  // namespace quorvel

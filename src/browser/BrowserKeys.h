@@ -2,44 +2,44 @@
 
 #include <gtkmm.h>
 
-#include <functional>
-
 #include "browser/BrowserPane.h"
+#include "platform/WindowActions.h"
 
 namespace quorvel {
 
-// The keys every browser offers, beside the window's own shortcuts (BrowserKeyTable.h): F5 and
-// Ctrl+R reload, Ctrl+Shift+R reloads past the cache, Escape stops a page that is loading
-// (or else cancels the window's newest running download), Alt+Left and Alt+Right go back and forward, Ctrl+L puts the
-// focus in the address box with its text selected, Ctrl+plus, Ctrl+minus and Ctrl+0 zoom the window's pages, F11
-// switches the window to full screen and back, Ctrl+W closes the window and Ctrl+Q ends the program. A browser window's
-// chrome owns one, made after its pane.
+// The commands every browser window has for its page, as actions of the window (listed in
+// BrowserWindowActions): "Go", Back and Forward (the buttons, enabled as the history allows, and
+// Alt+Left and Alt+Right, always), Stop, F5 and Ctrl+R to reload, Ctrl+Shift+R past the cache,
+// Escape to stop a page that is loading (or else cancel the window's newest running download),
+// Ctrl+L to put the focus in the address box with its text selected, Ctrl+plus, Ctrl+minus and
+// Ctrl+0 to zoom the window's pages, F11 to switch the window to full screen and back, and Ctrl+Q
+// to end the program (the application's "app.quit"). A browser window's chrome owns one, made
+// after its pane.
 class BrowserKeys {
 public:
     // cmbURL may be nullptr for a window without an address box (Ctrl+L then does nothing).
-    BrowserKeys(Gtk::Window& window, BrowserPane& pane, Gtk::ComboBoxText* cmbURL);
+    BrowserKeys(WindowActions& actions, BrowserPane& pane, Gtk::ComboBoxText* cmbURL);
     ~BrowserKeys();
     BrowserKeys(const BrowserKeys&) = delete;
     BrowserKeys& operator=(const BrowserKeys&) = delete;
 
-    // What Ctrl+W and Ctrl+Q do: the window closes itself as its own command does, the program
-    // ends as a session end does. Unset, the key is left to the window.
-    std::function<void()> onCloseWindow;
-    std::function<void()> onEndSession;
-
-    // Acts on a key pressed in the window; false when the key is not one of these, so that it
-    // goes on to the menus and the focused control.
-    bool KeyPressed(guint keyval, guint state);
+    // The Back and Forward buttons, as the page's history allows.
+    void SetBackEnabled(bool enabled);
+    void SetForwardEnabled(bool enabled);
 
     // Whether the window is full screen (as asked with F11, or as the window manager says).
     [[nodiscard]] bool FullScreen() const { return fullScreen_; }
 
 private:
+    [[nodiscard]] EscapeAction Escape() const;
+    void ToggleFullScreen();
+
     Gtk::Window& window_;
     BrowserPane& pane_;
     Gtk::ComboBoxText* cmbURL_;
+    Glib::RefPtr<Gio::SimpleAction> goBack_, goForward_, stopOrCancel_;
     bool fullScreen_ = false;
-    sigc::connection connection_;
+    sigc::connection keyPress_;
     sigc::connection state_;
 };
 

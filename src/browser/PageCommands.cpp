@@ -26,20 +26,18 @@ ScriptAnswer FinishScript(GObject* view, GAsyncResult* result) {
 
 }  // namespace
 
-struct PageCommandsCallbacks {
-    static void SelectionType(GObject* view, GAsyncResult* result, gpointer self) {
-        ScriptAnswer answer = FinishScript(view, result);
-        if (answer.cancelled) return;
-        static_cast<PageCommands*>(self)->PageSelectionAnswered(std::move(answer.text));
-    }
+void PageCommands::SelectionTypeAnswered(GObject* view, GAsyncResult* result, gpointer data) {
+    ScriptAnswer answer = FinishScript(view, result);
+    if (answer.cancelled) return;
+    static_cast<PageCommands*>(data)->PageSelectionAnswered(std::move(answer.text));
+}
 
-    static void CopyAnswer(GObject* view, GAsyncResult* result, gpointer self) {
-        const ScriptAnswer answer = FinishScript(view, result);
-        if (answer.cancelled) return;
-        auto* commands = static_cast<PageCommands*>(self);
-        commands->RunOnPage(commands->pageEdits_.Answered(answer.text));
-    }
-};
+void PageCommands::CopyAnswered(GObject* view, GAsyncResult* result, gpointer data) {
+    const ScriptAnswer answer = FinishScript(view, result);
+    if (answer.cancelled) return;
+    auto* commands = static_cast<PageCommands*>(data);
+    commands->RunOnPage(commands->pageEdits_.Answered(answer.text));
+}
 
 PageCommands::PageCommands(Gtk::Window& window, Gtk::ComboBoxText& cmbURL, BrowserPane& pane, Dialogs& dialogs,
                            std::string appFolder)
@@ -67,11 +65,12 @@ PageCommands::~PageCommands() {
     cancellable_->cancel();
 }
 
-void PageCommands::BindEditMenu(Gtk::Menu& menu, Gtk::MenuItem& cut, Gtk::MenuItem& copy, Gtk::MenuItem& paste) {
+void PageCommands::BindEditMenu(Gtk::Menu& menu, Glib::RefPtr<Gio::SimpleAction> cut,
+                                Glib::RefPtr<Gio::SimpleAction> copy, Glib::RefPtr<Gio::SimpleAction> paste) {
     editMenu_ = &menu;
-    cut_ = &cut;
-    copy_ = &copy;
-    paste_ = &paste;
+    cut_ = std::move(cut);
+    copy_ = std::move(copy);
+    paste_ = std::move(paste);
     connections_.push_back(menu.signal_show().connect([this] {
         // The page answers a moment later: until it does, only the address box's selection
         // enables Cut and Copy, and the answer corrects them while the menu is up.
@@ -83,7 +82,7 @@ void PageCommands::BindEditMenu(Gtk::Menu& menu, Gtk::MenuItem& cut, Gtk::MenuIt
         UpdateClipboardState();
     }));
     connections_.push_back(menu.signal_hide().connect([this] {
-        for (Gtk::MenuItem* item : {cut_, copy_, paste_}) item->set_sensitive(true);
+        for (const auto& action : {cut_, copy_, paste_}) action->set_enabled(true);
     }));
 }
 
@@ -146,7 +145,7 @@ void PageCommands::QueryPageSelection() {
         "(function () { var s = getSelection(); return !s || s.type == 'Caret' ? 'None' : s.type; })()";
     ++pageQueries_;
     webkit_web_view_evaluate_javascript(pane_.browser().view(), kScript, -1, nullptr, nullptr, cancellable_->gobj(),
-                                        &PageCommandsCallbacks::SelectionType, this);
+                                        &PageCommands::SelectionTypeAnswered, this);
 }
 
 void PageCommands::PageSelectionAnswered(std::optional<std::string> type) {
@@ -163,9 +162,9 @@ void PageCommands::ApplyMenuEnabling() {
     if (!cut_) return;
     EditMenuEnabling enabling = MenuEnabling();
     if (!pageSelectionType_ && PageSelectionPending()) enabling.cutCopy = !AddressSelText().empty();
-    cut_->set_sensitive(enabling.cutCopy);
-    copy_->set_sensitive(enabling.cutCopy);
-    paste_->set_sensitive(enabling.paste);
+    cut_->set_enabled(enabling.cutCopy);
+    copy_->set_enabled(enabling.cutCopy);
+    paste_->set_enabled(enabling.paste);
 }
 
 void PageCommands::UpdateClipboardState() {
@@ -210,7 +209,7 @@ void PageCommands::RunOnPage(const PageEditQueue::Step& step) {
         "  return 'None';"
         "})()";
     webkit_web_view_evaluate_javascript(pane_.browser().view(), kScript, -1, nullptr, nullptr, cancellable_->gobj(),
-                                        &PageCommandsCallbacks::CopyAnswer, this);
+                                        &PageCommands::CopyAnswered, this);
 }
 
 void PageCommands::Cut() {

@@ -27,9 +27,11 @@ public:
     PageCommands(const PageCommands&) = delete;
     PageCommands& operator=(const PageCommands&) = delete;
 
-    // Enables Cut, Copy and Paste each time menu opens, and enables them all again when it
-    // closes, so that their shortcuts always follow the commands' own rules.
-    void BindEditMenu(Gtk::Menu& menu, Gtk::MenuItem& cut, Gtk::MenuItem& copy, Gtk::MenuItem& paste);
+    // Enables the actions Cut, Copy and Paste (their menu items and keys) as the Edit menu's rules
+    // say each time menu opens, and enables them all again when it closes, so that their keys
+    // always follow the commands' own rules.
+    void BindEditMenu(Gtk::Menu& menu, Glib::RefPtr<Gio::SimpleAction> cut, Glib::RefPtr<Gio::SimpleAction> copy,
+                      Glib::RefPtr<Gio::SimpleAction> paste);
 
     void Cut();
     void Copy();
@@ -71,6 +73,9 @@ private:
     void PageSelectionAnswered(std::optional<std::string> type);
     // Carries out the page's edit commands that are due, and asks the page what Copy needs.
     void RunOnPage(const PageEditQueue::Step& step);
+    // The page's answers to the scripts above (data is the commands).
+    static void SelectionTypeAnswered(GObject* view, GAsyncResult* result, gpointer data);
+    static void CopyAnswered(GObject* view, GAsyncResult* result, gpointer data);
 
     Gtk::Window& window_;
     Gtk::ComboBoxText& cmbURL_;
@@ -85,11 +90,9 @@ private:
     int pageQueries_ = 0;
     Glib::RefPtr<Gio::Cancellable> cancellable_ = Gio::Cancellable::create();  // the page's answers still to come
     Gtk::Menu* editMenu_ = nullptr;
-    Gtk::MenuItem *cut_ = nullptr, *copy_ = nullptr, *paste_ = nullptr;
+    Glib::RefPtr<Gio::SimpleAction> cut_, copy_, paste_;
     std::unique_ptr<FindBar> findBar_;
     std::vector<sigc::connection> connections_;
-
-    friend struct PageCommandsCallbacks;
 };
 
 }  // namespace quorvel

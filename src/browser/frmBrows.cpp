@@ -37,18 +37,18 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
       mnuSelectAll(_("Select _All"), true),
       mnuPreferences(_("P_references"), true),
       mnuHelp(_("_Help"), true),
+      mnuShortcuts(_("_Keyboard Shortcuts"), true),
       mnuAbout(_("_About Quorvel"), true),
-      accel_(Gtk::AccelGroup::create()),
       owner_(owner),
       host_(owner.host()),
       wbMain(WebBrowser::RelatedTo{opener}),
-      chrome_(*this, wbMain,
+      chrome_(actions_, wbMain,
               {PaneKind::Secondary, kStatusBar, owner.host().dialogs(), owner.host().AppFolder(), owner.links()}) {
     // Named after its form, as the program's other windows are.
     set_name("frmBrows");
     set_title(_("Quorvel"));
     set_default_size(640, 480);
-    add_accel_group(accel_);
+    AddActions();
     BuildMenus();
     BuildBars();
     layout_.pack_start(mnuBar, Gtk::PACK_SHRINK);
@@ -61,10 +61,8 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
     const int minimum = TwipsToPixels(kSecondaryMinimumTwips);
     set_size_request(minimum, minimum);
 
-    chrome_.commands().BindEditMenu(menuEdit_, mnuCut, mnuCopy, mnuPaste);
-    chrome_.keys().onCloseWindow = [this] { RequestClose(); };
-    chrome_.keys().onEndSession = [this] { host_.EndSession(); };
-    chrome_.onStartFittingTimer = [this] { StartFittingTimer(); };
+    chrome_.BindEditMenu(menuEdit_);
+    chrome_.signal_start_fitting_timer().connect(sigc::mem_fun(*this, &frmBrows::StartFittingTimer));
     pane().signal_on_quit().connect(sigc::mem_fun(*this, &frmBrows::RequestClose));
     wbMain.signal_ready_to_show().connect(sigc::mem_fun(*this, &frmBrows::OnReadyToShow));
     wbMain.signal_window_geometry().connect(sigc::mem_fun(*this, &frmBrows::OnWindowGeometry));
@@ -78,35 +76,40 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
 
 frmBrows::~frmBrows() = default;
 
+void frmBrows::AddActions() {
+    // The page's commands are the chrome's; these are the window's own.
+    actions_.Add("win.close", sigc::mem_fun(*this, &frmBrows::RequestClose));
+    actions_.Add("win.exit", sigc::mem_fun(*this, &frmBrows::RequestClose));
+    actions_.Add("win.home", [this] {
+        if (auto home = host_.HomeAddress()) pane().Navigate(*home);
+    });
+    actions_.Add("win.search-links", [this] { host_.ShowSearch(*this); });
+    actions_.Add("win.preferences", [this] { host_.ShowPreferences(*this); });
+    actions_.Add("win.about", [this] { host_.ShowAbout(*this); });
+}
+
 void frmBrows::BuildMenus() {
-    auto add = [this](Gtk::Menu& menu, Gtk::MenuItem& item, guint key, void (frmBrows::*action)()) {
+    auto add = [this](Gtk::Menu& menu, Gtk::MenuItem& item, const char* action) {
         menu.append(item);
-        if (key) item.add_accelerator("activate", accel_, key, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
-        item.signal_activate().connect(sigc::mem_fun(*this, action));
-    };
-    auto command = [this](Gtk::Menu& menu, Gtk::MenuItem& item, guint key, void (PageCommands::*action)()) {
-        menu.append(item);
-        if (key) item.add_accelerator("activate", accel_, key, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
-        item.signal_activate().connect([this, action] { (commands().*action)(); });
+        actions_.Bind(item, action);
     };
     auto separator = [](Gtk::Menu& menu) { menu.append(*Gtk::make_managed<Gtk::SeparatorMenuItem>()); };
-    command(menuFile_, mnuOpen, GDK_KEY_o, &PageCommands::OpenFile);
+    add(menuFile_, mnuOpen, "win.open");
     separator(menuFile_);
-    command(menuFile_, mnuPrint, GDK_KEY_p, &PageCommands::Print);
+    add(menuFile_, mnuPrint, "win.print");
     separator(menuFile_);
-    add(menuFile_, mnuExit, 0, &frmBrows::RequestClose);
+    add(menuFile_, mnuExit, "win.exit");
     mnuFile.set_submenu(menuFile_);
-    command(menuEdit_, mnuCut, GDK_KEY_x, &PageCommands::Cut);
-    command(menuEdit_, mnuCopy, GDK_KEY_c, &PageCommands::Copy);
-    command(menuEdit_, mnuPaste, GDK_KEY_v, &PageCommands::Paste);
+    add(menuEdit_, mnuCut, "win.cut");
+    add(menuEdit_, mnuCopy, "win.copy");
+    add(menuEdit_, mnuPaste, "win.paste");
     separator(menuEdit_);
-    command(menuEdit_, mnuSelectAll, GDK_KEY_a, &PageCommands::SelectAll);
+    add(menuEdit_, mnuSelectAll, "win.select-all");
     separator(menuEdit_);
-    menuEdit_.append(mnuPreferences);
-    mnuPreferences.signal_activate().connect([this] { host_.ShowPreferences(*this); });
+    add(menuEdit_, mnuPreferences, "win.preferences");
     mnuEdit.set_submenu(menuEdit_);
-    menuHelp_.append(mnuAbout);
-    mnuAbout.signal_activate().connect([this] { host_.ShowAbout(*this); });
+    add(menuHelp_, mnuShortcuts, "win.show-help-overlay");
+    add(menuHelp_, mnuAbout, "win.about");
     mnuHelp.set_submenu(menuHelp_);
     for (Gtk::MenuItem* top : {&mnuFile, &mnuEdit, &mnuHelp}) mnuBar.append(*top);
 }
@@ -118,38 +121,27 @@ void frmBrows::BuildBars() {
     // Band 2: the seven navigation buttons; their texts are their tips.
     Toolbar3.set_toolbar_style(Gtk::TOOLBAR_ICONS);
     Toolbar3.set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
-    const std::pair<const char*, const char*> buttons[] = {
-        {"go-previous-symbolic", _("Go Back")},  {"go-next-symbolic", _("Go Forward")},
-        {"process-stop-symbolic", _("Stop")},    {"view-refresh-symbolic", _("Refresh")},
-        {"document-print-symbolic", _("Print")}, {"system-search-symbolic", _("Search Links")},
-        {"go-home-symbolic", _("Home")}};
-    for (const auto& [icon, tip] : buttons) {
+    const struct {
+        const char* icon;
+        const char* tip;
+        const char* action;
+    } buttons[] = {{"go-previous-symbolic", _("Go Back"), "win.go-back"},
+                   {"go-next-symbolic", _("Go Forward"), "win.go-forward"},
+                   {"process-stop-symbolic", _("Stop"), "win.stop"},
+                   {"view-refresh-symbolic", _("Refresh"), "win.reload"},
+                   {"document-print-symbolic", _("Print"), "win.print"},
+                   {"system-search-symbolic", _("Search Links"), "win.search-links"},
+                   {"go-home-symbolic", _("Home"), "win.home"}};
+    for (const auto& [icon, tip, action] : buttons) {
         auto* button = AddToolButton(Toolbar3, icon, tip);
-        const int index = static_cast<int>(Toolbar3Buttons.size()) + 1;
-        button->signal_clicked().connect([this, index] { Toolbar3Click(index); });
+        actions_.Bind(*button, action);
         Toolbar3Buttons.push_back(button);
     }
     // Nothing to go back or forward to yet.
-    Toolbar3Buttons[0]->set_sensitive(false);
-    Toolbar3Buttons[1]->set_sensitive(false);
-    chrome_.BindNavigationButtons(*Toolbar3Buttons[0], *Toolbar3Buttons[1]);
+    chrome_.keys().SetBackEnabled(false);
+    chrome_.keys().SetForwardEnabled(false);
     CoolBar1.pack_start(chrome_.Toolbar1, Gtk::PACK_SHRINK);
     CoolBar1.pack_start(Toolbar3, Gtk::PACK_SHRINK);
-}
-
-void frmBrows::Toolbar3Click(int index) {
-    switch (index) {
-        case 1: pane().GoBack(); break;
-        case 2: pane().GoForward(); break;
-        case 3: pane().Stop(); break;
-        case 4: pane().Refresh(); break;
-        case 5: commands().Print(); break;
-        case 6: host_.ShowSearch(*this); break;
-        case 7:
-            if (auto home = host_.HomeAddress()) pane().Navigate(*home);
-            break;
-        default: break;
-    }
 }
 
 SecondaryBars frmBrows::Bars() const {
@@ -257,7 +249,7 @@ void frmBrows::FitWindow() {
 }
 
 void frmBrows::on_size_allocate(Gtk::Allocation& allocation) {
-    Gtk::Window::on_size_allocate(allocation);
+    Gtk::ApplicationWindow::on_size_allocate(allocation);
     // Resized by the user or fitted by the timer: the engine's record no longer says so.
     if (shown_) ResyncIfNeeded();
 }
@@ -271,7 +263,7 @@ bool frmBrows::on_window_state_event(GdkEventWindowState* event) {
     } else {
         state_ = SecondaryWindowState::Normal;
     }
-    return Gtk::Window::on_window_state_event(event);
+    return Gtk::ApplicationWindow::on_window_state_event(event);
 }
 
 bool frmBrows::on_delete_event(GdkEventAny*) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/BrowserActions.h"
 #include "browser/BrowserChrome.h"
 #include "browser/BrowserPane.h"
 #include "browser/PageCommands.h"
@@ -34,8 +35,6 @@ public:
     virtual void ShowSearch(frmBrows& from) = 0;
     virtual void ShowPreferences(frmBrows& from) = 0;
     virtual void ShowAbout(frmBrows& from) = 0;
-    // Ctrl+Q: ends the program as the end of the desktop session does, every window with it.
-    virtual void EndSession() {}
     // Asked before the user (or the page) closes window: false keeps it open, as when closing
     // the program's last window would end downloads the user keeps.
     [[nodiscard]] virtual bool MayClose(frmBrows& window) {
@@ -58,8 +57,9 @@ public:
 // A secondary browser window: serves a page's new-window request with a browser of its own
 // (related to the opener's), address bar, navigation bar, status bar and the menus File, Edit and
 // Help. Each lives from the request until it is closed and is then destroyed by its owner; the
-// program keeps running while one is open, also after the main window has gone.
-class frmBrows : public Gtk::Window {
+// program keeps running while one is open, also after the main window has gone. Its commands are
+// the actions of BrowserWindowActions and SecondaryWindowActions.
+class frmBrows : public Gtk::ApplicationWindow {
 public:
     frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner);
     ~frmBrows() override;
@@ -96,14 +96,16 @@ public:
         Gtk::MenuItem& mnuSelectAll;
         Gtk::MenuItem& mnuPreferences;
         Gtk::MenuItem& mnuHelp;
+        Gtk::MenuItem& mnuShortcuts;
         Gtk::MenuItem& mnuAbout;
         Gtk::Box& CoolBar1;
         Gtk::Toolbar& Toolbar3;
         std::vector<Gtk::ToolButton*>& Toolbar3Buttons;
     };
     Parts parts() {
-        return {mnuBar,   mnuFile,      mnuOpen,        mnuPrint, mnuExit,  mnuEdit,  mnuCut,   mnuCopy,
-                mnuPaste, mnuSelectAll, mnuPreferences, mnuHelp,  mnuAbout, CoolBar1, Toolbar3, Toolbar3Buttons};
+        return {mnuBar,       mnuFile,  mnuOpen,  mnuPrint,     mnuExit,        mnuEdit,
+                mnuCut,       mnuCopy,  mnuPaste, mnuSelectAll, mnuPreferences, mnuHelp,
+                mnuShortcuts, mnuAbout, CoolBar1, Toolbar3,     Toolbar3Buttons};
     }
 
 private:
@@ -111,7 +113,7 @@ private:
     Gtk::MenuBar mnuBar;
     Gtk::MenuItem mnuFile, mnuOpen, mnuPrint, mnuExit;
     Gtk::MenuItem mnuEdit, mnuCut, mnuCopy, mnuPaste, mnuSelectAll, mnuPreferences;
-    Gtk::MenuItem mnuHelp, mnuAbout;
+    Gtk::MenuItem mnuHelp, mnuShortcuts, mnuAbout;
     Gtk::Box CoolBar1{Gtk::ORIENTATION_VERTICAL};
     Gtk::Toolbar Toolbar3;
     std::vector<Gtk::ToolButton*> Toolbar3Buttons;  // index 0 is button 1 (Back)
@@ -124,8 +126,8 @@ protected:
 private:
     void BuildMenus();
     void BuildBars();
+    void AddActions();
     void OnReadyToShow();
-    void Toolbar3Click(int index);
     // The bars around the browser, and the menu bar as the window's frame, in twips.
     [[nodiscard]] SecondaryBars Bars() const;
     [[nodiscard]] WindowFrame Frame() const;
@@ -144,7 +146,7 @@ private:
     // Switches the fitting timer on (once loading has begun, and at each document complete).
     void StartFittingTimer();
 
-    Glib::RefPtr<Gtk::AccelGroup> accel_;
+    WindowActions actions_{*this, {&BrowserWindowActions(), &SecondaryWindowActions()}};
     Gtk::Menu menuFile_, menuEdit_, menuHelp_;
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
     SecondaryWindowOwner& owner_;

@@ -5,7 +5,7 @@
 namespace quorvel::sqlite {
 
 Statement::Statement(Connection& connection, std::string_view sql) : connection_(&connection) {
-    const int rc = sqlite3_prepare_v3(connection.db_, sql.data(), static_cast<int>(sql.size()),
+    const int rc = sqlite3_prepare_v3(connection.handle(), sql.data(), static_cast<int>(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         connection.Fail(rc);
@@ -121,17 +121,18 @@ std::optional<std::int64_t> Connection::Integer(std::string_view sql) {
 
 void Connection::Fail(int code) { failure_ = Failure{code & 0xff, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)}; }
 
+void Connection::RollBack() {
+    const Failure kept = failure_;
+    Execute("ROLLBACK");
+    failure_ = kept;
+}
+
 Transaction::Transaction(Connection& connection) : connection_(connection) {
     begun_ = connection_.Execute("BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction() {
-    if (begun_) {
-        // Keep the failure that made the transaction end early, not ROLLBACK's own.
-        const Failure kept = connection_.failure();
-        connection_.Execute("ROLLBACK");
-        connection_.failure_ = kept;
-    }
+    if (begun_) connection_.RollBack();
 }
 
 bool Transaction::Commit() {

@@ -86,10 +86,11 @@ public:
     // The last call that failed on this connection or one of its statements.
     [[nodiscard]] const Failure& failure() const { return failure_; }
     void Fail(int code);  // records code and the connection's message
+    // Rolls back the transaction under way; failure() stays the one that made it end early, not
+    // ROLLBACK's own.
+    void RollBack();
 
 private:
-    friend class Statement;
-    friend class Transaction;
     sqlite3* db_ = nullptr;
     Failure failure_;
 };

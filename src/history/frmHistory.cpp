@@ -50,7 +50,7 @@ frmHistory& HistoryWindowSlot::ShowFor(Gtk::Window* owner, Services& services, H
     if (form_) {
         form_->Refresh();
     } else {
-        form_.reset(new frmHistory(*this, services, history, std::move(openInMainPane), icons));
+        form_ = std::make_unique<frmHistory>(*this, services, history, std::move(openInMainPane), icons);
     }
     if (owner) {
         form_->set_transient_for(*owner);
@@ -64,12 +64,16 @@ frmHistory& HistoryWindowSlot::ShowFor(Gtk::Window* owner, Services& services, H
 void HistoryWindowSlot::Unload() {
     std::unique_ptr<frmHistory> form = std::move(form_);
     if (!form) return;
-    form->closing_ = true;
-    form->hide();
-    form->fill_.disconnect();
-    form->listing_.Cancel();
-    form->changing_.clear();
+    form->Unload();
     DestroyLater(std::move(form));
+}
+
+void frmHistory::Unload() {
+    closing_ = true;
+    hide();
+    fill_.disconnect();
+    listing_.Cancel();
+    changing_.clear();
 }
 
 frmHistory::frmHistory(HistoryWindowSlot& owner, Services& services, History& history, OpenAddress openInMainPane,

@@ -58,7 +58,14 @@ public:
     // between two of them.
     static constexpr std::size_t kRowsPerBatch = 500;
 
+    // Made by the slot (HistoryWindowSlot::ShowFor), which holds the one window.
+    frmHistory(HistoryWindowSlot& owner, Services& services, History& history, OpenAddress openInMainPane,
+               HistoryIconProvider* icons);
     ~frmHistory() override;
+
+    // The slot's step before it lets the window go: hides it for good and drops the list's
+    // filling and the requests it waits for (see HistoryWindowSlot::Unload).
+    void Unload();
 
     // Reads the list again for the search text (as each change of the text does).
     void Refresh();
@@ -92,10 +99,7 @@ public:
     Gtk::Button cmdClose;
 
 private:
-    friend class HistoryWindowSlot;
     struct Columns;
-    frmHistory(HistoryWindowSlot& owner, Services& services, History& history, OpenAddress openInMainPane,
-               HistoryIconProvider* icons);
     void BuildLayout();
     void BuildColumns();
     void Close();

@@ -3,6 +3,7 @@
 #include "browser/BrowserBars.h"
 #include "common/I18n.h"
 #include "mainwindow/MainLayout.h"
+#include "mainwindow/MainWindowActions.h"
 #include "mainwindow/Mnemonic.h"
 #include "platform/Twips.h"
 
@@ -16,7 +17,7 @@ Gtk::MenuItem MakeItem(std::string_view caption) { return Gtk::MenuItem(ToMnemon
 
 }  // namespace
 
-MainMenuBar::MainMenuBar(const Glib::RefPtr<Gtk::AccelGroup>& accel)
+MainMenuBar::MainMenuBar(const WindowActions& actions)
     : mnuFile(MakeItem(_("File"))),
       mnuOpen(MakeItem(_("Open a file"))),
       mnuPrint(MakeItem(_("Print"))),
@@ -36,52 +37,54 @@ MainMenuBar::MainMenuBar(const Glib::RefPtr<Gtk::AccelGroup>& accel)
       mnuForward(MakeItem(_("Forward"))),
       mnuHideShowTool(MakeItem(_(kTipsInitialCaption.data()))),
       mnuHelp(MakeItem(_("Help"))),
+      mnuShortcuts(MakeItem(_("&Keyboard Shortcuts"))),
       mnuAbout(MakeItem(_("&About Quorvel"))),
       mnuUninstall(MakeItem(_("Uninstall Quorvel"))) {
-    auto add = [&accel](Gtk::Menu& menu, Gtk::MenuItem& item, guint key = 0) {
+    auto add = [&actions](Gtk::Menu& menu, Gtk::MenuItem& item, const char* action = nullptr) {
         menu.append(item);
-        if (key) item.add_accelerator("activate", accel, key, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
+        if (action) actions.Bind(item, action);
     };
     auto separator = [](Gtk::Menu& menu) { menu.append(*Gtk::make_managed<Gtk::SeparatorMenuItem>()); };
 
-    add(menuFile, mnuOpen, GDK_KEY_o);
+    add(menuFile, mnuOpen, "win.open");
     separator(menuFile);
-    add(menuFile, mnuPrint, GDK_KEY_p);
+    add(menuFile, mnuPrint, "win.print");
     separator(menuFile);
-    add(menuFile, mnuExit);
+    add(menuFile, mnuExit, "win.exit");
     mnuFile.set_submenu(menuFile);
 
-    add(menuEdit, mnuCut, GDK_KEY_x);
-    add(menuEdit, mnuCopy, GDK_KEY_c);
-    add(menuEdit, mnuPaste, GDK_KEY_v);
+    add(menuEdit, mnuCut, "win.cut");
+    add(menuEdit, mnuCopy, "win.copy");
+    add(menuEdit, mnuPaste, "win.paste");
     separator(menuEdit);
-    add(menuEdit, mnuSelectAll, GDK_KEY_a);
+    add(menuEdit, mnuSelectAll, "win.select-all");
     separator(menuEdit);
-    add(menuEdit, mnuPreferences);
+    add(menuEdit, mnuPreferences, "win.preferences");
     mnuEdit.set_submenu(menuEdit);
 
-    add(menuView, mnuSearch, GDK_KEY_s);
-    add(menuView, mnuHideShow);
+    add(menuView, mnuSearch, "win.search");
+    add(menuView, mnuHideShow, "win.hide-show-tree");
     separator(menuView);
-    add(menuView, mnuFind, GDK_KEY_f);
+    add(menuView, mnuFind, "win.find");
     separator(menuView);
-    add(menuGo, mnuBack, GDK_KEY_b);
-    add(menuGo, mnuForward, GDK_KEY_n);
+    add(menuGo, mnuBack, "win.menu-back");
+    add(menuGo, mnuForward, "win.menu-forward");
     mnuGo.set_submenu(menuGo);
     add(menuView, mnuGo);
     separator(menuView);
-    add(menuView, mnuHideShowTool);
+    add(menuView, mnuHideShowTool, "win.tree-tips");
     mnuView.set_submenu(menuView);
 
-    add(menuHelp, mnuAbout);
+    add(menuHelp, mnuShortcuts, "win.show-help-overlay");
+    add(menuHelp, mnuAbout, "win.about");
     separator(menuHelp);
-    add(menuHelp, mnuUninstall);
+    add(menuHelp, mnuUninstall, "win.uninstall");
     mnuHelp.set_submenu(menuHelp);
 
     for (Gtk::MenuItem* top : {&mnuFile, &mnuEdit, &mnuView, &mnuHelp}) append(*top);
 }
 
-CoolBar::CoolBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+CoolBar::CoolBar(const WindowActions& actions) : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     for (Gtk::Toolbar* bar : {&Toolbar6, &Toolbar2, &Toolbar3}) {
         bar->set_toolbar_style(Gtk::TOOLBAR_ICONS);
         bar->set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
@@ -89,6 +92,7 @@ CoolBar::CoolBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
 
     // Band 2: show or hide the tree pane.
     Toolbar6Button = AddToolButton(Toolbar6, "sidebar-show-symbolic", _("Show/Hide Sites"));
+    actions.Bind(*Toolbar6Button, "win.show-hide-sites");
     Toolbar6.set_show_arrow(false);
 
     // Band 3: edit commands, the directory's web site and the preferences.
@@ -99,12 +103,15 @@ CoolBar::CoolBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
         {nullptr, nullptr},
         {"web-browser-symbolic", _("Quorvel Home Page")},
         {"preferences-system-symbolic", _("Modify your Preferences")}};
+    int index = 0;
     for (const auto& [icon, tip] : editButtons) {
+        ++index;
         if (!icon) {
             Toolbar2.append(*Gtk::make_managed<Gtk::SeparatorToolItem>());
             continue;
         }
         Toolbar2Buttons.push_back(AddToolButton(Toolbar2, icon, tip));
+        actions.Bind(*Toolbar2Buttons.back(), EditBarButtonAction(index));
     }
 
     // Band 4: the eight navigation buttons.
@@ -115,6 +122,7 @@ CoolBar::CoolBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
         {"go-home-symbolic", _("Home")},         {"bookmark-new-symbolic", _("Add Web Page to Personal Home Page")}};
     for (const auto& [icon, tip] : navButtons) {
         Toolbar3Buttons.push_back(AddToolButton(Toolbar3, icon, tip));
+        actions.Bind(*Toolbar3Buttons.back(), NavigationButtonAction(static_cast<int>(Toolbar3Buttons.size())));
     }
 
     // The second row: bands 2 to 4 in their fixed order, one height for the row.

@@ -4,27 +4,28 @@
 
 #include <vector>
 
+#include "platform/WindowActions.h"
+
 namespace quorvel {
 
-// The main window's menu bar (mnuBar), captions as given with '&' turned into GTK mnemonics.
-// The window connects the items to its commands.
+// The main window's menu bar (mnuBar), captions as given with '&' turned into GTK mnemonics,
+// each item bound to the window's action for it, whose first key it shows.
 class MainMenuBar : public Gtk::MenuBar {
 public:
-    // Shortcuts go into accel, the window's accelerator group.
-    explicit MainMenuBar(const Glib::RefPtr<Gtk::AccelGroup>& accel);
+    explicit MainMenuBar(const WindowActions& actions);
 
     Gtk::MenuItem mnuFile, mnuOpen, mnuPrint, mnuExit;
     Gtk::MenuItem mnuEdit, mnuCut, mnuCopy, mnuPaste, mnuSelectAll, mnuPreferences;
     Gtk::MenuItem mnuView, mnuSearch, mnuHideShow, mnuFind, mnuGo, mnuBack, mnuForward, mnuHideShowTool;
-    Gtk::MenuItem mnuHelp, mnuAbout, mnuUninstall;
+    Gtk::MenuItem mnuHelp, mnuShortcuts, mnuAbout, mnuUninstall;
     Gtk::Menu menuFile, menuEdit, menuView, menuGo, menuHelp;
 };
 
 // The cool bar (CoolBar1): the address band in the first row; the tree pane's button, the edit
-// bar and the navigation bar in the second. The window connects the buttons to its commands.
+// bar and the navigation bar in the second. Each button is bound to the window's action for it.
 class CoolBar : public Gtk::Box {
 public:
-    CoolBar();
+    explicit CoolBar(const WindowActions& actions);
 
     // The address band (the browser chrome's Toolbar1) takes the first row.
     void PutAddressBand(Gtk::Toolbar& band);

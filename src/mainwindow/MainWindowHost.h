@@ -19,8 +19,6 @@ struct MainWindowHost {
     virtual void ShowUnloadNotice(std::function<void()> done) = 0;
     // The unload has finished; the window may then be destroyed.
     virtual void Unloaded() = 0;
-    // Ctrl+Q: the program ends as it does when the desktop session ends, every window with it.
-    virtual void Quit() = 0;
 };
 
 }  // namespace quorvel

@@ -26,9 +26,8 @@ TreePane::TreePane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     Toolbar5Buttons.push_back(AddToolButton(Toolbar5, "go-jump-symbolic", _("Go to Site")));
     Toolbar5.append(*Gtk::make_managed<Gtk::SeparatorToolItem>());
     Toolbar5Buttons.push_back(AddToolButton(Toolbar5, "system-search-symbolic", _("Search Sites")));
+    // The window binds them to its actions, which call Toolbar5_ButtonClick.
     Toolbar5.set_size_request(-1, TwipsToPixels(kCaptionStripHeight));
-    connections_.push_back(Toolbar5Buttons[0]->signal_clicked().connect([this] { Toolbar5_ButtonClick(1); }));
-    connections_.push_back(Toolbar5Buttons[1]->signal_clicked().connect([this] { Toolbar5_ButtonClick(3); }));
 
     treeScroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     treeScroll.add(tvwMain);

@@ -35,10 +35,10 @@ Gdk::Rectangle Pixels(int left, int top, int width, int height) {
 }  // namespace
 
 frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
-    : accel_(Gtk::AccelGroup::create()),
-      mnuBar(accel_),
+    : mnuBar(actions_),
+      CoolBar1(actions_),
       picFolks(credits),
-      chrome_(*this, wbMain,
+      chrome_(actions_, wbMain,
               {PaneKind::Main,
                {kStatusPanel2Width, kStatusPanel3Width, kStatusBarHeight, kProgressInset, kProgressBarHeight},
                services.dialogs,
@@ -46,11 +46,8 @@ frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
                links}),
       services_(services) {
     set_title(_("Quorvel"));
-    add_accel_group(accel_);
     CoolBar1.PutAddressBand(chrome_.Toolbar1);
-    chrome_.BindNavigationButtons(*CoolBar1.Toolbar3Buttons[0], *CoolBar1.Toolbar3Buttons[1]);
-    ConnectMenus();
-    ConnectCoolBar();
+    AddActions();
     // The parts go with the window.
     splitter_.signal_shadow_moved().connect([this] { panes.Relayout(); });
     splitter_.signal_released().connect(sigc::mem_fun(*this, &frmMain::SplitterPlaced));
@@ -60,7 +57,7 @@ frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
         },
         false));
     Picture1.signal_open_site().connect([this](const std::string& address) { pane().Navigate(address); });
-    Picture1.signal_search().connect([this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); });
+    Picture1.signal_search().connect([this] { actions_.Activate("win.search"); });
 
     treeClip_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
     treeClip_.set_shadow_type(Gtk::SHADOW_NONE);
@@ -89,12 +86,7 @@ frmMain::frmMain(Services& services, PaneLinks links, CreditsTiming credits)
     wbMain.SetExternalLauncher([&services = services_](const std::string& address) {
         LaunchMail(services.launcher, services.dialogs, address);
     });
-    // Ctrl+W closes the main window as its Exit command does; Ctrl+Q ends the whole program.
-    chrome_.keys().onCloseWindow = [this] { UserClose(); };
-    chrome_.keys().onEndSession = [this] {
-        if (host_) host_->Quit();
-    };
-    chrome_.commands().BindEditMenu(mnuBar.menuEdit, mnuBar.mnuCut, mnuBar.mnuCopy, mnuBar.mnuPaste);
+    chrome_.BindEditMenu(mnuBar.menuEdit);
     ApplyMinimumSize();
 }
 
@@ -102,43 +94,37 @@ frmMain::~frmMain() {
     for (auto& c : connections_) c.disconnect();
 }
 
-void frmMain::ConnectMenus() {
-    MainMenuBar& m = mnuBar;
-    auto on = [this](Gtk::MenuItem& item, std::function<void()> handler) {
-        connections_.push_back(item.signal_activate().connect(std::move(handler)));
+void frmMain::AddActions() {
+    // The page's commands are the chrome's; these are the main window's own.
+    auto command = [this](const char* name, void (MainWindowCommands::*show)()) {
+        actions_.Add(name, [this, show] {
+            if (commands_) (commands_->*show)();
+        });
     };
-    on(m.mnuOpen, [this] { pageCommands().OpenFile(); });
-    on(m.mnuPrint, [this] { pageCommands().Print(); });
-    on(m.mnuExit, [this] { UserClose(); });
-    on(m.mnuCut, [this] { pageCommands().Cut(); });
-    on(m.mnuCopy, [this] { pageCommands().Copy(); });
-    on(m.mnuPaste, [this] { pageCommands().Paste(); });
-    on(m.mnuSelectAll, [this] { pageCommands().SelectAll(); });
-    on(m.mnuPreferences, [this] { Command([](MainWindowCommands& c) { c.ShowPreferences(); }); });
-    on(m.mnuSearch, [this] { Command([](MainWindowCommands& c) { c.ShowSearch(); }); });
-    on(m.mnuHideShow, [this] { mnuHideShow_Click(); });
-    on(m.mnuFind, [this] { pageCommands().FindOnPage(); });
-    on(m.mnuBack, [this] { pane().GoBack(); });
-    on(m.mnuForward, [this] { pane().GoForward(); });
-    on(m.mnuHideShowTool, [this] { mnuHideShowTool_Click(); });
-    on(m.mnuAbout, [this] { Command([](MainWindowCommands& c) { c.ShowAbout(); }); });
-    on(m.mnuUninstall, [this] { Command([](MainWindowCommands& c) { c.ShowUninstall(); }); });
-}
-
-void frmMain::ConnectCoolBar() {
-    CoolBar& bar = CoolBar1;
-    connections_.push_back(bar.Toolbar6Button->signal_clicked().connect([this] { Toolbar6_ButtonClick(); }));
-    // The edit bar's buttons are 1 to 3, 5 and 6: a separator stands at 4.
-    for (std::size_t i = 0; i < bar.Toolbar2Buttons.size(); ++i) {
-        const int index = static_cast<int>(i < 3 ? i + 1 : i + 2);
-        connections_.push_back(
-            bar.Toolbar2Buttons[i]->signal_clicked().connect([this, index] { Toolbar2_ButtonClick(index); }));
-    }
-    for (std::size_t i = 0; i < bar.Toolbar3Buttons.size(); ++i) {
-        const int index = static_cast<int>(i + 1);
-        connections_.push_back(
-            bar.Toolbar3Buttons[i]->signal_clicked().connect([this, index] { Toolbar3_ButtonClick(index); }));
-    }
+    actions_.Add("win.menu-back", [this] { pane().GoBack(); });
+    actions_.Add("win.menu-forward", [this] { pane().GoForward(); });
+    actions_.Add("win.find", [this] { pageCommands().FindOnPage(); });
+    actions_.Add("win.move-splitter", [this] { splitter_.BeginKeyboardMove(*this); });
+    command("win.search", &MainWindowCommands::ShowSearch);
+    actions_.Add("win.close", [this] { UserClose(); });
+    actions_.Add("win.exit", [this] { UserClose(); });
+    // The tree pane's bar: "Go to Site" opens the site selected in the tree, "Search Sites" is
+    // the window's search.
+    actions_.Add("win.go-to-site", [this] { Picture1.Toolbar5_ButtonClick(1); });
+    actions_.Bind(*Picture1.Toolbar5Buttons[0], "win.go-to-site");
+    actions_.Bind(*Picture1.Toolbar5Buttons[1], "win.search");
+    actions_.Add("win.home", [this] { GoHome(); });
+    command("win.add-page", &MainWindowCommands::ShowAddPagePopup);
+    actions_.Add("win.edit-bar-cut", [this] { pageCommands().Cut(); });
+    actions_.Add("win.edit-bar-copy", [this] { pageCommands().Copy(); });
+    actions_.Add("win.edit-bar-paste", [this] { pageCommands().Paste(); });
+    actions_.Add("win.directory-site", [this] { pane().Navigate(config::kDirectorySiteURL); });
+    command("win.preferences", &MainWindowCommands::ShowPreferences);
+    actions_.Add("win.hide-show-tree", [this] { mnuHideShow_Click(); });
+    actions_.Add("win.show-hide-sites", [this] { Toolbar6_ButtonClick(); });
+    actions_.Add("win.tree-tips", [this] { mnuHideShowTool_Click(); });
+    command("win.about", &MainWindowCommands::ShowAbout);
+    command("win.uninstall", &MainWindowCommands::ShowUninstall);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,7 +238,7 @@ void frmMain::ApplyMinimumSize() {
 bool frmMain::on_window_state_event(GdkEventWindowState* event) {
     // Nothing is laid out while minimised; restoring lays out the same size again.
     minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-    return Gtk::Window::on_window_state_event(event);
+    return Gtk::ApplicationWindow::on_window_state_event(event);
 }
 
 void frmMain::SplitterPressed() { splitter_.Pressed(); }
@@ -279,6 +265,8 @@ void frmMain::SetTreePaneVisible(bool visible) {
         splitter_.SetVisible(false);
     }
     treeVisible_ = visible;
+    // F8 moves the splitter while it is shown; hidden, the key is the focused control's.
+    actions_.Find("win.move-splitter")->set_enabled(visible);
     hideShowCaption_ = std::string(TreePaneCaption(visible));
     mnuBar.mnuHideShow.set_label(ToMnemonic(_(hideShowCaption_.c_str())));
     panes.Relayout();
@@ -313,28 +301,11 @@ void frmMain::GoHome() {
 }
 
 void frmMain::Toolbar3_ButtonClick(int index) {
-    switch (NavigationButton(index)) {
-        case NavigationCommand::Back: pane().GoBack(); break;
-        case NavigationCommand::Forward: pane().GoForward(); break;
-        case NavigationCommand::Stop: pane().Stop(); break;
-        case NavigationCommand::Refresh: pane().Refresh(); break;
-        case NavigationCommand::Print: pageCommands().Print(); break;
-        case NavigationCommand::Search: Command([](MainWindowCommands& c) { c.ShowSearch(); }); break;
-        case NavigationCommand::Home: GoHome(); break;
-        case NavigationCommand::AddPage: Command([](MainWindowCommands& c) { c.ShowAddPagePopup(); }); break;
-        case NavigationCommand::None: break;
-    }
+    if (const char* action = NavigationButtonAction(index)) actions_.Activate(action);
 }
 
 void frmMain::Toolbar2_ButtonClick(int index) {
-    switch (EditBarButton(index)) {
-        case EditBarCommand::Cut: pageCommands().Cut(); break;
-        case EditBarCommand::Copy: pageCommands().Copy(); break;
-        case EditBarCommand::Paste: pageCommands().Paste(); break;
-        case EditBarCommand::DirectorySite: pane().Navigate(config::kDirectorySiteURL); break;
-        case EditBarCommand::Preferences: Command([](MainWindowCommands& c) { c.ShowPreferences(); }); break;
-        case EditBarCommand::None: break;
-    }
+    if (const char* action = EditBarButtonAction(index)) actions_.Activate(action);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -351,16 +322,13 @@ sigc::signal<void(const std::string&)>& frmMain::signal_page_loaded() { return w
 // Credits
 
 bool frmMain::on_key_press_event(GdkEventKey* event) {
-    // Key preview: the window looks first, and the key still goes on to the focused control.
-    // F8 hands the splitter to the keyboard, as it does a paned window's handle.
-    if (event->keyval == GDK_KEY_F8 && !(event->state & gtk_accelerator_get_default_mod_mask()) &&
-        splitter_.BeginKeyboardMove(*this))
-        return true;
+    // Key preview: the window looks first, and the key still goes on to the window's actions and
+    // the focused control. The credits key is no command of the window's: it takes nothing away.
     if (!picFolks.Showing()) {
         const char letter = gdk_keyval_to_upper(event->keyval) == GDK_KEY_C ? 'C' : '\0';
         if (IsCreditsKey(letter, event->state & GDK_CONTROL_MASK, event->state & GDK_MOD1_MASK)) picFolks.Show();
     }
-    return Gtk::Window::on_key_press_event(event);
+    return Gtk::ApplicationWindow::on_key_press_event(event);
 }
 
 }  // namespace quorvel

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/BrowserActions.h"
 #include "browser/BrowserChrome.h"
 #include "browser/BrowserPane.h"
 #include "browser/PageCommands.h"
@@ -18,6 +19,7 @@
 #include "mainwindow/CreditsPicture.h"
 #include "mainwindow/MainBars.h"
 #include "mainwindow/MainLayout.h"
+#include "mainwindow/MainWindowActions.h"
 #include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/MainWindowHost.h"
 #include "mainwindow/PaneLayout.h"
@@ -25,19 +27,21 @@
 #include "mainwindow/TreeNavigation.h"
 #include "mainwindow/TreePane.h"
 #include "platform/Services.h"
+#include "platform/WindowActions.h"
 
 namespace quorvel {
 
 // The main window: menu bar, the cool bar's tool bars in two rows, the directory tree on the
 // left, the splitter, the browser pane on the right, the status bar with the progress bar. The
 // bars, the browser chrome (address band, status bar, pane and keys), the tree pane, the splitter
-// and the credits picture are parts of their own; the window lays out the panes and turns the
-// controls' events into commands.
-class frmMain : public Gtk::Window {
+// and the credits picture are parts of their own; the window lays out the panes and carries out
+// its commands, the actions of BrowserWindowActions and MainWindowActions.
+class frmMain : public Gtk::ApplicationWindow {
     // Containers first: members are destroyed in reverse order, so children go before them.
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
     Gtk::Separator Frame1{Gtk::ORIENTATION_HORIZONTAL};
-    Glib::RefPtr<Gtk::AccelGroup> accel_;
+    // Before the bars and the chrome, which bind their items and buttons to them.
+    WindowActions actions_{*this, {&BrowserWindowActions(), &MainWindowActions()}};
 
 public:
     // links: where a page's new windows come from and the downloads it may cancel (see PaneLinks);
@@ -141,18 +145,12 @@ protected:
     bool on_window_state_event(GdkEventWindowState* event) override;
 
 private:
-    void ConnectMenus();
-    void ConnectCoolBar();
+    void AddActions();
     void SplitterPlaced(const SplitterPlacement& placed);
 
     void LayoutPanes(int width, int height);
     void ApplyMinimumSize();
     void SetTreePaneVisible(bool visible);
-
-    template <typename F>
-    void Command(F f) {
-        if (commands_) f(*commands_);
-    }
 
     MainMenuBar mnuBar;
     CoolBar CoolBar1;

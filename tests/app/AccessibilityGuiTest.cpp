@@ -29,6 +29,7 @@
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
 #include "support/RecordingHost.h"
+#include "support/TestApplication.h"
 #include "support/TestServices.h"
 #include "uninstall/frmUninstall.h"
 
@@ -84,6 +85,7 @@ protected:
         tree.AddCategory("Books");
         tree.AddSite("Library", "mailto:librarian@example.org");
         main = std::make_unique<frmMain>(services, PaneLinks{&secondary, nullptr});
+        test::Join(*main);
         main->Load(tree);
         windows = std::make_unique<ProgramWindows>(services, *main, search);
         main->SetCommands(windows.get());
@@ -358,12 +360,14 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
     Walk(editing);
     EXPECT_NE(Glib::file_get_contents(dir.path() + "home.htm").find("#F0F8FF"), std::string::npos);
 
-    // About from the Help menu (F10, then left round to Help), a mail link, OK.
+    // About from the Help menu (F10, then left round to Help, down past Keyboard Shortcuts), a
+    // mail link, OK.
     WindowCase about{"About",
                      [this] {
                          test::GiveKeyboard(*main);
                          Press(*main, GDK_KEY_F10);
                          Press(*main, GDK_KEY_Left);
+                         Press(*main, GDK_KEY_Down);
                          Press(*main, GDK_KEY_Down);
                          Press(*main, GDK_KEY_Return);
                      },
@@ -387,6 +391,7 @@ TEST_F(AccessibilityTest, ANewUserGetsThroughWithTheKeyboardAlone) {
                             test::GiveKeyboard(*main);
                             Press(*main, GDK_KEY_F10);
                             Press(*main, GDK_KEY_Left);
+                            Press(*main, GDK_KEY_Down);
                             Press(*main, GDK_KEY_Down);
                             Press(*main, GDK_KEY_Down);
                             Press(*main, GDK_KEY_Return);

@@ -483,7 +483,6 @@ TEST(Startup, AStartPageThatIsNoFileIsRefusedAndNeverOfferedAsADownload) {
                                               {.mainWindow = [] { return nullptr; },
                                                .windows = [] { return nullptr; },
                                                .secondaryWindows = [] { return nullptr; },
-                                               .quit = [] {},
                                                .mayEnd = [] { return true; }});
             secondaryHome = secondary.HomeAddress();
             shownAddress = main->parts().wbMain.LocationURL();

@@ -347,6 +347,8 @@ TEST_P(EveryWindowTest, EachWindowShowsAndIsPictured) {
          {{"secondary window", [this] { return static_cast<Gtk::Window*>(secondary.Newest()); }, nothing,
            showing(kPopupPage, 300 * 200)}}},
         {[this] { windows->ShowSearch(); }, {{"search", [this] { return search.Instance(); }, nothing}}},
+        {[this] { main->activate_action("show-help-overlay"); },
+         {{"keyboard shortcuts", Shown<Gtk::ShortcutsWindow>, [](Gtk::Window& w) { w.hide(); }}}},
         {[this] { windows->ShowPreferences(); },
          {{"preferences", Shown<frmPreferences>,
            [](Gtk::Window& w) { Press(static_cast<frmPreferences&>(w).parts().cmdEdit); }},
@@ -385,7 +387,7 @@ TEST_P(EveryWindowTest, EachWindowShowsAndIsPictured) {
         std::cout << BackendName({GetParam(), 0}) << " " << name << ": " << summary.width << " x " << summary.height
                   << ", " << summary.colours << " colours\n";
     }
-    EXPECT_EQ(pictures.size(), 12u);
+    EXPECT_EQ(pictures.size(), 13u);
     for (const std::string& warning : Logged()) ADD_FAILURE() << warning;
 }
 

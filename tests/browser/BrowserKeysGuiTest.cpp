@@ -1,9 +1,10 @@
-// The keys every browser has, pressed in a real browser window.
+// The keys every browser has, pressed in a real browser window as its actions' keys.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
+#include "browser/BrowserActions.h"
 #include "browser/BrowserKeys.h"
 #include "support/BrowserWindowFixture.h"
 #include "support/LoopbackServer.h"
@@ -18,14 +19,17 @@ class BrowserKeysTest : public test::BrowserWindowFixture {
 protected:
     void SetUp() override {
         BrowserWindowFixture::SetUp();
-        keys = std::make_unique<BrowserKeys>(*window, *pane, &cmbURL);
+        actions = std::make_unique<WindowActions>(*window, std::vector<const ActionTable*>{&BrowserWindowActions()});
+        keys = std::make_unique<BrowserKeys>(*actions, *pane, &cmbURL);
         first = dir.Write("first.htm", "<html><head><title>First</title></head><body>one</body></html>");
         second = dir.Write("second.htm", "<html><head><title>Second</title></head><body>two</body></html>");
     }
     void TearDown() override {
         keys.reset();
+        actions.reset();
         BrowserWindowFixture::TearDown();
     }
+    std::unique_ptr<WindowActions> actions;
     std::unique_ptr<BrowserKeys> keys;
     std::string first, second;
 };
@@ -63,13 +67,14 @@ TEST_F(BrowserKeysTest, CtrlLSelectsTheAddressAndOtherKeysPassOn) {
     EXPECT_GT(end, 0);
 
     // The window's own shortcuts and plain typing are left alone; Escape with nothing loading
-    // is the page's.
+    // is the page's. With no control to take them, nothing does.
+    window->unset_focus();
     struct Key {
         guint keyval, state;
     };
     for (Key k : {Key{GDK_KEY_b, GDK_CONTROL_MASK}, Key{GDK_KEY_n, GDK_CONTROL_MASK}, Key{GDK_KEY_r, 0},
                   Key{GDK_KEY_Up, GDK_MOD1_MASK}, Key{GDK_KEY_Escape, 0}, Key{GDK_KEY_F5, GDK_MOD1_MASK}}) {
-        EXPECT_FALSE(keys->KeyPressed(k.keyval, k.state)) << k.keyval << " " << k.state;
+        EXPECT_FALSE(test::PressKey(*window, k.keyval, k.state)) << k.keyval << " " << k.state;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/BrowserActions.h"
 #include "browser/BrowserKeys.h"
 #include "browser/DownloadList.h"
 #include "browser/SecondaryWindows.h"
@@ -91,7 +92,8 @@ protected:
         box.pack_start(sbMain, Gtk::PACK_SHRINK);
         sbMain.show_all();
         pane->BindStatusBar(sbMain);
-        keys = std::make_unique<BrowserKeys>(*window, *pane, &cmbURL);
+        actions = std::make_unique<WindowActions>(*window, std::vector<const ActionTable*>{&BrowserWindowActions()});
+        keys = std::make_unique<BrowserKeys>(*actions, *pane, &cmbURL);
         Load(server.URL("/start"));
     }
     void TearDown() override {
@@ -99,6 +101,7 @@ protected:
         RunDeferredNow();
         downloads->CancelAll();
         keys.reset();
+        actions.reset();
         BrowserWindowFixture::TearDown();
         secondary.reset();
         downloads.reset();
@@ -142,6 +145,7 @@ protected:
     std::unique_ptr<DownloadList> downloads;
     std::unique_ptr<SecondaryWindows> secondary;
     StatusBar sbMain{{1800, 1200, 270, 20, 0}};  // the lower of the two windows' bars
+    std::unique_ptr<WindowActions> actions;
     std::unique_ptr<BrowserKeys> keys;
 };
 

@@ -23,9 +23,12 @@ protected:
     // Loads target and waits until the window has settled on what it shows for it.
     void LoadFailing(const std::string& target) {
         pane->Navigate(target);
+        // What the window shows instead tells a failing run on another machine from a slow one.
         ASSERT_TRUE(RunUntil([&] {
             return !browser->Busy() && browser->LocationURL() == target && view.caption == "Quorvel - " + target;
-        })) << view.caption;
+        })) << "caption: "
+            << view.caption << "\nstatus: " << view.status << "\nbusy: " << browser->Busy()
+            << "\nlocation: " << browser->LocationURL() << "\npage: " << PageText();
     }
 };
 

@@ -1,12 +1,11 @@
 // What the browser decides, without a toolkit, for pages that end, ask for permissions or run
-// away with memory; the keys every browser window knows; the report of cleared website data.
+// away with memory; the report of cleared website data.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "browser/BrowserKeyTable.h"
 #include "browser/ErrorPage.h"
 #include "browser/PagePermissions.h"
 #include "browser/WebProcessMemory.h"
@@ -127,59 +126,6 @@ TEST(PagePermissions, EachKindIsToldOncePerPageInTheOrderAsked) {
     EXPECT_TRUE(blocked.Kinds().empty());
     EXPECT_TRUE(blocked.FirstOnThisPage(PagePermission::Notifications));
     EXPECT_TRUE(blocked.FirstOnThisPage(PagePermission::Location));
-}
-
-TEST(BrowserKeyTable, KeysAndTheirCommands) {
-    using namespace keysym;
-    using C = BrowserKeyCommand;
-    struct Case {
-        std::uint32_t key;
-        unsigned modifiers;
-        C command;
-    };
-    const Case cases[] = {
-        {kF5, kNoModifier, C::Reload},
-        {'r', kCtrl, C::Reload},
-        {'r', kCtrl | kShift, C::ReloadBypassingCache},
-        {kEscape, kNoModifier, C::Stop},
-        {kLeft, kAlt, C::Back},
-        {kKpLeft, kAlt, C::Back},
-        {kRight, kAlt, C::Forward},
-        {kKpRight, kAlt, C::Forward},
-        {'l', kCtrl, C::FocusAddress},
-        {'+', kCtrl | kShift, C::ZoomIn},
-        {'=', kCtrl, C::ZoomIn},
-        {kKpAdd, kCtrl, C::ZoomIn},
-        {'-', kCtrl, C::ZoomOut},
-        {kKpSubtract, kCtrl, C::ZoomOut},
-        {'0', kCtrl, C::ZoomReset},
-        {kF11, kNoModifier, C::FullScreen},
-        {'w', kCtrl, C::CloseWindow},
-        {'q', kCtrl, C::EndSession},
-        // Other modifiers make other keys, which are not ours.
-        {kF5, kAlt, C::None},
-        {kF11, kCtrl, C::None},
-        {'r', kNoModifier, C::None},
-        {'r', kCtrl | kAlt, C::None},
-        {'w', kCtrl | kShift, C::None},
-        {'q', kCtrl | kShift, C::None},
-        {'q', kNoModifier, C::None},
-        {kEscape, kShift, C::None},
-        {kLeft, kNoModifier, C::None},
-        {kLeft, kCtrl, C::None},
-        {'l', kNoModifier, C::None},
-    };
-    for (const Case& c : cases) EXPECT_EQ(BrowserKeyFor(c.key, c.modifiers), c.command) << c.key << " " << c.modifiers;
-}
-
-TEST(BrowserKeyTable, TheMenusAndTheEditKeysKeepTheirs) {
-    // Back, Forward, Search, Print, Open, Find, and Cut, Copy, Paste, Select All, Undo.
-    for (const char letter : {'b', 'n', 's', 'p', 'o', 'f', 'x', 'c', 'v', 'a', 'z'}) {
-        for (const unsigned modifiers : {unsigned{kCtrl}, unsigned{kNoModifier}, unsigned{kCtrl | kShift}}) {
-            EXPECT_EQ(BrowserKeyFor(static_cast<std::uint32_t>(letter), modifiers), BrowserKeyCommand::None)
-                << letter << " " << modifiers;
-        }
-    }
 }
 
 TEST(WebProcessMemory, HalfTheMachineWithAFloor) {

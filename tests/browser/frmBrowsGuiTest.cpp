@@ -151,26 +151,26 @@ TEST_F(frmBrowsGuiTest, NewWindowShowsTheRequestedPageInAFullBrowserWindow) {
               (std::vector<std::string>{"Go Back", "Go Forward", "Stop", "Refresh", "Print", "Search Links", "Home"}));
     EXPECT_EQ(popup.chrome().lblAddress.get_text(), "Address");
     EXPECT_EQ(popup.chrome().Toolbar1Go->get_label(), "Go");
-    EXPECT_FALSE(popup.parts().Toolbar3Buttons[0]->get_sensitive());
+    // The button inside the tool item carries out its action, and is disabled with it.
+    EXPECT_FALSE(popup.parts().Toolbar3Buttons[0]->get_child()->get_sensitive());
     EXPECT_FALSE(popup.chrome().sbMain.sbPanel3.get_text().empty());  // the clock
-    // Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+O and Ctrl+P are the menu items' shortcuts.
+    // Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+O and Ctrl+P are the menu items' shortcuts: keys of the
+    // actions they carry out.
     for (auto [item, key] : {std::pair{&popup.parts().mnuCut, GDK_KEY_x},
                              {&popup.parts().mnuCopy, GDK_KEY_c},
                              {&popup.parts().mnuPaste, GDK_KEY_v},
                              {&popup.parts().mnuSelectAll, GDK_KEY_a},
                              {&popup.parts().mnuOpen, GDK_KEY_o},
                              {&popup.parts().mnuPrint, GDK_KEY_p}}) {
-        GList* closures = gtk_widget_list_accel_closures(GTK_WIDGET(item->gobj()));
+        const gchar* action = gtk_actionable_get_action_name(GTK_ACTIONABLE(item->gobj()));
+        ASSERT_NE(action, nullptr) << item->get_label();
         bool found = false;
-        for (GList* c = closures; c; c = c->next) {
-            GtkAccelGroup* group = gtk_accel_group_from_accel_closure(static_cast<GClosure*>(c->data));
-            GtkAccelKey* accelKey = gtk_accel_group_find(
-                group, [](GtkAccelKey*, GClosure* closure, gpointer data) -> gboolean { return closure == data; },
-                c->data);
-            found =
-                found || (accelKey && accelKey->accel_key == guint(key) && accelKey->accel_mods == GDK_CONTROL_MASK);
+        for (const Glib::ustring& accel : test::Application().get_accels_for_action(action)) {
+            guint accelKey = 0;
+            GdkModifierType accelMods{};
+            gtk_accelerator_parse(accel.c_str(), &accelKey, &accelMods);
+            found = found || (accelKey == guint(key) && accelMods == GDK_CONTROL_MASK);
         }
-        g_list_free(closures);
         EXPECT_TRUE(found) << item->get_label();
     }
 }
@@ -404,7 +404,7 @@ TEST_F(frmBrowsGuiTest, ToolBarAndMenusReachTheProgramAboveTheBrowser) {
     gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.parts().Toolbar3Buttons[6]->gobj()))));  // "Home"
     EXPECT_TRUE(RunUntil([&] { return popup.get_title() == "Quorvel - Home"; }));
     // Back is enabled by the history.
-    EXPECT_TRUE(RunUntil([&] { return popup.parts().Toolbar3Buttons[0]->get_sensitive(); }));
+    EXPECT_TRUE(RunUntil([&] { return popup.parts().Toolbar3Buttons[0]->get_child()->get_sensitive(); }));
     gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(popup.parts().Toolbar3Buttons[0]->gobj()))));
     EXPECT_TRUE(RunUntil([&] { return popup.get_title() == "Quorvel - Popup Page"; }));
 }

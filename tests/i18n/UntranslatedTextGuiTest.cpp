@@ -129,6 +129,37 @@ protected:
 
     void TearDown() override { RunDeferredNow(); }
 
+    // The keyboard shortcuts window over window: its title and the titles of its groups and lines.
+    // Its other texts (the search, the key names) are GTK's own.
+    static void ExpectShortcutsTranslated(Gtk::Window& window) {
+        Gtk::Window* shortcuts = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            for (Gtk::Window* w : Gtk::Window::list_toplevels())
+                if (dynamic_cast<Gtk::ShortcutsWindow*>(w) && w->get_visible() && w->get_transient_for() == &window)
+                    shortcuts = w;
+            return shortcuts != nullptr;
+        }));
+        std::vector<std::string> texts{shortcuts->get_title()};
+        CollectTitles(GTK_WIDGET(shortcuts->gobj()), texts);
+        EXPECT_GT(texts.size(), 10u);
+        for (const std::string& text : texts) EXPECT_TRUE(Wrapped(text)) << text;
+        shortcuts->hide();
+    }
+    static void CollectTitles(GtkWidget* widget, std::vector<std::string>& texts) {
+        if (GTK_IS_SHORTCUTS_GROUP(widget) || GTK_IS_SHORTCUTS_SHORTCUT(widget)) {
+            g_autofree gchar* title = nullptr;
+            g_object_get(widget, "title", &title, nullptr);
+            texts.push_back(title ? title : "");
+        }
+        if (!GTK_IS_CONTAINER(widget)) return;
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) {
+                CollectTitles(child, *static_cast<std::vector<std::string>*>(data));
+            },
+            &texts);
+    }
+
     static std::string Report(const std::vector<std::string>& unwrapped) {
         std::string text;
         for (const auto& line : unwrapped) text += "\n  " + line;
@@ -167,12 +198,16 @@ TEST_F(UntranslatedText, MainAndSecondaryBrowserWindows) {
         TextWalk walk({"Personal"});
         walk.Window(main);
         EXPECT_TRUE(walk.unwrapped.empty()) << Report(walk.unwrapped);
+        main.activate_action("show-help-overlay");
+        ExpectShortcutsTranslated(main);
 
         frmBrows& window = secondary.OpenAddress(main.parts().wbMain, "about:blank");
         ASSERT_TRUE(RunUntil([&] { return window.get_mapped() && !window.browser().Busy(); }));
         TextWalk secondaryWalk({"about:blank"});
         secondaryWalk.Window(window);
         EXPECT_TRUE(secondaryWalk.unwrapped.empty()) << Report(secondaryWalk.unwrapped);
+        window.activate_action("show-help-overlay");
+        ExpectShortcutsTranslated(window);
         secondary.DestroyAll();
     }
 }

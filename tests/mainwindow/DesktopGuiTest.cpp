@@ -15,6 +15,7 @@
 #include "support/GuiEnvironment.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWait.h"
+#include "support/TestApplication.h"
 #include "support/TestServices.h"
 
 // Last: X11's macros clash with names in the headers above.
@@ -52,6 +53,7 @@ protected:
         }
         dir.Write("home.htm", KeyPage("Personal"));
         window = std::make_unique<frmMain>(services);
+        test::Join(*window);
         window->Load(DirectoryTree{});
         ASSERT_TRUE(
             RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
@@ -157,6 +159,43 @@ TEST_P(DesktopTest, ThePageHasTheKeyboardOnceEnterHasBroughtIt) {
     int start = 0, end = 0;
     EXPECT_TRUE(entry().get_selection_bounds(start, end));
     EXPECT_EQ(end - start, static_cast<int>(Address().size()));
+}
+
+// The window's commands take their own keys only, before the control with the focus: the address
+// box keeps the keys of its editing, and the page has Escape while nothing loads. Ctrl+? shows the
+// keyboard shortcuts over the window, and Escape gives the keyboard back to it.
+TEST_P(DesktopTest, CommandsTakeTheirKeysAndLeaveTheRestToTheFocusedControl) {
+    x::Press(XK_l, true);
+    ASSERT_TRUE(entry().is_focus());
+    x::Type("ab");
+    x::Press(XK_BackSpace);
+    EXPECT_EQ(Address(), "a");
+    x::Press(XK_Escape);
+    EXPECT_TRUE(entry().is_focus());
+    EXPECT_EQ(Address(), "a");
+    EnterAddress(server.URL("/Page"), "Page");
+
+    auto& page = view().widget();
+    x::Click(page, page.get_allocated_width() / 2, page.get_allocated_height() / 2);
+    ASSERT_TRUE(RunUntil([this] { return PageHasFocus(); }));
+    x::Press(XK_Escape);
+    EXPECT_TRUE(RunUntil([this] { return window->get_title() == "Quorvel - key Escape"; })) << window->get_title();
+    // F5 is the window's: the page is loaded again rather than told of the key.
+    x::Press(XK_F5);
+    EXPECT_TRUE(RunUntil([this] { return window->get_title() == "Quorvel - Page" && !view().Busy(); }))
+        << window->get_title();
+
+    x::Press(XK_slash, true, true);
+    Gtk::Window* shortcuts = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (Gtk::Window* w : Gtk::Window::list_toplevels())
+            if (dynamic_cast<Gtk::ShortcutsWindow*>(w) && w->get_visible() && w->get_transient_for() == window.get())
+                shortcuts = w;
+        return shortcuts && (!GetParam() || shortcuts->is_active());
+    }));
+    x::Press(XK_Escape);
+    EXPECT_TRUE(RunUntil([&] { return !shortcuts->get_visible() && (!GetParam() || window->is_active()); }));
+    EXPECT_TRUE(PageHasFocus());
 }
 
 // The pixels of the screen within rect (screen coordinates) that are not colour (0xRRGGBB).

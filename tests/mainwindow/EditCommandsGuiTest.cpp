@@ -27,6 +27,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedSaveDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestApplication.h"
 #include "support/TestServices.h"
 
 // Last: X11's macros clash with names in the headers above.
@@ -68,6 +69,7 @@ protected:
         downloads = std::make_unique<DownloadList>(saves);
         secondary = std::make_unique<SecondaryWindows>(host, downloads.get());
         window = std::make_unique<frmMain>(services, PaneLinks{secondary.get(), downloads.get()});
+        test::Join(*window);
         window->Load(tree);
         ASSERT_TRUE(
             RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
@@ -297,6 +299,9 @@ TEST_F(EditCommandsGuiTest, EditMenuIsEnabledFromTheStateWhenItOpens) {
     open();
     EXPECT_EQ(enabled(), std::make_tuple(false, false, false));
     EXPECT_TRUE(window->parts().mnuBar.mnuSelectAll.get_sensitive());
+    // The tool bar's Cut, Copy and Paste work whatever the menu says: they are never disabled.
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(window->parts().CoolBar1.Toolbar2Buttons[i]->get_child()->get_sensitive()) << i;
     menu.hide();
     // Closed, the items take their shortcuts again.
     EXPECT_EQ(enabled(), std::make_tuple(true, true, true));

@@ -42,6 +42,7 @@
 #include "support/RecordingMainWindowHost.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestApplication.h"
 #include "support/TestServices.h"
 
 namespace quorvel {
@@ -272,6 +273,9 @@ protected:
         main = std::make_unique<frmMain>(services, PaneLinks{secondary.get(), nullptr});
         main->SetCommands(&commands);
         main->SetHost(&mainHost);
+        // Its keys, and the application's Quit that Ctrl+Q asks for.
+        test::Join(*main);
+        test::Application().add_action("quit", [this] { ++endSessions; });
         main->Load(DirectoryTree{});
         ASSERT_TRUE(RunUntil([this] {
             return main->get_mapped() && !main->parts().wbMain.Busy() && main->parts().wbMain.DocumentTitle() == "Home";
@@ -288,6 +292,7 @@ protected:
     }
 
     void TearDown() override {
+        test::Application().remove_action("quit");
         secondary->DestroyAll();
         main.reset();
         secondary.reset();
@@ -391,6 +396,7 @@ protected:
     std::unique_ptr<SecondaryWindows> secondary;
     RecordingCommands commands;
     test::RecordingMainWindowHost mainHost;
+    int endSessions = 0;
     std::unique_ptr<LoopbackServer> server;
     std::unique_ptr<frmMain> main;
     frmBrows* popup = nullptr;
@@ -594,13 +600,11 @@ TEST_P(PageSurvival, KeysOfEveryBrowserWindow) {
 
     // F11 is the window's, and switches it to full screen and back (the window manager does it,
     // so the request is what can be seen here).
+    const BrowserKeys& keys = (popup ? popup->chrome() : main->parts().chrome).keys();
     EXPECT_TRUE(PressKey(GDK_KEY_F11));
-    BrowserKeys keys(Window(), Pane(), nullptr);
-    EXPECT_TRUE(keys.KeyPressed(GDK_KEY_F11, 0));
     EXPECT_TRUE(keys.FullScreen());
-    EXPECT_TRUE(keys.KeyPressed(GDK_KEY_F11, GDK_MOD2_MASK));  // Num Lock does not count
+    EXPECT_TRUE(PressKey(GDK_KEY_F11, GDK_MOD2_MASK));  // Num Lock does not count
     EXPECT_FALSE(keys.FullScreen());
-    EXPECT_FALSE(keys.KeyPressed(GDK_KEY_w, GDK_CONTROL_MASK));  // no window command given to it
 
     // The menus keep their keys.
     if (!popup) {
@@ -613,7 +617,7 @@ TEST_P(PageSurvival, KeysOfEveryBrowserWindow) {
 
     // Ctrl+Q ends the session; Ctrl+W closes this window only.
     EXPECT_TRUE(PressKey(GDK_KEY_q, GDK_CONTROL_MASK));
-    EXPECT_EQ(popup ? host.endSessions : mainHost.quits, 1);
+    EXPECT_EQ(endSessions, 1);
     EXPECT_TRUE(PressKey(GDK_KEY_w, GDK_CONTROL_MASK));
     if (popup) {
         EXPECT_FALSE(secondary->IsOpen(popup));

@@ -21,6 +21,7 @@
 #include "support/RecordingMainWindowHost.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestApplication.h"
 #include "support/TestServices.h"
 
 namespace quorvel {
@@ -55,6 +56,7 @@ protected:
         tree.AddCategory("Cars");                                          // 7
         tree.AddSite("Garage", site + "/garage");                          // 8
         window = std::make_unique<frmMain>(services, PaneLinks{}, credits);
+        test::Join(*window);
         window->Load(tree);
         ASSERT_TRUE(
             RunUntil([this] { return window->get_mapped() && window->parts().panes.get_allocated_width() > 1; }));
@@ -98,6 +100,8 @@ protected:
         gtk_tree_path_free(path);
     }
     std::string Address() { return window->parts().chrome.cmbURL.get_entry_text(); }
+    // Clicks the button inside a tool item, which carries out the item's action.
+    static void Click(Gtk::ToolButton& item) { gtk_button_clicked(GTK_BUTTON(item.get_child()->gobj())); }
     int BrowserX() {
         return window->parts().wbMain.widget().get_allocation().get_x() -
                window->parts().panes.get_allocation().get_x();
@@ -178,14 +182,14 @@ TEST_F(MainWindowTest, HideAndShowStayInStepBetweenMenuAndButton) {
     EXPECT_EQ(window->BrowserPaneSpan().left, 0);
     EXPECT_TRUE(RunUntil([this] { return BrowserX() == 0; }));
 
-    g_signal_emit_by_name(window->parts().CoolBar1.Toolbar6Button->gobj(), "clicked");
+    Click(*window->parts().CoolBar1.Toolbar6Button);
     EXPECT_TRUE(window->TreePaneVisible());
     EXPECT_EQ(window->HideShowCaption(), "Hide Categories/Sites");
     EXPECT_EQ(window->parts().mnuBar.mnuHideShow.get_label(), "Hide Categories/Sites");
     EXPECT_TRUE(RunUntil([&] { return BrowserX() == shownX; }));
 
     // The other way round: the button hides, the menu shows.
-    g_signal_emit_by_name(window->parts().CoolBar1.Toolbar6Button->gobj(), "clicked");
+    Click(*window->parts().CoolBar1.Toolbar6Button);
     EXPECT_EQ(window->HideShowCaption(), "Show Categories/Sites");
     EXPECT_TRUE(RunUntil([this] { return BrowserX() == 0; }));
     window->parts().mnuBar.mnuHideShow.activate();
@@ -330,9 +334,9 @@ TEST_F(MainWindowTest, CommandsGoThroughTheInterfaceOnceSet) {
                                             "Preferences", "Preferences", "Uninstall", "AddPage"};
     EXPECT_EQ(commands.calls, expected);
 
-    // The menu shortcuts are window accelerators.
+    // The menu shortcuts are the keys of the window's actions.
     commands.calls.clear();
-    EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window->gobj()), GDK_KEY_s, GDK_CONTROL_MASK));
+    EXPECT_TRUE(test::PressKey(*window, GDK_KEY_s, GDK_CONTROL_MASK));
     EXPECT_EQ(commands.calls, std::vector<std::string>{"Search"});
     window->SetCommands(nullptr);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// A real browser window for the GUI tests of what the program adds around WebKit: a window with
-// an address box and a WebBrowser under a pane whose controls are plain values.
+// A real browser window for the GUI tests of what the program adds around WebKit: a window of the
+// test's application with an address box and a WebBrowser under a pane whose controls are plain
+// values.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 #include <webkit2/webkit2.h>
@@ -16,6 +17,7 @@
 #include "support/KeyPress.h"
 #include "support/MainLoopWait.h"
 #include "support/TempDir.h"
+#include "support/TestApplication.h"
 
 namespace quorvel::test {
 
@@ -24,7 +26,8 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(test::StartGtk()) << "no display"; }
 
     void SetUp() override {
-        window = std::make_unique<Gtk::Window>();
+        window = std::make_unique<Gtk::ApplicationWindow>();
+        test::Join(*window);
         window->set_default_size(400, 300);
         browser = std::make_unique<WebBrowser>();
         box.pack_start(cmbURL, Gtk::PACK_SHRINK);
@@ -90,7 +93,7 @@ protected:
     PaneLinks links;
     Gtk::Box box{Gtk::ORIENTATION_VERTICAL};
     Gtk::ComboBoxText cmbURL{true};
-    std::unique_ptr<Gtk::Window> window;
+    std::unique_ptr<Gtk::ApplicationWindow> window;
     std::unique_ptr<WebBrowser> browser;
     std::unique_ptr<BrowserPane> pane;
     sigc::connection completed;

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the secondary browser windows ask of the program above them, recorded: the search window,
-// Preferences and the About box (with the window that asked), and the end of the session.
+// Preferences and the About box (with the window that asked).
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,11 +20,9 @@ public:
     void ShowSearch(frmBrows& from) override { calls.push_back({"Search", &from}); }
     void ShowPreferences(frmBrows& from) override { calls.push_back({"Preferences", &from}); }
     void ShowAbout(frmBrows& from) override { calls.push_back({"About", &from}); }
-    void EndSession() override { ++endSessions; }
 
     std::string home = "about:blank";
     std::vector<std::pair<std::string, frmBrows*>> calls;
-    int endSessions = 0;
 
 private:
     ScriptedDialogs dialogs_;

@@ -20,12 +20,10 @@ public:
         done();
     }
     void Unloaded() override { calls.push_back("unloaded"); }
-    void Quit() override { ++quits; }
 
     bool mayClose = true;
     std::function<void()> whileNoticeShows;
     std::vector<std::string> calls;
-    int quits = 0;
 };
 
 }  // namespace quorvel::test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <vector>
+
 #include "support/MainLoopWait.h"
 #include "support/X11.h"
 
@@ -34,19 +36,21 @@ inline void AwaitReleases(int before, int count, const char* what) {
     EXPECT_TRUE(RunUntil([before, count] { return releases >= before + count; })) << what << " did not arrive";
 }
 
-// Presses and lets go of the key symbol, with Control held when asked; returns once GTK has
-// handled it.
-inline void Press(KeySym symbol, bool control = false) {
+// Presses and lets go of the key symbol, with Control and Shift held when asked; returns once GTK
+// has handled it.
+inline void Press(KeySym symbol, bool control = false, bool shift = false) {
     Display* display = XDisplay();
     const int before = releases;
-    const KeyCode controlKey = XKeysymToKeycode(display, XK_Control_L);
+    std::vector<KeyCode> held;
+    if (control) held.push_back(XKeysymToKeycode(display, XK_Control_L));
+    if (shift) held.push_back(XKeysymToKeycode(display, XK_Shift_L));
     const KeyCode key = XKeysymToKeycode(display, symbol);
-    if (control) XTestFakeKeyEvent(display, controlKey, True, CurrentTime);
+    for (KeyCode modifier : held) XTestFakeKeyEvent(display, modifier, True, CurrentTime);
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
-    if (control) XTestFakeKeyEvent(display, controlKey, False, CurrentTime);
+    for (auto m = held.rbegin(); m != held.rend(); ++m) XTestFakeKeyEvent(display, *m, False, CurrentTime);
     XFlush(display);
-    AwaitReleases(before, control ? 2 : 1, "the keys");
+    AwaitReleases(before, 1 + static_cast<int>(held.size()), "the keys");
 }
 
 inline void Type(const std::string& lowercaseLetters) {
