@@ -26,6 +26,10 @@
 #include "about/frmAbout.h"
 #include "app/frmSplash.h"
 #include "app/frmUnload.h"
+#include "browser/FindBar.h"
+#include "browser/NotAnsweringBar.h"
+#include "browser/PageCommands.h"
+#include "browser/SecondaryWindowRules.h"
 #include "browser/SecondaryWindows.h"
 #include "common/I18n.h"
 #include "directory/DirectoryTree.h"
@@ -39,6 +43,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/GtkDialogs.h"
 #include "platform/Translations.h"
+#include "platform/Twips.h"
 #include "platform/WindowLifetime.h"
 #include "platform/WindowPicture.h"
 #include "preferences/frmPreferences.h"
@@ -270,6 +275,21 @@ std::vector<std::string> Check(Gtk::Window& window, std::set<std::string> data =
     return walk.faults;
 }
 
+// Opens a window's find bar and walks it (a popover, laid out apart from the window).
+std::vector<std::string> CheckFindBar(PageCommands& commands) {
+    commands.FindOnPage();
+    FindBar* bar = commands.findBar();
+    if (!bar) return {"no find bar"};
+    Gtk::Widget* popover = bar->txtFind.get_ancestor(GTK_TYPE_POPOVER);
+    if (!popover) return {"the find bar is not in a popover"};
+    EXPECT_TRUE(RunUntil([&] { return popover->get_mapped() && popover->get_allocated_width() > 1; }));
+    EXPECT_TRUE(test::RunUntilLaidOut(*dynamic_cast<Gtk::Window*>(popover->get_toplevel())));
+    LayoutWalk walk;
+    walk.Window(popover->gobj());
+    bar->Close();
+    return walk.faults;
+}
+
 class LayoutWalkTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StartGui(); }
@@ -360,6 +380,44 @@ protected:
     }
     void TearDown() override { RunDeferredNow(); }
 };
+
+TEST_P(Layout, MainAndSecondaryBrowserWindows) {
+    dir.Write("home.htm", "<html><head><title>Personal</title></head><body>home</body></html>");
+    DirectoryTree tree;
+    tree.AddCategory("Arts");
+    tree.AddSite("Museum", "http://127.0.0.1:9/museum");
+    test::RecordingHost host;
+    SecondaryWindows secondary(host, nullptr);
+    frmMain main(services, PaneLinks{&secondary, nullptr});
+    main.Load(tree);
+    ASSERT_TRUE(RunUntil([&] { return main.get_mapped() && !main.parts().wbMain.Busy(); }));
+    // The status line ellipsizes what it cannot show whole, and shows it whole as its tip.
+    auto faults = Check(main, {"Personal"}, {GTK_WIDGET(main.parts().sbMain.sbPanel1.gobj())});
+    EXPECT_TRUE(faults.empty()) << "main window:" << Report(faults);
+    faults = CheckFindBar(main.pageCommands());
+    EXPECT_TRUE(faults.empty()) << "main window's find bar:" << Report(faults);
+
+    frmBrows& window = secondary.OpenAddress(main.parts().wbMain, "about:blank");
+    ASSERT_TRUE(RunUntil([&] { return window.get_mapped() && !window.browser().Busy(); }));
+    faults = Check(window, {"about:blank"}, {GTK_WIDGET(window.chrome().sbMain.sbPanel1.gobj())});
+    EXPECT_TRUE(faults.empty()) << "secondary window:" << Report(faults);
+    faults = CheckFindBar(window.chrome().commands());
+    EXPECT_TRUE(faults.empty()) << "secondary window's find bar:" << Report(faults);
+    secondary.DestroyAll();
+
+    // The bar over a page that stopped answering, with its longest text, in a secondary window
+    // as narrow as it may be made.
+    Gtk::Window page;
+    page.set_default_size(TwipsToPixels(kSecondaryMinimumTwips), TwipsToPixels(kSecondaryMinimumTwips));
+    Gtk::Label view("page");
+    NotAnsweringBar bar;
+    page.add(bar.Area(view));
+    page.show_all();
+    bar.Show(2);
+    faults = Check(page);
+    EXPECT_TRUE(bar.Shown());
+    EXPECT_TRUE(faults.empty()) << "not answering bar:" << Report(faults);
+}
 
 TEST_P(Layout, SearchWindow) {
     DirectoryTree tree;
