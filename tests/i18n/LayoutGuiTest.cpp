@@ -212,8 +212,9 @@ private:
             if (auto box = Where(child)) shown.emplace_back(child, *box);
         }
         const auto outer = Where(widget);
+        // A header bar (GTK's own title bar) places its parts a pixel over its edge.
         for (const auto& [child, box] : shown) {
-            if (outer && !Scrolls(widget) && !outer->Holds(box))
+            if (outer && !Scrolls(widget) && !GTK_IS_HEADER_BAR(widget) && !outer->Holds(box))
                 faults.push_back("past the edge of " + Describe(widget) + " " + outer->Text() + ": " + Describe(child) +
                                  " " + box.Text());
         }
@@ -273,6 +274,25 @@ std::vector<std::string> Check(Gtk::Window& window, std::set<std::string> data =
     LayoutWalk walk(std::move(data), std::move(lines));
     walk.Window(window);
     return walk.faults;
+}
+
+// Opens a browser window's keyboard shortcuts window and walks it.
+std::vector<std::string> CheckShortcuts(Gtk::ApplicationWindow& window) {
+    g_action_group_activate_action(G_ACTION_GROUP(window.gobj()), "show-help-overlay", nullptr);
+    Gtk::Window* shortcuts = nullptr;
+    EXPECT_TRUE(RunUntil([&] {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next)
+            if (GTK_IS_SHORTCUTS_WINDOW(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)) &&
+                gtk_window_get_transient_for(GTK_WINDOW(w->data)) == GTK_WINDOW(window.gobj()))
+                shortcuts = Glib::wrap(GTK_WINDOW(w->data));
+        g_list_free(windows);
+        return shortcuts != nullptr;
+    }));
+    if (!shortcuts) return {"no shortcuts window"};
+    auto faults = Check(*shortcuts);
+    shortcuts->hide();
+    return faults;
 }
 
 // Opens a window's find bar and walks it (a popover, laid out apart from the window).
@@ -396,6 +416,8 @@ TEST_P(Layout, MainAndSecondaryBrowserWindows) {
     EXPECT_TRUE(faults.empty()) << "main window:" << Report(faults);
     faults = CheckFindBar(main.pageCommands());
     EXPECT_TRUE(faults.empty()) << "main window's find bar:" << Report(faults);
+    faults = CheckShortcuts(main);
+    EXPECT_TRUE(faults.empty()) << "main window's shortcuts:" << Report(faults);
 
     frmBrows& window = secondary.OpenAddress(main.parts().wbMain, "about:blank");
     ASSERT_TRUE(RunUntil([&] { return window.get_mapped() && !window.browser().Busy(); }));
@@ -403,6 +425,8 @@ TEST_P(Layout, MainAndSecondaryBrowserWindows) {
     EXPECT_TRUE(faults.empty()) << "secondary window:" << Report(faults);
     faults = CheckFindBar(window.chrome().commands());
     EXPECT_TRUE(faults.empty()) << "secondary window's find bar:" << Report(faults);
+    faults = CheckShortcuts(window);
+    EXPECT_TRUE(faults.empty()) << "secondary window's shortcuts:" << Report(faults);
     secondary.DestroyAll();
 
     // The bar over a page that stopped answering, with its longest text, in a secondary window
