@@ -276,7 +276,38 @@ std::vector<std::string> Check(Gtk::Window& window, std::set<std::string> data =
     return walk.faults;
 }
 
-// Opens a browser window's keyboard shortcuts window and walks it.
+// Opens each menu of a menu bar, its submenus too, and walks it.
+std::vector<std::string> CheckMenus(Gtk::MenuShell& bar) {
+    std::vector<std::string> faults;
+    for (Gtk::Widget* child : bar.get_children()) {
+        auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+        if (!item || !item->get_visible() || !item->get_submenu()) continue;
+        Gtk::Menu& menu = *item->get_submenu();
+        // As a click on the item would open it.
+        GdkEvent* click = gdk_event_new(GDK_BUTTON_PRESS);
+        click->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(item->gobj()))));
+        click->button.button = 1;
+        gdk_event_set_device(
+            click,
+            gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(item->gobj())))));
+        menu.popup_at_widget(item, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, click);
+        gdk_event_free(click);
+        auto* top = dynamic_cast<Gtk::Window*>(menu.get_toplevel());
+        if (!top) {
+            faults.push_back("no window for the menu " + Describe(GTK_WIDGET(item->gobj())));
+            continue;
+        }
+        for (const std::string& fault : Check(*top))
+            faults.push_back(Describe(GTK_WIDGET(item->gobj())) + ": " + fault);
+        const auto inner = CheckMenus(menu);
+        faults.insert(faults.end(), inner.begin(), inner.end());
+        menu.popdown();
+    }
+    return faults;
+}
+
+// Opens a browser window's keyboard shortcuts window and walks it (the secondary window's
+// shows a part of the main window's lines).
 std::vector<std::string> CheckShortcuts(Gtk::ApplicationWindow& window) {
     g_action_group_activate_action(G_ACTION_GROUP(window.gobj()), "show-help-overlay", nullptr);
     Gtk::Window* shortcuts = nullptr;
@@ -418,6 +449,8 @@ TEST_P(Layout, MainAndSecondaryBrowserWindows) {
     EXPECT_TRUE(faults.empty()) << "main window's find bar:" << Report(faults);
     faults = CheckShortcuts(main);
     EXPECT_TRUE(faults.empty()) << "main window's shortcuts:" << Report(faults);
+    faults = CheckMenus(main.parts().mnuBar);
+    EXPECT_TRUE(faults.empty()) << "main window's menus:" << Report(faults);
 
     frmBrows& window = secondary.OpenAddress(main.parts().wbMain, "about:blank");
     ASSERT_TRUE(RunUntil([&] { return window.get_mapped() && !window.browser().Busy(); }));
@@ -425,8 +458,8 @@ TEST_P(Layout, MainAndSecondaryBrowserWindows) {
     EXPECT_TRUE(faults.empty()) << "secondary window:" << Report(faults);
     faults = CheckFindBar(window.chrome().commands());
     EXPECT_TRUE(faults.empty()) << "secondary window's find bar:" << Report(faults);
-    faults = CheckShortcuts(window);
-    EXPECT_TRUE(faults.empty()) << "secondary window's shortcuts:" << Report(faults);
+    faults = CheckMenus(window.parts().mnuBar);
+    EXPECT_TRUE(faults.empty()) << "secondary window's menus:" << Report(faults);
     secondary.DestroyAll();
 
     // The bar over a page that stopped answering, with its longest text, in a secondary window
