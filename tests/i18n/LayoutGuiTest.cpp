@@ -306,6 +306,20 @@ std::vector<std::string> CheckMenus(Gtk::MenuShell& bar) {
     return faults;
 }
 
+// A window's client area keeps its designed size (in twips) in English and is never smaller in
+// another language; a window whose English text needs more than the design leaves (the
+// theme's font is wider than the one it was designed with) may be larger in English too.
+void ExpectDesignedSize(Gtk::Window& window, int widthTwips, int heightTwips, bool exactInEnglish = true) {
+    const int width = window.get_allocated_width(), height = window.get_allocated_height();
+    const std::string name = Describe(GTK_WIDGET(window.gobj()));
+    EXPECT_GE(width, TwipsToPixels(widthTwips)) << name;
+    EXPECT_GE(height, TwipsToPixels(heightTwips)) << name;
+    if (exactInEnglish && std::string(g_getenv("LANGUAGE")) == "en") {
+        EXPECT_EQ(width, TwipsToPixels(widthTwips)) << name;
+        EXPECT_EQ(height, TwipsToPixels(heightTwips)) << name;
+    }
+}
+
 // Opens a browser window's keyboard shortcuts window and walks it (the secondary window's
 // shows a part of the main window's lines).
 std::vector<std::string> CheckShortcuts(Gtk::ApplicationWindow& window) {
@@ -483,6 +497,7 @@ TEST_P(Layout, SearchWindow) {
     SearchWindowSlot slot;
     frmSearch& search = slot.ShowFor(nullptr, services, tree, {});
     const auto faults = Check(search);
+    ExpectDesignedSize(search, 5685, 6345);
     EXPECT_TRUE(faults.empty()) << Report(faults);
 }
 
@@ -515,6 +530,7 @@ TEST_P(Layout, HomePageEditorColourChooserAndAddThisPage) {
     editor.Open([] {});
     ASSERT_TRUE(RunUntil([&] { return editor.get_visible() && editor.parts().txtTitle.get_text() == "My Page"; }));
     auto faults = Check(editor);
+    ExpectDesignedSize(editor, 9270, 6375);
     EXPECT_TRUE(faults.empty()) << "editor:" << Report(faults);
 
     editor.parts().optColor[0].set_active(true);
@@ -538,6 +554,7 @@ TEST_P(Layout, HomePageEditorColourChooserAndAddThisPage) {
     }
     chooser->Hover(widest);
     faults = Check(*chooser);
+    ExpectDesignedSize(*chooser, 6375, 6495);
     EXPECT_EQ(chooser->parts().lblColorName.get_text(),
               g_dpgettext2(GETTEXT_PACKAGE, "colour name", ColorTable()[widest].name.data()));
     EXPECT_TRUE(faults.empty()) << "colour chooser:" << Report(faults);
@@ -582,6 +599,7 @@ TEST_P(Layout, PreferencesAboutSplashAndClosingNotice) {
     frmPreferences preferences(services, [](std::function<void()>) {});
     preferences.show();
     auto faults = Check(preferences);
+    ExpectDesignedSize(preferences, 6030, 2955);
     EXPECT_TRUE(faults.empty()) << "Preferences:" << Report(faults);
 
     frmAbout about(services, 2026);
@@ -611,6 +629,7 @@ TEST_P(Layout, PreferencesAboutSplashAndClosingNotice) {
     frmSplash splash;
     splash.show();
     faults = Check(splash);
+    ExpectDesignedSize(splash, 8685, 2595);
     EXPECT_TRUE(faults.empty()) << "splash:" << Report(faults);
     splash.SetInfo(_("Starting Quorvel"));
     faults = Check(splash);
@@ -619,6 +638,7 @@ TEST_P(Layout, PreferencesAboutSplashAndClosingNotice) {
     frmUnload notice;
     notice.show();
     faults = Check(notice);
+    ExpectDesignedSize(notice, 4680, 645, false);
     EXPECT_TRUE(faults.empty()) << "closing notice:" << Report(faults);
 }
 
