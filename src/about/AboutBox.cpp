@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+
 #include "QuorvelConfig.h"
 #include "common/Compose.h"
 #include "common/Cp1252.h"
@@ -56,13 +58,29 @@ std::string ReadmeDisplayText(const std::string& appFolder) {
     return lines;
 }
 
-std::string RoleHeadings() {
-    const auto pair = [](std::string left, const char* right) {
-        left.resize(kRoleColumn, ' ');
-        return left + right;
+RoleHeadingTexts TranslatedRoleHeadings() {
+    return {_("Created By:"), _("Web Effects:"), _("Software Development:"), _("Site Design/Testing:")};
+}
+
+int RoleColumn(const RoleHeadingTexts& texts, int leastColumn) {
+    // Characters, not bytes: a heading with an accented letter takes one column for it.
+    const auto length = [](const std::string& text) {
+        return static_cast<int>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size())));
     };
-    return pair(_("Created By:"), _("Web Effects:")) + "\n\n\n" +
-           pair(_("Software Development:"), _("Site Design/Testing:")) + "\n\n";
+    return std::max({kRoleColumn, leastColumn, length(texts.created) + kRoleGap, length(texts.software) + kRoleGap});
+}
+
+std::string RoleHeadings(const RoleHeadingTexts& texts, int column) {
+    const auto pair = [column](const std::string& left, const std::string& right) {
+        const auto length = static_cast<int>(g_utf8_strlen(left.c_str(), static_cast<gssize>(left.size())));
+        return left + std::string(static_cast<std::size_t>(std::max(column - length, 1)), ' ') + right;
+    };
+    return pair(texts.created, texts.effects) + "\n\n\n" + pair(texts.software, texts.design) + "\n\n";
+}
+
+std::string RoleHeadings() {
+    const RoleHeadingTexts texts = TranslatedRoleHeadings();
+    return RoleHeadings(texts, RoleColumn(texts));
 }
 
 std::string LabelBreakingBeforePreferred(const std::string& text) {

@@ -26,8 +26,21 @@ namespace quorvel {
 // The readme's width in characters, which Text1 shows without breaking a line.
 inline constexpr int kReadmeColumns = 78;
 
-// Text2: the role headings, padded with spaces into two columns of kRoleColumn characters.
+// Text2: the role headings in two columns, "Created By:" and "Web Effects:" on the first line,
+// "Software Development:" and "Site Design/Testing:" on the fourth, each left one padded with
+// blanks to the column where the right ones start. The column is kRoleColumn characters, or as
+// far right as a longer left heading needs to keep kRoleGap blanks before the right one.
 inline constexpr int kRoleColumn = 26;
+inline constexpr int kRoleGap = 2;
+struct RoleHeadingTexts {
+    std::string created, effects, software, design;
+};
+[[nodiscard]] RoleHeadingTexts TranslatedRoleHeadings();
+// The column in characters; leastColumn, when it is further right, is where the left credits
+// need it (see frmAbout).
+[[nodiscard]] int RoleColumn(const RoleHeadingTexts& texts, int leastColumn = kRoleColumn);
+[[nodiscard]] std::string RoleHeadings(const RoleHeadingTexts& texts, int column);
+// In the user's language, at its column.
 [[nodiscard]] std::string RoleHeadings();
 
 // The texts of Label4 and Label2. Label4's twelve spaces after "for a" make the text break before
@@ -51,7 +64,7 @@ struct AboutLink {
     std::string mailTarget;
     bool tooltip;
     int line;    // in Text2, or -1 for the lower-left list
-    int column;  // in Text2, in characters
+    int column;  // in Text2, in characters: 0, or kRoleColumn for the right column (at RoleColumn)
 };
 [[nodiscard]] const std::array<AboutLink, 8>& AboutLinks();
 

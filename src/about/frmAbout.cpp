@@ -1,5 +1,6 @@
 #include "about/frmAbout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -63,7 +64,6 @@ frmAbout::frmAbout(Services& services, int year)
     Text2.set_editable(false);
     Text2.set_cursor_visible(false);
     Text2.set_can_focus(false);
-    Text2.get_buffer()->set_text(RoleHeadings());
     credits_.add(Text2);
     for (Link& link : links_) {
         BindLink(link);
@@ -72,6 +72,7 @@ frmAbout::frmAbout(Services& services, int year)
         else
             linkList_.pack_start(*link.box, Gtk::PACK_SHRINK);
     }
+    FitRoleColumn();
     // Before the default handler, which would place every child at its own alignment and end the emission.
     connections_.push_back(
         credits_.signal_get_child_position().connect(sigc::mem_fun(*this, &frmAbout::PlaceCredit), false));
@@ -122,6 +123,7 @@ frmAbout::frmAbout(Services& services, int year)
     // A change of theme (to a dark one, say) can make the links' blue illegible, or legible again.
     connections_.push_back(Text2.signal_style_updated().connect([this] {
         for (Link& link : links_) Restyle(link);
+        FitRoleColumn();
     }));
     cmdOK.grab_focus();
 }
@@ -240,21 +242,48 @@ void frmAbout::Restyle(Link& link) {
     link.label->set_attributes(attributes);
 }
 
+void frmAbout::FitRoleColumn() {
+    // The left credits are in the labels' font, the headings in Text2's monospace one: the right
+    // column starts past the wider of the left credits too, with the headings' gap after it.
+    auto digit = Text2.create_pango_layout("0");
+    int charWidth = 0, charHeight = 0;
+    digit->get_pixel_size(charWidth, charHeight);
+    int least = kRoleColumn;
+    for (const Link& link : links_) {
+        if (link.data->line < 0 || link.data->column != 0 || charWidth <= 0) continue;
+        int minimum = 0, natural = 0;
+        link.box->get_preferred_width(minimum, natural);
+        least = std::max(least, (natural + charWidth - 1) / charWidth + kRoleGap);
+    }
+    const RoleHeadingTexts texts = TranslatedRoleHeadings();
+    const int column = RoleColumn(texts, least);
+    if (column == roleColumn_ && !headings_.empty()) return;
+    roleColumn_ = column;
+    headings_ = RoleHeadings(texts, column);
+    Text2.get_buffer()->set_text(headings_);
+    credits_.queue_resize();
+}
+
 bool frmAbout::PlaceCredit(Gtk::Widget* widget, Gdk::Rectangle& allocation) {
     for (const Link& link : links_) {
         if (link.box != widget) continue;
         // Measured on a layout of the headings in Text2's font rather than on Text2 itself,
         // whose lines are only laid out after the overlay has placed its children.
-        const std::string headings = RoleHeadings();
+        const std::string& headings = headings_;
         const auto lineStart = [&headings](int line) {
             std::size_t at = 0;
             for (int i = 0; i < line; ++i) at = headings.find('\n', at) + 1;
             return static_cast<int>(at);
         };
-        // The column is measured on the heading line above, which holds text that far.
+        // The column is measured on the heading line above, which holds text that far; Pango
+        // counts in bytes, the column in characters.
         const int heading = link.data->line < 3 ? 0 : 3;
+        const char* headingLine = headings.c_str() + lineStart(heading);
+        const int columnBytes =
+            link.data->column == 0 ? 0
+                                   : static_cast<int>(g_utf8_offset_to_pointer(headingLine, roleColumn_) - headingLine);
         auto layout = Text2.create_pango_layout(headings);
-        const Pango::Rectangle column = layout->index_to_pos(lineStart(heading) + link.data->column);
+        const Pango::Rectangle column = layout->index_to_pos(lineStart(heading) + columnBytes);
         const Pango::Rectangle line = layout->index_to_pos(lineStart(link.data->line));
         Gtk::Requisition minimum, natural;
         widget->get_preferred_size(minimum, natural);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "about/AboutBox.h"
@@ -85,6 +86,8 @@ private:
         bool pressedInside = false;
     };
     void FitText1();
+    // Text2's headings, their right column where the headings and the left credits leave room.
+    void FitRoleColumn();
     void Restyle(Link& link);
     void BindLink(Link& link);
     bool PlaceCredit(Gtk::Widget* widget, Gdk::Rectangle& allocation);
@@ -98,6 +101,8 @@ private:
         linkList_{Gtk::ORIENTATION_VERTICAL}, layout_{Gtk::ORIENTATION_VERTICAL};
     Gtk::ButtonBox buttons_;
     std::array<Link, 8> links_;
+    std::string headings_;  // Text2's text
+    int roleColumn_ = kRoleColumn;
     std::unique_ptr<PendingPrint> printing_;
     std::vector<sigc::connection> connections_;
 };

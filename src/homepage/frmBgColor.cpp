@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 #include "platform/WindowPlacement.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -82,12 +83,31 @@ frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget ta
     lblColorName.set_justify(Gtk::JUSTIFY_CENTER);
     Label2.set_markup("<span size=\"9750\" weight=\"bold\" underline=\"single\">" +
                       Glib::Markup::escape_text(_("Previews")) + "</span>");
-    Place(layout_, cmdCancel, 4600, 30, 1200, 435);
-    Place(layout_, Label1, 4820, 800, 800, 225);
-    Place(layout_, lblColorName, 4095, 1200, 2205, 225);
-    Place(layout_, Label2, 4800, 1920, 1000, 270);
-    Place(layout_, picPreview[1], 4440, 2500, 1600, 705);
-    Place(layout_, picPreview[2], 4440, 3800, 1600, 705);
+    // The column beside the swatches, each control centred at its place in the form; what is
+    // wider than the form has room for (a translation's name or caption) widens the column and
+    // the window with it.
+    auto px = [](int twips) { return TwipsToPixels(twips); };
+    const std::pair<Gtk::Widget*, std::array<int, 3>> column[] = {
+        // control, its top, width and height in the form
+        {&cmdCancel, {30, 1200, 435}}, {&Label1, {800, 800, 225}},          {&lblColorName, {1200, 2205, 225}},
+        {&Label2, {1920, 1000, 270}},  {&picPreview[1], {2500, 1600, 705}}, {&picPreview[2], {3800, 1600, 705}}};
+    int bottom = 0;
+    for (const auto& [widget, place] : column) {
+        const auto [top, width, height] = place;
+        widget->set_size_request(px(width), px(height));
+        widget->set_halign(Gtk::ALIGN_CENTER);
+        widget->set_margin_top(px(top) - px(bottom));
+        column_.pack_start(*widget, Gtk::PACK_SHRINK);
+        bottom = top + height;
+    }
+    column_.set_margin_start(px(4095) - px(4000));
+    column_.set_margin_end(px(6375) - px(6300));
+    layout_.set_valign(Gtk::ALIGN_START);
+    window_.pack_start(layout_, Gtk::PACK_SHRINK);
+    window_.pack_start(column_, Gtk::PACK_SHRINK);
+    add(window_);
+    FitTexts();
+    connections_.push_back(lblColorName.signal_style_updated().connect(sigc::mem_fun(*this, &frmBgColor::FitTexts)));
     for (int which = 1; which <= 2; ++which)
         connections_.push_back(picPreview[which].signal_draw().connect(
             [this, which](const Cairo::RefPtr<Cairo::Context>& cr) { return DrawPreview(cr, which); }));
@@ -108,7 +128,7 @@ frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget ta
     SetTabOrder(layout_, stops);
     for (int which = 1; which <= 2; ++which) {
         SetAccessibleRole(picPreview[which], ATK_ROLE_IMAGE);
-        SetAccessibleName(picPreview[which], which == 1 ? _("Regular Hyperlink") : _("Visited Hyperlink"));
+        SetAccessibleName(picPreview[which], PreviewCaption(which));
     }
     // The name and the preview follow the focus as they follow the mouse. The window's own focus
     // is what counts: it moves also while the window is not the active one.
@@ -117,7 +137,6 @@ frmBgColor::frmBgColor(Gtk::Window& editor, HomePageModel& model, ColorTarget ta
             if (focus == &picColor[i]) Hover(i);
     }));
     preview_ = PreviewOf(model_);
-    add(layout_);
     show_all_children();
     // The focus starts on Cancel: a swatch taking it would preview its colour before any choice.
     // Given once Cancel is in the window, so that it is the window's focus when it shows.
@@ -173,6 +192,32 @@ void frmBgColor::BindSwatchKeys(int index) {
     }));
 }
 
+void frmBgColor::FitTexts() {
+    // The name label as wide as the widest name, so that the window does not change its width
+    // while the pointer moves over the swatches; each preview as wide and high as its caption
+    // needs with the form's margins round it.
+    int widest = 0;
+    for (const auto& colour : ColorTable()) {
+        auto layout =
+            lblColorName.create_pango_layout(g_dpgettext2(GETTEXT_PACKAGE, "colour name", colour.name.data()));
+        int width = 0, height = 0;
+        layout->get_pixel_size(width, height);
+        widest = std::max(widest, width);
+    }
+    lblColorName.set_size_request(std::max(TwipsToPixels(2205), widest), TwipsToPixels(225));
+    for (int which = 1; which <= 2; ++which) {
+        auto layout = picPreview[which].create_pango_layout(PreviewCaption(which));
+        int width = 0, height = 0;
+        layout->get_pixel_size(width, height);
+        picPreview[which].set_size_request(std::max(TwipsToPixels(1600), width + 2 * TwipsToPixels(70)),
+                                           std::max(TwipsToPixels(705), height + 2 * TwipsToPixels(210)));
+    }
+}
+
+const char* frmBgColor::PreviewCaption(int which) {
+    return which == 1 ? _("Regular Hyperlink") : _("Visited Hyperlink");
+}
+
 bool frmBgColor::DrawSwatch(const Cairo::RefPtr<Cairo::Context>& cr, int index) {
     SetSource(cr, swatches_[index]);
     cr->paint();
@@ -196,7 +241,7 @@ bool frmBgColor::DrawPreview(const Cairo::RefPtr<Cairo::Context>& cr, int which)
     SetSource(cr, preview_.background.value_or(kDesignBackground));
     cr->paint();
     const Rgb text = which == 1 ? preview_.link.value_or(kDesignLink) : preview_.visitedLink.value_or(kDesignVisited);
-    auto layout = area.create_pango_layout(which == 1 ? _("Regular Hyperlink") : _("Visited Hyperlink"));
+    auto layout = area.create_pango_layout(PreviewCaption(which));
     int width = 0, height = 0;
     layout->get_pixel_size(width, height);
     SetSource(cr, text);

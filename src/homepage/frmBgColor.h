@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include <gtkmm.h>
 
@@ -51,6 +52,9 @@ private:
     std::array<Gtk::DrawingArea, 3> picPreview;
 
     void BindSwatchKeys(int index);
+    // Sizes the name label and the previews for the texts they show.
+    void FitTexts();
+    static const char* PreviewCaption(int which);
     bool DrawSwatch(const Cairo::RefPtr<Cairo::Context>& cr, int index);
     bool DrawPreview(const Cairo::RefPtr<Cairo::Context>& cr, int which);
     void Close();
@@ -60,7 +64,8 @@ private:
     std::function<void()> closed_;
     ColorPreview preview_;
     std::array<Rgb, kColorCount> swatches_{};
-    Gtk::Fixed layout_;
+    Gtk::Fixed layout_;  // the swatches
+    Gtk::Box column_{Gtk::ORIENTATION_VERTICAL}, window_{Gtk::ORIENTATION_HORIZONTAL};
     bool closing_ = false;
     std::vector<sigc::connection> connections_;
 };

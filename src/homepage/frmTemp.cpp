@@ -14,10 +14,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::array<int, kHomeCategories> kColumnLefts{750, 2800, 4840, 6885};
-constexpr std::array<int, kHomeCategories> kOptionLefts{1700, 3750, 5805, 7860};
-constexpr std::array<int, kHomeCategories> kDeleteLefts{1770, 3820, 5860, 7905};
-
 ColorTarget TargetOf(int option) {
     switch (option) {
         case 0: return ColorTarget::Background;
@@ -87,7 +83,7 @@ void frmTemp::BuildLayout() {
     // The theme may change while the program runs (a dark variant chosen in the desktop).
     connections_.push_back(Label3.signal_style_updated().connect([this] {
         ColourLabels();
-        FitColourRow();
+        PlaceHint();
     }));
     Label3.set_xalign(0.0F);
     static constexpr std::array<const char*, 3> kColorCaptions{N_("Background"), N_("Regular Hyperlink"),
@@ -104,9 +100,8 @@ void frmTemp::BuildLayout() {
     static_cast<Gtk::Label*>(Frame1.get_label_widget())
         ->set_markup("<b>" + Glib::Markup::escape_text(_("Column Headers")) + "</b>");
     Label2.set_text(_("Name:"));
-    Frame2.set_label_widget(*Gtk::make_managed<Gtk::Label>());
-    static_cast<Gtk::Label*>(Frame2.get_label_widget())
-        ->set_markup("<b>" + Glib::Markup::escape_text(_("Categories/Sites")) + "</b>");
+    auto* frame2Caption = Gtk::make_managed<Gtk::Label>();
+    frame2Caption->set_markup("<b>" + Glib::Markup::escape_text(_("Categories/Sites")) + "</b>");
     // Narrow labels that break into two lines, as their fixed size intends.
     for (auto* label : {&Label6, &Label4}) {
         label->set_line_wrap(true);
@@ -123,25 +118,87 @@ void frmTemp::BuildLayout() {
     for (Gtk::Entry* box : {&txtTitle, &txtName, &txtURL}) KeepOnOneLine(*box);
     for (auto& box : txtHead) KeepOnOneLine(box);
 
-    Place(layout_, Label1, 240, 95, 1290, 255);
-    Place(layout_, txtTitle, 1560, 70, 5325, 285);
-    Place(layout_, cmdDone, 7600, 175, 1000, 315);
-    Place(layout_, Label3, 190, 390, 2130, 225);
-    for (int k = 0; k < 3; ++k) Place(layout_, optColor[k], 2400 + 1500 * k, 360, 1500, 260);
+    // The form's design, in twips, is the least each control gets: where a translation's texts
+    // need more, the rows and columns grow and the window with them, rather than one control
+    // running over the next.
+    auto px = [](int twips) { return TwipsToPixels(twips); };
+    auto least = [&px](Gtk::Widget& widget, int width, int height) { widget.set_size_request(px(width), px(height)); };
 
-    Place(layout_, Frame1, 90, 750, 9100, 750);
-    Frame1.add(frame1Layout_);
-    Place(frame1Layout_, Label2, 100, 120, 630, 225);
-    for (int j = 0; j < kHomeCategories; ++j) Place(frame1Layout_, txtHead[j], kColumnLefts[j], 75, 2000, 285);
+    // The title row and the colour row, and Done beside both.
+    least(Label1, 1290, 255);
+    Label1.set_margin_start(px(240));
+    least(txtTitle, 5325, 285);
+    txtTitle.set_margin_start(px(30));
+    txtTitle.set_valign(Gtk::ALIGN_CENTER);
+    titleRow_.pack_start(Label1, Gtk::PACK_SHRINK);
+    titleRow_.pack_start(txtTitle, Gtk::PACK_SHRINK);
+    least(Label3, 2130, 225);
+    Label3.set_margin_start(px(190));
+    colourRow_.pack_start(Label3, Gtk::PACK_SHRINK);
+    for (int k = 0; k < 3; ++k) {
+        least(optColor[k], 1500, 260);
+        colourRow_.pack_start(optColor[k], Gtk::PACK_SHRINK);
+    }
+    optColor[0].set_margin_start(px(80));
+    topRows_.set_margin_top(px(70));
+    topRows_.pack_start(titleRow_, Gtk::PACK_SHRINK);
+    topRows_.pack_start(colourRow_, Gtk::PACK_SHRINK);
+    least(cmdDone, 1000, 315);
+    cmdDone.set_margin_start(px(700));
+    cmdDone.set_margin_top(px(175));
+    cmdDone.set_valign(Gtk::ALIGN_START);
+    top_.pack_start(topRows_, Gtk::PACK_SHRINK);
+    top_.pack_start(cmdDone, Gtk::PACK_SHRINK);
 
-    Place(layout_, Text1, 3460, 1495, 3135, 195);
+    // The two frames share their columns: the label column on the left, then one column per
+    // category, as wide as the widest of its heading box, its list and its two buttons.
+    for (Gtk::Grid* grid : {&frame1Grid_, &frame2Grid_}) {
+        grid->set_column_spacing(px(45));
+        grid->set_margin_start(px(100));
+        grid->set_margin_end(px(100));
+    }
+    labelColumn_ = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_HORIZONTAL);
+    for (Gtk::Label* label : {&Label2, &Label6, &Label4, &Label5}) {
+        least(*label, 630, -1);
+        labelColumn_->add_widget(*label);
+    }
+    frames_ = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_HORIZONTAL);
+    frames_->add_widget(Frame1);
+    frames_->add_widget(Frame2);
 
-    Place(layout_, Frame2, 90, 1600, 9100, 4665);
-    Frame2.add(frame2Layout_);
+    least(Frame1, 9100, 750);
+    Frame1.set_margin_start(px(90));
+    Frame1.set_margin_top(px(130));
+    Frame1.set_halign(Gtk::ALIGN_START);
+    Frame1.add(frame1Grid_);
+    frame1Grid_.set_margin_top(px(75));
+    Label2.set_valign(Gtk::ALIGN_CENTER);
+    frame1Grid_.attach(Label2, 0, 0);
+
+    // The hint sits on Frame2's top line, after its caption.
+    frame2Caption_.pack_start(*frame2Caption, Gtk::PACK_SHRINK);
+    frame2Caption_.pack_start(Text1, Gtk::PACK_SHRINK);
+    Text1.set_valign(Gtk::ALIGN_CENTER);
+    Frame2.set_label_widget(frame2Caption_);
+    least(Frame2, 9100, 4665);
+    Frame2.set_margin_start(px(90));
+    Frame2.set_margin_top(px(100));
+    Frame2.set_halign(Gtk::ALIGN_START);
+    Frame2.set_valign(Gtk::ALIGN_START);
+    Frame2.add(frame2Grid_);
+    frame2Grid_.set_row_spacing(1);
+
     for (int j = 0; j < kHomeCategories; ++j) {
+        columnGroups_[j] = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_HORIZONTAL);
+        least(txtHead[j], 2000, 285);
+        txtHead[j].set_valign(Gtk::ALIGN_CENTER);
+        frame1Grid_.attach(txtHead[j], j + 1, 0);
+
         optList[j].join_group(optListNone_);
         optList[j].set_focus_on_click(false);
-        Place(frame2Layout_, optList[j], kOptionLefts[j], 0, 200, 195);
+        least(optList[j], 200, 195);
+        optList[j].set_halign(Gtk::ALIGN_CENTER);
+        frame2Grid_.attach(optList[j], j + 1, 0);
 
         stores_[j] = Gtk::ListStore::create(columns_);
         lstURL[j].set_model(stores_[j]);
@@ -158,22 +215,45 @@ void frmTemp::BuildLayout() {
         scrollers_[j].set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
         scrollers_[j].set_shadow_type(Gtk::SHADOW_IN);
         scrollers_[j].add(lstURL[j]);
-        Place(frame2Layout_, scrollers_[j], kColumnLefts[j], 240, 2000, 2985);
+        least(scrollers_[j], 2000, 2985);
+        scrollers_[j].set_margin_top(px(45));
+        frame2Grid_.attach(scrollers_[j], j + 1, 1);
 
         cmdAdd[j].set_label(_("Add Site"));
         cmdAdd[j].set_focus_on_click(false);
-        Place(frame2Layout_, cmdAdd[j], kColumnLefts[j], 3240, 1000, 300);
+        least(cmdAdd[j], 1000, 300);
         cmdDelete[j].set_label(_("Delete Site"));
         cmdDelete[j].set_focus_on_click(false);
-        Place(frame2Layout_, cmdDelete[j], kDeleteLefts[j], 3240, 1000, 300);
+        least(cmdDelete[j], 1000, 300);
+        siteButtons_[j].set_spacing(px(20));
+        siteButtons_[j].pack_start(cmdAdd[j], Gtk::PACK_SHRINK);
+        siteButtons_[j].pack_start(cmdDelete[j], Gtk::PACK_SHRINK);
+        frame2Grid_.attach(siteButtons_[j], j + 1, 2);
+
+        for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&txtHead[j], &scrollers_[j], &siteButtons_[j]})
+            columnGroups_[j]->add_widget(*w);
     }
     optListNone_.set_active(true);
-    Place(frame2Layout_, Label6, 105, 255, 630, 420);
-    Place(frame2Layout_, Picture1, 135, 915, 330, 285);
-    Place(frame2Layout_, Label4, 105, 3555, 600, 390);
-    Place(frame2Layout_, txtName, 750, 3705, 8130, 285);
-    Place(frame2Layout_, Label5, 105, 4050, 630, 225);
-    Place(frame2Layout_, txtURL, 750, 4035, 8130, 285);
+    // Under "Site Name:", where the focus waits while the colour chooser is open.
+    least(Picture1, 330, 285);
+    Picture1.set_halign(Gtk::ALIGN_START);
+    Picture1.set_margin_start(px(30));
+    Picture1.set_margin_top(px(240));
+    siteNameColumn_.set_margin_top(px(60));
+    siteNameColumn_.pack_start(Label6, Gtk::PACK_SHRINK);
+    siteNameColumn_.pack_start(Picture1, Gtk::PACK_SHRINK);
+    frame2Grid_.attach(siteNameColumn_, 0, 1);
+    Label4.set_valign(Gtk::ALIGN_CENTER);
+    Label4.set_margin_top(px(15));
+    frame2Grid_.attach(Label4, 0, 3);
+    least(txtName, 8130, 285);
+    txtName.set_valign(Gtk::ALIGN_CENTER);
+    frame2Grid_.attach(txtName, 1, 3, kHomeCategories, 1);
+    Label5.set_valign(Gtk::ALIGN_CENTER);
+    frame2Grid_.attach(Label5, 0, 4);
+    least(txtURL, 8130, 285);
+    txtURL.set_valign(Gtk::ALIGN_CENTER);
+    frame2Grid_.attach(txtURL, 1, 4, kHomeCategories, 1);
     NameControls();
 
     // An entry asks for room for a default number of characters, more than the narrow heading
@@ -181,26 +261,21 @@ void frmTemp::BuildLayout() {
     for (Gtk::Entry* box : {&txtTitle, &txtName, &txtURL}) box->set_width_chars(1);
     for (auto& box : txtHead) box.set_width_chars(1);
 
-    layout_.set_size_request(TwipsToPixels(9270), TwipsToPixels(6375));
+    layout_.pack_start(top_, Gtk::PACK_SHRINK);
+    layout_.pack_start(Frame1, Gtk::PACK_SHRINK);
+    layout_.pack_start(Frame2, Gtk::PACK_SHRINK);
+    layout_.set_size_request(px(9270), px(6375));
     add(layout_);
-    FitColourRow();
+    PlaceHint();
     show_all_children();
 }
 
-void frmTemp::FitColourRow() {
-    // The label and the three buttons are laid out for a font the theme's may exceed: each
-    // starts where the one before ends if that is further right than its own place.
-    auto naturalWidth = [](Gtk::Widget& widget) {
-        int minimum = 0, natural = 0;
-        widget.get_preferred_width(minimum, natural);
-        return std::max(minimum, natural);
-    };
-    int x = TwipsToPixels(190) + naturalWidth(Label3) + 2;
-    for (int k = 0; k < 3; ++k) {
-        x = std::max(x, TwipsToPixels(2400 + 1500 * k));
-        layout_.move(optColor[k], x, TwipsToPixels(360));
-        x += std::max(TwipsToPixels(1500), naturalWidth(optColor[k]));
-    }
+void frmTemp::PlaceHint() {
+    // Where the form has it, unless a longer caption than the English reaches that far.
+    auto* caption = frame2Caption_.get_children().front();
+    int minimum = 0, natural = 0;
+    caption->get_preferred_width(minimum, natural);
+    Text1.set_margin_start(std::max(TwipsToPixels(240), TwipsToPixels(3460 - 90) - natural));
 }
 
 void frmTemp::ColourLabels() {

@@ -106,8 +106,8 @@ private:
     void NameSiteButtons(int column);
     // Label3's grey and Text1's orange, legible on the theme's background.
     void ColourLabels();
-    // Moves the colour buttons right where Label3 or a button's text needs more room.
-    void FitColourRow();
+    // Text1 after Frame2's caption, at its place in the form where the caption leaves room.
+    void PlaceHint();
     void ConnectSignals();
     // Puts the editor's state into the widgets; handlers are blocked meanwhile.
     void Render();
@@ -131,7 +131,14 @@ private:
     std::unique_ptr<frmBgColor> chooser_;
     std::function<void()> back_;
 
-    Gtk::Fixed layout_, frame1Layout_, frame2Layout_;
+    Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL}, top_{Gtk::ORIENTATION_HORIZONTAL}, topRows_{Gtk::ORIENTATION_VERTICAL},
+        titleRow_{Gtk::ORIENTATION_HORIZONTAL}, colourRow_{Gtk::ORIENTATION_HORIZONTAL},
+        frame2Caption_{Gtk::ORIENTATION_HORIZONTAL}, siteNameColumn_{Gtk::ORIENTATION_VERTICAL};
+    Gtk::Grid frame1Grid_, frame2Grid_;
+    std::array<Gtk::Box, kHomeCategories> siteButtons_;
+    // What lines up across the two frames: the label column, each category's column, the frames.
+    Glib::RefPtr<Gtk::SizeGroup> labelColumn_, frames_;
+    std::array<Glib::RefPtr<Gtk::SizeGroup>, kHomeCategories> columnGroups_;
     // Hidden members of the option groups: GTK radio groups cannot show "none selected".
     Gtk::RadioButton optColorNone_, optListNone_;
     ListColumns columns_;

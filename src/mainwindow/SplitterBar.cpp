@@ -90,9 +90,12 @@ SplitterBar::~SplitterBar() {
     if (returnFocus_) g_object_remove_weak_pointer(G_OBJECT(returnFocus_), reinterpret_cast<gpointer*>(&returnFocus_));
 }
 
-void SplitterBar::Place(PaneLayout& panes, int areaWidth, int splitterHeight, int shadowHeight) {
+void SplitterBar::Place(PaneLayout& panes, int areaWidth, int areaHeight, int splitterHeight, int shadowHeight) {
     areaWidth_ = areaWidth;
-    const Gdk::Rectangle bar = Pixels(left_, kSplitterTopOffset, kSplitterWidth, splitterHeight);
+    // The bar starts a little below the panes' top and is as high as the browser pane: it ends
+    // at the area's bottom edge rather than past it.
+    Gdk::Rectangle bar = Pixels(left_, kSplitterTopOffset, kSplitterWidth, splitterHeight);
+    bar.set_height(std::max(std::min(bar.get_height(), TwipsToPixels(areaHeight) - bar.get_y()), 1));
     panes.SetRect(picSplitter, bar);
     panes.SetRect(grabZone, Gdk::Rectangle(bar.get_x() - kSplitterGrabMargin, bar.get_y(),
                                            bar.get_width() + 2 * kSplitterGrabMargin, bar.get_height()));

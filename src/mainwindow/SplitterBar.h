@@ -23,9 +23,9 @@ public:
     SplitterBar(const SplitterBar&) = delete;
     SplitterBar& operator=(const SplitterBar&) = delete;
 
-    // Puts the bar, its grab zone and its shadow on panes, a pane area areaWidth twips wide;
-    // heights in twips.
-    void Place(PaneLayout& panes, int areaWidth, int splitterHeight, int shadowHeight);
+    // Puts the bar, its grab zone and its shadow on panes, a pane area areaWidth x areaHeight
+    // twips; heights in twips.
+    void Place(PaneLayout& panes, int areaWidth, int areaHeight, int splitterHeight, int shadowHeight);
     // Shows or hides the bar with its grab zone (with the tree pane).
     void SetVisible(bool visible);
     // The bar's left edge in the pane area, in twips.

@@ -1,5 +1,7 @@
 #include "mainwindow/TreePane.h"
 
+#include <algorithm>
+
 #include "browser/BrowserBars.h"
 #include "common/I18n.h"
 #include "mainwindow/DirectoryTreeModel.h"
@@ -15,7 +17,8 @@ TreePane::TreePane() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     Text1.set_editable(false);
     Text1.set_can_focus(false);
     Text1.set_has_frame(false);
-    Text1.set_width_chars(16);
+    FitCaption();
+    connections_.push_back(Text1.signal_style_updated().connect(sigc::mem_fun(*this, &TreePane::FitCaption)));
     auto* captionItem = Gtk::make_managed<Gtk::ToolItem>();
     captionItem->add(Text1);
     Toolbar4.append(*captionItem);
@@ -105,6 +108,19 @@ void TreePane::Detach() {
     if (!model_) return;
     gtk_tree_view_set_model(tvwMain.gobj(), nullptr);
     model_.reset();
+}
+
+void TreePane::FitCaption() {
+    // Sixteen characters, or as many as a longer translation of the caption needs: the entry's
+    // text area is its width in characters times the font's widest average character.
+    int characters = 16;
+    const Pango::FontMetrics metrics =
+        Text1.get_pango_context()->get_metrics(Text1.get_pango_context()->get_font_description());
+    const int character = std::max(metrics.get_approximate_char_width(), metrics.get_approximate_digit_width());
+    int width = 0, height = 0;
+    Text1.create_pango_layout(Text1.get_text())->get_size(width, height);
+    if (character > 0) characters = std::max(characters, (width + character - 1) / character);
+    if (Text1.get_width_chars() != characters) Text1.set_width_chars(characters);
 }
 
 void TreePane::SetTipsOn(bool on) {

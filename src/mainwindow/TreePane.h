@@ -43,6 +43,7 @@ public:
     Gtk::TreeView tvwMain;
 
 private:
+    void FitCaption();
     static void OnRowExpanded(GtkTreeView* view, GtkTreeIter* iter, GtkTreePath* path, gpointer self);
     void tvwMain_Expand(std::size_t node);
     bool OnTreeButtonPress(GdkEventButton* event);

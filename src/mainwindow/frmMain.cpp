@@ -236,7 +236,7 @@ void frmMain::LayoutPanes(int width, int height) {
     browser_ = {layout->browserLeft, layout->browserWidth};
 
     panes.SetRect(treeClip_, Pixels(treeLeft_, 0, treeWidth_, layout->treeHeight));
-    splitter_.Place(panes, widthTw, layout->splitterHeight, layout->shadowHeight);
+    splitter_.Place(panes, widthTw, heightTw, layout->splitterHeight, layout->shadowHeight);
     panes.SetRect(wbMain.area(), Pixels(browser_.left, 0, browser_.width, layout->browserHeight));
     panes.SetRect(picFolks, Pixels(0, 0, kCreditsWidthTwips, kCreditsHeightTwips));
 }

@@ -56,8 +56,11 @@ void KeepOnOneLine(Gtk::Entry& box) {
 }
 
 void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int left, int top, int width, int height) {
-    widget.set_size_request(TwipsToPixels(width), TwipsToPixels(height));
-    fixed.put(widget, TwipsToPixels(left), TwipsToPixels(top));
+    // The edges are rounded, not the size: controls that meet in twips meet in pixels too, where
+    // a rounded size would overlap the next control by a pixel or leave a gap.
+    const int x = TwipsToPixels(left), y = TwipsToPixels(top);
+    widget.set_size_request(TwipsToPixels(left + width) - x, TwipsToPixels(top + height) - y);
+    fixed.put(widget, x, y);
 }
 
 }  // namespace quorvel

@@ -17,6 +17,23 @@ Glib::ustring InWindow(std::string_view name) {
     return std::string(name);
 }
 
+// Lets a shortcut's title break into lines, so that a long translation makes the window taller
+// rather than wider than the screen. The title is the label that shows it (the keys are labels
+// of their own, inside the accelerator).
+void WrapTitle(GtkWidget* widget, const std::string& title) {
+    if (GTK_IS_LABEL(widget) && title == gtk_label_get_text(GTK_LABEL(widget))) {
+        gtk_label_set_line_wrap(GTK_LABEL(widget), TRUE);
+        gtk_label_set_line_wrap_mode(GTK_LABEL(widget), PANGO_WRAP_WORD_CHAR);
+        gtk_label_set_max_width_chars(GTK_LABEL(widget), 36);
+        return;
+    }
+    if (!GTK_IS_CONTAINER(widget) || GTK_IS_SHORTCUT_LABEL(widget)) return;
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer data) { WrapTitle(child, *static_cast<const std::string*>(data)); },
+        const_cast<std::string*>(&title));
+}
+
 }  // namespace
 
 WindowActions::WindowActions(Gtk::ApplicationWindow& window, std::vector<const ActionTable*> tables)
@@ -134,6 +151,7 @@ std::unique_ptr<Gtk::ShortcutsWindow> MakeShortcutsWindow(const std::vector<cons
             auto* shortcut = Gtk::make_managed<Gtk::ShortcutsShortcut>();
             shortcut->property_title() = line.title;
             shortcut->property_accelerator() = line.keys;
+            WrapTitle(GTK_WIDGET(shortcut->gobj()), line.title);
             box->add(*shortcut);
         }
         section->add(*box);

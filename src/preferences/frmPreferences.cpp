@@ -32,18 +32,49 @@ frmPreferences::frmPreferences(Services& services, EditorOpener openEditor)
     optPersonal.join_group(optCustom);
     Label1.set_xalign(0.0F);
 
-    Place(layout_, Frame1, 225, 225, 5565, 1890);
-    Frame1.add(frameLayout_);
-    Place(frameLayout_, optCustom, 120, 120, 3600, 300);
-    Place(frameLayout_, cmdEdit, 3840, 90, 1500, 375);
-    Place(frameLayout_, optPersonal, 120, 570, 3600, 300);
-    Place(frameLayout_, cmdOptions, 3840, 540, 1500, 375);
-    Place(frameLayout_, txtHomePage, 120, 1050, 5220, 315);
+    // The form's design, in twips, is the least each control gets: a longer caption widens its
+    // column and the window rather than running under the button beside it.
+    auto px = [](int twips) { return TwipsToPixels(twips); };
+    auto least = [&px](Gtk::Widget& widget, int width, int height) { widget.set_size_request(px(width), px(height)); };
+    least(optCustom, 3600, 300);
+    least(cmdEdit, 1500, 375);
+    least(optPersonal, 3600, 300);
+    least(cmdOptions, 1500, 375);
+    least(txtHomePage, 5220, 315);
+    least(Label1, 5220, 255);
+    for (Gtk::Widget* option : {static_cast<Gtk::Widget*>(&optCustom), static_cast<Gtk::Widget*>(&optPersonal)})
+        option->set_valign(Gtk::ALIGN_CENTER);
+    frameGrid_.set_margin_start(px(120));
+    frameGrid_.set_margin_end(px(5565 - 120 - 5220));
+    frameGrid_.set_margin_top(px(90));
+    frameGrid_.set_column_spacing(px(120));
+    frameGrid_.attach(optCustom, 0, 0);
+    frameGrid_.attach(cmdEdit, 1, 0);
+    frameGrid_.attach(optPersonal, 0, 1);
+    frameGrid_.attach(cmdOptions, 1, 1);
+    frameGrid_.attach(txtHomePage, 0, 2, 2, 1);
+    frameGrid_.attach(Label1, 0, 3, 2, 1);
+    cmdOptions.set_margin_top(px(540 - 465));
+    txtHomePage.set_margin_top(px(1050 - 915));
+    Label1.set_margin_top(px(1440 - 1365));
     SetAccessibleName(txtHomePage, Label1.get_text());
-    Place(frameLayout_, Label1, 120, 1440, 5220, 255);
-    Place(layout_, cmdOK, 3200, 2400, 1215, 375);
-    Place(layout_, cmdCancel, 4600, 2400, 1215, 375);
-    layout_.set_size_request(TwipsToPixels(6030), TwipsToPixels(2955));
+    least(Frame1, 5565, 1890);
+    Frame1.set_margin_start(px(225));
+    Frame1.set_margin_top(px(225));
+    Frame1.set_halign(Gtk::ALIGN_START);
+    Frame1.add(frameGrid_);
+    // OK and Cancel at the window's right, where the form has them.
+    least(cmdOK, 1215, 375);
+    least(cmdCancel, 1215, 375);
+    buttons_.set_spacing(px(4600 - 3200 - 1215));
+    buttons_.set_halign(Gtk::ALIGN_END);
+    buttons_.set_margin_top(px(2400 - 2115));
+    buttons_.set_margin_end(px(6030 - 5815));
+    buttons_.pack_start(cmdOK, Gtk::PACK_SHRINK);
+    buttons_.pack_start(cmdCancel, Gtk::PACK_SHRINK);
+    layout_.pack_start(Frame1, Gtk::PACK_SHRINK);
+    layout_.pack_start(buttons_, Gtk::PACK_SHRINK);
+    layout_.set_size_request(px(6030), px(2955));
     add(layout_);
 
     const PreferenceChoice choice = LoadPreferenceChoice(services_.settings);

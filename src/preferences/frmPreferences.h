@@ -62,8 +62,8 @@ private:
 
     Services& services_;
     EditorOpener openEditor_;
-    Gtk::Fixed layout_;
-    Gtk::Fixed frameLayout_;
+    Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL}, buttons_{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::Grid frameGrid_;
     bool unloaded_ = false;
     sigc::signal<void()> unloadedSignal_;
     std::vector<sigc::connection> connections_;

@@ -1,9 +1,12 @@
 #include "about/AboutBox.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "QuorvelConfig.h"
 #include "support/TempDir.h"
@@ -89,6 +92,41 @@ TEST(AboutTexts, HeadingsStandInTwoColumnsAndLabel4BreaksBeforePreferred) {
     EXPECT_EQ(LabelBreakingBeforePreferred(kLabel4),
               "** Advertiser and Sponsor inquiries welcome. Ask how Your Site can potentially qualify for a\n"
               "Preferred Position or Ranking.");
+}
+
+// The right column stands where the longer left heading leaves two blanks, counted in
+// characters (a translation's accented letters take two bytes each), and never cuts a heading.
+TEST(AboutTexts, TheRightColumnMakesRoomForALongerLeftHeading) {
+    const auto chars = [](const std::string& text) {
+        return static_cast<int>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size())));
+    };
+    struct Case {
+        std::string software;
+        int leastColumn;
+        int column;
+    } cases[] = {
+        {"Software Development:", kRoleColumn, kRoleColumn},
+        {"D\u00e9veloppement logiciel :", kRoleColumn, kRoleColumn},  // 24 characters, 26 bytes
+        {"Softwaresoft Developmentdevel:", kRoleColumn, 32},
+        {"Software Development:", 40, 40},  // the left credits need more
+    };
+    for (const Case& c : cases) {
+        const RoleHeadingTexts texts{"Cr\u00e9\u00e9 par :", "Effets web :", c.software, "Conception du site/Tests :"};
+        const int column = RoleColumn(texts, c.leastColumn);
+        EXPECT_EQ(column, c.column) << c.software;
+        const std::string headings = RoleHeadings(texts, column);
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at <= headings.size();) {
+            const std::size_t end = std::min(headings.find('\n', at), headings.size());
+            lines.push_back(headings.substr(at, end - at));
+            at = end + 1;
+        }
+        ASSERT_GE(lines.size(), 4u);
+        const std::string& line1 = lines[0];
+        const std::string& line4 = lines[3];
+        EXPECT_EQ(line1, texts.created + std::string(column - chars(texts.created), ' ') + texts.effects);
+        EXPECT_EQ(line4, c.software + std::string(column - chars(c.software), ' ') + texts.design);
+    }
 }
 
 TEST(AboutLinks, MailOnlyTheConfiguredDomain) {

@@ -610,7 +610,8 @@ TEST_F(EditorWindowTest, TheLayoutFitsItsTexts) {
     auto natural = [](Gtk::Widget& w) {
         int minimum = 0, natural = 0;
         w.get_preferred_width(minimum, natural);
-        return natural;
+        // Requests count the margins, allocations do not.
+        return natural - w.get_margin_start() - w.get_margin_end();
     };
     EXPECT_GE(form->parts().Label3.get_allocation().get_width(), natural(form->parts().Label3));
     EXPECT_LE(right(form->parts().Label3), form->parts().optColor[0].get_allocation().get_x());
