@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -441,7 +442,14 @@ TEST_F(HistoryDatabaseTest, TwoCopiesWritingAtOnceLoseNoVisit) {
     constexpr int kVisits = 300;
     auto copy = [this](int which) {
         HistoryDatabase db(HistoryDatabase::Options{10000, 2000});
-        const HistoryOpening opening = db.Open(folder);
+        // Two copies making a new file at once: one may find it locked for a moment (SQLite
+        // answers some lock contention at once instead of waiting) and is told Busy; the
+        // program's history then opens again, as this copy does.
+        HistoryOpening opening = db.Open(folder);
+        for (int tries = 0; opening.state == State::Busy && tries < 100; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            opening = db.Open(folder);
+        }
         ASSERT_EQ(opening.state, State::Opened) << opening.error.description;
         for (int i = 0; i < kVisits; ++i) {
             ASSERT_TRUE(db.RecordVisit("https://shared.example/", "Shared", i).ok()) << db.failure().message;
