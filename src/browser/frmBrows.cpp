@@ -39,6 +39,7 @@ frmBrows::frmBrows(WebBrowser& opener, SecondaryWindowOwner& owner)
       mnuPreferences(_("P_references"), true),
       mnuView(_("_View"), true),
       mnuHistory(_("_History"), true),
+      mnuViewSource(_("View Page _Source"), true),
       mnuHelp(_("_Help"), true),
       mnuShortcuts(_("_Keyboard Shortcuts"), true),
       mnuAbout(_("_About Quorvel"), true),
@@ -119,6 +120,7 @@ void frmBrows::BuildMenus() {
     add(menuEdit_, mnuPreferences, "win.preferences");
     mnuEdit.set_submenu(menuEdit_);
     add(menuView_, mnuHistory, "win.history");
+    add(menuView_, mnuViewSource, "win.view-source");
     mnuView.set_submenu(menuView_);
     add(menuHelp_, mnuShortcuts, "win.show-help-overlay");
     add(menuHelp_, mnuAbout, "win.about");

@@ -99,6 +99,7 @@ public:
         Gtk::MenuItem& mnuPreferences;
         Gtk::MenuItem& mnuView;
         Gtk::MenuItem& mnuHistory;
+        Gtk::MenuItem& mnuViewSource;
         Gtk::MenuItem& mnuHelp;
         Gtk::MenuItem& mnuShortcuts;
         Gtk::MenuItem& mnuAbout;
@@ -107,9 +108,9 @@ public:
         std::vector<Gtk::ToolButton*>& Toolbar3Buttons;
     };
     Parts parts() {
-        return {mnuBar,       mnuFile,  mnuOpen,      mnuPrint,       mnuExit,        mnuEdit,    mnuCut,
-                mnuCopy,      mnuPaste, mnuSelectAll, mnuPreferences, mnuView,        mnuHistory, mnuHelp,
-                mnuShortcuts, mnuAbout, CoolBar1,     Toolbar3,       Toolbar3Buttons};
+        return {mnuBar,  mnuFile,      mnuOpen,      mnuPrint,       mnuExit,  mnuEdit,        mnuCut,
+                mnuCopy, mnuPaste,     mnuSelectAll, mnuPreferences, mnuView,  mnuHistory,     mnuViewSource,
+                mnuHelp, mnuShortcuts, mnuAbout,     CoolBar1,       Toolbar3, Toolbar3Buttons};
     }
 
 private:
@@ -117,7 +118,7 @@ private:
     Gtk::MenuBar mnuBar;
     Gtk::MenuItem mnuFile, mnuOpen, mnuPrint, mnuExit;
     Gtk::MenuItem mnuEdit, mnuCut, mnuCopy, mnuPaste, mnuSelectAll, mnuPreferences;
-    Gtk::MenuItem mnuView, mnuHistory;
+    Gtk::MenuItem mnuView, mnuHistory, mnuViewSource;
     Gtk::MenuItem mnuHelp, mnuShortcuts, mnuAbout;
     Gtk::Box CoolBar1{Gtk::ORIENTATION_VERTICAL};
     Gtk::Toolbar Toolbar3;

@@ -275,11 +275,13 @@ TEST_P(PageViews, CtrlUAndTheMenusShowThePagesSourceReadOnlyInAWindowOfItsOwn) {
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(Text(*source), kFilm);
 
-    // The main window's View menu.
-    if (!popup) {
+    // The window's View menu.
+    if (popup) {
+        popup->parts().mnuViewSource.activate();
+    } else {
         main->parts().mnuBar.mnuViewSource.activate();
-        ASSERT_NE(AwaitSource(2), nullptr);
     }
+    ASSERT_NE(AwaitSource(2), nullptr);
 
     // In the character set the page came in.
     const std::size_t open = Chrome().sources().Count();
