@@ -96,7 +96,7 @@ frmBrows* QuorvelApplication::FrontSecondaryWindow() {
 
 void QuorvelApplication::ShowHistory(frmBrows* from) {
     if (!history_) return;
-    historyFrom_ = from;
+    historyFrom_.Set(from ? GTK_WINDOW(from->gobj()) : nullptr);
     Gtk::Window* owner = from;
     if (!owner && main_ && main_->get_visible() && !main_->Unloading()) owner = main_.get();
     historyWindow_->ShowFor(
@@ -105,8 +105,9 @@ void QuorvelApplication::ShowHistory(frmBrows* from) {
 }
 
 void QuorvelApplication::OpenFromHistory(const std::string& address) {
-    frmBrows* target =
-        historyFrom_ && secondaryWindows_ && secondaryWindows_->IsOpen(historyFrom_) ? historyFrom_ : nullptr;
+    frmBrows* target = nullptr;
+    if (const auto from = historyFrom_.Get()) target = dynamic_cast<frmBrows*>(Glib::wrap(from.get()));
+    if (target && !(secondaryWindows_ && secondaryWindows_->IsOpen(target))) target = nullptr;
     if (!target && main_ && main_->get_visible() && !main_->Unloading()) {
         main_->pane().Navigate(address);
         main_->present();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/GOwned.h"
 #include "directory/DirectoryLoader.h"
 #include "mainwindow/MainWindowHost.h"
 #include "platform/SaveDialogs.h"
@@ -138,7 +139,9 @@ private:
     std::unique_ptr<History> history_;
     std::unique_ptr<SiteIcons> siteIcons_;
     std::unique_ptr<HistoryWindowSlot> historyWindow_;
-    frmBrows* historyFrom_ = nullptr;           // the secondary window the History window was last shown from
+    // The secondary window the History window was last shown from; weak, so that a window opened
+    // later in the same memory is never taken for it.
+    GWeak<GtkWindow> historyFrom_;
     std::vector<std::string> historyMessages_;  // told, or waiting for the main window
     std::size_t historyMessagesTold_ = 0;
     // Held for the run (see secondaryWindows()); the windows below use them, so they go after.
