@@ -77,7 +77,10 @@ EscapeAction BrowserKeys::Escape() const {
     // loading page stops, or else the window's newest download is cancelled, or else the page
     // (or the control with the focus) has its Escape.
     Gtk::Widget* focus = window_.get_focus();
-    const bool inBar = focus && gtk_widget_get_ancestor(focus->gobj(), GTK_TYPE_POPOVER);
+    // The address box's suggestions are such a bar too, though the focus stays in the box.
+    const AddressSuggestions* suggestions = pane_.suggestions();
+    const bool inBar =
+        (focus && gtk_widget_get_ancestor(focus->gobj(), GTK_TYPE_POPOVER)) || (suggestions && suggestions->Shown());
     return EscapeFor(inBar, pane_.browser().Busy(), pane_.downloads().Newest().has_value());
 }
 

@@ -137,5 +137,19 @@ TEST_F(AddressSuggestionsGuiTest, EscapeClosesTheListAndEnterWithoutAChoiceGoesT
     EXPECT_FALSE(suggestions().Shown());
 }
 
+TEST_F(AddressSuggestionsGuiTest, WhileAPageLoadsEscapeClosesTheListFirstAndThenStopsThePage) {
+    test::SilentServer silent;
+    window->pane().Navigate(silent.URL("/never"));
+    ASSERT_TRUE(RunUntil([&] { return window->browser().Busy(); }));
+    entry().set_text("");
+    Type("debian");
+    ASSERT_TRUE(suggestions().Shown());
+    Press(GDK_KEY_Escape);
+    EXPECT_FALSE(suggestions().Shown());
+    EXPECT_TRUE(window->browser().Busy());
+    Press(GDK_KEY_Escape);
+    EXPECT_TRUE(RunUntil([&] { return !window->browser().Busy(); }));
+}
+
 }  // namespace
 }  // namespace quorvel
