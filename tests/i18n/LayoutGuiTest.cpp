@@ -49,6 +49,7 @@
 #include "preferences/frmPreferences.h"
 #include "search/SearchEngine.h"
 #include "search/frmSearch.h"
+#include "support/FixedHomePage.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
 #include "support/RecordingHost.h"
@@ -501,22 +502,8 @@ TEST_P(Layout, SearchWindow) {
     EXPECT_TRUE(faults.empty()) << Report(faults);
 }
 
-// Stands in for the editor's hidden browser: the page is "loaded" and read at once.
-class FixedPageSource : public HomePageSource {
-public:
-    void Reload(std::function<void()> loaded) override { Glib::signal_idle().connect_once(std::move(loaded)); }
-    void Read(HomePageModel& model, std::function<void(PageReading)> done) override {
-        model = page;
-        done(PageReading::Read);
-    }
-    [[nodiscard]] std::string PagePath() const override { return "/opt/quorvel/home.htm"; }
-    HomePageModel page;
-};
-
-class NoWriter : public HomePageWriter {
-public:
-    bool WriteHomePage() override { return true; }
-};
+using test::FixedPageSource;
+using test::NoWriter;
 
 TEST_P(Layout, HomePageEditorColourChooserAndAddThisPage) {
     auto source = std::make_unique<FixedPageSource>();

@@ -33,6 +33,7 @@
 #include "preferences/frmPreferences.h"
 #include "search/SearchEngine.h"
 #include "search/frmSearch.h"
+#include "support/FixedHomePage.h"
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
 #include "support/MemorySettings.h"
@@ -235,22 +236,8 @@ TEST_F(UntranslatedText, SearchWindowAndItsMessages) {
     EXPECT_EQ((ScanLabel{ScanLabel::Kind::ScanningSite, 2, 9}.Text()), "[[Scanning Site 2 of 9]]");
 }
 
-// Stands in for the editor's hidden browser: the page is "loaded" and read at once.
-class FixedPageSource : public HomePageSource {
-public:
-    void Reload(std::function<void()> loaded) override { Glib::signal_idle().connect_once(std::move(loaded)); }
-    void Read(HomePageModel& model, std::function<void(PageReading)> done) override {
-        model = page;
-        done(PageReading::Read);
-    }
-    [[nodiscard]] std::string PagePath() const override { return "/opt/quorvel/home.htm"; }
-    HomePageModel page;
-};
-
-class NoWriter : public HomePageWriter {
-public:
-    bool WriteHomePage() override { return true; }
-};
+using test::FixedPageSource;
+using test::NoWriter;
 
 TEST_F(UntranslatedText, HomePageEditorColourChooserAndAddThisPage) {
     auto source = std::make_unique<FixedPageSource>();
