@@ -7,7 +7,6 @@
 #include <gtkmm.h>
 
 #include <clocale>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -26,6 +25,7 @@
 #include "support/GuiEnvironment.h"
 #include "support/MainLoopWait.h"
 #include "support/RecordingHost.h"
+#include "support/ShippedLanguages.h"
 #include "support/TestServices.h"
 
 namespace quorvel {
@@ -102,12 +102,8 @@ std::string Report(const std::vector<std::string>& lines) {
 // English (no catalog) and every shipped language.
 std::vector<std::string> Languages() {
     std::vector<std::string> languages{"en"};
-    std::ifstream linguas(QUORVEL_PO_DIR "/LINGUAS");
-    for (std::string line; std::getline(linguas, line);) {
-        line.erase(0, line.find_first_not_of(" \t"));
-        line.erase(line.find_last_not_of(" \t\r") + 1);
-        if (!line.empty() && line[0] != '#') languages.push_back(line);
-    }
+    for (std::string& language : test::ShippedLanguages(QUORVEL_PO_DIR "/LINGUAS"))
+        languages.push_back(std::move(language));
     return languages;
 }
 

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ShippedLanguages.h"
 #include "support/TempDir.h"
 
 namespace quorvel {
@@ -205,16 +205,7 @@ std::string PluralFormsOf(const std::string& lang) {
     return HeaderField(Read(out).header, "Plural-Forms");
 }
 
-std::vector<std::string> ShippedLanguages() {
-    std::vector<std::string> languages;
-    std::ifstream linguas(QUORVEL_PO_DIR "/LINGUAS");
-    for (std::string line; std::getline(linguas, line);) {
-        line.erase(0, line.find_first_not_of(" \t"));
-        line.erase(line.find_last_not_of(" \t\r") + 1);
-        if (!line.empty() && line[0] != '#') languages.push_back(line);
-    }
-    return languages;
-}
+std::vector<std::string> ShippedLanguages() { return test::ShippedLanguages(QUORVEL_PO_DIR "/LINGUAS"); }
 
 const char* const kFixturePot = R"(msgid ""
 msgstr ""
